@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what Varrowmere needs to build, run and test on Debian 12.
+# Safe to run again: when every package is present it does nothing.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake pkg-config
+    # engine: Access reader, embedded database, document container
+    mdbtools mdbtools-dev libglib2.0-dev
+    libhsqldb1.8.0-java default-jdk-headless
+    libzip-dev
+    # windows
+    qt6-base-dev fonts-liberation
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    # acceptance test: the produced documents opened by LibreOffice itself
+    libreoffice-base-nogui libreoffice-sdbc-hsqldb python3-uno
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+# Node.js and npm may come from another packaging of Node than Debian's; take whatever runs.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
+
+if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
+    sudo_cmd=()
+    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi
+
+# Node modules used by tests that read our generated Access files with an independent reader.
+root=$(cd "$(dirname "$0")/.." && pwd)
+for dir in "$root"/tools/*/verify; do
+    if [[ -f $dir/package.json && ! -d $dir/node_modules ]]; then
+        (cd "$dir" && npm install --silent --no-audit --no-fund >/dev/null)
+    fi
+done

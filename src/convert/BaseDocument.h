@@ -1,0 +1,52 @@
+#pragma once
+// The conversion engine's view of a Base document: a database file at an output path with a
+// statement object that runs SQL in it. Implemented on HSQLDB in platform/office.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace varrowmere {
+
+// The database rejected a statement. what() is the engine's own exception text and contains
+// "SQLException", e.g. "java.sql.SQLException: Table already exists: T in statement [...]".
+class SqlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Anything else: the engine cannot start, the document cannot be written, the disk is full.
+class DocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The statement object of a document's connection (`oSQL`).
+class Statement {
+public:
+    virtual ~Statement() = default;
+    // Runs the text unchanged, once, with auto-commit. Throws SqlError or DocumentError.
+    virtual void Execute(const std::string& sql) = 0;
+};
+
+class BaseDocument {
+public:
+    virtual ~BaseDocument() = default;
+    // Valid from creation to finish()/abandon().
+    virtual Statement& statement() = 0;
+    // Normal file end: commits the database into the document at its output path.
+    virtual void finish() = 0;
+    // Abandon sequence: the statements already run stay in the document, as in finish().
+    virtual void abandon() = 0;
+};
+
+// Run-wide office objects: one per conversion run.
+class Office {
+public:
+    virtual ~Office() = default;
+    // Creates an empty document at `outputPath`; it is on disk, valid and openable, when this
+    // returns. An existing file there is replaced. Throws DocumentError.
+    virtual std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) = 0;
+};
+
+} // namespace varrowmere

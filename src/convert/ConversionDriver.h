@@ -1,0 +1,54 @@
+#pragma once
+// "Start Converting": every file of the list, every user table of each file, schema then rows,
+// into one new Base document per file.
+
+#include "BaseDocument.h"
+#include "ConversionHost.h"
+#include "SourceDatabase.h"
+#include "WorkState.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace varrowmere {
+
+// How a run reaches its run-wide components. Both are created at run start and released at
+// run end.
+struct ConversionEngine {
+    std::function<std::unique_ptr<SourceProvider>()> openSources;
+    std::function<std::unique_ptr<Office>()> openOffice;
+};
+
+// Totals of one run, for batch front ends.
+struct ConversionSummary {
+    int filesWritten = 0;
+    int filesFailed = 0;
+    int tables = 0;
+    long long rowsWritten = 0;
+    int statementsRejected = 0;
+    int errorsReported = 0;
+};
+
+class ConversionDriver {
+public:
+    ConversionDriver(WorkState& state, ConversionEngine engine)
+        : state_(state), engine_(std::move(engine)) {}
+
+    // Runs the whole conversion inside the caller's click. Returns at once when a run is
+    // already under way.
+    void PushButton7_Click(ConversionHost& host);
+
+    const ConversionSummary& lastSummary() const { return summary_; }
+
+private:
+    class Run;
+    WorkState& state_;
+    ConversionEngine engine_;
+    ConversionSummary summary_;
+};
+
+// The usage notes shown by "Help".
+std::string helpText();
+
+} // namespace varrowmere

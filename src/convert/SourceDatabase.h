@@ -1,0 +1,66 @@
+#pragma once
+// The conversion engine's view of an Access database: a table list, and per table its fields
+// and rows. Implemented on libmdb in platform/access; tests may use any implementation.
+
+#include "Value.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+// A source that cannot be opened or read. what() names the file and says why.
+class SourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One catalog object, as ADO's table schema rowset lists it.
+struct TableEntry {
+    std::string name;
+    // "TABLE" for user tables; "SYSTEM TABLE", "LINK", "VIEW", "ACCESS TABLE" otherwise.
+    std::string type;
+};
+
+// The rows of one table, positioned on its first row when opened (ADO's static cursor).
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // Fields in table order. Date fields carry hasTimeOfDay.
+    virtual const std::vector<Field>& fields() const = 0;
+    virtual int64_t recordCount() const = 0;
+    virtual bool atEnd() const = 0;
+    // The current row: one value per field, in field order. Valid until moveNext().
+    virtual const Row& row() const = 0;
+    // Throws SourceError when the next row cannot be read.
+    virtual void moveNext() = 0;
+};
+
+class SourceDatabase {
+public:
+    virtual ~SourceDatabase() = default;
+    // Catalog objects in ADO's order: by type, then by name with letter case ignored.
+    virtual std::vector<TableEntry> tables() = 0;
+    // Opens a table by its exact name. Throws SourceError.
+    virtual std::unique_ptr<RowSource> openTable(const std::string& name) = 0;
+};
+
+// Opens source databases; one per run.
+class SourceProvider {
+public:
+    virtual ~SourceProvider() = default;
+    // `connectionString` is the ADO connection string built for the file (see
+    // connectionStringFor); its Data Source names the file. Throws SourceError.
+    virtual std::unique_ptr<SourceDatabase> open(const std::string& connectionString) = 0;
+};
+
+// The ADO connection string for a source path: the ACE provider for names ending in "accdb"
+// (any letter case), the Jet provider for everything else. The password is always empty.
+std::string connectionStringFor(const std::string& path);
+
+// The value of "Data Source" in a connection string built by connectionStringFor.
+std::string dataSourceOf(const std::string& connectionString);
+
+} // namespace varrowmere

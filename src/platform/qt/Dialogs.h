@@ -1,0 +1,32 @@
+#pragma once
+// Everything a person answers: message boxes, file and folder dialogs, and handing a URL to the
+// desktop. Windows take a Dialogs& so that tests can script the answers; the program uses
+// QtDialogs.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace varrowmere {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Modal, OK only, no icon.
+    virtual void information(QWidget* owner, const QString& title, const QString& text) = 0;
+    // Modal, OK only, warning icon.
+    virtual void warning(QWidget* owner, const QString& title, const QString& text) = 0;
+    // Modal, Yes/No. True for Yes.
+    virtual bool question(QWidget* owner, const QString& title, const QString& text) = 0;
+    // Multiple selection; empty when cancelled.
+    virtual QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
+                                      const QString& filter) = 0;
+    // Empty when cancelled.
+    virtual QString existingDirectory(QWidget* owner, const QString& title,
+                                      const QString& startFolder) = 0;
+    // Opens a folder or a mailto: link with the desktop's default program.
+    virtual bool openUrl(const QString& url) = 0;
+};
+
+} // namespace varrowmere
