@@ -3,6 +3,8 @@
 // steps; a step that throws is reported once, with the procedure's location text and the step's
 // number, and the procedure goes on with the next step.
 
+#include "Product.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,9 +14,6 @@ namespace varrowmere {
 // Shows the uniform "Application Error" report and returns when it has been dismissed.
 using ErrorReporter =
     std::function<void(const std::string& description, const std::string& location, int line)>;
-
-// The maker's support address that ends every error report.
-inline constexpr std::string_view SupportAddress = "support@varrowmere.example.org";
 
 // "in Tovelkin2021/08/31.Form1.PushButton7_Click " for ("Tovelkin", "Form1", "PushButton7_Click").
 std::string locationText(std::string_view projectWord, std::string_view object,
