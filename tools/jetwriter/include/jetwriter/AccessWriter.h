@@ -1,0 +1,67 @@
+// Writes Microsoft Access files (Jet 4 .mdb, ACE 12 .accdb) that libmdb and mdb-reader read:
+// user tables with rows, plus catalog entries for linked tables and saved queries. A
+// development tool for samples, test fixtures and benchmarks; the converter never links it.
+//
+//     AccessWriter w("contacts.mdb", Format::Jet4);
+//     w.beginTable("Customers", {{"ID", ColumnType::Long}, {"Name", ColumnType::Text, 50}});
+//     w.addRow({Cell::integer(1), Cell::text("O'Brien")});
+//     w.endTable();
+//     w.close();
+//
+// Rows go to disk as pages fill, so a table of any size needs little memory. Every error is
+// a JetWriterError naming the file, table, row and column it concerns.
+#pragma once
+
+#include "jetwriter/Cell.h"
+#include "jetwriter/Column.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace varrowmere::jet {
+
+class JetWriterError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class FileWriter; // the implementation
+
+class AccessWriter {
+  public:
+    // Creates (or truncates) the file.
+    AccessWriter(const std::filesystem::path& path, Format format);
+    // Without a successful close() the incomplete file is removed.
+    ~AccessWriter();
+    AccessWriter(const AccessWriter&) = delete;
+    AccessWriter& operator=(const AccessWriter&) = delete;
+
+    // Starts a user table; 1 to 255 columns with distinct names. Only one table is open at a time.
+    void beginTable(const std::string& name, const std::vector<Column>& columns);
+    // One cell per column, in column order.
+    void addRow(const std::vector<Cell>& cells);
+    // Rows written so far to the open table.
+    std::uint64_t rowCount() const;
+    void endTable();
+
+    // Catalog entry of a table linked from another Access file.
+    void addLinkedTable(const std::string& name, const std::string& foreignName,
+                        const std::string& databasePath);
+    // Catalog entry of a table linked through ODBC.
+    void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
+                            const std::string& connectString);
+    // Catalog entry of a saved query (its SQL is not stored).
+    void addQuery(const std::string& name, QueryKind kind);
+
+    // Writes the catalog and finishes the file; ends an open table first.
+    void close();
+
+  private:
+    std::unique_ptr<FileWriter> impl_;
+};
+
+} // namespace varrowmere::jet
