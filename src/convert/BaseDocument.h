@@ -11,26 +11,26 @@ namespace varrowmere {
 // The database rejected a statement. what() is the engine's own exception text and contains
 // "SQLException", e.g. "java.sql.SQLException: Table already exists: T in statement [...]".
 class SqlError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Anything else: the engine cannot start, the document cannot be written, the disk is full.
 class DocumentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The statement object of a document's connection (`oSQL`).
 class Statement {
-public:
+  public:
     virtual ~Statement() = default;
     // Runs the text unchanged, once, with auto-commit. Throws SqlError or DocumentError.
     virtual void Execute(const std::string& sql) = 0;
 };
 
 class BaseDocument {
-public:
+  public:
     virtual ~BaseDocument() = default;
     // Valid from creation to finish()/abandon().
     virtual Statement& statement() = 0;
@@ -42,7 +42,7 @@ public:
 
 // Run-wide office objects: one per conversion run.
 class Office {
-public:
+  public:
     virtual ~Office() = default;
     // Creates an empty document at `outputPath`; it is on disk, valid and openable, when this
     // returns. An existing file there is replaced. Throws DocumentError.

@@ -31,7 +31,7 @@ struct ConversionSummary {
 };
 
 class ConversionDriver {
-public:
+  public:
     ConversionDriver(WorkState& state, ConversionEngine engine)
         : state_(state), engine_(std::move(engine)) {}
 
@@ -41,7 +41,7 @@ public:
 
     const ConversionSummary& lastSummary() const { return summary_; }
 
-private:
+  private:
     class Run;
     WorkState& state_;
     ConversionEngine engine_;

@@ -6,8 +6,8 @@
 namespace varrowmere {
 
 struct ConversionOptions {
-    std::string outputFolder;     // Text1
-    bool saveToFolder = true;     // Option3: "Save results to this folder:"
+    std::string outputFolder;      // Text1
+    bool saveToFolder = true;      // Option3: "Save results to this folder:"
     bool saveBesideSource = false; // Option4: "Save results in folder of original file"
     bool preview = false;          // Check1 ticked
     bool previewPerFile = true;    // Option1
@@ -15,7 +15,7 @@ struct ConversionOptions {
 };
 
 class ConversionHost {
-public:
+  public:
     virtual ~ConversionHost() = default;
 
     // The file list, read when the driver asks (items numbered from 1).
@@ -25,8 +25,8 @@ public:
 
     virtual void setProgressValue(int percent) = 0;
     virtual void setProgressText(const std::string& text) = 0;
-    virtual void setBusy(bool busy) = 0; // hourglass pointer on/off
-    virtual void processEvents() = 0;    // one turn of the message loop
+    virtual void setBusy(bool busy) = 0;                   // hourglass pointer on/off
+    virtual void processEvents() = 0;                      // one turn of the message loop
     virtual void showMessage(const std::string& text) = 0; // modal, OK only
     virtual void reportError(const std::string& description, const std::string& location,
                              int line) = 0;

@@ -12,8 +12,7 @@ std::string locationText(std::string_view projectWord, std::string_view object,
     return text;
 }
 
-std::string composeErrorReport(std::string_view description, std::string_view location,
-                               int line) {
+std::string composeErrorReport(std::string_view description, std::string_view location, int line) {
     std::string text(description);
     text.append("\r\n").append(location).append("at line ").append(std::to_string(line));
     text.append("\r\rPlease email screenshot of this message to ").append(SupportAddress);

@@ -27,7 +27,7 @@ inline std::string windowLocation(std::string_view form, std::string_view proced
 std::string composeErrorReport(std::string_view description, std::string_view location, int line);
 
 class ErrorTrap {
-public:
+  public:
     ErrorTrap(ErrorReporter report, std::string location)
         : report_(std::move(report)), location_(std::move(location)) {}
 
@@ -60,7 +60,7 @@ public:
     // Reports the exception being handled with the current line number.
     void reportCurrent();
 
-private:
+  private:
     ErrorReporter report_;
     std::string location_;
     int line_ = 0;

@@ -13,7 +13,7 @@ namespace varrowmere {
 
 // A source that cannot be opened or read. what() names the file and says why.
 class SourceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -26,7 +26,7 @@ struct TableEntry {
 
 // The rows of one table, positioned on its first row when opened (ADO's static cursor).
 class RowSource {
-public:
+  public:
     virtual ~RowSource() = default;
     // Fields in table order. Date fields carry hasTimeOfDay.
     virtual const std::vector<Field>& fields() const = 0;
@@ -39,7 +39,7 @@ public:
 };
 
 class SourceDatabase {
-public:
+  public:
     virtual ~SourceDatabase() = default;
     // Catalog objects in ADO's order: by type, then by name with letter case ignored.
     virtual std::vector<TableEntry> tables() = 0;
@@ -49,7 +49,7 @@ public:
 
 // Opens source databases; one per run.
 class SourceProvider {
-public:
+  public:
     virtual ~SourceProvider() = default;
     // `connectionString` is the ADO connection string built for the file (see
     // connectionStringFor); its Data Source names the file. Throws SourceError.

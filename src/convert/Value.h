@@ -10,8 +10,8 @@ namespace varrowmere {
 
 // ADO DataTypeEnum codes as the Jet and ACE providers report them.
 namespace AdoType {
-inline constexpr int16_t SmallInt = 2;     // Integer
-inline constexpr int16_t Integer = 3;      // Long Integer
+inline constexpr int16_t SmallInt = 2; // Integer
+inline constexpr int16_t Integer = 3;  // Long Integer
 inline constexpr int16_t Single = 4;
 inline constexpr int16_t Double = 5;
 inline constexpr int16_t Currency = 6;
@@ -22,7 +22,7 @@ inline constexpr int16_t BigInt = 20;          // Large Number
 inline constexpr int16_t Guid = 72;            // Replication ID
 inline constexpr int16_t Binary = 128;         // fixed-length binary
 inline constexpr int16_t WChar = 130;
-inline constexpr int16_t Numeric = 131; // Decimal
+inline constexpr int16_t Numeric = 131;      // Decimal
 inline constexpr int16_t VarWChar = 202;     // Text
 inline constexpr int16_t LongVarWChar = 203; // Memo, Hyperlink
 inline constexpr int16_t VarBinary = 204;

@@ -14,7 +14,7 @@ class Statement;
 
 // Statements waiting to be run, items numbered from 1 as the windows address them.
 class StatementList {
-public:
+  public:
     void clear() { items_.clear(); }
     void append(std::string text) { items_.push_back({std::move(text), false}); }
     int count() const { return static_cast<int>(items_.size()); }
@@ -24,7 +24,7 @@ public:
     bool checked(int i) const { return at(i).checked; }
     void setChecked(int i, bool on) { at(i).checked = on; }
 
-private:
+  private:
     struct Item {
         std::string text;
         bool checked;
@@ -41,7 +41,7 @@ struct DatatypeRow {
 };
 
 class DatatypeList {
-public:
+  public:
     void clear() { rows_.clear(); }
     void append(std::string table) { rows_.push_back({std::move(table), {}}); }
     int count() const { return static_cast<int>(rows_.size()); }
@@ -49,7 +49,7 @@ public:
     const DatatypeRow& row(int i) const;
     void setSubItem(int i, int k, std::string text);
 
-private:
+  private:
     std::vector<DatatypeRow> rows_;
 };
 

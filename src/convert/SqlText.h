@@ -1,0 +1,42 @@
+#pragma once
+// Every piece of SQL text is made here: quoted identifiers, literals and number forms.
+// Quoting doubles the quote character, so no name or value can end its literal early.
+
+#include "Value.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace varrowmere::sql {
+
+// "name" with every " inside doubled.
+void appendIdentifier(std::string& out, std::string_view name);
+std::string quotedIdentifier(std::string_view name);
+
+// 'text' with every ' inside doubled. With maxUnits > 0 the text is first cut to that many
+// UTF-16 code units (the unit in which the database counts VARCHAR lengths), never inside a
+// character.
+void appendTextLiteral(std::string& out, std::string_view utf8, size_t maxUnits = 0);
+
+// Shortest decimal forms that read back as exactly the same value.
+void appendInteger(std::string& out, int64_t value);
+void appendDouble(std::string& out, double value);
+void appendSingle(std::string& out, float value);
+
+// Ten-thousandths as a plain decimal without trailing zeros: 125000 → "12.5".
+void appendCurrency(std::string& out, int64_t tenThousandths);
+// An exact decimal text without trailing fraction zeros: "42.0000" → "42", "-0.50" → "-0.5".
+void appendDecimal(std::string& out, std::string_view decimalText);
+
+// {d 'yyyy-mm-dd'} and {ts 'yyyy-mm-dd hh:mm:ss[.fff]'} (fraction only when not zero).
+void appendDateLiteral(std::string& out, const DateTime& value);
+void appendTimestampLiteral(std::string& out, const DateTime& value);
+
+// Upper-case hexadecimal of raw bytes.
+void appendHex(std::string& out, std::string_view bytes);
+
+// The number of UTF-16 code units of a UTF-8 text.
+size_t utf16Length(std::string_view utf8);
+
+} // namespace varrowmere::sql

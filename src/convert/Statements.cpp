@@ -1,0 +1,240 @@
+#include "Statements.h"
+
+#include "ErrorTrap.h"
+#include "SqlText.h"
+
+#include <stdexcept>
+
+namespace varrowmere {
+
+namespace {
+
+const char* kindName(Value::Kind kind) {
+    switch (kind) {
+    case Value::Kind::Null:
+        return "Null";
+    case Value::Kind::Integer:
+        return "integer";
+    case Value::Kind::Single:
+        return "single";
+    case Value::Kind::Double:
+        return "double";
+    case Value::Kind::DateTime:
+        return "date";
+    case Value::Kind::Boolean:
+        return "boolean";
+    case Value::Kind::Currency:
+        return "currency";
+    case Value::Kind::Decimal:
+        return "decimal";
+    case Value::Kind::Guid:
+        return "GUID";
+    case Value::Kind::Text:
+        return "text";
+    case Value::Kind::Binary:
+        return "binary";
+    }
+    return "unknown";
+}
+
+[[noreturn]] void mismatch(const Value& value, const char* expected) {
+    throw std::invalid_argument(std::string("Type mismatch: ") + expected + " expected, " +
+                                kindName(value.kind) + " value found");
+}
+
+void appendNumber(std::string& out, const Value& v) {
+    switch (v.kind) {
+    case Value::Kind::Integer:
+        sql::appendInteger(out, v.integer);
+        return;
+    case Value::Kind::Single:
+        sql::appendSingle(out, static_cast<float>(v.real));
+        return;
+    case Value::Kind::Double:
+        sql::appendDouble(out, v.real);
+        return;
+    case Value::Kind::Currency:
+        sql::appendCurrency(out, v.integer);
+        return;
+    case Value::Kind::Decimal:
+        sql::appendDecimal(out, v.text);
+        return;
+    default:
+        mismatch(v, "number");
+    }
+}
+
+// The text form of any value, as it goes into a text column.
+void appendPlainText(std::string& out, const Value& v) {
+    switch (v.kind) {
+    case Value::Kind::Text:
+    case Value::Kind::Guid:
+        out.append(v.text);
+        return;
+    case Value::Kind::Boolean:
+        out.append(v.integer ? "True" : "False");
+        return;
+    case Value::Kind::DateTime:
+        if (v.date.hasTimeOfDay()) {
+            std::string ts;
+            sql::appendTimestampLiteral(ts, v.date);
+            out.append(ts, 5, ts.size() - 7); // inside {ts '...'}
+        } else {
+            std::string d;
+            sql::appendDateLiteral(d, v.date);
+            out.append(d, 4, d.size() - 6); // inside {d '...'}
+        }
+        return;
+    case Value::Kind::Binary:
+        sql::appendHex(out, v.text);
+        return;
+    default:
+        appendNumber(out, v);
+        return;
+    }
+}
+
+} // namespace
+
+void appendValueText(std::string& out, const ColumnMapping& column, const Value& v) {
+    const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
+    if (v.isNull()) {
+        out.append(isText ? "''" : "Null");
+        return;
+    }
+    switch (column.form) {
+    case ValueForm::None:
+        return;
+    case ValueForm::Number:
+        appendNumber(out, v);
+        return;
+    case ValueForm::Boolean:
+        if (v.kind == Value::Kind::Boolean)
+            out.append(v.integer ? "-1" : "0");
+        else if (v.kind == Value::Kind::Integer)
+            sql::appendInteger(out, v.integer);
+        else
+            mismatch(v, "boolean");
+        return;
+    case ValueForm::Date:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        sql::appendDateLiteral(out, v.date);
+        return;
+    case ValueForm::Timestamp:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        sql::appendTimestampLiteral(out, v.date);
+        return;
+    case ValueForm::Text:
+    case ValueForm::Memo:
+        if (v.kind == Value::Kind::Text) {
+            sql::appendTextLiteral(out, v.text, static_cast<size_t>(column.length));
+        } else {
+            std::string plain;
+            appendPlainText(plain, v);
+            sql::appendTextLiteral(out, plain, static_cast<size_t>(column.length));
+        }
+        return;
+    }
+}
+
+TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
+                          DatatypeList& datatypes, ErrorTrap* trap) {
+    TableSchema schema{name, sql::quotedIdentifier(name), fields, {}, {}};
+    schema.columns.resize(fields.size());
+    auto step = [trap](int line, auto&& body) {
+        if (trap)
+            trap->step(line, body);
+        else
+            body();
+    };
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field& field = fields[i];
+        step(202, [&] { datatypes.append(name); });
+        step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
+        ColumnMapping& column = schema.columns[i];
+        column = mapField(field, trap);
+        if (!column.transferable()) continue;
+        sql::appendIdentifier(schema.columnDefinitions, field.name);
+        schema.columnDefinitions.append(column.columnType);
+        step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, column.accessLabel); });
+        step(256, [&] { datatypes.setSubItem(datatypes.count(), 3, column.baseLabel); });
+        schema.columnDefinitions.append(", ");
+    }
+    if (!schema.columnDefinitions.empty())
+        schema.columnDefinitions.resize(schema.columnDefinitions.size() - 2);
+    return schema;
+}
+
+std::string createTableStatement(const TableSchema& schema) {
+    return "CREATE TABLE " + schema.quotedName + "( " + schema.columnDefinitions + " )";
+}
+
+std::string insertPrefix(const TableSchema& schema) {
+    std::string columns;
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        if (!schema.columns[i].transferable()) continue;
+        sql::appendIdentifier(columns, schema.fields[i].name);
+        columns.append(", ");
+    }
+    if (!columns.empty()) columns.resize(columns.size() - 2);
+    return "INSERT INTO " + schema.quotedName + "( " + columns + " ) VALUES (";
+}
+
+namespace {
+// The line label of the step that writes a value of this form.
+int valueLine(ValueForm form) {
+    switch (form) {
+    case ValueForm::Number:
+        return 314;
+    case ValueForm::Boolean:
+        return 322;
+    case ValueForm::Date:
+    case ValueForm::Timestamp:
+        return 330;
+    default:
+        return 336;
+    }
+}
+} // namespace
+
+const std::string& InsertBuilder::build(const Row& row, ErrorTrap* trap) {
+    text_.assign(prefix_);
+    const size_t start = text_.size();
+    for (size_t i = 0; i < schema_.columns.size(); ++i) {
+        const ColumnMapping& column = schema_.columns[i];
+        if (!column.transferable()) continue;
+        if (trap)
+            trap->step(valueLine(column.form), [&] { appendValueText(text_, column, row[i]); });
+        else
+            appendValueText(text_, column, row[i]);
+        text_.append(", ");
+    }
+    if (text_.size() > start) text_.resize(text_.size() - 2);
+    text_.append(" )");
+    return text_;
+}
+
+std::string displayName(const std::string& quotedName) {
+    std::string name;
+    name.reserve(quotedName.size());
+    for (char c : quotedName)
+        if (c != '"') name.push_back(c);
+    return name;
+}
+
+std::string fileProgressText(const std::string& sourcePath) {
+    return "Please wait.. Processing file " + sourcePath;
+}
+
+std::string tableProgressText(const std::string& quotedName, const std::string& sourcePath) {
+    return "Please wait.. Processing table " + displayName(quotedName) + " in file " + sourcePath;
+}
+
+std::string rowProgressText(int32_t row, int32_t recordCount, const std::string& quotedName,
+                            const std::string& sourcePath) {
+    return "Please wait.. Processing row: " + std::to_string(row) + " of " +
+           std::to_string(recordCount) + " in table " + displayName(quotedName) + " in file " +
+           sourcePath;
+}
+
+} // namespace varrowmere

@@ -1,0 +1,94 @@
+#include "TypeMapping.h"
+
+#include "ErrorTrap.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace varrowmere {
+
+namespace {
+
+int32_t checkedAdd(int32_t a, int32_t b) {
+    int32_t sum;
+    if (__builtin_add_overflow(a, b, &sum)) throw std::overflow_error("Overflow");
+    return sum;
+}
+
+int32_t checkedAbs(int32_t v) {
+    if (v == std::numeric_limits<int32_t>::min()) throw std::overflow_error("Overflow");
+    return v < 0 ? -v : v;
+}
+
+ColumnMapping fixed(ValueForm form, const char* type, const char* accessLabel,
+                    const char* baseLabel) {
+    return {form, std::string(" ") + type + " ", accessLabel, baseLabel, 0};
+}
+
+ColumnMapping varchar(int32_t n) {
+    const std::string type = "VARCHAR(" + std::to_string(n) + ")";
+    return {ValueForm::Text, " " + type + " ", type, type, n};
+}
+
+// Text forms that can be longer than the length the defined size gives.
+int32_t minimumTextLength(const Field& field) {
+    switch (field.type) {
+    case AdoType::Guid:
+        return 38; // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
+    case AdoType::Numeric:
+        return field.precision + 2; // sign and decimal point
+    case AdoType::Binary:
+        return 2 * field.definedSize; // two hexadecimal digits per byte
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int32_t VarcharLength(int32_t d, ErrorTrap* trap) {
+    int32_t n = 0;
+    auto run = [trap](int line, auto&& body) {
+        if (trap)
+            trap->step(line, body);
+        else
+            try {
+                body();
+            } catch (const std::exception&) {
+            }
+    };
+    run(242, [&] { n = 255; });
+    run(244, [&] { n = d; });
+    run(246, [&] { n = checkedAdd(n, checkedAbs(checkedAdd(25, -n))); });
+    run(248, [&] {
+        if (n <= 0 || n > 255) n = 255;
+    });
+    return n;
+}
+
+ColumnMapping mapField(const Field& field, ErrorTrap* trap) {
+    switch (field.type) {
+    case AdoType::Integer:
+        return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
+    case AdoType::Single:
+    case AdoType::Double:
+        return fixed(ValueForm::Number, "DOUBLE", "FLOAT", "DOUBLE");
+    case AdoType::Date:
+        // A DATE column would drop the time of day; keep it where the column has one.
+        return field.hasTimeOfDay
+                   ? fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME", "TIMESTAMP")
+                   : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
+    case AdoType::Boolean:
+        return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
+    case AdoType::LongVarWChar:
+        // Memo text can be far longer than any VARCHAR; it is carried whole.
+        return fixed(ValueForm::Memo, "LONGVARCHAR", "MEMO", "LONGVARCHAR");
+    default:
+        break;
+    }
+    if (!field.transferable()) return {};
+    return varchar(std::max(VarcharLength(field.definedSize, trap), minimumTextLength(field)));
+}
+
+} // namespace varrowmere

@@ -1,0 +1,218 @@
+#include "convert/Statements.h"
+
+#include "convert/ErrorTrap.h"
+
+#include <gtest/gtest.h>
+
+using namespace varrowmere;
+
+namespace {
+
+Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false) {
+    Field f;
+    f.name = std::move(name);
+    f.type = type;
+    f.definedSize = size;
+    f.hasTimeOfDay = timeOfDay;
+    return f;
+}
+
+// The example table: Long Integer, Text(50), Date/Time and an OLE Object last.
+std::vector<Field> customers() {
+    return {field("ID", AdoType::Integer, 4), field("Name", AdoType::VarWChar, 50),
+            field("Born", AdoType::Date, 8), field("Photo", AdoType::LongVarBinary, 0)};
+}
+
+Value text(std::string_view s) {
+    Value v;
+    v.setText(s);
+    return v;
+}
+Value integer(int64_t i) {
+    Value v;
+    v.setInteger(i);
+    return v;
+}
+Value date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+    Value v;
+    v.setDateTime({y, m, d, h, mi, s, ms});
+    return v;
+}
+
+} // namespace
+
+TEST(Statements, ExampleTableCreateAndDatatypeRows) {
+    DatatypeList datatypes;
+    const TableSchema schema = describeTable("Customers", customers(), datatypes);
+    EXPECT_EQ(createTableStatement(schema),
+              R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    ASSERT_EQ(datatypes.count(), 4);
+    const std::vector<std::array<std::string, 4>> expected = {
+        {"Customers", "ID", "INTEGER", "BIGINT"},
+        {"Customers", "Name", "VARCHAR(75)", "VARCHAR(75)"},
+        {"Customers", "Born", "DATETIME", "DATE"},
+        {"Customers", "Photo", "", ""}};
+    for (int i = 1; i <= 4; ++i) {
+        const auto& row = datatypes.row(i);
+        const auto& want = expected[static_cast<size_t>(i - 1)];
+        EXPECT_EQ(row.table, want[0]);
+        EXPECT_EQ(row.subItems[0], want[1]);
+        EXPECT_EQ(row.subItems[1], want[2]);
+        EXPECT_EQ(row.subItems[2], want[3]);
+    }
+}
+
+TEST(Statements, ExampleTableInserts) {
+    DatatypeList datatypes;
+    const TableSchema schema = describeTable("Customers", customers(), datatypes);
+    InsertBuilder builder(schema);
+    Value photo;
+    photo.setBinary("\x01\x02");
+    EXPECT_EQ(
+        builder.build({integer(1), text("Smith"), date(1970, 1, 2), photo}),
+        R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', {d '1970-01-02'} ))");
+    EXPECT_EQ(builder.build({integer(2), Value{}, Value{}, Value{}}),
+              R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, '', Null ))");
+}
+
+TEST(Statements, BinaryFieldFirstLeavesColumnsAligned) {
+    DatatypeList datatypes;
+    const std::vector<Field> fields = {
+        field("Pic", AdoType::LongVarBinary, 0), field("A", AdoType::SmallInt, 2),
+        field("Blob", AdoType::VarBinary, 100), field("B", AdoType::Boolean, 2)};
+    const TableSchema schema = describeTable("T", fields, datatypes);
+    EXPECT_EQ(createTableStatement(schema),
+              R"(CREATE TABLE "T"( "A" VARCHAR(25) , "B" BOOLEAN  ))");
+    Value yes;
+    yes.setBoolean(true);
+    InsertBuilder builder(schema);
+    EXPECT_EQ(builder.build({Value{}, integer(7), Value{}, yes}),
+              R"(INSERT INTO "T"( "A", "B" ) VALUES ('7', -1 ))");
+}
+
+TEST(Statements, QuotesInNamesAndValuesAreDoubled) {
+    DatatypeList datatypes;
+    const TableSchema schema =
+        describeTable(R"(Say "Hi")", {field(R"(Col"X)", AdoType::VarWChar, 20)}, datatypes);
+    EXPECT_EQ(createTableStatement(schema),
+              R"(CREATE TABLE "Say ""Hi"""( "Col""X" VARCHAR(25)  ))");
+    InsertBuilder builder(schema);
+    EXPECT_EQ(builder.build({text("O'Brien")}),
+              R"(INSERT INTO "Say ""Hi"""( "Col""X" ) VALUES ('O''Brien' ))");
+    EXPECT_EQ(datatypes.row(1).table, R"(Say "Hi")");
+}
+
+TEST(Statements, MemoBecomesLongvarcharAndIsNeverCut) {
+    DatatypeList datatypes;
+    const TableSchema schema =
+        describeTable("Notes", {field("Body", AdoType::LongVarWChar, 536870910)}, datatypes);
+    EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Notes"( "Body" LONGVARCHAR  ))");
+    EXPECT_EQ(datatypes.row(1).subItems[1], "MEMO");
+    EXPECT_EQ(datatypes.row(1).subItems[2], "LONGVARCHAR");
+    const std::string body(300, 'x');
+    InsertBuilder builder(schema);
+    EXPECT_EQ(builder.build({text(body)}),
+              R"(INSERT INTO "Notes"( "Body" ) VALUES (')" + body + "' )");
+}
+
+TEST(Statements, DateColumnsWithTimeOfDayBecomeTimestamps) {
+    DatatypeList datatypes;
+    const TableSchema schema = describeTable(
+        "Log", {field("At", AdoType::Date, 8, true), field("On", AdoType::Date, 8)}, datatypes);
+    EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Log"( "At" TIMESTAMP , "On" DATE  ))");
+    EXPECT_EQ(datatypes.row(1).subItems[1], "DATETIME");
+    EXPECT_EQ(datatypes.row(1).subItems[2], "TIMESTAMP");
+    InsertBuilder builder(schema);
+    EXPECT_EQ(
+        builder.build({date(1999, 12, 31, 23, 59), date(1999, 12, 31)}),
+        R"(INSERT INTO "Log"( "At", "On" ) VALUES ({ts '1999-12-31 23:59:00'}, {d '1999-12-31'} ))");
+    EXPECT_EQ(builder.build({date(2001, 2, 3, 4, 5, 6, 250), Value{}}),
+              R"(INSERT INTO "Log"( "At", "On" ) VALUES ({ts '2001-02-03 04:05:06.25'}, Null ))");
+}
+
+TEST(Statements, ValueTextByType) {
+    struct Case {
+        const char* what;
+        Field field;
+        Value value;
+        std::string expected;
+    };
+    Value yes, no, single, dbl, big, tiny, money, negativeMoney, dec, guid, fixedBinary;
+    yes.setBoolean(true);
+    no.setBoolean(false);
+    single.setSingle(1.1f);
+    dbl.setDouble(1.5);
+    big.setDouble(1e20);
+    tiny.setDouble(0.1 + 0.2);
+    money.setCurrency(125000);
+    negativeMoney.setCurrency(-1);
+    dec.setDecimal("-42.5000");
+    guid.setGuid("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
+    fixedBinary.setBinary(std::string("\x00\xff", 2));
+    Field fixedBinaryField = field("B", AdoType::Binary, 2);
+    const std::vector<Case> cases = {
+        {"true", field("F", AdoType::Boolean, 2), yes, "-1"},
+        {"false", field("F", AdoType::Boolean, 2), no, "0"},
+        {"null boolean", field("F", AdoType::Boolean, 2), Value{}, "Null"},
+        {"single from its float", field("F", AdoType::Single, 4), single, "1.1"},
+        {"double", field("F", AdoType::Double, 8), dbl, "1.5"},
+        {"double with exponent", field("F", AdoType::Double, 8), big, "1e+20"},
+        {"double kept exactly", field("F", AdoType::Double, 8), tiny, "0.30000000000000004"},
+        {"negative long", field("F", AdoType::Integer, 4), integer(-17), "-17"},
+        {"currency as text", field("F", AdoType::Currency, 8), money, "'12.5'"},
+        {"smallest negative currency", field("F", AdoType::Currency, 8), negativeMoney,
+         "'-0.0001'"},
+        {"decimal as text", field("F", AdoType::Numeric, 19), dec, "'-42.5'"},
+        {"guid", field("F", AdoType::Guid, 16), guid, "'{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}'"},
+        {"fixed binary as hex", fixedBinaryField, fixedBinary, "'00FF'"},
+        {"empty text", field("F", AdoType::VarWChar, 10), text(""), "''"},
+        {"line breaks pass", field("F", AdoType::VarWChar, 10), text("a\r\nb"), "'a\r\nb'"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        appendValueText(out, mapField(c.field), c.value);
+        EXPECT_EQ(out, c.expected) << c.what;
+    }
+}
+
+TEST(Statements, TextIsCutTo255UnitsBeforeApostrophesAreDoubled) {
+    const ColumnMapping column = mapField(field("F", AdoType::VarWChar, 255));
+    std::string out;
+    appendValueText(out, column, text(std::string(300, 'a')));
+    EXPECT_EQ(out, "'" + std::string(255, 'a') + "'");
+
+    // 256 characters, one an apostrophe: the apostrophe is kept (doubled), the last 'a' cut.
+    out.clear();
+    appendValueText(out, column, text("'" + std::string(255, 'a')));
+    EXPECT_EQ(out, "'''" + std::string(254, 'a') + "'");
+
+    // The cut never splits a character outside the BMP (two UTF-16 units).
+    out.clear();
+    appendValueText(out, column, text(std::string(254, 'a') + "\xF0\x9F\x98\x80"));
+    EXPECT_EQ(out, "'" + std::string(254, 'a') + "'");
+}
+
+TEST(Statements, ValuesThatCannotBeConvertedAreReportedAndTheStatementFinished) {
+    DatatypeList datatypes;
+    const TableSchema schema = describeTable(
+        "T", {field("N", AdoType::Integer, 4), field("S", AdoType::VarWChar, 5)}, datatypes);
+    std::vector<std::pair<std::string, int>> reports;
+    ErrorTrap trap(
+        [&](const std::string& d, const std::string&, int line) { reports.emplace_back(d, line); },
+        "in X ");
+    InsertBuilder builder(schema);
+    EXPECT_EQ(builder.build({text("abc"), text("x")}, &trap),
+              R"(INSERT INTO "T"( "N", "S" ) VALUES (, 'x' ))");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].second, 314);
+    EXPECT_NE(reports[0].first.find("Type mismatch"), std::string::npos);
+    EXPECT_THROW(builder.build({text("abc"), text("x")}), std::invalid_argument);
+}
+
+TEST(Statements, ProgressTexts) {
+    EXPECT_EQ(fileProgressText("/in/a.mdb"), "Please wait.. Processing file /in/a.mdb");
+    EXPECT_EQ(tableProgressText(R"("Order ""Details""")", "/in/a.mdb"),
+              "Please wait.. Processing table Order Details in file /in/a.mdb");
+    EXPECT_EQ(rowProgressText(3, 10, R"("T")", "/in/a.mdb"),
+              "Please wait.. Processing row: 3 of 10 in table T in file /in/a.mdb");
+}
