@@ -21,6 +21,13 @@ class DocumentError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The database engine itself cannot start (no Java, no HSQLDB jar, the JVM refuses to start):
+// no document of the run can be written.
+class EngineError : public DocumentError {
+  public:
+    using DocumentError::DocumentError;
+};
+
 // The statement object of a document's connection (`oSQL`).
 class Statement {
   public:

@@ -32,10 +32,6 @@ class ConversionHost {
                              int line) = 0;
     // Shows the SQL Preview window modally and returns when it has been closed.
     virtual void showPreview() = 0;
-
-    // Called for each statement the database rejected, after it has been reported, and for
-    // each row written; lets a batch front end count them. Optional.
-    virtual void statementRejected() {}
 };
 
 } // namespace varrowmere

@@ -26,6 +26,10 @@ inline std::string windowLocation(std::string_view form, std::string_view proced
 // D CR LF L "at line " N CR CR "Please email screenshot of this message to " address.
 std::string composeErrorReport(std::string_view description, std::string_view location, int line);
 
+// Thrown to stop a running procedure at once (the window that runs it was closed). It is not a
+// failure: no trap reports it, every trap lets it through.
+class Cancelled {};
+
 class ErrorTrap {
   public:
     ErrorTrap(ErrorReporter report, std::string location)
@@ -40,6 +44,8 @@ class ErrorTrap {
         try {
             body();
             return true;
+        } catch (const Cancelled&) {
+            throw;
         } catch (...) {
             reportCurrent();
             return false;
@@ -51,6 +57,8 @@ class ErrorTrap {
         line_ = line;
         try {
             return static_cast<bool>(condition());
+        } catch (const Cancelled&) {
+            throw;
         } catch (...) {
             reportCurrent();
             return true;

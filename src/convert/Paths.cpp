@@ -1,5 +1,8 @@
 #include "Paths.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace varrowmere {
 
 namespace {
@@ -46,6 +49,11 @@ std::string outputPathFor(const std::string& sourcePath, const std::string& outp
     const std::string baseName = StripExtension(FileNameOf(sourcePath));
     const std::string folder = besideSource ? FolderOf(sourcePath) : outputFolder;
     return NormalisePath(folder + Sep + baseName + ".odb");
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
 std::string documentUrl(const std::string& outputPath) {

@@ -21,6 +21,10 @@ std::string StripExtension(const std::string& name);
 std::string outputPathFor(const std::string& sourcePath, const std::string& outputFolder,
                           bool besideSource);
 
+// True when `path` names an existing folder; false otherwise, also for an empty path. Never
+// fails.
+bool IsFolder(const std::string& path);
+
 // "file://" + the path, for an absolute path "file:///...". No character is encoded.
 std::string documentUrl(const std::string& outputPath);
 

@@ -1,0 +1,249 @@
+#include "ConversionDriver.h"
+
+#include "ErrorTrap.h"
+#include "Paths.h"
+#include "Product.h"
+#include "SqlText.h"
+#include "Statements.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace varrowmere {
+
+namespace {
+constexpr std::string_view NoFiles = "No files added.";
+constexpr std::string_view NoFolder = "Folder does not exist. Please select another folder.";
+constexpr std::string_view Done = "Done.";
+} // namespace
+
+// One press of "Start Converting". Each step carries its line label; a step that throws is
+// reported once with that label and the run goes on with the next step. Where going on step
+// by step would repeat the same failure without end (a source or document that cannot be
+// opened, rows that cannot be read, an engine that cannot start), the file, the table or the
+// run is abandoned after one report.
+class ConversionDriver::Run {
+  public:
+    Run(ConversionDriver& driver, ConversionHost& host)
+        : state_(driver.state_), engine_(driver.engine_), summary_(driver.summary_), host_(host),
+          trap_(
+              [this](const std::string& description, const std::string& location, int line) {
+                  ++summary_.errorsReported;
+                  host_.reportError(description, location, line);
+              },
+              windowLocation("Form1", "PushButton7_Click")) {}
+
+    void start() {
+        summary_ = {};
+        if (trap_.test(100, [&] { return state_.Converting; })) return;
+        trap_.step(102, [&] { state_.Converting = true; });
+        convertAll();
+        trap_.step(458, [&] { state_.Converting = false; });
+    }
+
+  private:
+    void convertAll() {
+        if (trap_.test(108, [&] { return host_.fileCount() == 0; })) {
+            trap_.step(456, [&] { host_.showMessage(std::string(NoFiles)); });
+            return;
+        }
+        options_ = host_.options();
+        if (trap_.test(110, [&] {
+                return !IsFolder(options_.outputFolder) && !options_.saveBesideSource;
+            })) {
+            trap_.step(454, [&] { host_.showMessage(std::string(NoFolder)); });
+            return;
+        }
+        trap_.step(112, [&] { host_.setBusy(true); });
+        trap_.step(114, [&] { sources_ = engine_.openSources(); });
+        trap_.step(120, [&] { office_ = engine_.openOffice(); });
+
+        int files = 0;
+        trap_.step(132, [&] { files = host_.fileCount(); });
+        for (int i = 1; i <= files && !runEnded_; ++i)
+            convertFile(i);
+
+        trap_.step(440, [&] { office_.reset(); });
+        trap_.step(444, [&] { sources_.reset(); });
+        trap_.step(446, [&] { host_.showMessage(std::string(Done)); });
+        trap_.step(448, [&] { host_.setProgressValue(0); });
+        trap_.step(450, [&] { host_.setProgressText({}); });
+        trap_.step(452, [&] { host_.setBusy(false); });
+    }
+
+    void convertFile(int index) {
+        trap_.step(134, [&] { state_.statements.clear(); });
+        trap_.step(136, [&] { state_.datatypes.clear(); });
+        trap_.step(138, [&] { host_.processEvents(); });
+        trap_.step(140, [&] {
+            const double share = static_cast<double>(index) / host_.fileCount() * 100;
+            host_.setProgressValue(static_cast<int>(std::nearbyint(share)));
+        });
+        source_.clear();
+        trap_.step(142, [&] { source_ = host_.fileAt(index); });
+        std::string outputPath;
+        // With neither save option selected the chosen folder is used, as with the first.
+        trap_.step(146, [&] {
+            outputPath = outputPathFor(source_, options_.outputFolder, options_.saveBesideSource);
+        });
+        trap_.step(152, [&] { host_.setProgressText(fileProgressText(source_)); });
+
+        bool documentOpen = trap_.step(154, [&] {
+            try {
+                if (!office_) throw EngineError("The database engine is not available.");
+                document_ = office_->createDocument(outputPath);
+            } catch (const EngineError&) {
+                runEnded_ = true; // no later document could be written either
+                throw;
+            }
+        });
+        if (documentOpen) trap_.step(166, [&] { state_.oSQL = &document_->statement(); });
+        if (!documentOpen || runEnded_) {
+            ++summary_.filesFailed;
+            trap_.step(436, [&] { host_.setProgressText({}); });
+            return;
+        }
+
+        const int errorsBefore = summary_.errorsReported;
+        std::unique_ptr<SourceDatabase> database;
+        std::string connection;
+        trap_.step(168, [&] { connection = connectionStringFor(source_); });
+        const bool sourceOpen = trap_.step(176, [&] {
+            if (!sources_) throw SourceError("The Access reader is not available.");
+            database = sources_->open(connection);
+        });
+        std::vector<TableEntry> tables;
+        if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+
+        bool abandon = false;
+        for (const TableEntry& table : tables) {
+            if (trap_.test(182, [&] { return table.type == "TABLE"; })) {
+                if (!convertTable(*database, table.name)) break;
+            }
+        }
+
+        if (trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
+            trap_.step(380, [&] { state_.SQLFormOK = false; });
+            trap_.step(382, [&] { host_.showPreview(); });
+            abandon = trap_.test(384, [&] { return !state_.SQLFormOK; });
+        }
+
+        if (abandon) {
+            trap_.step(386, [&] { tables.clear(); });
+            trap_.step(390, [&] { database.reset(); });
+            trap_.step(394, [&] { document_->abandon(); });
+            trap_.step(400, [&] { state_.oSQL = nullptr; });
+            trap_.step(406, [&] { document_.reset(); });
+            trap_.step(408, [&] { host_.setProgressText({}); });
+            runEnded_ = true;
+            return;
+        }
+        trap_.step(410, [&] { tables.clear(); });
+        trap_.step(414, [&] { database.reset(); });
+        const bool finished = trap_.step(418, [&] { document_->finish(); });
+        trap_.step(428, [&] { state_.oSQL = nullptr; });
+        trap_.step(434, [&] { document_.reset(); });
+        trap_.step(436, [&] { host_.setProgressText({}); });
+        if (finished && sourceOpen && summary_.errorsReported == errorsBefore)
+            ++summary_.filesWritten;
+        else
+            ++summary_.filesFailed;
+    }
+
+    // Returns false when the rest of the file's tables is not to be read.
+    bool convertTable(SourceDatabase& database, const std::string& name) {
+        std::unique_ptr<RowSource> rows;
+        if (!trap_.step(184, [&] { rows = database.openTable(name); })) return true;
+        ++summary_.tables;
+
+        std::string quotedName;
+        trap_.step(186, [&] { quotedName = sql::quotedIdentifier(name); });
+        trap_.step(190, [&] { host_.setProgressText(tableProgressText(quotedName, source_)); });
+        if (trap_.test(192, [&] { return options_.previewPerTable; })) {
+            trap_.step(194, [&] { state_.statements.clear(); });
+            trap_.step(196, [&] { state_.datatypes.clear(); });
+        }
+
+        TableSchema schema;
+        trap_.step(198,
+                   [&] { schema = describeTable(name, rows->fields(), state_.datatypes, &trap_); });
+        const bool hasColumns = trap_.step(262, [&] {
+            if (!schema.hasColumns())
+                throw std::invalid_argument(
+                    "Table " + name + " has no field that can be transferred; it is skipped.");
+        });
+        if (hasColumns) {
+            deliver(264, createTableStatement(schema), false);
+            copyRows(*rows, schema);
+        }
+        trap_.step(362, [&] { rows.reset(); });
+        trap_.step(364, [&] { state_.SQLFormCancel = true; });
+        if (trap_.test(366, [&] { return options_.preview && options_.previewPerTable; })) {
+            trap_.step(370, [&] { host_.showPreview(); });
+            if (trap_.test(372, [&] { return state_.SQLFormCancel; })) return false;
+        }
+        return true;
+    }
+
+    void copyRows(RowSource& rows, const TableSchema& schema) {
+        InsertBuilder builder(schema);
+        int32_t recordCount = 0;
+        trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
+        int32_t rowNumber = 0;
+        while (!rows.atEnd()) {
+            ++rowNumber;
+            trap_.step(298, [&] {
+                host_.setProgressText(
+                    rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
+            });
+            builder.build(rows.row(), &trap_);
+            if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
+            // Rows that cannot be read end the table: its remaining rows are skipped.
+            if (!trap_.step(360, [&] { rows.moveNext(); })) break;
+        }
+    }
+
+    // Appends the statement (preview) or runs it through oSQL. Returns true when it ran.
+    bool deliver(int line, const std::string& statement, bool isRow) {
+        if (options_.preview) {
+            trap_.step(line + 2, [&] { state_.statements.append(statement); });
+            return false;
+        }
+        const int executeLine = isRow ? 358 : 270;
+        const bool ran = trap_.step(executeLine, [&] {
+            if (!state_.oSQL) throw DocumentError("No document is open.");
+            state_.oSQL->Execute(statement);
+        });
+        if (!ran) ++summary_.statementsRejected;
+        return ran;
+    }
+
+    WorkState& state_;
+    ConversionEngine& engine_;
+    ConversionSummary& summary_;
+    ConversionHost& host_;
+    ErrorTrap trap_;
+    ConversionOptions options_;
+    std::unique_ptr<SourceProvider> sources_;
+    std::unique_ptr<Office> office_;
+    std::unique_ptr<BaseDocument> document_;
+    std::string source_;
+    bool runEnded_ = false;
+};
+
+void ConversionDriver::PushButton7_Click(ConversionHost& host) {
+    Run run(*this, host);
+    run.start();
+}
+
+std::string helpText() {
+    std::string text = "Make sure the MS Access file is not password protected before using.";
+    text += "\r\rThis software transfers text-based and numeric fields but does not handle binary "
+            "/ pictures fields.";
+    text += "\r\n\r\nUse SQL Preview if your tables contains less than 32767 rows.";
+    text += "\r\n\r\nQuestions? Please contact Team Quenlow at ";
+    text += ContactPage;
+    return text;
+}
+
+} // namespace varrowmere
