@@ -1,0 +1,61 @@
+// varrowmere-mkaccess: writes the project's own Access files.
+//   samples <dir>          the sample databases shipped beside the program
+//   fixtures <dir>         edge-case databases for tests, each as .mdb and .accdb
+//   bench <file> [rows]    the benchmark table (default 1,000,000 rows)
+#include "jetwriter/DatabaseSpec.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+using namespace varrowmere::jet;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: varrowmere-mkaccess samples <dir>\n"
+                 "       varrowmere-mkaccess fixtures <dir>\n"
+                 "       varrowmere-mkaccess bench <file.mdb|file.accdb> [rows]\n";
+    return 2;
+}
+
+std::filesystem::path prepare(const std::string& dir) {
+    std::filesystem::path path(dir);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+Format formatOf(const std::filesystem::path& file) {
+    return file.extension() == ".accdb" ? Format::Ace12 : Format::Jet4;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    try {
+        if (command == "samples" && argc == 3) {
+            const auto dir = prepare(argv[2]);
+            for (const DatabaseSpec& db : sampleDatabases())
+                writeDatabase(db, dir / (db.name + fileExtension(db.format)), db.format);
+        } else if (command == "fixtures" && argc == 3) {
+            const auto dir = prepare(argv[2]);
+            for (const DatabaseSpec& db : fixtureDatabases())
+                for (Format f : {Format::Jet4, Format::Ace12})
+                    writeDatabase(db, dir / (db.name + fileExtension(f)), f);
+        } else if (command == "bench" && (argc == 3 || argc == 4)) {
+            char* end = nullptr;
+            const unsigned long long rows = argc == 4 ? std::strtoull(argv[3], &end, 10) : 1000000;
+            if (argc == 4 && (end == argv[3] || *end != '\0')) return usage();
+            const std::filesystem::path file(argv[2]);
+            writeDatabase(benchmarkDatabase(rows), file, formatOf(file));
+        } else {
+            return usage();
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "varrowmere-mkaccess: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

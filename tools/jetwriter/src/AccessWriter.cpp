@@ -1,0 +1,66 @@
+#include "jetwriter/AccessWriter.h"
+
+#include "FileWriter.h"
+
+#include <system_error>
+
+namespace varrowmere::jet {
+
+namespace {
+template <typename F> void withContext(FileWriter& w, F&& f) {
+    try {
+        f();
+    } catch (const JetWriterError& e) {
+        throw JetWriterError(w.path().string() + ": " + e.what());
+    }
+}
+} // namespace
+
+AccessWriter::AccessWriter(const std::filesystem::path& path, Format format)
+    : impl_(std::make_unique<FileWriter>(path, format)) {}
+
+AccessWriter::~AccessWriter() {
+    if (impl_ && !impl_->closed()) {
+        const std::filesystem::path path = impl_->path();
+        impl_.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+}
+
+void AccessWriter::beginTable(const std::string& name, const std::vector<Column>& columns) {
+    withContext(*impl_, [&] { impl_->beginTable(name, columns); });
+}
+
+void AccessWriter::addRow(const std::vector<Cell>& cells) {
+    withContext(*impl_, [&] { impl_->addRow(cells); });
+}
+
+std::uint64_t AccessWriter::rowCount() const {
+    return impl_->rowCount();
+}
+
+void AccessWriter::endTable() {
+    withContext(*impl_, [&] { impl_->endTable(); });
+}
+
+void AccessWriter::addLinkedTable(const std::string& name, const std::string& foreignName,
+                                  const std::string& databasePath) {
+    withContext(*impl_, [&] { impl_->catalog().addLinkedTable(name, foreignName, databasePath); });
+}
+
+void AccessWriter::addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
+                                      const std::string& connectString) {
+    withContext(*impl_,
+                [&] { impl_->catalog().addLinkedOdbcTable(name, foreignName, connectString); });
+}
+
+void AccessWriter::addQuery(const std::string& name, QueryKind kind) {
+    withContext(*impl_, [&] { impl_->catalog().addQuery(name, std::uint32_t(kind)); });
+}
+
+void AccessWriter::close() {
+    withContext(*impl_, [&] { impl_->close(); });
+}
+
+} // namespace varrowmere::jet

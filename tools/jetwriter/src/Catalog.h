@@ -1,0 +1,44 @@
+// The MSysObjects table: one row per object, written last onto page 2.
+#pragma once
+
+#include "PageFile.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varrowmere::jet {
+
+class Catalog {
+  public:
+    static constexpr std::uint32_t kDefinitionPage = 2;
+
+    void addTable(const std::string& name, std::uint32_t definitionPage);
+    void addLinkedTable(const std::string& name, const std::string& foreignName,
+                        const std::string& databasePath);
+    void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
+                            const std::string& connectString);
+    void addQuery(const std::string& name, std::uint32_t kind);
+    // Checks a name before a table is begun under it.
+    void checkName(const std::string& name) const;
+
+    void write(PageFile& file) const;
+
+  private:
+    struct Entry {
+        std::string name;
+        std::int32_t id = 0;
+        std::int32_t parentId = 0;
+        std::int16_t type = 0;
+        std::uint32_t flags = 0;
+        std::string database, connect, foreignName;
+    };
+    void add(Entry entry);
+
+    std::vector<Entry> entries_;
+    std::set<std::u16string> names_;
+    std::int32_t nextObjectId_ = 0x00F00001; // for objects without a definition page
+};
+
+} // namespace varrowmere::jet

@@ -1,0 +1,36 @@
+// The state behind AccessWriter: the page file, the open table and the catalog.
+#pragma once
+
+#include "Catalog.h"
+#include "PageFile.h"
+#include "TableWriter.h"
+#include "jetwriter/AccessWriter.h"
+
+#include <memory>
+
+namespace varrowmere::jet {
+
+class FileWriter {
+  public:
+    FileWriter(const std::filesystem::path& path, Format format);
+
+    void beginTable(const std::string& name, const std::vector<Column>& columns);
+    void addRow(const std::vector<Cell>& cells);
+    std::uint64_t rowCount() const;
+    void endTable();
+    Catalog& catalog() { return catalog_; }
+    void close();
+    bool closed() const { return closed_; }
+    const std::filesystem::path& path() const { return file_.path(); }
+
+  private:
+    void writeHeaderPage();
+
+    Format format_;
+    PageFile file_;
+    Catalog catalog_;
+    std::unique_ptr<TableWriter> table_;
+    bool closed_ = false;
+};
+
+} // namespace varrowmere::jet

@@ -1,0 +1,6 @@
+#include "jetwriter/DatabaseSpec.h"
+namespace varrowmere::jet {
+std::vector<DatabaseSpec> fixtureDatabases() {
+    return {};
+}
+} // namespace varrowmere::jet
