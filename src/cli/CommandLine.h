@@ -1,0 +1,35 @@
+#pragma once
+// The arguments of varrowmere-convert and the Access files they name.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varrowmere::cli {
+
+struct CommandLine {
+    std::vector<std::string> inputs; // files and folders as given
+    std::string outputFolder;        // -o DIR
+    bool besideSource = false;       // --beside-source
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv. Returns the error text for bad usage instead of a CommandLine.
+struct ParseResult {
+    std::optional<CommandLine> commandLine;
+    std::string error;
+};
+ParseResult parseCommandLine(int argc, const char* const argv[]);
+
+std::string usageText();
+
+// True for a name whose extension (the text after its last ".", or the whole name when it has
+// none) is MDB or ACCDB in any letter case, and that does not start with "~".
+bool isAccessFileName(const std::string& name);
+
+// The Access files below `folder`, all subfolders included, folder by folder level by level,
+// names sorted within a folder. A folder is entered once even when links lead to it again.
+std::vector<std::string> scanFolder(const std::string& folder);
+
+} // namespace varrowmere::cli

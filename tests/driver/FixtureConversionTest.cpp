@@ -1,0 +1,191 @@
+// Every shared fixture with a known content, converted end to end and read back from the
+// written document: the same user tables, the same columns, every value.
+
+#include "Fixtures.h"
+#include "ScriptedHost.h"
+#include "convert/ConversionDriver.h"
+#include "platform/access/MdbSourceProvider.h"
+#include "platform/office/HsqldbOffice.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trimDecimal(std::string text) {
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool hasTimeOfDay(const QJsonValue& v) {
+    return v.isObject() && !v.toObject()["datetime"].toString().endsWith("T00:00:00.000");
+}
+
+// Compares one value read back from the document with what the independent reader read.
+void expectSameValue(const std::string& type, const QJsonValue& expected,
+                     const std::optional<std::string>& actual, const std::string& where) {
+    const bool textColumn = type == "text" || type == "memo" || type == "byte" ||
+                            type == "integer" || type == "currency" || type == "numeric" ||
+                            type == "bigint" || type == "repid" || type == "binary";
+    if (expected.isNull()) {
+        // Null in a text column is written as an empty text.
+        if (textColumn)
+            EXPECT_EQ(actual, std::optional<std::string>("")) << where;
+        else
+            EXPECT_EQ(actual, std::nullopt) << where;
+        return;
+    }
+    ASSERT_TRUE(actual.has_value()) << where;
+    const std::string& got = *actual;
+    if (type == "text" || type == "memo") {
+        EXPECT_EQ(got, expected.toString().toStdString()) << where;
+    } else if (type == "byte" || type == "integer" || type == "long" || type == "bigint") {
+        // Large Numbers come as {"bigint": "42"}, other integers as plain numbers.
+        const std::string want = expected.isObject()
+                                     ? expected.toObject()["bigint"].toString().toStdString()
+                                     : std::to_string(expected.toInteger());
+        EXPECT_EQ(got, want) << where;
+    } else if (type == "double") {
+        EXPECT_EQ(std::stod(got), expected.toDouble()) << where;
+    } else if (type == "float") {
+        EXPECT_EQ(static_cast<float>(std::stod(got)), static_cast<float>(expected.toDouble()))
+            << where;
+    } else if (type == "currency" || type == "numeric") {
+        EXPECT_EQ(got, trimDecimal(expected.toString().toStdString())) << where;
+    } else if (type == "boolean") {
+        EXPECT_EQ(got, expected.toBool() ? "true" : "false") << where;
+    } else if (type == "repid") {
+        EXPECT_EQ(upper(got), upper(expected.toString().toStdString())) << where;
+    } else if (type == "datetime") {
+        std::string want = expected.toObject()["datetime"].toString().toStdString();
+        want[10] = ' ';
+        if (got.size() == 10) // a DATE column: the column has no time of day
+            EXPECT_EQ(got, want.substr(0, 10)) << where;
+        else
+            EXPECT_EQ(got.substr(0, 19), want.substr(0, 19)) << where;
+    } else if (type == "binary") {
+        const QByteArray bytes =
+            QByteArray::fromBase64(expected.toObject()["binary_base64"].toString().toLatin1());
+        EXPECT_EQ(got, bytes.toHex().toUpper().toStdString()) << where;
+    } else {
+        ADD_FAILURE() << where << ": no comparison for type " << type;
+    }
+}
+
+bool neverTransferred(const std::string& type) {
+    return type == "ole" || type == "complex";
+}
+
+class FixtureConversion : public ::testing::TestWithParam<std::string> {};
+
+} // namespace
+
+TEST_P(FixtureConversion, EveryTableAndValueArrives) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
+    const std::string name = GetParam();
+    QFile jsonFile(
+        QString::fromStdString((fixturesDir() / "expected" / (name + ".json")).string()));
+    ASSERT_TRUE(jsonFile.open(QIODevice::ReadOnly));
+    const QJsonObject expected = QJsonDocument::fromJson(jsonFile.readAll()).object();
+    std::string source;
+    for (const char* ext : {".mdb", ".accdb"})
+        if (fs::exists(accessFixture(name + ext))) source = accessFixture(name + ext);
+    ASSERT_FALSE(source.empty());
+
+    ScratchFolder out;
+    WorkState state;
+    ScriptedHost host;
+    host.files = {source};
+    host.opts.outputFolder = out.asFolderText();
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [] { return std::make_unique<HsqldbOffice>(); }});
+    driver.PushButton7_Click(host);
+    for (const Report& r : host.reports)
+        ADD_FAILURE() << r.line << ": " << r.description;
+
+    OdbDatabase document = OdbDatabase::open((out.path() / (name + ".odb")).string());
+    const std::vector<std::string> written = document.tables();
+    std::set<std::string> expectedNames;
+    for (const QJsonValue& t : expected["tables"].toArray()) {
+        const QJsonObject table = t.toObject();
+        const std::string tableName = table["name"].toString().toStdString();
+        expectedNames.insert(tableName);
+        const bool system = tableName.rfind("MSys", 0) == 0 || tableName.rfind("~", 0) == 0;
+        const bool present = std::find(written.begin(), written.end(), tableName) != written.end();
+        if (!present) {
+            EXPECT_TRUE(system) << "table " << tableName << " missing";
+            continue;
+        }
+        std::vector<std::string> types, columns;
+        std::vector<int> indexes; // column positions in the source
+        const QJsonArray sourceColumns = table["columns"].toArray();
+        for (int i = 0; i < sourceColumns.size(); ++i) {
+            const QJsonObject c = sourceColumns[i].toObject();
+            const std::string type = c["type"].toString().toStdString();
+            if (neverTransferred(type)) continue;
+            columns.push_back(c["name"].toString().toStdString());
+            types.push_back(type);
+            indexes.push_back(i);
+        }
+        const auto info = document.columns(tableName);
+        ASSERT_EQ(info.size(), columns.size()) << tableName;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_EQ(info[i].name, columns[i]) << tableName;
+            if (types[i] == "memo") EXPECT_EQ(info[i].type, "LONGVARCHAR") << columns[i];
+        }
+        const QJsonArray rows = table["rows"].toArray();
+        const auto got = document.query("SELECT * FROM \"" + tableName + "\"");
+        ASSERT_EQ(got.size(), static_cast<size_t>(rows.size())) << tableName;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (types[c] != "datetime") continue;
+            bool anyTime = false;
+            for (const QJsonValue& row : rows)
+                anyTime |= hasTimeOfDay(row.toArray()[indexes[c]]);
+            EXPECT_EQ(info[c].type, anyTime ? "TIMESTAMP" : "DATE") << columns[c];
+        }
+        for (size_t r = 0; r < got.size(); ++r) {
+            const QJsonArray row = rows[static_cast<int>(r)].toArray();
+            for (size_t c = 0; c < columns.size(); ++c)
+                expectSameValue(types[c], row[indexes[c]], got[r][c],
+                                name + " " + tableName + " row " + std::to_string(r + 1) + " " +
+                                    columns[c]);
+        }
+    }
+    for (const std::string& table : written)
+        EXPECT_TRUE(expectedNames.count(table)) << "unexpected table " << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureConversion,
+                         ::testing::Values("asset-items", "v1997-types", "v2000-empty",
+                                           "v2000-fixed-text", "v2000-numeric", "v2000-types",
+                                           "v2003-numeric", "v2003-queries", "v2003-types",
+                                           "v2007-linked-tables", "v2007-numeric", "v2007-types",
+                                           "v2010-types", "v2016-attachments", "v2016-bigint",
+                                           "v2016-currency", "v2016-deleted-column", "v2016-empty",
+                                           "v2016-longtext"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });

@@ -1,0 +1,52 @@
+#pragma once
+// A conversion host for tests: a file list and options set by the test, and a record of
+// everything the driver shows. The preview window is a callback the test supplies.
+
+#include "convert/ConversionHost.h"
+#include "convert/ErrorTrap.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace varrowmere::test {
+
+struct Report {
+    std::string description;
+    std::string location;
+    int line;
+};
+
+class ScriptedHost : public ConversionHost {
+  public:
+    std::vector<std::string> files;
+    ConversionOptions opts;
+    std::function<void()> onProcessEvents;
+    std::function<void()> onShowPreview;
+
+    std::vector<int> progressValues;
+    std::vector<std::string> progressTexts;
+    std::vector<std::string> messages;
+    std::vector<Report> reports;
+    std::vector<bool> busyChanges;
+
+    int fileCount() override { return static_cast<int>(files.size()); }
+    std::string fileAt(int index) override { return files.at(static_cast<size_t>(index - 1)); }
+    ConversionOptions options() override { return opts; }
+    void setProgressValue(int percent) override { progressValues.push_back(percent); }
+    void setProgressText(const std::string& text) override { progressTexts.push_back(text); }
+    void setBusy(bool busy) override { busyChanges.push_back(busy); }
+    void processEvents() override {
+        if (onProcessEvents) onProcessEvents();
+    }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void reportError(const std::string& description, const std::string& location,
+                     int line) override {
+        reports.push_back({description, location, line});
+    }
+    void showPreview() override {
+        if (onShowPreview) onShowPreview();
+    }
+};
+
+} // namespace varrowmere::test
