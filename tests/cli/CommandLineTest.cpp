@@ -1,0 +1,65 @@
+#include "cli/CommandLine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace varrowmere::cli;
+namespace fs = std::filesystem;
+
+namespace {
+ParseResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "varrowmere-convert");
+    return parseCommandLine(static_cast<int>(args.size()), args.data());
+}
+} // namespace
+
+TEST(CommandLine, Parsing) {
+    const auto ok = parse({"-o", "/out", "a.mdb", "folder"});
+    ASSERT_TRUE(ok.commandLine);
+    EXPECT_EQ(ok.commandLine->outputFolder, "/out");
+    EXPECT_EQ(ok.commandLine->inputs, (std::vector<std::string>{"a.mdb", "folder"}));
+
+    EXPECT_TRUE(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->besideSource);
+    EXPECT_EQ(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->inputs[0], "-odd.mdb");
+    EXPECT_TRUE(parse({"--help"}).commandLine->help);
+
+    const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
+        {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
+        {{"-o"}, "option -o needs a folder"},
+        {{"-o", "/out"}, "no Access file or folder given"},
+        {{"a.mdb"}, "say where the documents go: -o DIR or --beside-source"},
+        {{"-o", "/out", "--beside-source", "a.mdb"}, "-o and --beside-source exclude each other"},
+    };
+    for (const auto& [args, error] : bad) {
+        const auto result = parse(args);
+        EXPECT_FALSE(result.commandLine) << error;
+        EXPECT_EQ(result.error, error);
+    }
+}
+
+TEST(CommandLine, AccessFileNames) {
+    for (const char* name : {"a.mdb", "data.Accdb", "MDB", "x.y.MDB"})
+        EXPECT_TRUE(isAccessFileName(name)) << name;
+    for (const char* name : {"~$data.accdb", "a.mdb.txt", "notes", "a.odb", ""})
+        EXPECT_FALSE(isAccessFileName(name)) << name;
+}
+
+TEST(CommandLine, FolderScanFindsAccessFilesInEverySubfolderOnce) {
+    const fs::path root = fs::temp_directory_path() / "varrowmere-scan-test";
+    fs::remove_all(root);
+    fs::create_directories(root / "sub" / "deeper");
+    fs::create_directories(root / "Backup.MDB"); // a folder, never offered as a file
+    for (const auto& file :
+         {root / "b.mdb", root / "a.ACCDB", root / "~lock.mdb", root / "notes.txt",
+          root / "sub" / "c.mdb", root / "sub" / "deeper" / "d.accdb"})
+        std::ofstream(file) << "x";
+    fs::create_directory_symlink(root, root / "sub" / "loop"); // leads back to the top
+
+    const auto files = scanFolder(root.string());
+    const std::vector<std::string> expected = {
+        (root / "a.ACCDB").string(), (root / "b.mdb").string(), (root / "sub" / "c.mdb").string(),
+        (root / "sub" / "deeper" / "d.accdb").string()};
+    EXPECT_EQ(files, expected);
+    fs::remove_all(root);
+}

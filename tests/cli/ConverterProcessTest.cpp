@@ -1,0 +1,139 @@
+// varrowmere-convert run as a user runs it: arguments, exit status, messages, documents.
+
+#include "../driver/Fixtures.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out; // standard output
+    std::string err; // standard error
+};
+
+std::string quote(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the converter through the shell with `prefix` (environment, user switch) before it.
+Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
+    ScratchFolder logs;
+    const fs::path errFile = logs.path() / "stderr";
+    std::string command = prefix + " " + quote(VARROWMERE_CONVERT);
+    for (const auto& a : args)
+        command += " " + quote(a);
+    command += " 2>" + quote(errFile.string());
+    Outcome outcome{};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        outcome.out.append(buffer.data(), n);
+    const int raw = ::pclose(pipe);
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (FILE* err = std::fopen(errFile.c_str(), "r")) {
+        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0;)
+            outcome.err.append(buffer.data(), n);
+        std::fclose(err);
+    }
+    return outcome;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(ConverterProcess, BadUsageExitsWithTwoAndSaysWhy) {
+    ScratchFolder out;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
+        {{"-o", out.path().string(), "/no/such/file.mdb"},
+         "/no/such/file.mdb: no such file or folder"},
+        {{"-o", (out.path() / "missing").string(), "a.mdb"}, "does not exist"},
+        {{}, "no Access file or folder given"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 2) << message;
+        EXPECT_NE(o.err.find(message), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("--help"), std::string::npos) << o.err;
+    }
+    const Outcome help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: varrowmere-convert", 0), 0u);
+}
+
+TEST(ConverterProcess, UnwritableOutputFolderIsRefused) {
+    ScratchFolder out;
+    fs::permissions(out.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    // Root may write anywhere; run as an ordinary user then.
+    std::string prefix;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const Outcome o = run({"-o", out.path().string(), VARROWMERE_CONVERT}, prefix);
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_NE(o.err.find("is not writable"), std::string::npos) << o.err;
+}
+
+TEST(ConverterProcess, ConvertsAFolderAndSummarises) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
+    ScratchFolder in, out;
+    fs::create_directory(in.path() / "sub");
+    fs::copy_file(accessFixture("v2016-currency.accdb"), in.path() / "money.accdb");
+    fs::copy_file(accessFixture("v2000-types.mdb"), in.path() / "sub" / "types.MDB");
+    fs::copy_file(accessFixture("v2000-types.mdb"), in.path() / "~types.mdb");
+
+    const Outcome o = run({"-o", out.path().string(), in.path().string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "2 of 2 files converted, 5 tables, 3 rows written, 0 statements rejected, "
+                     "0 errors reported\n");
+    EXPECT_EQ(count(o.err, "Please wait.. Processing file "), 2u);
+    EXPECT_EQ(OdbDatabase::open((out.path() / "money.odb").string()).tables(),
+              std::vector<std::string>{"Table"});
+    EXPECT_EQ(OdbDatabase::open((out.path() / "types.odb").string()).tables().size(), 4u);
+}
+
+TEST(ConverterProcess, FailuresAreReportedAndGiveStatusOne) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
+    ScratchFolder out;
+    const Outcome o = run({"-o", out.path().string(), accessFixture("v2003-password.mdb"),
+                           accessFixture("v2016-currency.accdb")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(count(o.err, "Application Error"), 1u) << o.err;
+    EXPECT_NE(o.err.find("in Tovelkin2021/08/31.Form1.PushButton7_Click at line 176"),
+              std::string::npos);
+    EXPECT_EQ(o.out.rfind("1 of 2 files converted", 0), 0u) << o.out;
+}
+
+TEST(ConverterProcess, EngineThatCannotStartIsReportedOnce) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
+    ScratchFolder out;
+    const Outcome o = run({"-o", out.path().string(), accessFixture("v2016-currency.accdb"),
+                           accessFixture("v2000-types.mdb")},
+                          "VARROWMERE_HSQLDB_JAR=/nonexistent/hsqldb.jar");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(count(o.err, "Application Error"), 1u) << o.err;
+    EXPECT_EQ(o.out.rfind("0 of 2 files converted", 0), 0u) << o.out;
+}
