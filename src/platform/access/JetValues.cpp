@@ -1,0 +1,92 @@
+#include "JetValues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace varrowmere {
+
+namespace {
+
+constexpr int64_t MillisecondsPerDay = 86400000;
+// Day numbers of 0100-01-01 and 9999-12-31 counted from 1899-12-30.
+constexpr double FirstDay = -657434.0;
+constexpr double LastDay = 2958465.0;
+// 1899-12-30 counted from 1970-01-01.
+constexpr int64_t EpochShift = -25569;
+
+// Proleptic Gregorian calendar date of a day number counted from 1970-01-01.
+void civilFromDays(int64_t z, int& year, int& month, int& day) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+}
+
+} // namespace
+
+std::optional<DateTime> dateTimeFromJet(double days) {
+    if (!std::isfinite(days) || days < FirstDay - 1 || days >= LastDay + 1) return std::nullopt;
+    const double whole = std::trunc(days);
+    int64_t dayNumber = static_cast<int64_t>(whole);
+    int64_t ms = std::llround(std::fabs(days - whole) * double(MillisecondsPerDay));
+    if (ms >= MillisecondsPerDay) {
+        // Rounded up to the next midnight: that is the following calendar day in both
+        // directions, since negative day numbers still count time forward.
+        ms -= MillisecondsPerDay;
+        dayNumber += 1;
+    }
+    DateTime result;
+    civilFromDays(dayNumber + EpochShift, result.year, result.month, result.day);
+    if (result.year < 100 || result.year > 9999) return std::nullopt;
+    result.hour = static_cast<int>(ms / 3600000);
+    result.minute = static_cast<int>(ms / 60000 % 60);
+    result.second = static_cast<int>(ms / 1000 % 60);
+    result.millisecond = static_cast<int>(ms % 1000);
+    return result;
+}
+
+std::string decimalTextFromJet(const uint8_t* bytes, int scale) {
+    const bool negative = (bytes[0] & 0x80) != 0;
+    unsigned __int128 value = 0;
+    // Four little-endian 32-bit words, the most significant first.
+    for (int word = 0; word < 4; ++word) {
+        const uint8_t* p = bytes + 1 + 4 * word;
+        const uint32_t w =
+            uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        value = value << 32 | w;
+    }
+    std::string digits;
+    do {
+        digits.push_back(static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    scale = std::clamp(scale, 0, 38);
+    while (static_cast<int>(digits.size()) <= scale)
+        digits.push_back('0');
+    std::reverse(digits.begin(), digits.end());
+    if (scale > 0) digits.insert(digits.size() - static_cast<size_t>(scale), 1, '.');
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return negative && !zero ? "-" + digits : digits;
+}
+
+std::string guidTextFromJet(const uint8_t* bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    // Byte order of the text form: Data1, Data2, Data3 reversed, the rest as stored.
+    static constexpr int Order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    std::string text = "{";
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text.push_back('-');
+        const uint8_t b = bytes[Order[i]];
+        text.push_back(Hex[b >> 4]);
+        text.push_back(Hex[b & 0xF]);
+    }
+    text.push_back('}');
+    return text;
+}
+
+} // namespace varrowmere

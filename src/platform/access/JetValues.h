@@ -1,0 +1,25 @@
+#pragma once
+// Fixed-size Jet values whose exact form takes some care: date/time, Decimal, Replication ID.
+
+#include "convert/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace varrowmere {
+
+// A Jet date/time (days since 1899-12-30; the fraction is the time of day, also for negative
+// days, where it counts forward from midnight of the truncated day), broken down to the
+// millisecond, rounded to the nearest one. Empty for values outside the years 100 to 9999
+// that Access can store (and for NaN).
+std::optional<DateTime> dateTimeFromJet(double days);
+
+// Exact decimal text of a 17-byte Jet Decimal with the column's scale: "-123.4500".
+std::string decimalTextFromJet(const uint8_t* bytes, int scale);
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" of a 16-byte Jet GUID (first three groups stored
+// little-endian).
+std::string guidTextFromJet(const uint8_t* bytes);
+
+} // namespace varrowmere

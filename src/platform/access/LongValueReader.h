@@ -1,0 +1,30 @@
+#pragma once
+// Reads Memo and OLE values of any length. The row holds a 12-byte reference: the length with
+// a kind in its top byte, then where the data lives: inline after the reference, in one row of
+// a long-value page, or in a chain of such rows.
+
+#include "LibMdb.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace varrowmere {
+
+class LongValueReader {
+  public:
+    explicit LongValueReader(MdbHandle* mdb) : mdb_(mdb) {}
+
+    // Replaces `out` with the value's bytes. False when the reference or a page it leads to is
+    // damaged. Leaves the handle's current page as it was.
+    bool read(const uint8_t* field, size_t length, std::string& out);
+
+  private:
+    // Copies row `pageRow` (page << 8 | row) of a data page into `chunk`.
+    bool readRow(uint32_t pageRow, std::string& chunk);
+
+    MdbHandle* mdb_;
+    std::string chunk_;
+};
+
+} // namespace varrowmere

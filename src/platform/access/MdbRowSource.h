@@ -1,0 +1,55 @@
+#pragma once
+// The rows of one table, read page by page straight from the file: one row in memory at a
+// time, however large the table.
+
+#include "JetColumn.h"
+#include "MdbHandles.h"
+#include "RowLayout.h"
+#include "ValueDecoder.h"
+#include "convert/SourceDatabase.h"
+
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+class MdbRowSource : public RowSource {
+  public:
+    // Reads the table's definition and positions on the first row. When the table has date
+    // fields, a first pass over them finds which ones hold a time of day. Throws SourceError.
+    MdbRowSource(SharedMdbHandle mdb, MdbTableDefPtr table, std::string path, bool jet3);
+
+    const std::vector<Field>& fields() const override { return fields_; }
+    int64_t recordCount() const override { return recordCount_; }
+    bool atEnd() const override { return atEnd_; }
+    const Row& row() const override { return row_; }
+    void moveNext() override;
+
+  private:
+    void rewind();
+    // Finds the next row that is not deleted; false after the last one.
+    bool nextStoredRow();
+    void decodeRow(bool datesOnly);
+    void findTimesOfDay();
+    [[noreturn]] void fail(const std::string& why) const;
+
+    SharedMdbHandle mdb_;
+    MdbTableDefPtr table_;
+    std::string path_;
+    std::vector<JetColumn> columns_;
+    std::vector<Field> fields_;
+    RowLayout layout_;
+    ValueDecoder decoder_;
+    int64_t recordCount_ = 0;
+    bool atEnd_ = true;
+    Row row_;
+
+    bool onPage_ = false;
+    unsigned long page_ = 0;
+    unsigned nextRowOnPage_ = 0;
+    const uint8_t* rowBytes_ = nullptr;
+    size_t rowLength_ = 0;
+    std::vector<uint8_t> movedRow_;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,29 @@
+#pragma once
+// An Access file opened through libmdb: its catalog as ADO lists it, and its tables.
+
+#include "MdbHandles.h"
+#include "convert/SourceDatabase.h"
+
+#include <string>
+
+namespace varrowmere {
+
+class MdbSourceDatabase : public SourceDatabase {
+  public:
+    // `mdb` has its catalog read.
+    MdbSourceDatabase(SharedMdbHandle mdb, std::string path);
+
+    std::vector<TableEntry> tables() override;
+    std::unique_ptr<RowSource> openTable(const std::string& name) override;
+
+    // ADO's TABLE_TYPE of a catalog entry; empty for objects ADO does not list as tables.
+    static std::string tableTypeOf(const MdbCatalogEntry& entry);
+
+  private:
+    MdbCatalogEntry* findTable(const std::string& name) const;
+
+    SharedMdbHandle mdb_;
+    std::string path_;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,15 @@
+#pragma once
+// Opens Access files (.mdb, .accdb) with mdbtools' libmdb, after checking that the file is one
+// libmdb may read: a database with a password is refused as the Jet provider refuses it when
+// given an empty password.
+
+#include "convert/SourceDatabase.h"
+
+namespace varrowmere {
+
+class MdbSourceProvider : public SourceProvider {
+  public:
+    std::unique_ptr<SourceDatabase> open(const std::string& connectionString) override;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,118 @@
+#include "ValueDecoder.h"
+
+#include "JetText.h"
+#include "JetValues.h"
+
+#include <cstring>
+
+namespace varrowmere {
+
+namespace {
+
+template <typename T> T load(const uint8_t* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value); // the file is little-endian, like this machine
+    return value;
+}
+
+unsigned neededBytes(int jetType) {
+    switch (jetType) {
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+        return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+    case JetBigInt:
+        return 8;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+std::string ValueDecoder::decode(const JetColumn& column, const FieldSpan& span, const uint8_t* row,
+                                 Value& out) {
+    if (column.jetType == MDB_BOOL) {
+        out.setBoolean(span.maskBit);
+        return {};
+    }
+    if (!span.present || !span.maskBit || column.jetType == MDB_COMPLEX) {
+        out.setNull();
+        return {};
+    }
+    const uint8_t* p = row + span.offset;
+    const uint32_t n = span.length;
+    if (n < neededBytes(column.jetType)) return "a value is shorter than its type";
+
+    switch (column.jetType) {
+    case MDB_BYTE:
+        out.setInteger(p[0]);
+        break;
+    case MDB_INT:
+        out.setInteger(load<int16_t>(p));
+        break;
+    case MDB_LONGINT:
+        out.setInteger(load<int32_t>(p));
+        break;
+    case JetBigInt:
+        out.setInteger(load<int64_t>(p));
+        break;
+    case MDB_MONEY:
+        out.setCurrency(load<int64_t>(p));
+        break;
+    case MDB_FLOAT:
+        out.setSingle(load<float>(p));
+        break;
+    case MDB_DOUBLE:
+        out.setDouble(load<double>(p));
+        break;
+    case MDB_DATETIME: {
+        const auto date = dateTimeFromJet(load<double>(p));
+        if (!date) return "a date lies outside the years 100 to 9999";
+        out.setDateTime(*date);
+        break;
+    }
+    case MDB_REPID:
+        out.setGuid(guidTextFromJet(p));
+        break;
+    case MDB_NUMERIC:
+        out.setDecimal(decimalTextFromJet(p, column.field.scale));
+        break;
+    case MDB_TEXT:
+        out.kind = Value::Kind::Text;
+        if (jet3_)
+            decodeJet3Text(p, n, codePage_, out.text);
+        else
+            decodeJet4Text(p, n, out.text);
+        break;
+    case MDB_MEMO:
+        if (!longValues_.read(p, n, raw_)) return "a Memo value is damaged";
+        out.kind = Value::Kind::Text;
+        if (jet3_)
+            decodeJet3Text(reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size(), codePage_,
+                           out.text);
+        else
+            decodeJet4Text(reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size(), out.text);
+        break;
+    case MDB_OLE:
+        out.kind = Value::Kind::Binary;
+        if (!longValues_.read(p, n, out.text)) return "an OLE Object value is damaged";
+        break;
+    default: // Binary and unknown kinds: the bytes as stored
+        out.setBinary(std::string_view(reinterpret_cast<const char*>(p), n));
+        break;
+    }
+    return {};
+}
+
+} // namespace varrowmere

@@ -1,0 +1,28 @@
+#pragma once
+// Turns the bytes of one field of a stored row into the engine's typed value.
+
+#include "JetColumn.h"
+#include "LongValueReader.h"
+
+#include <string>
+
+namespace varrowmere {
+
+class ValueDecoder {
+  public:
+    ValueDecoder(MdbHandle* mdb, bool jet3, int codePage)
+        : longValues_(mdb), jet3_(jet3), codePage_(codePage) {}
+
+    // Fills `out` from the field at `span` of `row`. Returns an empty text on success, else
+    // why the stored value cannot be read.
+    std::string decode(const JetColumn& column, const FieldSpan& span, const uint8_t* row,
+                       Value& out);
+
+  private:
+    LongValueReader longValues_;
+    bool jet3_;
+    int codePage_;
+    std::string raw_;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,39 @@
+#pragma once
+// Where the shared Access fixtures live, and a short way to open one.
+
+#include "convert/SourceDatabase.h"
+#include "platform/access/MdbSourceProvider.h"
+
+#include <filesystem>
+#include <string>
+
+namespace varrowmere::test {
+
+inline std::filesystem::path fixturesDir() {
+    return VARROWMERE_FIXTURES_DIR;
+}
+inline std::filesystem::path accessFixture(const std::string& name) {
+    return fixturesDir() / "access" / name;
+}
+inline bool haveFixtures() {
+    return std::filesystem::is_directory(fixturesDir() / "access");
+}
+
+inline std::unique_ptr<SourceDatabase> openAccess(const std::filesystem::path& path) {
+    MdbSourceProvider provider;
+    return provider.open(connectionStringFor(path.string()));
+}
+
+// Reads every row of a table, so that any damage surfaces.
+inline int64_t drain(RowSource& rows) {
+    int64_t count = 0;
+    for (; !rows.atEnd(); rows.moveNext())
+        ++count;
+    return count;
+}
+
+} // namespace varrowmere::test
+
+#define SKIP_WITHOUT_FIXTURES()                                                                    \
+    if (!varrowmere::test::haveFixtures())                                                         \
+    GTEST_SKIP() << "Access fixtures not found in " << varrowmere::test::fixturesDir()

@@ -1,0 +1,220 @@
+// Every fixture that an independent reader (mdb-reader) has read: the same user tables, the same
+// fields in order with ADO's type codes and sizes, and every value equal.
+
+#include "AccessFixtures.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace varrowmere::test {
+namespace {
+
+std::vector<std::string> expectedFiles() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(fixturesDir() / "expected", ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty()) names.push_back("(no fixtures)");
+    return names;
+}
+
+std::filesystem::path sourceFor(const std::string& stem) {
+    for (const char* ext : {".mdb", ".accdb"})
+        if (auto p = accessFixture(stem + ext); std::filesystem::exists(p)) return p;
+    return {};
+}
+
+QJsonObject loadJson(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// mdb-reader leaves system and Access's temporary tables in its list; ADO does not call them
+// "TABLE".
+bool isUserTableName(const QString& name) {
+    return !name.startsWith("MSys", Qt::CaseInsensitive) && !name.startsWith('~');
+}
+
+struct ExpectedType {
+    int16_t type;
+    int32_t size;
+};
+
+ExpectedType adoTypeOf(const QJsonObject& column, bool jet3) {
+    const QString type = column["type"].toString();
+    const int size = column["size"].toInt();
+    const bool fixed = column["fixedLength"].toBool();
+    if (type == "text") return {fixed ? AdoType::WChar : AdoType::VarWChar, jet3 ? size : size / 2};
+    if (type == "memo") return {AdoType::LongVarWChar, 536870910};
+    if (type == "byte") return {AdoType::UnsignedTinyInt, 1};
+    if (type == "integer") return {AdoType::SmallInt, 2};
+    if (type == "long") return {AdoType::Integer, 4};
+    if (type == "float") return {AdoType::Single, 4};
+    if (type == "double") return {AdoType::Double, 8};
+    if (type == "currency") return {AdoType::Currency, 8};
+    if (type == "datetime") return {AdoType::Date, 8};
+    if (type == "boolean") return {AdoType::Boolean, 2};
+    if (type == "repid") return {AdoType::Guid, 16};
+    if (type == "numeric") return {AdoType::Numeric, 16};
+    if (type == "bigint") return {AdoType::BigInt, 8};
+    if (type == "binary") return {fixed ? AdoType::Binary : AdoType::VarBinary, size};
+    if (type == "ole") return {AdoType::LongVarBinary, 1073741823};
+    return {-1, -1}; // complex: only "not transferable" is checked
+}
+
+std::string currencyText(int64_t tenThousandths) {
+    const bool negative = tenThousandths < 0;
+    const uint64_t magnitude = negative ? 0 - uint64_t(tenThousandths) : uint64_t(tenThousandths);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%" PRIu64 ".%04" PRIu64, negative ? "-" : "",
+                  magnitude / 10000, magnitude % 10000);
+    return text;
+}
+
+std::string secondsText(const DateTime& d) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day,
+                  d.hour, d.minute, d.second);
+    return text;
+}
+
+// Compares one value with mdb-reader's JSON form of it; returns a description of a difference.
+std::string compare(const Field& field, const Value& value, const QJsonValue& expected) {
+    auto differs = [&](const std::string& got) {
+        return "field " + field.name + ": got " + got + ", expected " +
+               QJsonDocument(QJsonArray{expected}).toJson(QJsonDocument::Compact).toStdString();
+    };
+    if (expected.isArray()) // attachments and multi-value data: not transferred
+        return value.isNull() ? "" : differs("a value");
+    if (expected.isNull()) return value.isNull() ? "" : differs("a value instead of Null");
+    if (value.isNull()) return differs("Null");
+    if (expected.isBool())
+        return value.kind == Value::Kind::Boolean && value.integer == expected.toBool()
+                   ? ""
+                   : differs(std::to_string(value.integer));
+    if (expected.isDouble()) {
+        const double n = expected.toDouble();
+        if (value.kind == Value::Kind::Integer)
+            return double(value.integer) == n ? "" : differs(std::to_string(value.integer));
+        if (value.kind == Value::Kind::Single || value.kind == Value::Kind::Double)
+            return value.real == n ? "" : differs(std::to_string(value.real));
+        return differs("a value of another kind");
+    }
+    if (expected.isString()) {
+        const std::string text = expected.toString().toStdString();
+        switch (value.kind) {
+        case Value::Kind::Currency:
+            return currencyText(value.integer) == text ? "" : differs(currencyText(value.integer));
+        case Value::Kind::Decimal:
+        case Value::Kind::Text:
+        case Value::Kind::Guid:
+            return value.text == text ? "" : differs("'" + value.text + "'");
+        default:
+            return differs("a value of another kind");
+        }
+    }
+    const QJsonObject object = expected.toObject();
+    if (object.contains("datetime")) {
+        const std::string text = object["datetime"].toString().left(19).toStdString();
+        return value.kind == Value::Kind::DateTime && secondsText(value.date) == text
+                   ? ""
+                   : differs(secondsText(value.date));
+    }
+    if (object.contains("bigint"))
+        return value.kind == Value::Kind::Integer &&
+                       std::to_string(value.integer) == object["bigint"].toString().toStdString()
+                   ? ""
+                   : differs(std::to_string(value.integer));
+    if (object.contains("binary_base64")) {
+        const QByteArray bytes =
+            QByteArray::fromBase64(object["binary_base64"].toString().toLatin1());
+        return value.kind == Value::Kind::Binary &&
+                       value.text == std::string(bytes.constData(), size_t(bytes.size()))
+                   ? ""
+                   : differs("other bytes");
+    }
+    return differs("a value (unknown expected form)");
+}
+
+class FixtureValues : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(FixtureValues, MatchTheIndependentReader) {
+    SKIP_WITHOUT_FIXTURES();
+    const auto source = sourceFor(GetParam());
+    ASSERT_FALSE(source.empty()) << "no Access file for " << GetParam();
+    const QJsonObject expected = loadJson(fixturesDir() / "expected" / (GetParam() + ".json"));
+    const bool jet3 = GetParam().starts_with("v1997");
+
+    auto db = openAccess(source);
+    std::vector<std::string> userTables;
+    for (const auto& t : db->tables())
+        if (t.type == "TABLE") userTables.push_back(t.name);
+
+    std::vector<QJsonObject> tables;
+    for (const auto& t : expected["tables"].toArray())
+        if (isUserTableName(t.toObject()["name"].toString())) tables.push_back(t.toObject());
+    // ADO lists tables by name, letter case ignored.
+    std::sort(tables.begin(), tables.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a["name"].toString().compare(b["name"].toString(), Qt::CaseInsensitive) < 0;
+    });
+    std::vector<std::string> expectedNames;
+    for (const auto& t : tables)
+        expectedNames.push_back(t["name"].toString().toStdString());
+    ASSERT_EQ(userTables, expectedNames);
+
+    for (const auto& table : tables) {
+        const std::string name = table["name"].toString().toStdString();
+        SCOPED_TRACE("table " + name);
+        auto rows = db->openTable(name);
+        const QJsonArray columns = table["columns"].toArray();
+        ASSERT_EQ(rows->fields().size(), size_t(columns.size()));
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const QJsonObject column = columns[i].toObject();
+            const Field& field = rows->fields()[size_t(i)];
+            EXPECT_EQ(field.name, column["name"].toString().toStdString());
+            const ExpectedType want = adoTypeOf(column, jet3);
+            if (want.type < 0) {
+                EXPECT_FALSE(field.transferable()) << field.name;
+                continue;
+            }
+            EXPECT_EQ(field.type, want.type) << field.name;
+            EXPECT_EQ(field.definedSize, want.size) << field.name;
+            if (want.type == AdoType::Numeric) {
+                EXPECT_EQ(field.precision, column["precision"].toInt());
+                EXPECT_EQ(field.scale, column["scale"].toInt());
+            }
+        }
+        const QJsonArray expectedRows = table["rows"].toArray();
+        EXPECT_EQ(rows->recordCount(), expectedRows.size());
+        qsizetype r = 0;
+        for (; !rows->atEnd(); rows->moveNext(), ++r) {
+            ASSERT_LT(r, expectedRows.size()) << "more rows than expected";
+            const QJsonArray want = expectedRows[r].toArray();
+            for (size_t c = 0; c < rows->fields().size(); ++c) {
+                const std::string difference =
+                    compare(rows->fields()[c], rows->row()[c], want[qsizetype(c)]);
+                EXPECT_EQ(difference, "") << "row " << r;
+            }
+        }
+        EXPECT_EQ(r, expectedRows.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Access, FixtureValues, ::testing::ValuesIn(expectedFiles()),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (auto& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace varrowmere::test
