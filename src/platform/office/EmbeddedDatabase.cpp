@@ -1,0 +1,67 @@
+#include "platform/office/EmbeddedDatabase.h"
+
+#include "convert/BaseDocument.h"
+
+namespace varrowmere {
+
+namespace {
+
+// The properties LibreOffice gives a new embedded database.
+const JdbcConnection::Properties creationProperties = {
+    {"user", "SA"},
+    {"password", ""},
+    {"hsqldb.default_table_type", "cached"},
+    {"sql.enforce_strict_size", "true"},
+    {"hsqldb.cache_scale", "13"},
+    {"hsqldb.log_size", "10"},
+    {"hsqldb.nio_data_file", "false"},
+};
+
+std::string databaseUrl(const std::string& folder) {
+    return "jdbc:hsqldb:file:" + folder + "/" + std::string(EmbeddedDatabase::fileName);
+}
+
+} // namespace
+
+EmbeddedDatabase::EmbeddedDatabase()
+    : folder_("varrowmere-db"),
+      connection_(JdbcConnection::open(databaseUrl(folder_.path()), creationProperties)) {
+    try {
+        connection_.execute("SET DATABASE COLLATION \"Latin1_General\"");
+        // The engine takes no log size from the connection; LibreOffice's databases have 10 MB.
+        connection_.execute("SET LOGSIZE 10");
+    } catch (const SqlError& error) {
+        throw DocumentError(std::string("The new database refuses its settings: ") + error.what());
+    }
+}
+
+EmbeddedDatabase::~EmbeddedDatabase() {
+    if (connection_.isOpen()) {
+        try {
+            connection_.execute("SHUTDOWN IMMEDIATELY");
+        } catch (...) {
+            // Nothing more can be done: the folder is removed below all the same.
+        }
+        connection_.close();
+    }
+}
+
+void EmbeddedDatabase::checkpoint() {
+    try {
+        connection_.execute("CHECKPOINT");
+    } catch (const SqlError& error) {
+        throw DocumentError(std::string("The database cannot be written: ") + error.what());
+    }
+}
+
+void EmbeddedDatabase::shutdown() {
+    try {
+        connection_.execute("SHUTDOWN");
+    } catch (const SqlError& error) {
+        connection_.close();
+        throw DocumentError(std::string("The database cannot be closed: ") + error.what());
+    }
+    connection_.close();
+}
+
+} // namespace varrowmere

@@ -1,0 +1,39 @@
+#pragma once
+// A new HSQLDB file database in a private temporary folder, made the way LibreOffice makes the
+// database embedded in a Base document: the same properties (CACHED tables, strict sizes) and
+// the same collation. The folder goes away with the object.
+
+#include "platform/office/JdbcConnection.h"
+#include "platform/office/TempFolder.h"
+
+#include <string>
+#include <string_view>
+
+namespace varrowmere {
+
+class EmbeddedDatabase {
+  public:
+    // The file name HSQLDB gives the database's files: db.script, db.properties, ...
+    static constexpr std::string_view fileName = "db";
+
+    // Creates the database. Throws DocumentError (or SqlError when the engine refuses).
+    EmbeddedDatabase();
+    // Shuts an open database down without writing it, then removes the folder.
+    ~EmbeddedDatabase();
+    EmbeddedDatabase(const EmbeddedDatabase&) = delete;
+    EmbeddedDatabase& operator=(const EmbeddedDatabase&) = delete;
+
+    const std::string& folder() const { return folder_.path(); }
+    JdbcConnection& connection() { return connection_; }
+
+    // Writes the database's current state into its files (CHECKPOINT).
+    void checkpoint();
+    // Closes the database cleanly (SHUTDOWN): its files then hold everything.
+    void shutdown();
+
+  private:
+    TempFolder folder_;
+    JdbcConnection connection_;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,38 @@
+#pragma once
+// A Base document being written: its database lives in a private folder while statements run,
+// and is committed into the .odb at the output path when the document is finished or abandoned.
+
+#include "convert/BaseDocument.h"
+#include "platform/office/HsqldbStatement.h"
+
+#include <memory>
+#include <string>
+
+namespace varrowmere {
+
+class EmbeddedDatabase;
+
+class HsqldbDocument : public BaseDocument {
+  public:
+    // Creates the database and writes the empty document at `outputPath`. Throws DocumentError.
+    explicit HsqldbDocument(std::string outputPath);
+    // A document neither finished nor abandoned keeps what was last written at its path; its
+    // database is closed and its folder removed.
+    ~HsqldbDocument() override;
+
+    Statement& statement() override { return statement_; }
+    void finish() override;
+    void abandon() override;
+
+    const std::string& outputPath() const { return outputPath_; }
+
+  private:
+    // Shuts the database down and writes it into the document; the folder goes in every case.
+    void commit();
+
+    std::string outputPath_;
+    std::unique_ptr<EmbeddedDatabase> database_;
+    HsqldbStatement statement_;
+};
+
+} // namespace varrowmere

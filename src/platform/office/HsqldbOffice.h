@@ -1,0 +1,15 @@
+#pragma once
+// The run-wide office: makes Base documents whose embedded HSQLDB 1.8 database is the real engine,
+// running in a JVM inside this process. Java is started at the first document.
+
+#include "convert/BaseDocument.h"
+
+namespace varrowmere {
+
+class HsqldbOffice : public Office {
+  public:
+    // Throws DocumentError when Java, the HSQLDB jar or the output folder is unusable.
+    std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override;
+};
+
+} // namespace varrowmere

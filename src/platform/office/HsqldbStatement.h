@@ -1,0 +1,26 @@
+#pragma once
+// The statement object of a document (`oSQL`): runs each text in the document's database.
+
+#include "convert/BaseDocument.h"
+
+#include <string>
+
+namespace varrowmere {
+
+class JdbcConnection;
+
+class HsqldbStatement : public Statement {
+  public:
+    explicit HsqldbStatement(std::string outputPath) : outputPath_(std::move(outputPath)) {}
+
+    void Execute(const std::string& sql) override;
+
+    // The connection statements run on; nullptr once the document is finished.
+    void attach(JdbcConnection* connection) { connection_ = connection; }
+
+  private:
+    std::string outputPath_;
+    JdbcConnection* connection_ = nullptr;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,166 @@
+#include "platform/office/JavaVm.h"
+
+#include "convert/BaseDocument.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+#ifndef VARROWMERE_HSQLDB_JAR
+#define VARROWMERE_HSQLDB_JAR "/usr/share/java/hsqldb1.8.0.jar"
+#endif
+
+namespace varrowmere {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using CreateJavaVmFn = jint (*)(JavaVM**, void**, void*);
+using GetCreatedJavaVmsFn = jint (*)(JavaVM**, jsize, jsize*);
+
+std::mutex startMutex;
+JavaVm* running = nullptr;               // never destroyed: the JVM lives as long as the process
+std::optional<std::string> startFailure; // set when JNI_CreateJavaVM failed
+
+void addInstallation(std::vector<std::string>& out, const fs::path& home) {
+    for (const char* sub :
+         {"lib/server/libjvm.so", "jre/lib/server/libjvm.so", "jre/lib/amd64/server/libjvm.so"}) {
+        out.push_back((home / sub).string());
+    }
+}
+
+std::optional<fs::path> javaOnPath() {
+    const char* path = std::getenv("PATH");
+    if (!path) return std::nullopt;
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (dir.empty()) continue;
+        const fs::path candidate = fs::path(dir) / "java";
+        if (::access(candidate.c_str(), X_OK) == 0) {
+            std::error_code ec;
+            const fs::path real = fs::canonical(candidate, ec);
+            if (!ec) return real;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items)
+        out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
+void* loadLibjvm(const std::vector<std::string>& candidates) {
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) {
+            const char* why = ::dlerror();
+            throw DocumentError("Java cannot be loaded from " + candidate + ": " +
+                                (why ? why : "unknown dlopen error"));
+        }
+        return handle;
+    }
+    throw DocumentError("Java is not installed: no libjvm.so found (looked in " +
+                        joined(candidates) +
+                        "). Install a Java runtime (default-jre-headless) or set JAVA_HOME.");
+}
+
+template <class Fn> Fn symbol(void* handle, const char* name) {
+    void* address = ::dlsym(handle, name);
+    if (!address) throw DocumentError(std::string("libjvm.so lacks the symbol ") + name);
+    return reinterpret_cast<Fn>(address);
+}
+
+} // namespace
+
+std::vector<std::string> JavaVm::defaultLibjvmCandidates() {
+    std::vector<std::string> out;
+    if (const char* home = std::getenv("JAVA_HOME"); home && *home) addInstallation(out, home);
+    out.push_back("/usr/lib/jvm/default-java/lib/server/libjvm.so");
+    if (const auto java = javaOnPath()) addInstallation(out, java->parent_path().parent_path());
+    return out;
+}
+
+std::string JavaVm::defaultHsqldbJar() {
+    if (const char* jar = std::getenv("VARROWMERE_HSQLDB_JAR"); jar && *jar) return jar;
+    return VARROWMERE_HSQLDB_JAR;
+}
+
+JavaVmOptions JavaVm::defaultOptions() {
+    return JavaVmOptions{defaultLibjvmCandidates(), defaultHsqldbJar()};
+}
+
+JavaVm& JavaVm::instance() {
+    {
+        std::lock_guard lock(startMutex);
+        if (running) return *running;
+    }
+    return start(defaultOptions());
+}
+
+JavaVm& JavaVm::start(const JavaVmOptions& options) {
+    std::lock_guard lock(startMutex);
+    if (running) return *running;
+    if (startFailure) throw DocumentError(*startFailure);
+
+    std::error_code ec;
+    if (!fs::is_regular_file(options.classPath, ec)) {
+        throw DocumentError("The HSQLDB 1.8 jar was not found at " + options.classPath +
+                            " (install libhsqldb1.8.0-java or set VARROWMERE_HSQLDB_JAR)");
+    }
+    void* handle = loadLibjvm(options.libjvmCandidates);
+    const auto getCreated = symbol<GetCreatedJavaVmsFn>(handle, "JNI_GetCreatedJavaVMs");
+    const auto create = symbol<CreateJavaVmFn>(handle, "JNI_CreateJavaVM");
+
+    // Someone else in this process may have started a JVM already: use it.
+    JavaVM* vm = nullptr;
+    jsize count = 0;
+    if (getCreated(&vm, 1, &count) == JNI_OK && count > 0) {
+        running = new JavaVm(vm, options.classPath);
+        return *running;
+    }
+
+    std::string classPathOption = "-Djava.class.path=" + options.classPath;
+    JavaVMOption jvmOptions[] = {
+        {classPathOption.data(), nullptr},
+        {const_cast<char*>("-Xrs"), nullptr}, // leave the process's signals alone
+    };
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = sizeof jvmOptions / sizeof jvmOptions[0];
+    args.options = jvmOptions;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    const jint result = create(&vm, reinterpret_cast<void**>(&env), &args);
+    if (result != JNI_OK) {
+        startFailure = "The Java virtual machine could not be started (JNI_CreateJavaVM returned " +
+                       std::to_string(result) + ")";
+        throw DocumentError(*startFailure);
+    }
+    running = new JavaVm(vm, options.classPath);
+    return *running;
+}
+
+JNIEnv* JavaVm::env() {
+    JNIEnv* env = nullptr;
+    const jint state = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
+    if (state == JNI_OK) return env;
+    if (state == JNI_EDETACHED &&
+        vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        return env;
+    }
+    throw DocumentError("This thread cannot use the Java virtual machine (JNI error " +
+                        std::to_string(state) + ")");
+}
+
+} // namespace varrowmere

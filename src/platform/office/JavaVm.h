@@ -1,0 +1,44 @@
+#pragma once
+// The process's Java virtual machine. libjvm.so is loaded with dlopen on first use, so the program
+// starts and reports a clear error on a machine without Java. A JVM can be created only once per
+// process: it is kept until the process ends.
+
+#include <jni.h>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+struct JavaVmOptions {
+    // libjvm.so paths tried in order; the first that exists is loaded.
+    std::vector<std::string> libjvmCandidates;
+    // The JVM's class path: the HSQLDB jar.
+    std::string classPath;
+};
+
+class JavaVm {
+  public:
+    // The JVM, started with defaultOptions() on first use. Throws DocumentError.
+    static JavaVm& instance();
+    // Starts the JVM with these options unless it runs already. A failure to find libjvm or the
+    // class path may be retried; a JVM that failed to start cannot, and the error is repeated.
+    static JavaVm& start(const JavaVmOptions& options);
+
+    // $JAVA_HOME, then /usr/lib/jvm/default-java, then the installation of `java` on PATH.
+    static std::vector<std::string> defaultLibjvmCandidates();
+    // $VARROWMERE_HSQLDB_JAR, else the jar configured at build time.
+    static std::string defaultHsqldbJar();
+    static JavaVmOptions defaultOptions();
+
+    // The calling thread's JNI environment; attaches the thread when needed.
+    JNIEnv* env();
+    const std::string& classPath() const { return classPath_; }
+
+  private:
+    JavaVm(JavaVM* vm, std::string classPath) : vm_(vm), classPath_(std::move(classPath)) {}
+
+    JavaVM* vm_;
+    std::string classPath_;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,128 @@
+#include "platform/office/JdbcApi.h"
+
+#include "convert/BaseDocument.h"
+#include "platform/office/JavaVm.h"
+#include "platform/office/JniLocalFrame.h"
+#include "platform/office/Utf16.h"
+
+#include <mutex>
+
+namespace varrowmere {
+
+namespace {
+
+std::mutex lookupMutex;
+JdbcApi* api = nullptr; // lives as long as the JVM
+
+// A global reference to a class, or DocumentError naming what is missing.
+jclass findClass(JNIEnv* env, const char* name) {
+    jclass local = env->FindClass(name);
+    if (!local) {
+        env->ExceptionClear();
+        throw DocumentError(std::string("Java class ") + name + " not found on the class path " +
+                            JavaVm::instance().classPath() +
+                            " (is it the HSQLDB 1.8 jar? set VARROWMERE_HSQLDB_JAR)");
+    }
+    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return global;
+}
+
+jmethodID method(JNIEnv* env, jclass cls, const char* name, const char* signature) {
+    jmethodID id = env->GetMethodID(cls, name, signature);
+    if (!id) {
+        env->ExceptionClear();
+        throw DocumentError(std::string("Java method ") + name + signature + " not found");
+    }
+    return id;
+}
+
+} // namespace
+
+JdbcApi& JdbcApi::instance() {
+    JavaVm& vm = JavaVm::instance();
+    std::lock_guard lock(lookupMutex);
+    if (!api) api = new JdbcApi(vm.env());
+    return *api;
+}
+
+JNIEnv* JdbcApi::env() const {
+    return JavaVm::instance().env();
+}
+
+JdbcApi::JdbcApi(JNIEnv* env) {
+    JniLocalFrame frame(env);
+    driverClass = findClass(env, "org/hsqldb/jdbcDriver");
+    propertiesClass = findClass(env, "java/util/Properties");
+    sqlExceptionClass = findClass(env, "java/sql/SQLException");
+    throwableClass = findClass(env, "java/lang/Throwable");
+    const jclass connection = findClass(env, "java/sql/Connection");
+    const jclass statement = findClass(env, "java/sql/Statement");
+    const jclass resultSet = findClass(env, "java/sql/ResultSet");
+    const jclass metaData = findClass(env, "java/sql/ResultSetMetaData");
+
+    driverNew = method(env, driverClass, "<init>", "()V");
+    driverConnect = method(env, driverClass, "connect",
+                           "(Ljava/lang/String;Ljava/util/Properties;)Ljava/sql/Connection;");
+    propertiesNew = method(env, propertiesClass, "<init>", "()V");
+    propertiesSetProperty = method(env, propertiesClass, "setProperty",
+                                   "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Object;");
+    throwableToString = method(env, throwableClass, "toString", "()Ljava/lang/String;");
+    connectionCreateStatement =
+        method(env, connection, "createStatement", "()Ljava/sql/Statement;");
+    connectionClose = method(env, connection, "close", "()V");
+    statementExecute = method(env, statement, "execute", "(Ljava/lang/String;)Z");
+    statementExecuteQuery =
+        method(env, statement, "executeQuery", "(Ljava/lang/String;)Ljava/sql/ResultSet;");
+    statementClose = method(env, statement, "close", "()V");
+    resultSetNext = method(env, resultSet, "next", "()Z");
+    resultSetGetString = method(env, resultSet, "getString", "(I)Ljava/lang/String;");
+    resultSetGetMetaData = method(env, resultSet, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
+    resultSetClose = method(env, resultSet, "close", "()V");
+    metaDataColumnCount = method(env, metaData, "getColumnCount", "()I");
+    // Method ids stay valid while their classes are loaded; these are system classes or held by
+    // the global references above, so the interface classes' references can go.
+    for (jclass cls : {connection, statement, resultSet, metaData})
+        env->DeleteGlobalRef(cls);
+}
+
+std::string JdbcApi::describe(JNIEnv* env, jthrowable error) const {
+    auto text = static_cast<jstring>(env->CallObjectMethod(error, throwableToString));
+    if (env->ExceptionCheck() || !text) {
+        env->ExceptionClear();
+        return "unknown Java exception";
+    }
+    return this->text(env, text);
+}
+
+void JdbcApi::check(JNIEnv* env, std::string_view context) const {
+    if (!env->ExceptionCheck()) return;
+    JniLocalFrame frame(env);
+    jthrowable error = env->ExceptionOccurred();
+    env->ExceptionClear();
+    const std::string description = describe(env, error);
+    if (env->IsInstanceOf(error, sqlExceptionClass)) throw SqlError(description);
+    throw DocumentError(std::string(context) + ": " + description);
+}
+
+jstring JdbcApi::string(JNIEnv* env, std::string_view text) const {
+    const std::u16string utf16 = utf8ToUtf16(text);
+    jstring value = env->NewString(reinterpret_cast<const jchar*>(utf16.data()),
+                                   static_cast<jsize>(utf16.size()));
+    if (!value) {
+        check(env, "Creating a Java string");
+        throw DocumentError("The Java virtual machine cannot hold a string of " +
+                            std::to_string(utf16.size()) + " characters");
+    }
+    return value;
+}
+
+std::string JdbcApi::text(JNIEnv* env, jstring value) const {
+    if (!value) return {};
+    const jsize length = env->GetStringLength(value);
+    std::u16string utf16(static_cast<size_t>(length), u'\0');
+    env->GetStringRegion(value, 0, length, reinterpret_cast<jchar*>(utf16.data()));
+    return utf16ToUtf8(utf16);
+}
+
+} // namespace varrowmere

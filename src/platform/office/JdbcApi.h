@@ -1,0 +1,41 @@
+#pragma once
+// The Java classes and methods the document writer calls, looked up once: the HSQLDB driver and
+// the java.sql interfaces, plus the conversion of pending Java exceptions into C++ errors.
+
+#include <jni.h>
+#include <string>
+#include <string_view>
+
+namespace varrowmere {
+
+class JdbcApi {
+  public:
+    // Starts the JVM if needed and looks the classes up. Throws DocumentError.
+    static JdbcApi& instance();
+
+    // The calling thread's JNI environment.
+    JNIEnv* env() const;
+
+    // When a Java exception is pending: clears it and throws SqlError for a java.sql.SQLException
+    // (what() is the exception's toString()) or DocumentError naming `context` for anything else.
+    void check(JNIEnv* env, std::string_view context) const;
+    // A new Java string holding `text` (built from UTF-16, never from modified UTF-8).
+    jstring string(JNIEnv* env, std::string_view text) const;
+    // The UTF-8 text of a Java string; empty for null.
+    std::string text(JNIEnv* env, jstring value) const;
+
+    jclass driverClass, propertiesClass, sqlExceptionClass, throwableClass;
+    jmethodID driverNew, driverConnect;
+    jmethodID propertiesNew, propertiesSetProperty;
+    jmethodID throwableToString;
+    jmethodID connectionCreateStatement, connectionClose;
+    jmethodID statementExecute, statementExecuteQuery, statementClose;
+    jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
+    jmethodID metaDataColumnCount;
+
+  private:
+    explicit JdbcApi(JNIEnv* env);
+    std::string describe(JNIEnv* env, jthrowable error) const;
+};
+
+} // namespace varrowmere

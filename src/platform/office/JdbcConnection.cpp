@@ -1,0 +1,117 @@
+#include "platform/office/JdbcConnection.h"
+
+#include "convert/BaseDocument.h"
+#include "platform/office/JdbcApi.h"
+#include "platform/office/JniLocalFrame.h"
+
+namespace varrowmere {
+
+JdbcConnection JdbcConnection::open(const std::string& url, const Properties& properties) {
+    JdbcApi& api = JdbcApi::instance();
+    JNIEnv* env = api.env();
+    JniLocalFrame frame(env);
+
+    jobject props = env->NewObject(api.propertiesClass, api.propertiesNew);
+    api.check(env, "Creating connection properties");
+    for (const auto& [name, value] : properties) {
+        JniLocalFrame inner(env);
+        env->CallObjectMethod(props, api.propertiesSetProperty, api.string(env, name),
+                              api.string(env, value));
+        api.check(env, "Setting connection property " + name);
+    }
+    jobject driver = env->NewObject(api.driverClass, api.driverNew);
+    api.check(env, "Creating the HSQLDB driver");
+    jobject connection =
+        env->CallObjectMethod(driver, api.driverConnect, api.string(env, url), props);
+    api.check(env, "Connecting to " + url);
+    if (!connection) throw DocumentError("The HSQLDB driver does not accept the address " + url);
+    jobject statement = env->CallObjectMethod(connection, api.connectionCreateStatement);
+    if (env->ExceptionCheck() || !statement) {
+        env->CallVoidMethod(connection, api.connectionClose);
+        api.check(env, "Creating a statement");
+        throw DocumentError("The connection to " + url + " gave no statement object");
+    }
+    return JdbcConnection(api, env->NewGlobalRef(connection), env->NewGlobalRef(statement));
+}
+
+JdbcConnection::~JdbcConnection() {
+    close();
+}
+
+JdbcConnection::JdbcConnection(JdbcConnection&& other) noexcept
+    : api_(other.api_), connection_(std::exchange(other.connection_, nullptr)),
+      statement_(std::exchange(other.statement_, nullptr)) {}
+
+JdbcConnection& JdbcConnection::operator=(JdbcConnection&& other) noexcept {
+    if (this != &other) {
+        close();
+        api_ = other.api_;
+        connection_ = std::exchange(other.connection_, nullptr);
+        statement_ = std::exchange(other.statement_, nullptr);
+    }
+    return *this;
+}
+
+void JdbcConnection::execute(const std::string& sql) {
+    if (!connection_) throw DocumentError("The database connection is closed");
+    JNIEnv* env = api_->env();
+    JniLocalFrame frame(env);
+    env->CallBooleanMethod(statement_, api_->statementExecute, api_->string(env, sql));
+    api_->check(env, "Running a statement");
+}
+
+std::vector<TextRow> JdbcConnection::query(const std::string& sql) {
+    if (!connection_) throw DocumentError("The database connection is closed");
+    JNIEnv* env = api_->env();
+    JniLocalFrame frame(env);
+    jobject results =
+        env->CallObjectMethod(statement_, api_->statementExecuteQuery, api_->string(env, sql));
+    api_->check(env, "Running a query");
+    jobject meta = env->CallObjectMethod(results, api_->resultSetGetMetaData);
+    api_->check(env, "Reading the result's columns");
+    const jint columns = env->CallIntMethod(meta, api_->metaDataColumnCount);
+    api_->check(env, "Reading the result's columns");
+
+    std::vector<TextRow> rows;
+    while (true) {
+        const jboolean more = env->CallBooleanMethod(results, api_->resultSetNext);
+        api_->check(env, "Reading a row");
+        if (!more) break;
+        TextRow row;
+        row.reserve(static_cast<size_t>(columns));
+        for (jint column = 1; column <= columns; ++column) {
+            JniLocalFrame cell(env, 4);
+            auto value = static_cast<jstring>(
+                env->CallObjectMethod(results, api_->resultSetGetString, column));
+            api_->check(env, "Reading a value");
+            if (value) {
+                row.emplace_back(api_->text(env, value));
+            } else {
+                row.emplace_back(std::nullopt);
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    env->CallVoidMethod(results, api_->resultSetClose);
+    api_->check(env, "Closing a result");
+    return rows;
+}
+
+void JdbcConnection::close() noexcept {
+    if (!connection_) return;
+    try {
+        JNIEnv* env = api_->env();
+        env->CallVoidMethod(statement_, api_->statementClose);
+        env->ExceptionClear();
+        env->CallVoidMethod(connection_, api_->connectionClose);
+        env->ExceptionClear();
+        env->DeleteGlobalRef(statement_);
+        env->DeleteGlobalRef(connection_);
+    } catch (...) {
+        // No JNI environment for this thread: the references stay with the JVM.
+    }
+    statement_ = nullptr;
+    connection_ = nullptr;
+}
+
+} // namespace varrowmere

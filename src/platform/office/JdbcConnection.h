@@ -1,0 +1,48 @@
+#pragma once
+// One JDBC connection to an HSQLDB database inside the JVM, with one statement object that runs
+// every SQL text given to it. Auto-commit is on, as for a fresh JDBC connection.
+
+#include <jni.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varrowmere {
+
+class JdbcApi;
+
+// A result row as text; distinct from the engine's typed Row of source values.
+using TextRow = std::vector<std::optional<std::string>>;
+
+class JdbcConnection {
+  public:
+    using Properties = std::vector<std::pair<std::string, std::string>>;
+
+    // Connects through org.hsqldb.jdbcDriver. Throws SqlError or DocumentError.
+    static JdbcConnection open(const std::string& url, const Properties& properties);
+
+    ~JdbcConnection();
+    JdbcConnection(JdbcConnection&& other) noexcept;
+    JdbcConnection& operator=(JdbcConnection&& other) noexcept;
+    JdbcConnection(const JdbcConnection&) = delete;
+    JdbcConnection& operator=(const JdbcConnection&) = delete;
+
+    // Runs the text once. Throws SqlError when the engine rejects it, DocumentError otherwise.
+    void execute(const std::string& sql);
+    // Runs a query and returns every row as text (null stays null).
+    std::vector<TextRow> query(const std::string& sql);
+    // Closes the statement and the connection; later calls do nothing.
+    void close() noexcept;
+    bool isOpen() const { return connection_ != nullptr; }
+
+  private:
+    JdbcConnection(JdbcApi& api, jobject connection, jobject statement)
+        : api_(&api), connection_(connection), statement_(statement) {}
+
+    JdbcApi* api_ = nullptr;
+    jobject connection_ = nullptr; // global references
+    jobject statement_ = nullptr;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,196 @@
+#include "platform/office/OdbPackage.h"
+
+#include "convert/BaseDocument.h"
+#include "platform/office/EmbeddedDatabase.h"
+#include "platform/office/OdbXml.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace varrowmere {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Removes the temporary package unless it has been renamed into place.
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& path() const { return path_; }
+    void release() { path_.clear(); }
+
+  private:
+    std::string path_;
+};
+
+std::string systemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// The mode a newly created file gets from this process's umask (read without changing it).
+mode_t newFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return 0666 & ~std::stoul(line.substr(6), nullptr, 8);
+    }
+    return 0644;
+}
+
+std::string zipError(zip_t* archive) {
+    return zip_error_strerror(zip_get_error(archive));
+}
+
+void addBuffer(zip_t* archive, const char* name, const std::string& data, bool stored) {
+    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+    if (!source) throw DocumentError("Cannot add " + std::string(name) + ": " + zipError(archive));
+    const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        throw DocumentError("Cannot add " + std::string(name) + ": " + zipError(archive));
+    }
+    if (stored && zip_set_file_compression(archive, index, ZIP_CM_STORE, 0) != 0) {
+        throw DocumentError("Cannot store " + std::string(name) + ": " + zipError(archive));
+    }
+}
+
+void addFile(zip_t* archive, const std::string& name, const std::string& path) {
+    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, 0);
+    if (!source) throw DocumentError("Cannot read " + path + ": " + zipError(archive));
+    if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        throw DocumentError("Cannot add " + name + ": " + zipError(archive));
+    }
+}
+
+void syncFile(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) throw DocumentError(systemError("Cannot open", path));
+    const int result = ::fsync(fd);
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    if (result != 0 && errno != EINVAL) throw DocumentError(systemError("Cannot flush", path));
+}
+
+std::string databaseFile(const std::string& folder, const std::string& part) {
+    return folder + "/" + std::string(EmbeddedDatabase::fileName) + "." + part;
+}
+
+} // namespace
+
+const std::vector<std::string>& OdbPackage::databaseParts() {
+    static const std::vector<std::string> parts = {"script", "properties", "data", "backup"};
+    return parts;
+}
+
+void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
+    const fs::path target(outputPath);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        throw DocumentError("Cannot write " + outputPath + ": the folder " + folder +
+                            " does not exist");
+    }
+
+    std::string pattern = folder + "/." + target.filename().string() + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) throw DocumentError(systemError("Cannot create a file in the folder", folder));
+    TemporaryFile temporary(pattern);
+    ::fchmod(fd, newFileMode());
+    ::close(fd);
+
+    int zipErrorCode = 0;
+    ZipArchive archive(zip_open(temporary.path().c_str(), ZIP_TRUNCATE, &zipErrorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, zipErrorCode);
+        const std::string message = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw DocumentError("Cannot create " + temporary.path() + ": " + message);
+    }
+
+    // The buffers must live until the archive is closed.
+    const std::string mimeType = OdbXml::mimeType;
+    const std::string settings = OdbXml::settings();
+    const std::string content = OdbXml::content();
+    addBuffer(archive.get(), "mimetype", mimeType, true);
+    addBuffer(archive.get(), "settings.xml", settings, false);
+    addBuffer(archive.get(), "content.xml", content, false);
+    std::vector<std::string> entries;
+    for (const auto& part : databaseParts()) {
+        const std::string path = databaseFile(databaseFolder, part);
+        if (!fs::is_regular_file(path, ec)) continue;
+        entries.push_back("database/" + part);
+        addFile(archive.get(), entries.back(), path);
+    }
+    const std::string manifest = OdbXml::manifest(entries);
+    addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);
+
+    if (zip_close(archive.get()) != 0) {
+        throw DocumentError("Cannot write " + outputPath + ": " + zipError(archive.get()));
+    }
+    archive.release(); // closed: nothing left to discard
+
+    syncFile(temporary.path(), O_RDONLY);
+    if (::rename(temporary.path().c_str(), outputPath.c_str()) != 0) {
+        throw DocumentError(systemError("Cannot replace", outputPath));
+    }
+    temporary.release();
+    syncFile(folder, O_RDONLY | O_DIRECTORY);
+}
+
+int OdbPackage::extractDatabase(const std::string& odbPath, const std::string& folder) {
+    int zipErrorCode = 0;
+    ZipArchive archive(zip_open(odbPath.c_str(), ZIP_RDONLY, &zipErrorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, zipErrorCode);
+        const std::string message = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw DocumentError("Cannot open the document " + odbPath + ": " + message);
+    }
+    int found = 0;
+    for (const auto& part : databaseParts()) {
+        const std::string name = "database/" + part;
+        const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
+        if (index < 0) continue;
+        std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive.get(), index, 0));
+        if (!entry) throw DocumentError("Cannot read " + name + " in " + odbPath);
+        const std::string path = databaseFile(folder, part);
+        std::ofstream out(path, std::ios::binary);
+        char buffer[65536];
+        zip_int64_t count = 0;
+        while ((count = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) {
+            out.write(buffer, count);
+        }
+        if (count < 0) throw DocumentError("Cannot read " + name + " in " + odbPath);
+        if (!out.flush()) throw DocumentError("Cannot write " + path);
+        ++found;
+    }
+    return found;
+}
+
+} // namespace varrowmere

@@ -1,0 +1,68 @@
+#include "platform/office/OdbXml.h"
+
+namespace varrowmere {
+
+const char* const OdbXml::mimeType = "application/vnd.oasis.opendocument.base";
+
+namespace {
+
+const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+} // namespace
+
+std::string OdbXml::content() {
+    return std::string(header) +
+           "<office:document-content"
+           " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+           " xmlns:db=\"urn:oasis:names:tc:opendocument:xmlns:database:1.0\""
+           " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+           " office:version=\"1.2\">"
+           "<office:scripts/><office:font-face-decls/><office:automatic-styles/>"
+           "<office:body><office:database><db:data-source>"
+           "<db:connection-data>"
+           "<db:connection-resource xlink:href=\"sdbc:embedded:hsqldb\" xlink:type=\"simple\"/>"
+           "<db:login db:is-password-required=\"false\"/>"
+           "</db:connection-data>"
+           "<db:driver-settings db:system-driver-settings=\"\" db:base-dn=\"\""
+           " db:parameter-name-substitution=\"false\"/>"
+           "<db:application-connection-settings db:is-table-name-length-limited=\"false\""
+           " db:append-table-alias-name=\"false\" db:max-row-count=\"100\">"
+           "<db:table-filter><db:table-include-filter>"
+           "<db:table-filter-pattern>%</db:table-filter-pattern>"
+           "</db:table-include-filter></db:table-filter>"
+           "</db:application-connection-settings>"
+           "</db:data-source></office:database></office:body>"
+           "</office:document-content>";
+}
+
+std::string OdbXml::settings() {
+    return std::string(header) +
+           "<office:document-settings"
+           " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+           " xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\""
+           " office:version=\"1.2\"/>";
+}
+
+std::string OdbXml::manifest(const std::vector<std::string>& otherEntries) {
+    std::string xml = std::string(header) +
+                      "<manifest:manifest"
+                      " xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\""
+                      " manifest:version=\"1.2\">\n"
+                      " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\""
+                      " manifest:media-type=\"" +
+                      mimeType +
+                      "\"/>\n"
+                      " <manifest:file-entry manifest:full-path=\"settings.xml\""
+                      " manifest:media-type=\"text/xml\"/>\n"
+                      " <manifest:file-entry manifest:full-path=\"content.xml\""
+                      " manifest:media-type=\"text/xml\"/>\n";
+    for (const auto& entry : otherEntries) {
+        // Entry names are fixed ASCII names chosen by the writer: nothing to escape.
+        xml += " <manifest:file-entry manifest:full-path=\"" + entry +
+               "\" manifest:media-type=\"\"/>\n";
+    }
+    xml += "</manifest:manifest>\n";
+    return xml;
+}
+
+} // namespace varrowmere

@@ -1,0 +1,82 @@
+// A helper program for the tests that need a process of their own: the JVM can be created only
+// once per process, so a missing Java or jar is tried here, and the acceptance test gets its
+// documents from here.
+//
+//   office_probe create <out.odb>   create and finish an empty document
+//   office_probe nolibjvm           start Java from a libjvm.so that does not exist
+//   office_probe sample <out.odb>   write the document the LibreOffice acceptance test checks
+//
+// Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else; the error's text is
+// printed on stderr.
+
+#include "platform/office/HsqldbOffice.h"
+#include "platform/office/JavaVm.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+using namespace varrowmere;
+
+namespace {
+
+void writeSample(const std::string& path) {
+    HsqldbOffice office;
+    auto document = office.createDocument(path);
+    Statement& oSQL = document->statement();
+    oSQL.Execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', {d '1970-01-02'} ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, 'O''Brien', Null ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (3, 'Zoë 😀', {d '2001-12-31'} ))");
+    oSQL.Execute(
+        R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE , "Note" LONGVARCHAR , "At" TIMESTAMP  ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (-1, 1E+20, 'line one)"
+        "\r\nline two', {ts '1999-12-31 23:59:00.5'} )");
+    oSQL.Execute(
+        R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (0, -2.5, Null, Null ))");
+    document->finish();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: office_probe create|nolibjvm|sample [out.odb]\n";
+        return 1;
+    }
+    const std::string mode = argv[1];
+    try {
+        if (mode == "create" && argc == 3) {
+            HsqldbOffice office;
+            // A second attempt must fail the same clear way, not crash.
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                try {
+                    office.createDocument(argv[2])->finish();
+                    break;
+                } catch (const DocumentError& error) {
+                    if (attempt == 1) throw;
+                    std::cerr << "first attempt: " << error.what() << "\n";
+                }
+            }
+        } else if (mode == "nolibjvm") {
+            JavaVm::start(JavaVmOptions{{"/nonexistent/java/lib/server/libjvm.so"},
+                                        JavaVm::defaultHsqldbJar()});
+        } else if (mode == "sample" && argc == 3) {
+            writeSample(argv[2]);
+        } else {
+            std::cerr << "unknown mode " << mode << "\n";
+            return 1;
+        }
+    } catch (const DocumentError& error) {
+        std::cerr << "DocumentError: " << error.what() << "\n";
+        return 2;
+    } catch (const SqlError& error) {
+        std::cerr << "SqlError: " << error.what() << "\n";
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""Opens documents written by the Base document writer in LibreOffice itself (headless, through
+python3-uno) and checks what LibreOffice sees: the tables, their column types and every row.
+
+usage: lo_acceptance.py <office_probe> <work folder>
+Exit status 0 passed, 1 failed, 77 skipped (no python3-uno or no soffice)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import uno
+except ImportError:
+    print("SKIP: python3-uno is not installed")
+    sys.exit(77)
+
+SOFFICE = shutil.which("soffice") or shutil.which("libreoffice")
+if not SOFFICE:
+    print("SKIP: LibreOffice (soffice) is not installed")
+    sys.exit(77)
+
+# What LibreOffice must read from the sample document: per table, the columns as
+# (name, SDBC type name) and the rows as read through typed getters.
+EXPECTED = {
+    "Customers": {
+        "columns": [("ID", "BIGINT"), ("Name", "VARCHAR"), ("Born", "DATE")],
+        "sizes": {"Name": 75},
+        "rows": [
+            (1, "Smith", (1970, 1, 2)),
+            (2, "O'Brien", None),
+            (3, "Zo\u00eb \U0001F600", (2001, 12, 31)),
+        ],
+    },
+    'Odd "Names"': {
+        "columns": [("Flag", "BOOLEAN"), ("Amount", "DOUBLE"), ("Note", "LONGVARCHAR"),
+                    ("At", "TIMESTAMP")],
+        "sizes": {},
+        "rows": [
+            (True, 1e20, "line one\r\nline two", (1999, 12, 31, 23, 59, 0, 500000000)),
+            (False, -2.5, None, None),
+        ],
+    },
+}
+
+
+def cell(rs, index, type_name):
+    if type_name == "BIGINT":
+        value = rs.getLong(index)
+    elif type_name == "BOOLEAN":
+        value = rs.getBoolean(index)
+    elif type_name == "DOUBLE":
+        value = rs.getDouble(index)
+    elif type_name == "DATE":
+        d = rs.getDate(index)
+        value = (d.Year, d.Month, d.Day)
+    elif type_name == "TIMESTAMP":
+        t = rs.getTimestamp(index)
+        value = (t.Year, t.Month, t.Day, t.Hours, t.Minutes, t.Seconds, t.NanoSeconds)
+    else:
+        value = rs.getString(index)
+    return None if rs.wasNull() else value
+
+
+def quoted(name):
+    return '"' + name.replace('"', '""') + '"'
+
+
+def check_document(databases, path, expected, failures):
+    # The database context loads the document without a window, as Base does for forms and
+    # reports that use a registered database.
+    try:
+        source = databases.getByName(uno.systemPathToFileUrl(path))
+    except Exception as error:
+        failures.append(f"{path}: LibreOffice does not open the document: {error}")
+        return
+    doc = source.DatabaseDocument
+    try:
+        connection = source.getConnection("", "")
+        try:
+            tables = connection.getTables()
+            names = list(tables.getElementNames())
+            if sorted(names) != sorted(expected):
+                failures.append(f"{path}: tables {names}, expected {sorted(expected)}")
+                return
+            for table, want in expected.items():
+                described = tables.getByName(table).getColumns()
+                columns = [(c, described.getByName(c).TypeName) for c in described.getElementNames()]
+                if columns != want["columns"]:
+                    failures.append(f"{path}: {table} columns {columns}, expected {want['columns']}")
+                    continue
+                for name, size in want["sizes"].items():
+                    got = described.getByName(name).Precision
+                    if got != size:
+                        failures.append(f"{path}: {table}.{name} size {got}, expected {size}")
+                names = ", ".join(quoted(c) for c, _ in columns)
+                statement = connection.createStatement()
+                # LibreOffice 7.4's own SQL parser aborts the office on a table name holding a
+                # doubled quote; the query goes to the engine unparsed.
+                statement.EscapeProcessing = False
+                rs = statement.executeQuery(
+                    f"SELECT {names} FROM {quoted(table)} ORDER BY {quoted(columns[0][0])} DESC"
+                    if columns[0][1] == "BOOLEAN" else
+                    f"SELECT {names} FROM {quoted(table)} ORDER BY {quoted(columns[0][0])}")
+                rows = []
+                while rs.next():
+                    rows.append(tuple(cell(rs, i + 1, t) for i, (_, t) in enumerate(columns)))
+                if rows != want["rows"]:
+                    failures.append(f"{path}: {table} rows {rows}, expected {want['rows']}")
+        finally:
+            connection.close()
+    finally:
+        doc.close(True)
+
+
+def run_probe(probe, mode, path):
+    result = subprocess.run([probe, mode, path], capture_output=True, text=True, timeout=120)
+    if result.returncode != 0:
+        raise RuntimeError(f"office_probe {mode} failed: {result.stderr.strip()}")
+
+
+def main():
+    probe, work = sys.argv[1], sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    sample = os.path.join(work, "sample.odb")
+    empty = os.path.join(work, "empty.odb")
+    for path in (sample, empty):
+        if os.path.exists(path):
+            os.remove(path)
+    run_probe(probe, "sample", sample)
+    run_probe(probe, "create", empty)
+
+    profile = tempfile.mkdtemp(prefix="varrowmere-lo-profile-")
+    pipe = f"varrowmere_acceptance_{os.getpid()}"
+    office = subprocess.Popen(
+        [SOFFICE, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+         "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
+         f"--accept=pipe,name={pipe};urp;"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    failures = []
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        context = None
+        desktop = None
+        deadline = time.time() + 90
+        while context is None:
+            try:
+                context = resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
+            except Exception:
+                if time.time() > deadline or office.poll() is not None:
+                    raise RuntimeError("LibreOffice did not start")
+                time.sleep(0.5)
+        desktop = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", context)
+        databases = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.sdb.DatabaseContext", context)
+        check_document(databases, sample, EXPECTED, failures)
+        check_document(databases, empty, {}, failures)
+    finally:
+        try:
+            desktop.terminate()
+        except Exception:
+            pass  # not connected, or the bridge went down with the office
+        try:
+            office.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            os.killpg(office.pid, 9)
+            office.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+
+    for failure in failures:
+        print("FAIL:", failure)
+    if failures:
+        return 1
+    print("LibreOffice reads every table, column type and row")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
