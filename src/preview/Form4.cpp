@@ -1,0 +1,72 @@
+#include "Form4.h"
+
+#include "StatementListModel.h"
+#include "WindowLook.h"
+
+#include <QEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace varrowmere {
+
+Form4::Form4(StatementListModel& list, ErrorReporter report, QWidget* owner)
+    : QDialog(owner), list_(list), report_(std::move(report)), pointer_(new WindowPointer(this)),
+      text1_(new QPlainTextEdit(this)), pushButton2_(new QPushButton(QStringLiteral("OK"), this)),
+      pushButton1_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    setModal(true);
+    setFixedSize(twips(8040), twips(2580));
+    placeControl(text1_, 120, 120, 7800, 1905, TextPoints);
+    placeControl(pushButton2_, 120, 2130, 3840, 405, ButtonPoints);
+    placeControl(pushButton1_, 4080, 2130, 3840, 405, ButtonPoints);
+    // Long statements wrap at word boundaries and scroll vertically.
+    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text1_->setTabChangesFocus(true);
+    text1_->installEventFilter(this);
+    setTabOrder(text1_, pushButton2_);
+    setTabOrder(pushButton2_, pushButton1_);
+    for (QPushButton* button : {pushButton1_, pushButton2_}) {
+        button->setAutoDefault(false);
+        pointer_->showHandOver(button);
+    }
+    pointer_->showDefaultOver(this);
+    connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
+    connect(pushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
+}
+
+void Form4::Form_Load() {
+    pointer_->setCode(WindowPointer::Default);
+    ErrorTrap trap(report_, windowLocation("Form4", "Form_Load"));
+    loadWindowLook(trap, this, *pointer_, QStringLiteral("Edit Line - ") + applicationTitle());
+}
+
+void Form4::showModal() {
+    text1_->setFocus();
+    Text1_GotFocus(); // the focus may arrive before the window is shown, without an event
+    exec();
+}
+
+void Form4::Text1_GotFocus() {
+    QTextCursor cursor = text1_->textCursor();
+    cursor.select(QTextCursor::Document);
+    text1_->setTextCursor(cursor);
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text1_ && event->type() == QEvent::FocusIn) Text1_GotFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form4::PushButton2_Click() {
+    ErrorTrap trap(report_, windowLocation("Form4", "PushButton2_Click"));
+    trap.step(100, [&] { list_.setText(ListLine, text1_->toPlainText().toStdString()); });
+    trap.step(102, [&] { done(QDialog::Accepted); });
+}
+
+void Form4::PushButton1_Click() {
+    ErrorTrap trap(report_, windowLocation("Form4", "PushButton1_Click"));
+    trap.step(100, [&] { done(QDialog::Rejected); });
+}
+
+} // namespace varrowmere

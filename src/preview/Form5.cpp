@@ -1,0 +1,58 @@
+#include "Form5.h"
+
+#include "DatatypeListModel.h"
+#include "WindowLook.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace varrowmere {
+
+Form5::Form5(const DatatypeList& list, ErrorReporter report, QWidget* owner)
+    : QDialog(owner), report_(std::move(report)), pointer_(new WindowPointer(this)),
+      model_(new DatatypeListModel(list, this)),
+      pushButton5_(new QPushButton(QStringLiteral("< Back"), this)),
+      listView1_(new QTreeView(this)) {
+    setModal(true);
+    setFixedSize(twips(8040), twips(8340));
+    placeControl(pushButton5_, 120, 120, 7800, 405, ButtonPoints);
+    placeControl(listView1_, 120, 630, 7800, 7605, TextPoints);
+    listView1_->setRootIsDecorated(false);
+    listView1_->setItemsExpandable(false);
+    listView1_->setUniformRowHeights(true);
+    listView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listView1_->header()->setStretchLastSection(false);
+    pushButton5_->setAutoDefault(false);
+    pointer_->showHandOver(pushButton5_);
+    pointer_->showDefaultOver(this);
+    pointer_->showDefaultOver(listView1_->viewport());
+    connect(pushButton5_, &QPushButton::clicked, this, [this] { PushButton5_Click(); });
+}
+
+void Form5::showModal() {
+    pointer_->setCode(WindowPointer::Default);
+    Form_Load();
+    exec();
+}
+
+void Form5::Form_Load() {
+    ErrorTrap trap(report_, windowLocation("Form5", "Form_Load"));
+    loadWindowLook(trap, this, *pointer_,
+                   QStringLiteral("Datatypes Conversion - ") + applicationTitle());
+    // The model brings the four headed columns and the rows the driver has written.
+    trap.step(110, [&] {
+        model_->reload();
+        listView1_->setModel(model_);
+    });
+    for (int column = 0; column < 4; ++column)
+        trap.step(112, [&] { listView1_->setColumnWidth(column, twips(1700)); });
+}
+
+void Form5::PushButton5_Click() {
+    ErrorTrap trap(report_, windowLocation("Form5", "PushButton5_Click"));
+    trap.step(100, [&] { done(QDialog::Rejected); });
+}
+
+} // namespace varrowmere

@@ -1,0 +1,39 @@
+#pragma once
+// Shows the statement list of the work state as one column headed "SQL Preview", with a check
+// box per row. Edits made through it reach the list, so they are what Execute SQL runs.
+
+#include "convert/WorkState.h"
+
+#include <QAbstractListModel>
+#include <string>
+
+namespace varrowmere {
+
+class StatementListModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    explicit StatementListModel(StatementList& list, QObject* parent = nullptr);
+
+    // Shows the list as it stands now (the driver fills it while no view is watching).
+    void reload();
+    // Removes every row: the window that shows the list has closed.
+    void discard();
+
+    // Rows numbered from 1; throw std::out_of_range outside 1..count().
+    int count() const { return list_.count(); }
+    const std::string& text(int row) const { return list_.text(row); }
+    void setText(int row, std::string text);
+    bool checked(int row) const { return list_.checked(row); }
+    void setChecked(int row, bool on);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  private:
+    StatementList& list_;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,53 @@
+#pragma once
+// The shared look of the preview windows: fixed layouts given in twips, bold Arial captions,
+// the button-face background and the hand pointer read from the program's folder.
+
+#include <QCursor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace varrowmere {
+
+// 15 twips per device-independent pixel.
+constexpr int twips(int t) {
+    return t / 15;
+}
+QRect twipsRect(int left, int top, int width, int height);
+
+// Bold Arial (Liberation Sans where Arial is not installed) at the given point size.
+QFont captionFont(double points);
+inline constexpr double ButtonPoints = 11.25;
+inline constexpr double TextPoints = 9.0;
+
+// Places a control at a fixed position in its parent, given in twips, with its caption font.
+void placeControl(QWidget* control, int left, int top, int width, int height, double points);
+
+// Gives the window the colour of button faces as its background; frames, labels, option buttons
+// and check boxes on it show the same colour.
+void ApplySystemColors(QWidget* window);
+
+// True when the file system reports a modification time for the path.
+bool PathExists(const QString& path);
+
+// The folder that holds the program, without a final "/" (the root keeps its own).
+QString applicationFolder();
+
+// Where the hand pointer "HAND-M.CUR" lies: in the program's folder.
+QString handCursorPath();
+// Reads a cursor file (.cur) with its hot spot; throws std::runtime_error when it cannot.
+QCursor loadCursorFile(const QString& path);
+
+// The caption of message boxes that name none.
+QString applicationTitle();
+
+class ErrorTrap;
+class WindowPointer;
+// The first loading steps every preview window shares, numbered 100 to 108: the button-face
+// colours, the application icon, the caption, and the hand pointer when its file is there.
+void loadWindowLook(ErrorTrap& trap, QWidget* window, WindowPointer& pointer,
+                    const QString& caption);
+
+} // namespace varrowmere

@@ -1,0 +1,249 @@
+#include "PreviewFixture.h"
+#include "preview/Form3.h"
+#include "preview/Form4.h"
+#include "preview/Form5.h"
+#include "preview/StatementListModel.h"
+#include "preview/StatementListView.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTextCursor>
+#include <QTreeView>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+
+namespace {
+
+const std::string Create = "CREATE TABLE T (A VARCHAR(50), B VARCHAR(10))";
+
+// The centre of a row's text, right of its check box.
+QPoint rowText(StatementListView* view, int row) {
+    const QRect rect = view->visualRect(view->model()->index(row - 1, 0));
+    return QPoint(rect.left() + 80, rect.center().y());
+}
+
+} // namespace
+
+TEST_F(PreviewFixture, ClickingARowEditsItInEditLine) {
+    struct Case {
+        const char* name;
+        std::function<void(Form4&)> act;
+        std::string rowAfter;
+    };
+    const Case cases[] = {
+        {"OK with an edit",
+         [](Form4& f) {
+             f.text1()->setPlainText("INSERT INTO T VALUES ('mended',\n2)");
+             f.pushButton2()->click();
+         },
+         "INSERT INTO T VALUES ('mended',\n2)"},
+        {"OK with the box cleared",
+         [](Form4& f) {
+             f.text1()->clear();
+             f.pushButton2()->click();
+         },
+         ""},
+        {"Cancel after an edit",
+         [](Form4& f) {
+             f.text1()->setPlainText("changed");
+             f.pushButton1()->click();
+         },
+         "INSERT INTO T VALUES ('x', 1)"},
+        {"close box after an edit",
+         [](Form4& f) {
+             f.text1()->setPlainText("changed");
+             f.close();
+         },
+         "INSERT INTO T VALUES ('x', 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill({Create, "INSERT INTO T VALUES ('x', 1)"});
+        std::string rowAfter;
+        QString selectedOnOpen;
+        whileShown([&] {
+            Form4& edit = form.form4();
+            inNextModal(
+                [&] {
+                    EXPECT_TRUE(edit.isVisible());
+                    EXPECT_EQ(edit.windowTitle(), "Edit Line - Varrowmere");
+                    EXPECT_EQ(edit.ListLine, 2);
+                    selectedOnOpen = edit.text1()->textCursor().selectedText();
+                    c.act(edit);
+                },
+                [&] {
+                    QTest::mouseClick(form.listView()->viewport(), Qt::LeftButton, {},
+                                      rowText(form.listView(), 2));
+                });
+            rowAfter = form.statements().text(2);
+        });
+        EXPECT_EQ(selectedOnOpen, "INSERT INTO T VALUES ('x', 1)"); // all of it, ready to type over
+        EXPECT_EQ(rowAfter, c.rowAfter);
+    }
+    EXPECT_TRUE(reports.reports.empty());
+}
+
+TEST_F(PreviewFixture, TickingARowDoesNotOpenEditLineNorDoesAClickBesideTheRows) {
+    fill({Create});
+    bool ticked = false;
+    whileShown([&] {
+        StatementListView* view = form.listView();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(view->model()->index(0, 0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+        // Neither click may open the modal Edit Line window: the test would hang if it did.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+        ticked = state.statements.checked(1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(20, view->viewport()->height() - 5));
+    });
+    EXPECT_TRUE(ticked);
+}
+
+TEST_F(PreviewFixture, FindAndReplaceChangesTheFirstOccurrenceInEveryRow) {
+    struct Case {
+        const char* name;
+        QString find;
+        QString replacement;
+        std::vector<std::string> rows;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a datatype, typed in other letter case",
+         "varchar",
+         "LONGVARCHAR",
+         {Create},
+         {"CREATE TABLE T (A LONGVARCHAR(50), B VARCHAR(10))"}},
+        {"replacement holding the text found",
+         "a",
+         "aa",
+         {"Alpha", "banana", "xyz"},
+         {"aalpha", "baanana", "xyz"}},
+        {"empty Find what", "", "X", {"abc", ""}, {"abc", ""}},
+        {"empty Replace with",
+         "INSERT ",
+         "",
+         {"INSERT INTO T VALUES (1)", "insert insert"},
+         {"INTO T VALUES (1)", "insert"}},
+        {"spaces kept as typed",
+         " T ",
+         "  U ",
+         {Create},
+         {"CREATE TABLE  U (A VARCHAR(50), B VARCHAR(10))"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.messages.clear();
+        for (const std::string& row : c.rows)
+            state.statements.append(row);
+        std::vector<std::string> after;
+        bool replaceWindowOpen = true;
+        whileShown([&] {
+            Form3& find = form.form3();
+            inNextModal(
+                [&] {
+                    EXPECT_EQ(find.windowTitle(), "Find and Replace - Varrowmere");
+                    EXPECT_TRUE(find.text1()->text().isEmpty());
+                    EXPECT_TRUE(find.text2()->text().isEmpty());
+                    find.text1()->setText(c.find);
+                    find.text2()->setText(c.replacement);
+                    find.pushButton2()->click();
+                    replaceWindowOpen = find.isVisible();
+                },
+                [&] { form.pushButton(3)->click(); });
+            for (int i = 1; i <= form.statements().count(); ++i)
+                after.push_back(form.statements().text(i));
+        });
+        EXPECT_EQ(after, c.after);
+        EXPECT_FALSE(replaceWindowOpen);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Done."});
+    }
+}
+
+TEST_F(PreviewFixture, FindAndReplaceCancelledOrOnAnEmptyListChangesNothing) {
+    fill({Create});
+    std::string after;
+    whileShown([&] {
+        Form3& find = form.form3();
+        inNextModal(
+            [&] {
+                find.text1()->setText("VARCHAR");
+                find.pushButton1()->click();
+            },
+            [&] { form.pushButton(3)->click(); });
+        after = form.statements().text(1);
+    });
+    EXPECT_EQ(after, Create);
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    bool stayedOpen = false;
+    whileShown([&] {
+        Form3& find = form.form3();
+        inNextModal(
+            [&] {
+                find.text1()->setText("VARCHAR");
+                find.pushButton2()->click();
+                stayedOpen = find.isVisible();
+                find.pushButton1()->click();
+            },
+            [&] { form.pushButton(3)->click(); });
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dialogs.texts(), QStringList{"No SQL to run."});
+}
+
+TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWindow) {
+    state.datatypes.append("Orders");
+    state.datatypes.setSubItem(1, 1, "ID");
+    state.datatypes.setSubItem(1, 2, "Long Integer");
+    state.datatypes.setSubItem(1, 3, "INTEGER");
+    state.datatypes.append("Orders");
+    state.datatypes.setSubItem(2, 1, "Scan"); // a binary field: not transferred
+    fill({Create});
+    state.SQLFormOK = false;
+    state.SQLFormCancel = true;
+    auto look = [&] {
+        QStringList seen;
+        Form5& types = form.form5();
+        inNextModal(
+            [&] {
+                const QAbstractItemModel* model = types.listView()->model();
+                for (int c = 0; c < 4; ++c)
+                    seen << model->headerData(c, Qt::Horizontal).toString();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    for (int c = 0; c < 4; ++c)
+                        seen << model->index(r, c).data().toString();
+                EXPECT_EQ(types.listView()->columnWidth(3), 113);
+                EXPECT_EQ(types.windowTitle(), "Datatypes Conversion - Varrowmere");
+                types.pushButton5()->click();
+            },
+            [&] { form.pushButton(7)->click(); });
+        return seen;
+    };
+    const QStringList expected = {"Access Table",
+                                  "Access Table Field",
+                                  "Access Field Datatype",
+                                  "New Base Datatype",
+                                  "Orders",
+                                  "ID",
+                                  "Long Integer",
+                                  "INTEGER",
+                                  "Orders",
+                                  "Scan",
+                                  "",
+                                  ""};
+    whileShown([&] {
+        EXPECT_EQ(look(), expected);
+        EXPECT_EQ(look(), expected); // closing the window kept the rows
+        EXPECT_EQ(form.statements().count(), 1);
+    });
+    EXPECT_FALSE(state.SQLFormOK);
+    EXPECT_TRUE(state.SQLFormCancel);
+}
