@@ -1,0 +1,24 @@
+#include "ApplicationTitle.h"
+
+#include "convert/Product.h"
+
+namespace varrowmere {
+
+namespace {
+
+QString& title() {
+    static QString text = QString::fromStdString(shortenedTitle(ProductTitle));
+    return text;
+}
+
+} // namespace
+
+const QString& ApplicationTitle() {
+    return title();
+}
+
+void SetApplicationTitle() {
+    title() = QString::fromStdString(shortenedTitle(ProductTitle));
+}
+
+} // namespace varrowmere

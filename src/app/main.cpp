@@ -1,0 +1,40 @@
+// Varrowmere: copies the tables of Microsoft Access files into LibreOffice Base documents.
+
+#include "Appearance.h"
+#include "ApplicationErrorReport.h"
+#include "EngineFactory.h"
+#include "Form1.h"
+#include "convert/WorkState.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/SettingsStore.h"
+
+#if VARROWMERE_HAVE_PREVIEW
+#include "preview/Form2.h"
+#endif
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char** argv) {
+    using namespace varrowmere;
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(SettingsStore::Organisation);
+    QCoreApplication::setApplicationName(SettingsStore::Application);
+    QApplication::setWindowIcon(applicationIcon());
+
+    QtDialogs dialogs;
+    WorkState state;
+    Form1 form(state, dialogs, makeConversionEngine(), Form1::Environment::standard());
+#if VARROWMERE_HAVE_PREVIEW
+    std::unique_ptr<Form2> preview;
+    form.setPreviewWindow([&] {
+        if (!preview)
+            preview = std::make_unique<Form2>(state, dialogs,
+                                              applicationErrorReporter(dialogs, &form), &form);
+        preview->showModal();
+    });
+#endif
+    form.Form_Load();
+    form.show();
+    return application.exec();
+}

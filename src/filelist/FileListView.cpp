@@ -1,0 +1,173 @@
+#include "FileListView.h"
+
+#include "platform/qt/PointerFile.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <stdexcept>
+
+namespace varrowmere {
+
+FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    viewport()->setMouseTracking(true);
+    header()->setStretchLastSection(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void FileListView::append(const QString& path) {
+    auto* item = new QTreeWidgetItem(this);
+    item->setText(0, path);
+}
+
+QString FileListView::text(int i) const {
+    if (i < 1 || i > count())
+        throw std::out_of_range("Index out of bounds: file list item " + std::to_string(i));
+    return topLevelItem(i - 1)->text(0);
+}
+
+QStringList FileListView::texts() const {
+    QStringList result;
+    for (int i = 0; i < count(); ++i)
+        result << topLevelItem(i)->text(0);
+    return result;
+}
+
+bool FileListView::IsInList(const QString& text) const {
+    for (int i = 0; i < count(); ++i)
+        if (topLevelItem(i)->text(0) == text) return true;
+    return false;
+}
+
+bool FileListView::clearList() {
+    if (busy()) return false;
+    dragItem_ = nullptr;
+    hoverItem_ = nullptr;
+    clear();
+    return true;
+}
+
+void FileListView::removeSelected() {
+    if (busy() || count() == 0) return;
+    QTreeWidgetItem* selected = currentItem();
+    if (!selected || !selected->isSelected()) return; // nothing chosen: nothing to remove
+    if (selected == dragItem_) dragItem_ = nullptr;
+    delete takeTopLevelItem(indexOfTopLevelItem(selected));
+}
+
+void FileListView::ListView1_DblClick() {
+    removeSelected();
+}
+
+void FileListView::ListView1_KeyDown(int key) {
+    if (key == Qt::Key_Delete) removeSelected();
+}
+
+void FileListView::ListView1_ItemClick(QTreeWidgetItem* item) {
+    if (const auto pointer = loadPointerFile(dragPointerFile_)) setCursor(*pointer);
+    dragItem_ = item;
+}
+
+void FileListView::ListView1_MouseDown() {
+    mouseIsDown_ = true;
+}
+
+void FileListView::ListView1_MouseUp() {
+    mouseIsDown_ = false;
+    unsetCursor();
+}
+
+void FileListView::ListView1_MouseMove(const QPoint& pos, int screenY) {
+    if (pointerRule_) pointerRule_();
+    if (!mouseIsDown_) return;
+    hoverItem_ = itemAt(pos);
+    if (hoverItem_ && dragItem_ && hoverItem_->text(0) != dragItem_->text(0)) {
+        const QString moved = dragItem_->text(0);
+        dragItem_->setText(0, hoverItem_->text(0));
+        hoverItem_->setText(0, moved);
+        setCurrentItem(hoverItem_);
+        hoverItem_->setSelected(true);
+        dragItem_ = hoverItem_;
+        const int index = indexOfTopLevelItem(hoverItem_) + 1;
+        if (screenY < 305 && index >= 2)
+            scrollToItem(topLevelItem(index - 2));
+        else if (screenY >= 365 && index + 1 <= count())
+            scrollToItem(topLevelItem(index));
+    }
+    hoverItem_ = nullptr;
+}
+
+void FileListView::mousePressEvent(QMouseEvent* event) {
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    ListView1_MouseDown();
+    if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) ListView1_ItemClick(item);
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent* event) {
+    // The item view's own drag selection is replaced by the swap rule.
+    ListView1_MouseMove(event->position().toPoint(), event->globalPosition().toPoint().y());
+    if (!mouseIsDown_) QTreeWidget::mouseMoveEvent(event);
+}
+
+void FileListView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeWidget::mouseReleaseEvent(event);
+    ListView1_MouseUp();
+}
+
+void FileListView::mouseDoubleClickEvent(QMouseEvent*) {
+    ListView1_DblClick();
+}
+
+void FileListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete)
+        ListView1_KeyDown(event->key());
+    else
+        QTreeWidget::keyPressEvent(event);
+}
+
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+void FileListView::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedPaths(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void FileListView::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedPaths(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void FileListView::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (dropHandler_) dropHandler_(paths);
+}
+
+} // namespace varrowmere

@@ -1,0 +1,137 @@
+#include "FolderWalk.h"
+
+#include "PathTools.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace varrowmere::fs {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// Every name in a folder except "." and "..". Throws FsError when the folder cannot be read.
+std::vector<std::string> namesIn(const std::string& folder) {
+    DirHandle dir(::opendir(folder.c_str()));
+    if (!dir) throwErrno(errno, "Cannot list", folder);
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (name != "." && name != "..") names.emplace_back(name);
+        errno = 0;
+    }
+    if (errno != 0) throwErrno(errno, "Cannot list", folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The folder text without its added final "/" ("//" for the root gives "/").
+std::string withoutAddedSeparator(const std::string& entry) {
+    return entry.size() > 1 ? entry.substr(0, entry.size() - 1) : entry;
+}
+
+void removeFirst(std::vector<std::string>& list, const std::string& text) {
+    const auto at = std::find(list.begin(), list.end(), text);
+    if (at != list.end()) list.erase(at);
+}
+
+} // namespace
+
+std::vector<std::string> FolderWalk::GetFiles(const std::string& folder,
+                                              const std::string& pattern) {
+    std::vector<std::string> kept;
+    std::vector<std::string> names;
+    try {
+        names = namesIn(folder);
+    } catch (const FsError&) {
+        return kept;
+    }
+    for (const std::string& name : names) {
+        if (pattern != "*.*" && ::fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
+        if (FileCanBeOpened(joinPath(folder, name))) kept.push_back(name);
+    }
+    return kept;
+}
+
+std::vector<std::string> FolderWalk::subfolderNames(const std::string& folder) {
+    std::vector<std::string> result;
+    for (const std::string& name : namesIn(folder)) {
+        processEvents();
+        if (name.size() >= 260 || HasUnusableChars(name) || name.find('?') != std::string::npos)
+            continue;
+        if (IsFolder(joinPath(withoutAddedSeparator(folder), name))) result.push_back(name);
+    }
+    return result;
+}
+
+void FolderWalk::GetSubDirectories2016(std::vector<std::string>& folders, bool recurse) {
+    ErrorTrap trap(report_, locationText("Mistlow", "AddFolder", "GetSubDirectories2016"));
+    std::vector<std::string> found;
+    bool innerArmed = false;
+
+    const std::vector<std::string> entries = folders;
+    for (const std::string& entry : entries) {
+        bool done = false;
+        // Before the first listing a failing step is reported and the next one runs; from the
+        // first listing on, a failure ends this entry silently and drops it when its folder is
+        // denied or gone.
+        auto run = [&](int line, auto&& body) {
+            if (done) return;
+            if (!innerArmed) {
+                trap.step(line, body);
+                return;
+            }
+            try {
+                body();
+            } catch (const FsError& e) {
+                if (e.number() == FsError::PermissionDenied || e.number() == FsError::PathNotFound)
+                    removeFirst(folders, entry);
+                done = true;
+            } catch (const std::exception&) {
+                done = true;
+            }
+        };
+        run(102, [&] { done = !IsFolder(entry); });
+        run(104, [&] { done = entry.size() >= PATH_MAX; });
+        struct stat st {};
+        run(106, [&] {
+            if (::stat(entry.c_str(), &st) != 0) throwErrno(errno, "Cannot look up", entry);
+            processEvents();
+        });
+        run(108, [&] {
+            if (!entered_.insert({st.st_dev, st.st_ino}).second) {
+                removeFirst(folders, entry);
+                done = true;
+            }
+        });
+        if (!done) innerArmed = true;
+        run(110, [&] {
+            const std::string parent = entry == "//" ? "/" : entry;
+            for (const std::string& name : subfolderNames(entry))
+                found.push_back(parent + name + "/");
+        });
+    }
+
+    trap.step(112, [&] {
+        if (recurse && !found.empty()) GetSubDirectories2016(found, true);
+    });
+    for (const std::string& folder : found) {
+        trap.step(114, [&] {
+            if (!IsFolder(folder)) return;
+            processEvents();
+            folders.push_back(folder);
+        });
+    }
+}
+
+} // namespace varrowmere::fs

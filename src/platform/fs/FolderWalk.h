@@ -1,0 +1,44 @@
+#pragma once
+// The folder walk behind "Add All Access File(s) In Folder" and the dropping of folders:
+// a breadth-first listing of every folder below the given ones, and the file lister.
+
+#include "convert/ErrorTrap.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varrowmere::fs {
+
+class FolderWalk {
+  public:
+    // `report` shows the uniform error report; `processEvents` lets pending window events run.
+    FolderWalk(ErrorReporter report, std::function<void()> processEvents)
+        : report_(std::move(report)), processEvents_(std::move(processEvents)) {}
+
+    // Appends to `folders` every folder below its entries (each entry ends with one added "/"),
+    // level by level. A folder is entered at most once per walk (device and inode), so
+    // symbolic-link loops end; an entry naming a folder already entered is dropped. An entry
+    // whose listing is denied or has vanished is dropped silently.
+    void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse);
+
+    // Names (without folder) of the openable files directly in `folder` matching `pattern`
+    // ("*.*" is every file), hidden ones included, sorted by name. Empty when the folder cannot
+    // be listed.
+    static std::vector<std::string> GetFiles(const std::string& folder, const std::string& pattern);
+
+  private:
+    void processEvents() {
+        if (processEvents_) processEvents_();
+    }
+    // Subfolder names of `folder` worth entering, sorted. Throws FsError.
+    std::vector<std::string> subfolderNames(const std::string& folder);
+
+    ErrorReporter report_;
+    std::function<void()> processEvents_;
+    std::set<std::pair<unsigned long, unsigned long>> entered_; // device, inode
+};
+
+} // namespace varrowmere::fs

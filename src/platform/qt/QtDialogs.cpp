@@ -1,0 +1,56 @@
+#include "QtDialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace varrowmere {
+
+QString withLineBreaks(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+namespace {
+
+QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, const QString& title,
+                                    const QString& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, withLineBreaks(text), buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
+void QtDialogs::information(QWidget* owner, const QString& title, const QString& text) {
+    showBox(owner, QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+}
+
+void QtDialogs::warning(QWidget* owner, const QString& title, const QString& text) {
+    showBox(owner, QMessageBox::Warning, title, text, QMessageBox::Ok);
+}
+
+bool QtDialogs::question(QWidget* owner, const QString& title, const QString& text) {
+    return showBox(owner, QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QStringList QtDialogs::openFileNames(QWidget* owner, const QString& title, const QString& folder,
+                                     const QString& filter) {
+    return QFileDialog::getOpenFileNames(owner, title, folder, filter);
+}
+
+QString QtDialogs::existingDirectory(QWidget* owner, const QString& title,
+                                     const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(owner, title, startFolder);
+}
+
+bool QtDialogs::openUrl(const QString& url) {
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+} // namespace varrowmere

@@ -1,0 +1,24 @@
+#pragma once
+// The dialogs a person answers, on Qt's message boxes and file dialogs. Texts keep their CR and
+// CR LF line ends in the program; they become line breaks only here, when shown.
+
+#include "Dialogs.h"
+
+namespace varrowmere {
+
+class QtDialogs : public Dialogs {
+  public:
+    void information(QWidget* owner, const QString& title, const QString& text) override;
+    void warning(QWidget* owner, const QString& title, const QString& text) override;
+    bool question(QWidget* owner, const QString& title, const QString& text) override;
+    QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
+                              const QString& filter) override;
+    QString existingDirectory(QWidget* owner, const QString& title,
+                              const QString& startFolder) override;
+    bool openUrl(const QString& url) override;
+};
+
+// CR LF pairs and lone CRs as "\n".
+QString withLineBreaks(const QString& text);
+
+} // namespace varrowmere

@@ -1,0 +1,33 @@
+#pragma once
+// The per-user settings store: text values under organisation "Quenlow", application
+// "Varrowmere", group "Varrowmere". Every write reaches the store at once.
+
+#include <QString>
+#include <stdexcept>
+
+namespace varrowmere {
+
+// A stored text that its reader cannot convert.
+class SettingError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class SettingsStore {
+  public:
+    static constexpr const char* Organisation = "Quenlow";
+    static constexpr const char* Application = "Varrowmere";
+    static constexpr const char* Group = "Varrowmere";
+
+    // The stored text, or `defaultValue` when the key does not exist.
+    QString ReadSetting(const QString& key, const QString& defaultValue) const;
+    void WriteSetting(const QString& key, const QString& value);
+
+    // "12" -> 12, " 1.6 " -> 2 (rounded half to even); anything else throws SettingError.
+    static int toWholeNumber(const QString& text);
+    // "True"/"False" in any letter case, or a number (non-zero is true); else SettingError.
+    static bool toBoolean(const QString& text);
+    static QString fromBoolean(bool value) { return value ? "True" : "False"; }
+};
+
+} // namespace varrowmere
