@@ -13,7 +13,7 @@ packages=(
     # windows
     qt6-base-dev fonts-liberation
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
     # acceptance test: the produced documents opened by LibreOffice itself
     libreoffice-base-nogui libreoffice-sdbc-hsqldb python3-uno
 )

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# End-to-end figures of varrowmere-convert: a large table (default 1,000,000 rows) against
+# mdb-export reading the same table, then a batch of many small files.
+# Usage: bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+bin=${VARROWMERE_BUILD_DIR:-$root/build}/bin
+rows=${1:-1000000}
+small=${2:-200}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Prints "seconds peak-kB" of a command run under GNU time.
+measure() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" ||
+        { cat "$work/stderr" >&2; return 1; }
+    cat "$work/time"
+}
+
+"$bin/varrowmere-mkaccess" bench "$work/bench.mdb" "$rows" >/dev/null
+table=$(mdb-tables -1 "$work/bench.mdb" | head -n 1)
+mkdir "$work/out"
+
+read -r export_s export_kb < <(measure mdb-export "$work/bench.mdb" "$table")
+read -r convert_s convert_kb < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
+awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v es="$export_s" -v ek="$export_kb" 'BEGIN {
+    printf "large table: %d rows converted in %.2f s = %.0f rows/s, peak memory %.0f MB\n", r, cs, r / cs, ck / 1024
+    printf "mdb-export of the same table: %.2f s = %.0f rows/s, peak memory %.0f MB\n", es, r / es, ek / 1024
+    printf "conversion time / mdb-export time: %.1f\n", cs / es
+}'
+
+mkdir "$work/small" "$work/small-out"
+for i in $(seq 1 "$small"); do
+    "$bin/varrowmere-mkaccess" bench "$work/small/file$i.mdb" 20 >/dev/null
+done
+read -r batch_s batch_kb < <(measure "$bin/varrowmere-convert" -o "$work/small-out" "$work/small")
+awk -v n="$small" -v s="$batch_s" -v k="$batch_kb" 'BEGIN {
+    printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, peak memory %.0f MB\n", n, s, n / s, k / 1024
+}'
