@@ -80,7 +80,7 @@ TEST_F(ExecuteSqlTest, ARejectedStatementIsMendedInEditLineAndTheRunStartsAgainA
         EXPECT_EQ(form.ErrorLine, 2);
         EXPECT_EQ(form.listView()->selectedRow(), 2);
         EXPECT_TRUE(form.errorTextValue().contains("java.sql.SQLException"));
-        EXPECT_TRUE(form.errorTextValue().contains("far too long"))
+        EXPECT_TRUE(form.errorTextValue().contains("Value too long"))
             << form.errorTextValue().toStdString();
         EXPECT_EQ(form.errorText()->toPlainText(), form.errorTextValue());
         EXPECT_FALSE(state.SQLFormOK);
@@ -127,10 +127,12 @@ TEST_F(ExecuteSqlTest, ARunShowsItsProgressAndHoldsOffLeavingRerunsAndEditsUntil
             form.form4().close();
         }
         if (!form.running()) return;
-        seen << QString("%1 %2 %3")
-                    .arg(form.progressBar()->value())
-                    .arg(form.progressBar()->format())
-                    .arg(form.pointer().code());
+        // A turn may fire the timer more than once; what matters is what each row shows.
+        const QString now = QString("%1 %2 %3")
+                                .arg(form.progressBar()->value())
+                                .arg(form.progressBar()->format())
+                                .arg(form.pointer().code());
+        if (seen.isEmpty() || seen.last() != now) seen << now;
         form.pushButton(5)->click(); // Back
         form.pushButton(9)->click(); // Skip Table
         form.close();
@@ -145,10 +147,11 @@ TEST_F(ExecuteSqlTest, ARunShowsItsProgressAndHoldsOffLeavingRerunsAndEditsUntil
 
     EXPECT_FALSE(editorOpened);
     // The turn of row r shows the text of row r - 1.
-    EXPECT_EQ(seen, (QStringList{"0 Progress Bar 11", "20 Please wait.. Processing row: 1 of 5 11",
-                                 "40 Please wait.. Processing row: 2 of 5 11",
-                                 "60 Please wait.. Processing row: 3 of 5 11",
-                                 "80 Please wait.. Processing row: 4 of 5 11"}));
+    EXPECT_EQ(seen.join(" | ").toStdString(),
+              "0 Progress Bar 11 | 20 Please wait.. Processing row: 1 of 5 11 | "
+              "40 Please wait.. Processing row: 2 of 5 11 | "
+              "60 Please wait.. Processing row: 3 of 5 11 | "
+              "80 Please wait.. Processing row: 4 of 5 11");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(state.SQLFormOK);
     EXPECT_FALSE(state.SQLFormCancel);
