@@ -29,9 +29,10 @@ std::vector<JetColumn> columnsOf(MdbTableDef& table, bool jet3) {
 
 } // namespace
 
-MdbRowSource::MdbRowSource(SharedMdbHandle mdb, MdbTableDefPtr table, std::string path, bool jet3)
-    : mdb_(std::move(mdb)), table_(std::move(table)), path_(std::move(path)),
-      columns_(columnsOf(*table_, jet3)), layout_(placesOf(columns_), jet3),
+MdbRowSource::MdbRowSource(SharedMdbHandle mdb, std::unique_ptr<MdbCatalogEntry> entry,
+                           MdbTableDefPtr table, std::string path, bool jet3)
+    : mdb_(std::move(mdb)), entry_(std::move(entry)), table_(std::move(table)),
+      path_(std::move(path)), columns_(columnsOf(*table_, jet3)), layout_(placesOf(columns_), jet3),
       decoder_(mdb_.get(), jet3, mdb_->f->code_page) {
     fields_.reserve(columns_.size());
     for (const auto& c : columns_)

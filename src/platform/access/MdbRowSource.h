@@ -17,7 +17,9 @@ class MdbRowSource : public RowSource {
   public:
     // Reads the table's definition and positions on the first row. When the table has date
     // fields, a first pass over them finds which ones hold a time of day. Throws SourceError.
-    MdbRowSource(SharedMdbHandle mdb, MdbTableDefPtr table, std::string path, bool jet3);
+    // `entry` is the catalog entry that `table` was read from; the row source keeps both.
+    MdbRowSource(SharedMdbHandle mdb, std::unique_ptr<MdbCatalogEntry> entry, MdbTableDefPtr table,
+                 std::string path, bool jet3);
 
     const std::vector<Field>& fields() const override { return fields_; }
     int64_t recordCount() const override { return recordCount_; }
@@ -34,6 +36,7 @@ class MdbRowSource : public RowSource {
     [[noreturn]] void fail(const std::string& why) const;
 
     SharedMdbHandle mdb_;
+    std::unique_ptr<MdbCatalogEntry> entry_;
     MdbTableDefPtr table_;
     std::string path_;
     std::vector<JetColumn> columns_;

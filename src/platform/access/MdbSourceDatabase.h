@@ -1,6 +1,7 @@
 #pragma once
 // An Access file opened through libmdb: its catalog as ADO lists it, and its tables.
 
+#include "MdbCatalog.h"
 #include "MdbHandles.h"
 #include "convert/SourceDatabase.h"
 
@@ -10,19 +11,19 @@ namespace varrowmere {
 
 class MdbSourceDatabase : public SourceDatabase {
   public:
-    // `mdb` has its catalog read.
-    MdbSourceDatabase(SharedMdbHandle mdb, std::string path);
+    MdbSourceDatabase(SharedMdbHandle mdb, std::vector<CatalogObject> catalog, std::string path);
 
     std::vector<TableEntry> tables() override;
     std::unique_ptr<RowSource> openTable(const std::string& name) override;
 
     // ADO's TABLE_TYPE of a catalog entry; empty for objects ADO does not list as tables.
-    static std::string tableTypeOf(const MdbCatalogEntry& entry);
+    static std::string tableTypeOf(const CatalogObject& object);
 
   private:
-    MdbCatalogEntry* findTable(const std::string& name) const;
+    const CatalogObject* findTable(const std::string& name) const;
 
     SharedMdbHandle mdb_;
+    std::vector<CatalogObject> catalog_;
     std::string path_;
 };
 

@@ -1,6 +1,7 @@
 #include "MdbSourceProvider.h"
 
 #include "AccessFileCheck.h"
+#include "MdbCatalog.h"
 #include "MdbHandles.h"
 #include "MdbSourceDatabase.h"
 
@@ -11,9 +12,9 @@ std::unique_ptr<SourceDatabase> MdbSourceProvider::open(const std::string& conne
     AccessFileCheck::inspect(path);
     MdbHandlePtr mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!mdb) throw SourceError("Unrecognized database format '" + path + "'.");
-    if (!mdb_read_catalog(mdb.get(), MDB_ANY) || !mdb->catalog)
-        throw SourceError("Cannot read '" + path + "': its list of tables is damaged.");
-    return std::make_unique<MdbSourceDatabase>(shareMdbHandle(std::move(mdb)), path);
+    SharedMdbHandle shared = shareMdbHandle(std::move(mdb));
+    auto catalog = MdbCatalog::read(shared, path);
+    return std::make_unique<MdbSourceDatabase>(shared, std::move(catalog), path);
 }
 
 } // namespace varrowmere

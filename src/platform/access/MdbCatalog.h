@@ -1,0 +1,31 @@
+#pragma once
+// The catalog (MSysObjects) of an open file, read with this reader's own row decoding.
+// libmdb's catalog reader also parses every object's property blob, and on damaged blobs
+// that parser loops without end, allocating as it goes; nothing here needs the properties.
+
+#include "MdbHandles.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+struct CatalogObject {
+    std::string name;
+    int type = 0; // MSysObjects.Type: 1 table, 4 ODBC link, 5 query, 6 linked table, ...
+    uint32_t flags = 0;
+    unsigned long definitionPage = 0;
+};
+
+class MdbCatalog {
+  public:
+    // Throws SourceError naming `path` when the catalog cannot be read.
+    static std::vector<CatalogObject> read(const SharedMdbHandle& mdb, const std::string& path);
+
+    // A libmdb catalog entry for reading the object's table definition.
+    static std::unique_ptr<MdbCatalogEntry> entryFor(MdbHandle* mdb, const CatalogObject& object);
+};
+
+} // namespace varrowmere
