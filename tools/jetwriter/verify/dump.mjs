@@ -1,5 +1,5 @@
 // Prints everything mdb-reader reads from an Access file as JSON on stdout:
-// {"tables": [{"name", "columns": [{"name", "type"}], "rows": [[value, ...]]}],
+// {"tables": [{"name", "rowCount", "columns": [{"name", "type"}], "rows": [[value, ...]]}],
 //  "linkedTables": [names], "systemTables": [names]}
 // Dates become ISO 8601 text (UTC), binary data lowercase hex; other values as mdb-reader
 // returns them.
@@ -27,6 +27,7 @@ const out = {
         const columns = table.getColumns();
         return {
             name,
+            rowCount: table.rowCount,
             columns: columns.map((c) => ({ name: c.name, type: c.type })),
             rows: table.getData().map((row) => columns.map((c) => value(row[c.name]))),
         };

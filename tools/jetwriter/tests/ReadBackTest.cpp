@@ -1,0 +1,70 @@
+// Every generated database is written as .mdb and .accdb and read back by libmdb (mdbtools'
+// commands) and by mdb-reader; both must return exactly what was written.
+#include "ReaderDump.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace varrowmere::jet::test {
+namespace {
+
+struct Case {
+    std::string label;
+    DatabaseSpec spec;
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> out;
+    for (DatabaseSpec& db : fixtureDatabases())
+        out.push_back({"fixture_" + db.name, db});
+    for (DatabaseSpec& db : sampleDatabases())
+        out.push_back({"sample_" + db.name, db});
+    out.push_back({"benchmark_2000_rows", benchmarkDatabase(2000)});
+    return out;
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class ReadBack : public ::testing::TestWithParam<Case> {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("jetwriter-" + GetParam().label + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path write(Format format) {
+        const auto path = dir_ / (GetParam().spec.name + fileExtension(format));
+        writeDatabase(GetParam().spec, path, format);
+        return path;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_P(ReadBack, LibmdbReadsExactlyWhatWasWritten) {
+    const DatabaseSpec& spec = GetParam().spec;
+    const DatabaseDump expected = expectedDump(spec, Reader::Libmdb);
+    const DatabaseDump mdb = libmdbDump(spec, write(Format::Jet4));
+    EXPECT_EQ(firstDifference(expected, mdb), "") << ".mdb";
+    const DatabaseDump accdb = libmdbDump(spec, write(Format::Ace12));
+    EXPECT_EQ(firstDifference(expected, accdb), "") << ".accdb";
+    EXPECT_TRUE(mdb == accdb) << "the .mdb and the .accdb read differently";
+}
+
+TEST_P(ReadBack, MdbReaderReadsExactlyWhatWasWritten) {
+    const DatabaseSpec& spec = GetParam().spec;
+    const DatabaseDump expected = expectedDump(spec, Reader::MdbReader);
+    const DatabaseDump mdb = mdbReaderDump(spec, write(Format::Jet4));
+    EXPECT_EQ(firstDifference(expected, mdb), "") << ".mdb";
+    const DatabaseDump accdb = mdbReaderDump(spec, write(Format::Ace12));
+    EXPECT_EQ(firstDifference(expected, accdb), "") << ".accdb";
+    EXPECT_TRUE(mdb == accdb) << "the .mdb and the .accdb read differently";
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, ReadBack, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return info.param.label; });
+
+} // namespace
+} // namespace varrowmere::jet::test

@@ -1,0 +1,41 @@
+// What a reader returned from a file, every value in a canonical text form (see Canonical.h).
+#pragma once
+
+#include "jetwriter/DatabaseSpec.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace varrowmere::jet::test {
+
+using Value = std::optional<std::string>; // nullopt: Null
+
+struct TableDump {
+    std::string name;
+    std::vector<std::string> columns;
+    std::uint64_t rowCount = 0; // as the table definition states it
+    std::vector<std::vector<Value>> rows;
+    bool operator==(const TableDump&) const = default;
+};
+
+struct DatabaseDump {
+    std::vector<TableDump> tables;   // user tables in catalog order
+    std::vector<std::string> linked; // linked Access tables
+    bool operator==(const DatabaseDump&) const = default;
+};
+
+enum class Reader { Libmdb, MdbReader };
+
+// What the spec says each reader must return.
+DatabaseDump expectedDump(const DatabaseSpec& spec, Reader reader);
+// Reads the file with mdbtools' commands (mdb-tables, mdb-count, mdb-export).
+DatabaseDump libmdbDump(const DatabaseSpec& spec, const std::filesystem::path& file);
+// Reads the file with mdb-reader under node (verify/dump.mjs).
+DatabaseDump mdbReaderDump(const DatabaseSpec& spec, const std::filesystem::path& file);
+
+// First difference between two dumps, for failure messages; empty when equal.
+std::string firstDifference(const DatabaseDump& expected, const DatabaseDump& actual);
+
+} // namespace varrowmere::jet::test
