@@ -82,7 +82,7 @@ Form2::~Form2() = default;
 
 void Form2::buildControls() {
     setModal(true);
-    setFixedSize(twips(8040), twips(8430));
+    setFixedSize(twipsToPixels(8040), twipsToPixels(8430));
     for (const ButtonPlace& place : ButtonPlaces) {
         auto* button = new QPushButton(QString::fromLatin1(place.caption), this);
         placeControl(button, place.left, place.top, place.width, place.height, ButtonPoints);
@@ -147,7 +147,7 @@ void Form2::Form_Load() {
     ErrorTrap trap(report_, windowLocation("Form2", "Form_Load"));
     loadWindowLook(trap, this, *pointer_, QStringLiteral("SQL Preview - ") + applicationTitle());
     trap.step(110, [&] { listView1_->setModel(model_); }); // one column, "SQL Preview"
-    trap.step(112, [&] { listView1_->setColumnWidth(0, twips(7000)); });
+    trap.step(112, [&] { listView1_->setColumnWidth(0, twipsToPixels(7000)); });
 }
 
 void Form2::reject() {

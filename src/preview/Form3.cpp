@@ -19,7 +19,7 @@ Form3::Form3(StatementListModel& list, Dialogs& dialogs, ErrorReporter report, Q
       text2_(new QLineEdit(this)), pushButton2_(new QPushButton(QStringLiteral("Replace"), this)),
       pushButton1_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setModal(true);
-    setFixedSize(twips(8040), twips(1500));
+    setFixedSize(twipsToPixels(8040), twipsToPixels(1500));
     placeControl(label2_, 120, 165, 1215, 255, TextPoints);
     placeControl(text1_, 1560, 120, 6360, 345, TextPoints);
     placeControl(label6_, 120, 645, 1215, 255, TextPoints);

@@ -15,7 +15,7 @@ Form4::Form4(StatementListModel& list, ErrorReporter report, QWidget* owner)
       text1_(new QPlainTextEdit(this)), pushButton2_(new QPushButton(QStringLiteral("OK"), this)),
       pushButton1_(new QPushButton(QStringLiteral("Cancel"), this)) {
     setModal(true);
-    setFixedSize(twips(8040), twips(2580));
+    setFixedSize(twipsToPixels(8040), twipsToPixels(2580));
     placeControl(text1_, 120, 120, 7800, 1905, TextPoints);
     placeControl(pushButton2_, 120, 2130, 3840, 405, ButtonPoints);
     placeControl(pushButton1_, 4080, 2130, 3840, 405, ButtonPoints);

@@ -15,7 +15,7 @@ Form5::Form5(const DatatypeList& list, ErrorReporter report, QWidget* owner)
       pushButton5_(new QPushButton(QStringLiteral("< Back"), this)),
       listView1_(new QTreeView(this)) {
     setModal(true);
-    setFixedSize(twips(8040), twips(8340));
+    setFixedSize(twipsToPixels(8040), twipsToPixels(8340));
     placeControl(pushButton5_, 120, 120, 7800, 405, ButtonPoints);
     placeControl(listView1_, 120, 630, 7800, 7605, TextPoints);
     listView1_->setRootIsDecorated(false);
@@ -47,7 +47,7 @@ void Form5::Form_Load() {
         listView1_->setModel(model_);
     });
     for (int column = 0; column < 4; ++column)
-        trap.step(112, [&] { listView1_->setColumnWidth(column, twips(1700)); });
+        trap.step(112, [&] { listView1_->setColumnWidth(column, twipsToPixels(1700)); });
 }
 
 void Form5::PushButton5_Click() {

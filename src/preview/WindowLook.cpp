@@ -3,28 +3,15 @@
 #include "WindowPointer.h"
 #include "convert/ErrorTrap.h"
 #include "convert/Product.h"
+#include "platform/qt/PointerFile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPalette>
-#include <QPixmap>
 #include <QWidget>
 #include <stdexcept>
 
 namespace varrowmere {
-
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(twips(left), twips(top), twips(width), twips(height));
-}
-
-QFont captionFont(double points) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
 
 void placeControl(QWidget* control, int left, int top, int width, int height, double points) {
     control->setGeometry(twipsRect(left, top, width, height));
@@ -51,33 +38,14 @@ QString applicationFolder() {
     return folder;
 }
 
-namespace {
-
-// A .cur file keeps the hot spot of its first image in the directory entry (bytes 10 to 13).
-QPoint curHotSpot(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QPoint(-1, -1);
-    const QByteArray head = file.read(14);
-    if (head.size() < 14) return QPoint(-1, -1);
-    auto word = [&](int at) {
-        return static_cast<int>(static_cast<unsigned char>(head[at]) |
-                                (static_cast<unsigned char>(head[at + 1]) << 8));
-    };
-    return QPoint(word(10), word(12));
-}
-
-} // namespace
-
 QString handCursorPath() {
     return applicationFolder() + QStringLiteral("/HAND-M.CUR");
 }
 
 QCursor loadCursorFile(const QString& path) {
-    QPixmap picture;
-    if (!picture.load(path, "ICO") && !picture.load(path))
-        throw std::runtime_error("Cannot load the pointer picture " + path.toStdString());
-    const QPoint hot = curHotSpot(path);
-    return QCursor(picture, hot.x(), hot.y());
+    std::optional<QCursor> cursor = loadPointerFile(path);
+    if (!cursor) throw std::runtime_error("Cannot load the pointer picture " + path.toStdString());
+    return *cursor;
 }
 
 QString applicationTitle() {

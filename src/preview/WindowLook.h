@@ -2,23 +2,15 @@
 // The shared look of the preview windows: fixed layouts given in twips, bold Arial captions,
 // the button-face background and the hand pointer read from the program's folder.
 
+#include "platform/qt/Twips.h"
+
 #include <QCursor>
-#include <QFont>
-#include <QRect>
 #include <QString>
 
 class QWidget;
 
 namespace varrowmere {
 
-// 15 twips per device-independent pixel.
-constexpr int twips(int t) {
-    return t / 15;
-}
-QRect twipsRect(int left, int top, int width, int height);
-
-// Bold Arial (Liberation Sans where Arial is not installed) at the given point size.
-QFont captionFont(double points);
 inline constexpr double ButtonPoints = 11.25;
 inline constexpr double TextPoints = 9.0;
 

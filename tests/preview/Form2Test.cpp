@@ -126,7 +126,7 @@ TEST_F(PreviewFixture, LoadsWithItsCaptionLayoutAndFreshErrorAndProgress) {
         EXPECT_EQ(form.listView()->geometry(), QRect(8, 42, 520, 221));
         EXPECT_EQ(form.listView()->model()->headerData(0, Qt::Horizontal).toString(),
                   "SQL Preview");
-        EXPECT_EQ(form.listView()->columnWidth(0), 466);
+        EXPECT_EQ(form.listView()->columnWidth(0), 467);
         EXPECT_TRUE(form.listView()->toolTip().startsWith("Click item to edit it."));
         EXPECT_EQ(form.errorFrame()->title(), "Error:");
         EXPECT_TRUE(form.errorTextValue().isEmpty());

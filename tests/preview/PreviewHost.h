@@ -1,0 +1,77 @@
+#pragma once
+// A conversion host whose preview is the real SQL Preview window: each showing takes the next
+// way of leaving from a script, acts it out in the window and records what the window showed.
+
+#include "ScriptedDialogs.h"
+#include "convert/ConversionHost.h"
+#include "convert/WorkState.h"
+#include "preview/Form2.h"
+#include "preview/StatementListModel.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace varrowmere::test {
+
+class PreviewHost : public ConversionHost {
+  public:
+    explicit PreviewHost(WorkState& state)
+        : form(
+              state, dialogs,
+              [this](const std::string& d, const std::string& l, int n) { reportError(d, l, n); },
+              nullptr) {}
+
+    std::vector<std::string> files;
+    ConversionOptions opts;
+    ScriptedDialogs dialogs;
+    Form2 form;
+
+    // One entry per showing of the preview, taken from the front.
+    std::deque<std::function<void(Form2&)>> leaveBy;
+    // The first row of the statement list at each showing.
+    std::vector<std::string> firstRows;
+    std::vector<std::string> messages;
+    std::vector<std::string> reports;
+
+    int fileCount() override { return static_cast<int>(files.size()); }
+    std::string fileAt(int index) override { return files.at(static_cast<size_t>(index - 1)); }
+    ConversionOptions options() override { return opts; }
+    void setProgressValue(int) override {}
+    void setProgressText(const std::string&) override {}
+    void setBusy(bool) override {}
+    void processEvents() override {}
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void reportError(const std::string& description, const std::string& location,
+                     int line) override {
+        reports.push_back(location + "at line " + std::to_string(line) + ": " + description);
+    }
+    void showPreview() override {
+        std::function<void(Form2&)> leave = [](Form2& f) { f.pushButton(5)->click(); };
+        if (leaveBy.empty())
+            ADD_FAILURE() << "the preview was shown more often than scripted";
+        else
+            leave = leaveBy.front(), leaveBy.pop_front();
+        QTimer::singleShot(0, &form, [this, leave] {
+            const auto& list = form.statements();
+            firstRows.push_back(list.count() > 0 ? list.text(1) : std::string());
+            leave(form);
+            if (form.isVisible()) {
+                ADD_FAILURE() << "the preview stayed open";
+                form.pushButton(5)->click();
+            }
+        });
+        form.showModal();
+    }
+
+    static void execute(Form2& f) { f.pushButton(1)->click(); }
+    static void skip(Form2& f) { f.pushButton(9)->click(); }
+    static void back(Form2& f) { f.pushButton(5)->click(); }
+    static void closeBox(Form2& f) { f.close(); }
+};
+
+} // namespace varrowmere::test

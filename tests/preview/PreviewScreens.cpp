@@ -1,0 +1,90 @@
+// Not a test: draws each preview window during a per-table preview of a real Access file and
+// saves the pictures, so that a person can look at them. Run it offscreen or under Xvfb, e.g.
+//   VARROWMERE_SCREENS_DIR=/tmp/screens QT_QPA_PLATFORM=xcb
+//   xvfb-run -s '-screen 0 1280x1024x24' preview_screens
+
+#include "PreviewHost.h"
+#include "convert/ConversionDriver.h"
+#include "platform/access/MdbSourceProvider.h"
+#include "platform/office/HsqldbOffice.h"
+#include "platform/office/TempFolder.h"
+#include "preview/Form3.h"
+#include "preview/Form4.h"
+#include "preview/Form5.h"
+#include "preview/StatementListModel.h"
+#include "preview/StatementListView.h"
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+
+namespace {
+
+QString screensDir() {
+    const QString dir = qEnvironmentVariable("VARROWMERE_SCREENS_DIR", "/tmp/varrowmere-screens");
+    std::filesystem::create_directories(dir.toStdString());
+    return dir;
+}
+
+void save(QWidget* window, const char* name) {
+    QTest::qWait(50); // let it paint
+    window->grab().save(screensDir() + "/" + name + ".png");
+}
+
+void inNextModal(std::function<void()> body, const std::function<void()>& open) {
+    QTimer::singleShot(0, body);
+    open();
+}
+
+} // namespace
+
+TEST(PreviewScreens, PerTablePreviewOfARealFile) {
+    const std::filesystem::path fixtures = VARROWMERE_FIXTURES_DIR;
+    if (!std::filesystem::is_directory(fixtures / "access")) GTEST_SKIP() << "no fixtures";
+    TempFolder out{"varrowmere-screens"};
+    WorkState state;
+    PreviewHost host(state);
+    host.files = {(fixtures / "access" / "v2003-types.mdb").string()};
+    host.opts.outputFolder = out.path() + "/";
+    host.opts.preview = true;
+    host.opts.previewPerFile = false;
+    host.opts.previewPerTable = true;
+    host.leaveBy = {[](Form2& form) {
+        form.statements().setChecked(2, true);
+        save(&form, "form2-opened");
+        inNextModal(
+            [&] {
+                save(&form.form5(), "form5-datatypes");
+                form.form5().PushButton5_Click();
+            },
+            [&] { form.PushButton7_Click(); });
+        inNextModal(
+            [&] {
+                form.form3().text1()->setText("VARCHAR");
+                form.form3().text2()->setText("LONGVARCHAR");
+                save(&form.form3(), "form3-find-replace");
+                form.form3().PushButton1_Click();
+            },
+            [&] { form.PushButton3_Click(); });
+        form.listView()->selectRow(2);
+        inNextModal(
+            [&] {
+                save(&form.form4(), "form4-edit-line");
+                form.form4().text1()->setPlainText("INSERT INTO \"Table1\" VALUES (no such value)");
+                form.form4().PushButton2_Click();
+            },
+            [&] { form.ListView1_Click(); });
+        form.PushButton1_Click();
+        save(&form, "form2-error");
+        form.PushButton5_Click();
+    }};
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [] { return std::make_unique<HsqldbOffice>(); }});
+    driver.PushButton7_Click(host);
+    std::cout << "pictures in " << screensDir().toStdString() << "\n";
+}
