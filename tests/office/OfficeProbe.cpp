@@ -5,6 +5,7 @@
 //   office_probe create <out.odb>   create and finish an empty document
 //   office_probe nolibjvm           start Java from a libjvm.so that does not exist
 //   office_probe sample <out.odb>   write the document the LibreOffice acceptance test checks
+//   office_probe initial <out.odb>  create a document and end without finishing it
 //
 // Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else; the error's text is
 // printed on stderr.
@@ -45,7 +46,7 @@ void writeSample(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: office_probe create|nolibjvm|sample [out.odb]\n";
+        std::cerr << "usage: office_probe create|initial|nolibjvm|sample [out.odb]\n";
         return 1;
     }
     const std::string mode = argv[1];
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
         } else if (mode == "nolibjvm") {
             JavaVm::start(JavaVmOptions{{"/nonexistent/java/lib/server/libjvm.so"},
                                         JavaVm::defaultHsqldbJar()});
+        } else if (mode == "initial" && argc == 3) {
+            HsqldbOffice office;
+            auto document = office.createDocument(argv[2]);
+            document->statement().Execute(R"(CREATE TABLE "Lost"( "N" INTEGER ))");
         } else if (mode == "sample" && argc == 3) {
             writeSample(argv[2]);
         } else {

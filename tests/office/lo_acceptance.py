@@ -127,11 +127,13 @@ def main():
     os.makedirs(work, exist_ok=True)
     sample = os.path.join(work, "sample.odb")
     empty = os.path.join(work, "empty.odb")
-    for path in (sample, empty):
+    initial = os.path.join(work, "initial.odb")
+    for path in (sample, empty, initial):
         if os.path.exists(path):
             os.remove(path)
     run_probe(probe, "sample", sample)
     run_probe(probe, "create", empty)
+    run_probe(probe, "initial", initial)
 
     profile = tempfile.mkdtemp(prefix="varrowmere-lo-profile-")
     pipe = f"varrowmere_acceptance_{os.getpid()}"
@@ -161,6 +163,7 @@ def main():
             "com.sun.star.sdb.DatabaseContext", context)
         check_document(databases, sample, EXPECTED, failures)
         check_document(databases, empty, {}, failures)
+        check_document(databases, initial, {}, failures)
     finally:
         try:
             desktop.terminate()

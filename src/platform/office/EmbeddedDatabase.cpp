@@ -15,6 +15,9 @@ const JdbcConnection::Properties creationProperties = {
     {"hsqldb.cache_scale", "13"},
     {"hsqldb.log_size", "10"},
     {"hsqldb.nio_data_file", "false"},
+    // No other process can reach the private folder, so a lock file guards nothing; releasing one
+    // costs HSQLDB 1.8 a fixed 100 ms sleep at every SHUTDOWN.
+    {"hsqldb.lock_file", "false"},
 };
 
 std::string databaseUrl(const std::string& folder) {
@@ -43,14 +46,6 @@ EmbeddedDatabase::~EmbeddedDatabase() {
             // Nothing more can be done: the folder is removed below all the same.
         }
         connection_.close();
-    }
-}
-
-void EmbeddedDatabase::checkpoint() {
-    try {
-        connection_.execute("CHECKPOINT");
-    } catch (const SqlError& error) {
-        throw DocumentError(std::string("The database cannot be written: ") + error.what());
     }
 }
 

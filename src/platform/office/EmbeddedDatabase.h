@@ -26,8 +26,6 @@ class EmbeddedDatabase {
     const std::string& folder() const { return folder_.path(); }
     JdbcConnection& connection() { return connection_; }
 
-    // Writes the database's current state into its files (CHECKPOINT).
-    void checkpoint();
     // Closes the database cleanly (SHUTDOWN): its files then hold everything.
     void shutdown();
 

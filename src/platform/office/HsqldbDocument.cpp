@@ -8,8 +8,9 @@ namespace varrowmere {
 HsqldbDocument::HsqldbDocument(std::string outputPath)
     : outputPath_(std::move(outputPath)), database_(std::make_unique<EmbeddedDatabase>()),
       statement_(outputPath_) {
-    database_->checkpoint();
-    OdbPackage::write(outputPath_, database_->folder());
+    // A document without database entries is a new, empty embedded database to the office, as
+    // in a Base document stored before its first connection.
+    OdbPackage::write(outputPath_);
     statement_.attach(&database_->connection());
 }
 

@@ -21,17 +21,17 @@ std::string textLiteral(const std::string& text) {
 
 OdbDatabase OdbDatabase::open(const std::string& path) {
     TempFolder folder("varrowmere-odb");
-    if (OdbPackage::extractDatabase(path, folder.path()) == 0) {
-        throw DocumentError("The document " + path + " holds no embedded database");
-    }
+    // A document without database entries holds a new, empty database, as the office sees it.
+    const bool empty = OdbPackage::extractDatabase(path, folder.path()) == 0;
     const std::string url =
         "jdbc:hsqldb:file:" + folder.path() + "/" + std::string(EmbeddedDatabase::fileName);
     const JdbcConnection::Properties properties = {
         {"user", "SA"},
         {"password", ""},
-        {"ifexists", "true"},              // never make a new, empty database instead
-        {"hsqldb.files_readonly", "true"}, // read the copy, write nothing
-        {"shutdown", "true"},              // close the database with the connection
+        {"ifexists", empty ? "false" : "true"}, // never replace a damaged database by an empty one
+        {"hsqldb.files_readonly", empty ? "false" : "true"}, // read the copy, write nothing
+        {"shutdown", "true"},          // close the database with the connection
+        {"hsqldb.lock_file", "false"}, // a private copy: nothing to guard
     };
     try {
         return OdbDatabase(std::move(folder), JdbcConnection::open(url, properties));

@@ -21,7 +21,8 @@ struct ColumnInfo {
 
 class OdbDatabase {
   public:
-    // Throws DocumentError when the file is not a document with an embedded database.
+    // Throws DocumentError when the file is not a readable package or its database cannot be
+    // opened. A document without database entries gives an empty database.
     static OdbDatabase open(const std::string& path);
 
     // Every row of a query, each value as the engine's text (null stays null).

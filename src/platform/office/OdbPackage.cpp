@@ -79,9 +79,15 @@ void addBuffer(zip_t* archive, const char* name, const std::string& data, bool s
 void addFile(zip_t* archive, const std::string& name, const std::string& path) {
     zip_source_t* source = zip_source_file(archive, path.c_str(), 0, 0);
     if (!source) throw DocumentError("Cannot read " + path + ": " + zipError(archive));
-    if (zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(source);
         throw DocumentError("Cannot add " + name + ": " + zipError(archive));
+    }
+    // libzip's default is the slowest level: on a large data file that costs seconds at file
+    // end for a few per cent of size.
+    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1) != 0) {
+        throw DocumentError("Cannot compress " + name + ": " + zipError(archive));
     }
 }
 
@@ -141,6 +147,7 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
     addBuffer(archive.get(), "content.xml", content, false);
     std::vector<std::string> entries;
     for (const auto& part : databaseParts()) {
+        if (databaseFolder.empty()) break;
         const std::string path = databaseFile(databaseFolder, part);
         if (!fs::is_regular_file(path, ec)) continue;
         entries.push_back("database/" + part);

@@ -12,11 +12,12 @@ class OdbPackage {
     // The HSQLDB file suffixes kept in a document, in package order.
     static const std::vector<std::string>& databaseParts();
 
-    // Writes a document holding those of the database's files in `databaseFolder` that exist.
+    // Writes a document holding those of the database's files in `databaseFolder` that exist
+    // (none for an empty folder name: the office then starts an empty database).
     // The package is written to a temporary file beside `outputPath`, flushed to disk and then
     // renamed over it, so the path holds either the old file or the whole new one. Throws
     // DocumentError.
-    static void write(const std::string& outputPath, const std::string& databaseFolder);
+    static void write(const std::string& outputPath, const std::string& databaseFolder = {});
 
     // Copies the database/ entries of a document into `folder` under HSQLDB's names. Returns how
     // many were found. Throws DocumentError when the file is not a readable package.
