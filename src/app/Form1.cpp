@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -275,8 +276,16 @@ void Form1::applyPointerRule(bool overPushButton) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove)
-        applyPointerRule(qobject_cast<QPushButton*>(watched) != nullptr);
+    // A move that a control ignores reaches its parents as well: decide by what lies under the
+    // pointer, and leave the pointer alone over controls without a mouse-move handler.
+    if (event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        QWidget* under = childAt(mapFromGlobal(move->globalPosition().toPoint()));
+        if (qobject_cast<QPushButton*>(under)) applyPointerRule(true);
+        else if (!under || under == outputOptions->Frame2 || under == outputOptions->Frame3 ||
+                 under == outputOptions->Frame4)
+            applyPointerRule(false);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -110,7 +110,12 @@ void FileListView::ListView1_MouseMove(const QPoint& pos, int screenY) {
 }
 
 void FileListView::mousePressEvent(QMouseEvent* event) {
-    QTreeWidget::mousePressEvent(event);
+    // A press below the last item keeps the selection, so that a double-click there removes
+    // the selected item.
+    if (itemAt(event->position().toPoint()))
+        QTreeWidget::mousePressEvent(event);
+    else
+        setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton) return;
     ListView1_MouseDown();
     if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) ListView1_ItemClick(item);

@@ -1,0 +1,64 @@
+#pragma once
+// A main window in a private application folder and desktop, with scripted dialogs and an empty
+// settings store.
+
+#include "app/Form1.h"
+#include "convert/WorkState.h"
+#include "platform/qt/SettingsStore.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace varrowmere::test {
+
+class AppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QSettings(SettingsStore::Organisation, SettingsStore::Application).clear();
+        ASSERT_TRUE(root.isValid());
+        appFolder = root.path() + "/app";
+        desktop = root.path() + "/Desktop";
+        QDir().mkpath(appFolder);
+        QDir().mkpath(desktop);
+    }
+
+    // A conversion that is not expected to run.
+    static ConversionEngine noEngine() {
+        return {[]() -> std::unique_ptr<SourceProvider> { throw SourceError("no reader here"); },
+                []() -> std::unique_ptr<Office> { throw DocumentError("no writer here"); }};
+    }
+
+    Form1& load(ConversionEngine engine = noEngine()) {
+        form = std::make_unique<Form1>(state, dialogs, std::move(engine),
+                                       Form1::Environment{appFolder, desktop});
+        form->Form_Load();
+        return *form;
+    }
+
+    QString stored(const QString& key) const { return settings.ReadSetting(key, "<absent>"); }
+    void store(const QString& key, const QString& value) { settings.WriteSetting(key, value); }
+
+    static QString makeFile(const QString& path, const QByteArray& content = "x") {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content);
+        return path;
+    }
+
+    QTemporaryDir root;
+    QString appFolder;
+    QString desktop;
+    ScriptedDialogs dialogs;
+    WorkState state;
+    SettingsStore settings;
+    std::unique_ptr<Form1> form;
+};
+
+} // namespace varrowmere::test

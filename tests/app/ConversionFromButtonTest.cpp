@@ -1,0 +1,134 @@
+// "Start Converting" from the main window with the real reader and writer, over the shared
+// Access fixtures; the written documents are reopened and queried.
+
+#include "AppFixture.h"
+#include "app/EngineFactory.h"
+
+#if VARROWMERE_HAVE_OFFICE
+#include "platform/office/OdbDatabase.h"
+#endif
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace varrowmere::test {
+
+namespace {
+
+const QString FixturesDir = QStringLiteral(VARROWMERE_FIXTURES_DIR);
+
+QJsonObject expectedOf(const QString& base) {
+    QFile file(FixturesDir + "/expected/" + base + ".json");
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+class ConversionFromButtonTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+#if !VARROWMERE_HAVE_OFFICE
+        GTEST_SKIP() << "built without the Base document writer";
+#endif
+        if (!QDir(FixturesDir + "/access").exists())
+            GTEST_SKIP() << "shared Access fixtures not found at " << FixturesDir.toStdString();
+        output = root.path() + "/out";
+        QDir().mkpath(output);
+        store("Check1", "0"); // preview off: every statement runs at once
+        store("Text1", output + "/");
+    }
+
+    Form1& loadWith(const QStringList& fixtures) {
+        Form1& f = load(makeConversionEngine());
+        for (const QString& name : fixtures)
+            f.ListView1->append(FixturesDir + "/access/" + name);
+        return f;
+    }
+
+#if VARROWMERE_HAVE_OFFICE
+    // Every table of the expected reading is in the document with all its rows.
+    void expectTablesOf(const QString& base) {
+        const QString document = output + "/" + base + ".odb";
+        ASSERT_TRUE(QFile::exists(document)) << document.toStdString();
+        OdbDatabase database = OdbDatabase::open(document.toStdString());
+        const QJsonArray tables = expectedOf(base)["tables"].toArray();
+        ASSERT_FALSE(tables.isEmpty());
+        for (const QJsonValue& table : tables) {
+            const std::string name = table["name"].toString().toStdString();
+            const auto rows = database.query("SELECT COUNT(*) FROM \"" + name + "\"");
+            ASSERT_EQ(rows.size(), 1u) << name;
+            EXPECT_EQ(rows[0][0].value_or(""), std::to_string(table["rowCount"].toInt())) << name;
+        }
+    }
+#endif
+
+    QString output;
+};
+
+TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
+#if VARROWMERE_HAVE_OFFICE
+    Form1& f = loadWith({"v2000-numeric.mdb", "v2000-fixed-text.mdb"});
+    std::vector<int> progress;
+    QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged,
+                     [&](int value) { progress.push_back(value); });
+    f.PushButton7->click();
+
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text, "Done.");
+    EXPECT_EQ(dialogs.messages.back().title, "Varrowmere");
+    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty())
+        << dialogs.texts().join("\n").toStdString();
+    EXPECT_EQ(progress, std::vector<int>({50, 100, 0}));
+    EXPECT_EQ(f.mousePointer(), 0);
+    EXPECT_FALSE(state.Converting);
+    EXPECT_EQ(f.ListView1->count(), 2); // the run leaves the list as it was
+    expectTablesOf("v2000-numeric");
+    expectTablesOf("v2000-fixed-text");
+    OdbDatabase numeric = OdbDatabase::open((output + "/v2000-numeric.odb").toStdString());
+    const auto rows = numeric.query("SELECT \"col1\" FROM \"test\"");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].value_or(""), "some data");
+#endif
+}
+
+TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {
+#if VARROWMERE_HAVE_OFFICE
+    const QString temporary = root.path() + "/tmp";
+    QDir().mkpath(temporary);
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toLocal8Bit());
+    Form1& f = loadWith({"v2000-numeric.mdb", "v2003-numeric.mdb"});
+    // The first turn of the message loop (before file 1) arms the close; the second (before
+    // file 2) closes the window.
+    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { f.close(); }); });
+    f.PushButton7->click();
+    qputenv("TMPDIR", oldTmp);
+
+    EXPECT_TRUE(f.closing());
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+    expectTablesOf("v2000-numeric");
+    EXPECT_FALSE(QFile::exists(output + "/v2003-numeric.odb"));
+    EXPECT_TRUE(QDir(temporary).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << QDir(temporary)
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+               .join(", ")
+               .toStdString();
+#endif
+}
+
+TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
+    Form1& f = loadWith({});
+    f.PushButton7->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "No files added.");
+    EXPECT_EQ(f.mousePointer(), 0);
+    EXPECT_EQ(f.ProgressBar1->format(), "Progress Bar");
+}
+
+} // namespace varrowmere::test

@@ -1,0 +1,197 @@
+// The file list: removal, clearing, drag-reordering, adding by dialog and by dropping.
+
+#include "AppFixture.h"
+#include "filelist/FileListAdders.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+namespace varrowmere::test {
+
+namespace {
+
+QStringList texts(const Form1& f) {
+    return f.ListView1->texts();
+}
+
+void fill(Form1& f, const QStringList& paths) {
+    for (const QString& p : paths)
+        f.ListView1->append(p);
+}
+
+QPoint centreOf(const FileListView& list, int index) {
+    return list.visualItemRect(list.topLevelItem(index - 1)).center();
+}
+
+// Delivers a drop of local files on the list, as the file manager would.
+bool drop(Form1& f, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls << QUrl::fromLocalFile(p);
+    data.setUrls(urls);
+    QWidget* target = f.ListView1->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+    return true;
+}
+
+} // namespace
+
+TEST_F(AppTest, DeleteAndDoubleClickRemoveTheSelectedEntry) {
+    Form1& f = load();
+    f.show();
+    fill(f, {"/a.mdb", "/b.mdb", "/c.mdb"});
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(1));
+    QTest::keyClick(f.ListView1, Qt::Key_Delete);
+    EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/c.mdb"}));
+    QTest::keyClick(f.ListView1, Qt::Key_Backspace); // other keys do nothing
+    EXPECT_EQ(f.ListView1->count(), 2);
+    // A double-click below the last entry removes the selected one.
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    QTest::mouseDClick(f.ListView1->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
+    EXPECT_EQ(texts(f), QStringList({"/c.mdb"}));
+}
+
+TEST_F(AppTest, RemovalAndClearingAreRefusedWhileBusyButDraggingStillReorders) {
+    Form1& f = load();
+    f.show();
+    fill(f, {"/a.mdb", "/b.mdb"});
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    f.setBusy(true);
+    QTest::keyClick(f.ListView1, Qt::Key_Delete);
+    f.ListView1->ListView1_DblClick();
+    f.PushButton9->click();
+    EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/b.mdb"}));
+    QTest::mousePress(f.ListView1->viewport(), Qt::LeftButton, {}, centreOf(*f.ListView1, 1));
+    f.ListView1->ListView1_MouseMove(centreOf(*f.ListView1, 2), 330);
+    QTest::mouseRelease(f.ListView1->viewport(), Qt::LeftButton, {}, centreOf(*f.ListView1, 2));
+    EXPECT_EQ(texts(f), QStringList({"/b.mdb", "/a.mdb"}));
+    f.setBusy(false);
+    f.PushButton9->click();
+    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(AppTest, DraggedEntrySwapsWithEachNeighbourItPasses) {
+    Form1& f = load();
+    f.show();
+    FileListView& list = *f.ListView1;
+    fill(f, {"A", "B", "C", "D", "E"});
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 3));
+    EXPECT_TRUE(list.mouseIsDown());
+    EXPECT_EQ(list.dragItem(), list.topLevelItem(2));
+    list.ListView1_MouseMove(centreOf(list, 2), 330);
+    EXPECT_EQ(texts(f), QStringList({"A", "C", "B", "D", "E"}));
+    list.ListView1_MouseMove(centreOf(list, 1), 330);
+    EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(0));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
+    EXPECT_FALSE(list.mouseIsDown());
+    // Moving without the button held changes nothing.
+    list.ListView1_MouseMove(centreOf(list, 4), 330);
+    EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
+}
+
+TEST_F(AppTest, EntriesWithTheSameTextNeverSwap) {
+    Form1& f = load();
+    f.show();
+    FileListView& list = *f.ListView1;
+    fill(f, {"/same.mdb", "/same.mdb", "/other.mdb"});
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
+    list.ListView1_MouseMove(centreOf(list, 2), 330);
+    EXPECT_EQ(list.dragItem(), list.topLevelItem(0));
+    list.ListView1_MouseMove(centreOf(list, 3), 330);
+    EXPECT_EQ(texts(f), QStringList({"/other.mdb", "/same.mdb", "/same.mdb"}));
+}
+
+TEST_F(AppTest, DialogChoicesAreAppendedAsTheDialogReturnsThem) {
+    struct Case {
+        const char* what;
+        QStringList chosen;
+        QStringList listed;
+    };
+    const std::vector<Case> cases = {
+        {"one file", {"/d/Data/a.mdb"}, {"/d/Data/a.mdb"}},
+        {"one typed name, unchecked", {"/nowhere//x.txt"}, {"/nowhere//x.txt"}},
+        {"several in a folder", {"/d/a.mdb", "/d/b.accdb"}, {"/d/a.mdb", "/d/b.accdb"}},
+        {"several in the root", {"/a.mdb", "/b.accdb"}, {"/a.mdb", "/b.accdb"}},
+        {"network folder",
+         {"//srv/share/a.mdb", "//srv/share/b.mdb"},
+         {"//srv/share/a.mdb", "//srv/share/b.mdb"}},
+        {"cancelled", {}, {}},
+    };
+    Form1& f = load();
+    for (const Case& c : cases) {
+        f.ListView1->clearList();
+        dialogs.fileAnswers = {c.chosen, c.chosen};
+        f.PushButton1->click();
+        f.PushButton1->click(); // the same choice again is appended again
+        EXPECT_EQ(texts(f), c.listed + c.listed) << c.what;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(AppTest, TooManyFilesForTheDialogsCapacityAddNothing) {
+    // "/f", NUL, then each name and a NUL, and a final NUL.
+    EXPECT_EQ(dialogSelectionLength({"/f/a.mdb", "/f/bc.mdb"}), 2 + 1 + 6 + 7 + 1);
+    EXPECT_EQ(dialogSelectionLength({"/f/a.mdb"}), 9);
+    QStringList fits;
+    // 2 + 1 + 999 * 30 + 26 + 1 = 30000: exactly the capacity.
+    for (int i = 0; i < 999; ++i)
+        fits << QString("/f/%1.mdb").arg(i, 25, 10, QChar('0'));
+    fits << "/f/" + QString(25, 'z');
+    ASSERT_EQ(dialogSelectionLength(fits), OpenFileCapacity);
+    QStringList tooMany = fits;
+    tooMany.last() += "z";
+
+    Form1& f = load();
+    dialogs.fileAnswers = {tooMany, fits};
+    f.PushButton1->click();
+    EXPECT_EQ(f.ListView1->count(), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
+    EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
+    EXPECT_EQ(dialogs.messages[0].text, "You've selected too many files to add.\r\rPlease try "
+                                        "adding via the \"Add All\" button.");
+    f.PushButton1->click();
+    EXPECT_EQ(f.ListView1->count(), 1000);
+}
+
+TEST_F(AppTest, DroppedFilesAndFoldersAreAppendedInTheirOrder) {
+    Form1& f = load();
+    const QString dir = root.path() + "/drop";
+    makeFile(dir + "/a.mdb");
+    makeFile(dir + "/~$a.laccdb");
+    makeFile(dir + "/notes.txt");
+    makeFile(dir + "/sub/deep.bin");
+    makeFile(dir + "/sub/more/z.accdb");
+    QDir().mkpath(root.path() + "/empty/nothing");
+    const QString other = makeFile(root.path() + "/other/x.mdb");
+
+    ASSERT_TRUE(drop(f, {"/no/such/file.doc", dir + "/notes.txt", dir + "/notes.txt"}));
+    EXPECT_EQ(texts(f), QStringList({"/no/such/file.doc", dir + "/notes.txt", dir + "/notes.txt"}));
+    f.ListView1->clearList();
+    ASSERT_TRUE(drop(f, {dir, root.path() + "/empty", root.path() + "/other"}));
+    EXPECT_EQ(texts(f), QStringList({dir + "/a.mdb", dir + "/notes.txt", dir + "/sub/deep.bin",
+                                     dir + "/sub/more/z.accdb", other}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(AppTest, DragsWithoutAFileListAreRefused) {
+    Form1& f = load();
+    QMimeData data;
+    data.setText("/a.mdb");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.ListView1->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(f.ListView1->count(), 0);
+}
+
+} // namespace varrowmere::test

@@ -1,0 +1,166 @@
+// Start-up of the main window: restored options, first-start defaults, unreadable stored texts,
+// the skin, the pointer pictures and the pointer rule.
+
+#include "AppFixture.h"
+#include "app/Appearance.h"
+#include "app/ApplicationTitle.h"
+#include "platform/qt/PointerFile.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace varrowmere::test {
+
+namespace {
+
+void moveMouseOver(QWidget* widget) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
+    Form1& f = load();
+    const OutputOptions& o = *f.outputOptions;
+    EXPECT_TRUE(o.Check1->isChecked());
+    EXPECT_TRUE(o.Option1->isChecked());
+    EXPECT_FALSE(o.Option2->isChecked());
+    EXPECT_TRUE(o.Option3->isChecked());
+    EXPECT_FALSE(o.Option4->isChecked());
+    EXPECT_TRUE(o.Option1->isEnabled());
+    EXPECT_TRUE(o.Frame4->isEnabled());
+    EXPECT_EQ(o.Text1->text(), desktop + "/");
+    EXPECT_EQ(stored("Text1"), desktop + "/");
+    EXPECT_EQ(stored("Check1"), "1");
+    EXPECT_EQ(stored("Snapshot"), ""); // no Samples folder: taken again at the next start
+    EXPECT_EQ(stored("Option1"), "<absent>");
+    EXPECT_EQ(f.windowTitle(), "Varrowmere");
+    EXPECT_EQ(ApplicationTitle(), "Varrowmere");
+    EXPECT_EQ(f.ListView1->headerItem()->text(0), "MS Access File(s)");
+    EXPECT_EQ(f.ListView1->columnWidth(0), 467);
+    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    // Fixed places at 15 twips per pixel.
+    EXPECT_EQ(f.size(), QSize(536, 557));
+    EXPECT_EQ(f.PushButton7->geometry(), QRect(8, 486, 520, 27));
+    EXPECT_EQ(o.Text1->geometry(), QRect(16, 20, 378, 23));
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(AppTest, LaterStartRestoresStoredOptions) {
+    store("Text1", "/srv/out/");
+    store("Check1", "0");
+    store("Option1", "False");
+    store("Option2", "True");
+    store("Option3", "0");
+    store("Option4", "-1");
+    store("Snapshot", "kept");
+    makeFile(appFolder + "/Samples/new.mdb");
+    Form1& f = load();
+    const OutputOptions& o = *f.outputOptions;
+    EXPECT_EQ(o.Text1->text(), "/srv/out/");
+    EXPECT_FALSE(o.Check1->isChecked());
+    EXPECT_FALSE(o.Option1->isEnabled());
+    EXPECT_FALSE(o.Option2->isEnabled());
+    EXPECT_TRUE(o.Option2->isChecked());
+    EXPECT_TRUE(o.Option4->isChecked());
+    EXPECT_FALSE(o.Option3->isChecked());
+    EXPECT_FALSE(o.Frame4->isEnabled());
+    EXPECT_EQ(stored("Snapshot"), "kept"); // a stored snapshot is not taken again
+    EXPECT_EQ(stored("Check1"), "0");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(AppTest, UnreadableStoredTextsAreReportedAndTheStartGoesOn) {
+    store("Check1", "abc");
+    store("Option3", "maybe");
+    Form1& f = load();
+    const auto reports = dialogs.ofKind(ScriptedDialogs::Kind::Warning);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].title, "Application Error");
+    EXPECT_EQ(reports[0].text.toStdString(),
+              composeErrorReport("Type mismatch: \"abc\" is not a number",
+                                 "in Tovelkin2021/08/31.Form1.Form_Load ", 116));
+    EXPECT_TRUE(reports[1].text.contains("\"maybe\""));
+    EXPECT_TRUE(reports[1].text.contains("Form_Load at line 122\r\r"));
+    // The controls keep their design-time values and the later steps ran.
+    EXPECT_FALSE(f.outputOptions->Check1->isChecked());
+    EXPECT_TRUE(f.outputOptions->Option3->isChecked());
+    EXPECT_TRUE(f.outputOptions->Frame4->isEnabled());
+    EXPECT_FALSE(f.outputOptions->Option1->isEnabled());
+    EXPECT_EQ(stored("Check1"), "0");
+}
+
+TEST_F(AppTest, MissingDesktopLeavesTheFolderBoxEmptyAfterOneReport) {
+    desktop.clear();
+    store("Text1", "/stored/");
+    Form1& f = load();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("at line 114"));
+    EXPECT_EQ(f.outputOptions->Text1->text(), "");
+}
+
+TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
+    const Form1& plain = load();
+    EXPECT_EQ(plain.palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_TRUE(plain.styleSheet().isEmpty());
+
+    makeFile(appFolder + "/x/o.cjs", "QPushButton { color: rgb(1, 2, 3); }");
+    const Form1& skinned = load();
+    EXPECT_EQ(skinned.styleSheet(), "QPushButton { color: rgb(1, 2, 3); }");
+    EXPECT_EQ(skinned.palette().color(QPalette::Window), buttonFaceColour());
+    EXPECT_EQ(skinned.outputOptions->Option1->palette().color(QPalette::Window),
+              buttonFaceColour());
+}
+
+TEST_F(AppTest, BuiltPointerFilesLoadWithTheirHotSpots) {
+    const QString bin = QCoreApplication::applicationDirPath();
+    const auto hand = loadPointerFile(bin + "/HAND-M.CUR");
+    ASSERT_TRUE(hand.has_value()) << "HAND-M.CUR beside the program";
+    EXPECT_EQ(hand->hotSpot(), QPoint(14, 4));
+    EXPECT_EQ(hand->pixmap().size(), QSize(32, 32));
+    const auto drag = loadPointerFile(bin + "/drag.ico");
+    ASSERT_TRUE(drag.has_value());
+    EXPECT_EQ(drag->hotSpot(), QPoint(16, 16));
+    EXPECT_FALSE(loadPointerFile(appFolder + "/missing.cur").has_value());
+}
+
+TEST_F(AppTest, PointerRuleShowsTheHandOverButtonsButNeverReplacesTheBusyPointer) {
+    QFile::copy(QCoreApplication::applicationDirPath() + "/HAND-M.CUR", appFolder + "/HAND-M.CUR");
+    Form1& f = load();
+    f.show();
+    ASSERT_TRUE(f.hasHandPointer());
+    moveMouseOver(f.PushButton1);
+    EXPECT_EQ(f.mousePointer(), 99);
+    EXPECT_EQ(f.cursor().shape(), Qt::BitmapCursor);
+    moveMouseOver(f.outputOptions->Frame3);
+    EXPECT_EQ(f.mousePointer(), 0);
+    moveMouseOver(f.outputOptions->PushButton11);
+    EXPECT_EQ(f.mousePointer(), 99);
+    f.setBusy(true);
+    moveMouseOver(f.PushButton7);
+    moveMouseOver(f.ListView1->viewport());
+    EXPECT_EQ(f.mousePointer(), 11);
+    EXPECT_EQ(f.cursor().shape(), Qt::WaitCursor);
+    f.setBusy(false);
+    moveMouseOver(f.ListView1->viewport());
+    EXPECT_EQ(f.mousePointer(), 0);
+}
+
+TEST_F(AppTest, HelpShowsTheUsageNotesUnderTheApplicationTitle) {
+    Form1& f = load();
+    f.PushButton5->click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
+    EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromStdString(helpText()));
+}
+
+} // namespace varrowmere::test

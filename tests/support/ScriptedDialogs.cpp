@@ -1,0 +1,61 @@
+#include "ScriptedDialogs.h"
+
+namespace varrowmere::test {
+
+void ScriptedDialogs::record(Kind kind, const QString& title, const QString& text) {
+    messages.push_back({kind, title, text});
+    if (onMessage) onMessage(messages.back());
+}
+
+void ScriptedDialogs::information(QWidget*, const QString& title, const QString& text) {
+    record(Kind::Information, title, text);
+}
+
+void ScriptedDialogs::warning(QWidget*, const QString& title, const QString& text) {
+    record(Kind::Warning, title, text);
+}
+
+bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {
+    record(Kind::Question, title, text);
+    if (questionAnswers.empty()) return false;
+    const bool answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
+QStringList ScriptedDialogs::openFileNames(QWidget*, const QString&, const QString&,
+                                           const QString&) {
+    if (fileAnswers.empty()) return {};
+    QStringList answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::existingDirectory(QWidget*, const QString&, const QString& startFolder) {
+    folderStarts.push_back(startFolder);
+    if (folderAnswers.empty()) return {};
+    QString answer = folderAnswers.front();
+    folderAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedDialogs::openUrl(const QString& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
+std::vector<ScriptedDialogs::Message> ScriptedDialogs::ofKind(Kind kind) const {
+    std::vector<Message> result;
+    for (const Message& m : messages)
+        if (m.kind == kind) result.push_back(m);
+    return result;
+}
+
+QStringList ScriptedDialogs::texts() const {
+    QStringList result;
+    for (const Message& m : messages)
+        result << m.text;
+    return result;
+}
+
+} // namespace varrowmere::test

@@ -1,0 +1,53 @@
+#pragma once
+// Dialogs answered from a script: queued answers for questions, file and folder dialogs, and a
+// record of every message shown and URL opened. No window ever opens.
+
+#include "platform/qt/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace varrowmere::test {
+
+class ScriptedDialogs : public Dialogs {
+  public:
+    enum class Kind { Information, Warning, Question };
+    struct Message {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    // Answers taken from the front; an empty queue answers No / cancels.
+    std::deque<bool> questionAnswers;
+    std::deque<QStringList> fileAnswers;
+    std::deque<QString> folderAnswers;
+
+    // What was shown and asked.
+    std::vector<Message> messages;
+    std::vector<QString> folderStarts; // start folder of each folder dialog
+    std::vector<QString> openedUrls;
+    // Runs after each message is recorded (for example to act while a run is under way).
+    std::function<void(const Message&)> onMessage;
+
+    void information(QWidget* owner, const QString& title, const QString& text) override;
+    void warning(QWidget* owner, const QString& title, const QString& text) override;
+    bool question(QWidget* owner, const QString& title, const QString& text) override;
+    QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
+                              const QString& filter) override;
+    QString existingDirectory(QWidget* owner, const QString& title,
+                              const QString& startFolder) override;
+    bool openUrl(const QString& url) override;
+
+    // Messages of one kind, in order.
+    std::vector<Message> ofKind(Kind kind) const;
+    QStringList texts() const;
+
+  private:
+    void record(Kind kind, const QString& title, const QString& text);
+};
+
+} // namespace varrowmere::test
