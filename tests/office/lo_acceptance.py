@@ -5,6 +5,7 @@ python3-uno) and checks what LibreOffice sees: the tables, their column types an
 usage: lo_acceptance.py <office_probe> <work folder>
 Exit status 0 passed, 1 failed, 77 skipped (no python3-uno or no soffice)."""
 
+import glob
 import os
 import shutil
 import subprocess
@@ -175,6 +176,9 @@ def main():
             os.killpg(office.pid, 9)
             office.wait()
         shutil.rmtree(profile, ignore_errors=True)
+        # The office leaves its named pipe's socket file behind.
+        for leftover in glob.glob(os.path.join(tempfile.gettempdir(), f"OSL_PIPE_*_{pipe}")):
+            os.remove(leftover)
 
     for failure in failures:
         print("FAIL:", failure)
