@@ -281,7 +281,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         const auto* move = static_cast<QMouseEvent*>(event);
         QWidget* under = childAt(mapFromGlobal(move->globalPosition().toPoint()));
-        if (qobject_cast<QPushButton*>(under)) applyPointerRule(true);
+        if (qobject_cast<QPushButton*>(under))
+            applyPointerRule(true);
         else if (!under || under == outputOptions->Frame2 || under == outputOptions->Frame3 ||
                  under == outputOptions->Frame4)
             applyPointerRule(false);
@@ -323,8 +324,10 @@ void Form1::setProgressValue(int percent) {
 }
 
 void Form1::setProgressText(const std::string& text) {
-    // The bar replaces %p, %v and %m in its format; "%%" shows one "%".
-    ProgressBar1->setFormat(QString::fromStdString(text).replace("%", "%%"));
+    // The bar replaces %p, %v and %m in its format: an invisible joiner after every "%" keeps
+    // a path such as "/data/50%men.mdb" as it is.
+    ProgressBar1->setFormat(
+        QString::fromStdString(text).replace("%", QString("%") + QChar(0x2060)));
 }
 
 void Form1::setBusy(bool busy) {
