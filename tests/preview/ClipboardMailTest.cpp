@@ -68,7 +68,7 @@ TEST_F(PreviewFixture, ErrorCopyAndMailNeedAnErrorText) {
         });
         EXPECT_EQ(clipboardText(), "kept");
         EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_TRUE(dialogs.openedUrls.isEmpty());
+        EXPECT_TRUE(dialogs.openedUrls.empty());
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(ExecuteSqlTest, ARejectedStatementIsMendedInEditLineAndTheRunStartsAgainA
         int pointer;
     };
     std::vector<AtMessage> atMessages;
-    dialogs.whileShown = [&](const QString&) {
+    dialogs.onMessage = [&](const ScriptedDialogs::Message&) {
         atMessages.push_back(
             {form.progressBar()->value(), form.progressBar()->format(), form.pointer().code()});
     };

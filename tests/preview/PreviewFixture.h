@@ -1,9 +1,10 @@
 #pragma once
 // A Form2 over its own work state, with scripted answers, and a way to act while it is shown.
 
-#include "ScriptedDialogs.h"
+#include "RecordedReports.h"
 #include "convert/WorkState.h"
 #include "preview/Form2.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QTimer>
 #include <functional>

@@ -2,11 +2,11 @@
 // A conversion host whose preview is the real SQL Preview window: each showing takes the next
 // way of leaving from a script, acts it out in the window and records what the window showed.
 
-#include "ScriptedDialogs.h"
 #include "convert/ConversionHost.h"
 #include "convert/WorkState.h"
 #include "preview/Form2.h"
 #include "preview/StatementListModel.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QPushButton>
 #include <QTimer>
