@@ -65,19 +65,19 @@ void* loadLibjvm(const std::vector<std::string>& candidates) {
         void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_GLOBAL);
         if (!handle) {
             const char* why = ::dlerror();
-            throw DocumentError("Java cannot be loaded from " + candidate + ": " +
+            throw EngineError("Java cannot be loaded from " + candidate + ": " +
                                 (why ? why : "unknown dlopen error"));
         }
         return handle;
     }
-    throw DocumentError("Java is not installed: no libjvm.so found (looked in " +
+    throw EngineError("Java is not installed: no libjvm.so found (looked in " +
                         joined(candidates) +
                         "). Install a Java runtime (default-jre-headless) or set JAVA_HOME.");
 }
 
 template <class Fn> Fn symbol(void* handle, const char* name) {
     void* address = ::dlsym(handle, name);
-    if (!address) throw DocumentError(std::string("libjvm.so lacks the symbol ") + name);
+    if (!address) throw EngineError(std::string("libjvm.so lacks the symbol ") + name);
     return reinterpret_cast<Fn>(address);
 }
 
@@ -111,11 +111,11 @@ JavaVm& JavaVm::instance() {
 JavaVm& JavaVm::start(const JavaVmOptions& options) {
     std::lock_guard lock(startMutex);
     if (running) return *running;
-    if (startFailure) throw DocumentError(*startFailure);
+    if (startFailure) throw EngineError(*startFailure);
 
     std::error_code ec;
     if (!fs::is_regular_file(options.classPath, ec)) {
-        throw DocumentError("The HSQLDB 1.8 jar was not found at " + options.classPath +
+        throw EngineError("The HSQLDB 1.8 jar was not found at " + options.classPath +
                             " (install libhsqldb1.8.0-java or set VARROWMERE_HSQLDB_JAR)");
     }
     void* handle = loadLibjvm(options.libjvmCandidates);
@@ -134,6 +134,13 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     JavaVMOption jvmOptions[] = {
         {classPathOption.data(), nullptr},
         {const_cast<char*>("-Xrs"), nullptr}, // leave the process's signals alone
+        // The engine keeps a bounded row cache, so a small heap holds any table. The JVM would
+        // otherwise reserve a share of the machine's memory, and its parallel collectors cost
+        // more than they bring to one thread of statements: the serial one is about twice as
+        // fast here.
+        {const_cast<char*>("-Xms16m"), nullptr},
+        {const_cast<char*>("-Xmx256m"), nullptr},
+        {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -145,7 +152,7 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     if (result != JNI_OK) {
         startFailure = "The Java virtual machine could not be started (JNI_CreateJavaVM returned " +
                        std::to_string(result) + ")";
-        throw DocumentError(*startFailure);
+        throw EngineError(*startFailure);
     }
     running = new JavaVm(vm, options.classPath);
     return *running;

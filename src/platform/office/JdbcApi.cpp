@@ -19,7 +19,7 @@ jclass findClass(JNIEnv* env, const char* name) {
     jclass local = env->FindClass(name);
     if (!local) {
         env->ExceptionClear();
-        throw DocumentError(std::string("Java class ") + name + " not found on the class path " +
+        throw EngineError(std::string("Java class ") + name + " not found on the class path " +
                             JavaVm::instance().classPath() +
                             " (is it the HSQLDB 1.8 jar? set VARROWMERE_HSQLDB_JAR)");
     }
@@ -32,7 +32,7 @@ jmethodID method(JNIEnv* env, jclass cls, const char* name, const char* signatur
     jmethodID id = env->GetMethodID(cls, name, signature);
     if (!id) {
         env->ExceptionClear();
-        throw DocumentError(std::string("Java method ") + name + signature + " not found");
+        throw EngineError(std::string("Java method ") + name + signature + " not found");
     }
     return id;
 }
