@@ -324,10 +324,11 @@ void Form1::setProgressValue(int percent) {
 }
 
 void Form1::setProgressText(const std::string& text) {
-    // The bar replaces %p, %v and %m in its format: an invisible joiner after every "%" keeps
-    // a path such as "/data/50%men.mdb" as it is.
-    ProgressBar1->setFormat(
-        QString::fromStdString(text).replace("%", QString("%") + QChar(0x2060)));
+    // One line on the bar: a long path loses its middle. The bar replaces %p, %v and %m in its
+    // format: an invisible joiner after every "%" keeps a path such as "/data/50%men.mdb" whole.
+    const QString line = ProgressBar1->fontMetrics().elidedText(
+        QString::fromStdString(text), Qt::ElideMiddle, ProgressBar1->width() - 12);
+    ProgressBar1->setFormat(QString(line).replace("%", QString("%") + QChar(0x2060)));
 }
 
 void Form1::setBusy(bool busy) {

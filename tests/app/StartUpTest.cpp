@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -161,6 +162,23 @@ TEST_F(AppTest, HelpShowsTheUsageNotesUnderTheApplicationTitle) {
     EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
     EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
     EXPECT_EQ(dialogs.messages[0].text, QString::fromStdString(helpText()));
+}
+
+} // namespace varrowmere::test
+
+namespace varrowmere::test {
+
+TEST_F(AppTest, ProgressTextIsShownAsGivenOnOneLine) {
+    Form1& f = load();
+    f.setProgressValue(50);
+    f.setProgressText("Please wait.. Processing file /data/50%p 100%v.mdb");
+    EXPECT_EQ(f.ProgressBar1->text().remove(QChar(0x2060)),
+              "Please wait.. Processing file /data/50%p 100%v.mdb");
+    const std::string longPath = "Please wait.. Processing file /" + std::string(300, 'x') + ".mdb";
+    f.setProgressText(longPath);
+    const QString shown = f.ProgressBar1->text();
+    EXPECT_TRUE(shown.startsWith("Please wait..") && shown.endsWith("x.mdb"));
+    EXPECT_LE(f.ProgressBar1->fontMetrics().horizontalAdvance(shown), f.ProgressBar1->width());
 }
 
 } // namespace varrowmere::test
