@@ -99,6 +99,49 @@ TEST_F(AppTest, DraggedEntrySwapsWithEachNeighbourItPasses) {
     EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
 }
 
+TEST_F(AppTest, DraggingScrollsByThePointersHeightOnTheScreen) {
+    struct Case {
+        int screenY;
+        int topShift; // rows the view moves after one swap upwards
+    };
+    for (const Case c : {Case{304, -1}, Case{305, 0}, Case{364, 0}}) {
+        Form1& f = load();
+        f.show();
+        FileListView& list = *f.ListView1;
+        for (int i = 1; i <= 40; ++i)
+            list.append(QString("/f%1.mdb").arg(i));
+        list.scrollToBottom();
+        const auto topRow = [&] { return list.indexOfTopLevelItem(list.itemAt(QPoint(5, 2))); };
+        const int top = topRow();
+        ASSERT_GT(top, 2);
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, top + 2));
+        list.ListView1_MouseMove(centreOf(list, top + 1), c.screenY);
+        EXPECT_EQ(list.topLevelItem(top)->text(0), QString("/f%1.mdb").arg(top + 2));
+        EXPECT_EQ(topRow(), top + c.topShift) << c.screenY;
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(list, top + 1));
+    }
+}
+
+TEST_F(AppTest, DraggingDownLowOnTheScreenBringsTheNextEntryIntoView) {
+    Form1& f = load();
+    f.show();
+    FileListView& list = *f.ListView1;
+    for (int i = 1; i <= 40; ++i)
+        list.append(QString("/f%1.mdb").arg(i));
+    const int height = list.viewport()->height();
+    const int lastSeen = list.indexOfTopLevelItem(list.itemAt(QPoint(5, height - 1)));
+    // `to`: the last row (from 1) wholly in view; the row after it is cut by the edge.
+    const int to = list.visualItemRect(list.topLevelItem(lastSeen)).bottom() >= height
+                       ? lastSeen
+                       : lastSeen + 1;
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, to - 1));
+    list.ListView1_MouseMove(centreOf(list, to), 365);
+    // The swapped entry's successor (index to + 1) is now wholly in view.
+    const QRect next = list.visualItemRect(list.topLevelItem(to));
+    EXPECT_LE(next.bottom(), height);
+    EXPECT_GT(list.indexOfTopLevelItem(list.itemAt(QPoint(5, 2))), 0);
+}
+
 TEST_F(AppTest, EntriesWithTheSameTextNeverSwap) {
     Form1& f = load();
     f.show();
