@@ -182,3 +182,23 @@ TEST_F(AppTest, ProgressTextIsShownAsGivenOnOneLine) {
 }
 
 } // namespace varrowmere::test
+
+namespace varrowmere::test {
+
+TEST_F(AppTest, TabOrderFollowsTheControlTable) {
+    Form1& f = load();
+    const QStringList expected = {"ListView1",    "PushButton1", "PushButton6", "PushButton9",
+                                  "PushButton10", "Check1",      "Option1",     "Option2",
+                                  "PushButton7",  "PushButton5", "Option4",     "Option3",
+                                  "Text1",        "PushButton11"};
+    QStringList order;
+    QWidget* w = f.ListView1;
+    do {
+        if (expected.contains(w->objectName()) && !order.contains(w->objectName()))
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != f.ListView1);
+    EXPECT_EQ(order, expected);
+}
+
+} // namespace varrowmere::test
