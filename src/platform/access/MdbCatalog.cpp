@@ -30,15 +30,23 @@ std::unique_ptr<MdbCatalogEntry> MdbCatalog::entryFor(MdbHandle* mdb, const Cata
     return entry;
 }
 
+MdbTableDefPtr MdbCatalog::readDefinition(MdbCatalogEntry& entry) {
+    MdbTableDefPtr table(mdb_read_table(&entry));
+    if (!table || !mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
+        return nullptr;
+    // libmdb walks the data pages through this map without checking that it exists.
+    if (!table->usage_map || table->map_sz < 1) return nullptr;
+    return table;
+}
+
 std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const std::string& path) {
     auto damaged = [&] {
         return SourceError("Cannot read '" + path + "': its list of tables is damaged.");
     };
     CatalogObject self{"MSysObjects", 1, 0, CatalogDefinitionPage};
     auto entry = entryFor(mdb.get(), self);
-    MdbTableDefPtr table(mdb_read_table(entry.get()));
-    if (!table || !mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
-        throw damaged();
+    MdbTableDefPtr table = readDefinition(*entry);
+    if (!table) throw damaged();
 
     const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
     std::vector<CatalogObject> objects;

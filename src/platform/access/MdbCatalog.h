@@ -24,6 +24,10 @@ class MdbCatalog {
     // Throws SourceError naming `path` when the catalog cannot be read.
     static std::vector<CatalogObject> read(const SharedMdbHandle& mdb, const std::string& path);
 
+    // The table definition and columns read from `entry`; null when they are damaged in a
+    // way libmdb's page walk would trip over (a missing usage map).
+    static MdbTableDefPtr readDefinition(MdbCatalogEntry& entry);
+
     // A libmdb catalog entry for reading the object's table definition.
     static std::unique_ptr<MdbCatalogEntry> entryFor(MdbHandle* mdb, const CatalogObject& object);
 };

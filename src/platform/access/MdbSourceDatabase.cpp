@@ -94,8 +94,8 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name)
         throw SourceError("'" + name + "' in '" + path_ +
                           "' is a linked table; its rows live in another database.");
     auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
-    MdbTableDefPtr table(mdb_read_table(entry.get()));
-    if (!table || !mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
+    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
+    if (!table)
         throw SourceError("Cannot read table '" + name + "' of '" + path_ +
                           "': its definition is damaged.");
     const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
