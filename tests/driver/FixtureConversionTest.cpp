@@ -152,7 +152,9 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
         ASSERT_EQ(info.size(), columns.size()) << tableName;
         for (size_t i = 0; i < columns.size(); ++i) {
             EXPECT_EQ(info[i].name, columns[i]) << tableName;
-            if (types[i] == "memo") EXPECT_EQ(info[i].type, "LONGVARCHAR") << columns[i];
+            if (types[i] == "memo") {
+                EXPECT_EQ(info[i].type, "LONGVARCHAR") << columns[i];
+            }
         }
         const QJsonArray rows = table["rows"].toArray();
         const auto got = document.query("SELECT * FROM \"" + tableName + "\"");
