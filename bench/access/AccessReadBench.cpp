@@ -4,7 +4,7 @@
 // rows per second, the ratio to mdb-export and the peak memory after each size: rows are
 // streamed, so the peak must not grow with the row count.
 
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
 
 #include <chrono>

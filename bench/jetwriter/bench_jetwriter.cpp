@@ -1,6 +1,6 @@
 // Time and peak memory to write the benchmark table (default 1,000,000 rows).
 //   bench_jetwriter [rows] [file]     file defaults to a temporary .mdb, removed afterwards
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 
 #include <chrono>
 #include <cstdio>

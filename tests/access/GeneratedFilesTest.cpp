@@ -4,7 +4,7 @@
 
 #ifdef VARROWMERE_HAVE_JETWRITER
 
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 #include "platform/access/JetValues.h"
 #include "platform/access/MdbSourceProvider.h"
 
@@ -85,10 +85,10 @@ class GeneratedFiles : public ::testing::TestWithParam<jet::Format> {
 };
 
 TEST_P(GeneratedFiles, EveryWrittenValueIsRead) {
-    for (const auto& spec : jet::fixtureDatabases()) {
-        SCOPED_TRACE(spec.name);
-        const fs::path file = dir_ / (spec.name + jet::fileExtension(GetParam()));
-        jet::writeDatabase(spec, file, GetParam());
+    for (const auto& plan : jet::fixtureDatabases()) {
+        SCOPED_TRACE(plan.name);
+        const fs::path file = dir_ / (plan.name + jet::fileExtension(GetParam()));
+        jet::writeDatabase(plan, file, GetParam());
         MdbSourceProvider provider;
         auto db = provider.open(connectionStringFor(file.string()));
 
@@ -96,13 +96,13 @@ TEST_P(GeneratedFiles, EveryWrittenValueIsRead) {
         for (const auto& t : db->tables())
             if (t.type == "TABLE") userTables.push_back(t.name);
         std::vector<std::string> written;
-        for (const auto& t : spec.tables)
+        for (const auto& t : plan.tables)
             written.push_back(t.name);
         std::sort(written.begin(), written.end());
         std::sort(userTables.begin(), userTables.end());
         EXPECT_EQ(userTables, written);
 
-        for (const auto& table : spec.tables) {
+        for (const auto& table : plan.tables) {
             SCOPED_TRACE(table.name);
             auto rows = db->openTable(table.name);
             ASSERT_EQ(rows->fields().size(), table.columns.size());
@@ -125,12 +125,12 @@ TEST_P(GeneratedFiles, EveryWrittenValueIsRead) {
 }
 
 TEST_P(GeneratedFiles, LinkedTablesAndQueriesAreNotTables) {
-    const auto specs = jet::fixtureDatabases();
-    const auto spec = std::find_if(specs.begin(), specs.end(),
+    const auto plans = jet::fixtureDatabases();
+    const auto plan = std::find_if(plans.begin(), plans.end(),
                                    [](const auto& s) { return !s.linkedTables.empty(); });
-    ASSERT_NE(spec, specs.end());
-    const fs::path file = dir_ / (spec->name + jet::fileExtension(GetParam()));
-    jet::writeDatabase(*spec, file, GetParam());
+    ASSERT_NE(plan, plans.end());
+    const fs::path file = dir_ / (plan->name + jet::fileExtension(GetParam()));
+    jet::writeDatabase(*plan, file, GetParam());
     MdbSourceProvider provider;
     auto db = provider.open(connectionStringFor(file.string()));
     std::map<std::string, std::string> types;

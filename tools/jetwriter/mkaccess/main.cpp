@@ -2,7 +2,7 @@
 //   samples <dir>          the sample databases shipped beside the program
 //   fixtures <dir>         edge-case databases for tests, each as .mdb and .accdb
 //   bench <file> [rows]    the benchmark table (default 1,000,000 rows)
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
     try {
         if (command == "samples" && argc == 3) {
             const auto dir = prepare(argv[2]);
-            for (const DatabaseSpec& db : sampleDatabases())
+            for (const DatabasePlan& db : sampleDatabases())
                 writeDatabase(db, dir / (db.name + fileExtension(db.format)), db.format);
         } else if (command == "fixtures" && argc == 3) {
             const auto dir = prepare(argv[2]);
-            for (const DatabaseSpec& db : fixtureDatabases())
+            for (const DatabasePlan& db : fixtureDatabases())
                 for (Format f : {Format::Jet4, Format::Ace12})
                     writeDatabase(db, dir / (db.name + fileExtension(f)), f);
         } else if (command == "bench" && (argc == 3 || argc == 4)) {

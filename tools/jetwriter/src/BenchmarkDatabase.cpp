@@ -1,14 +1,14 @@
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 
 namespace varrowmere::jet {
 
-DatabaseSpec benchmarkDatabase(std::uint64_t rows) {
+DatabasePlan benchmarkDatabase(std::uint64_t rows) {
     using T = ColumnType;
     static const char* const first[] = {"Anna", "Bram", "Chloë", "Dáithí",
                                         "Eve",  "Finn", "Greta", "Hugo"};
     static const char* const last[] = {"O'Neill", "Smith",    "Nguyen", "Müller",
                                        "García",  "Kowalski", "Dubois"};
-    TableSpec table;
+    TablePlan table;
     table.name = "People";
     table.columns = {{"ID", T::Long},        {"Name", T::Text, 50},  {"Born", T::DateTime},
                      {"Shoe Size", T::Byte}, {"Visits", T::Integer}, {"Balance", T::Currency},

@@ -1,4 +1,4 @@
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 
 #include <climits>
 #include <memory>
@@ -10,9 +10,9 @@ namespace {
 using T = ColumnType;
 using Rows = std::vector<std::vector<Cell>>;
 
-TableSpec listed(std::string name, std::vector<Column> columns, Rows rows) {
+TablePlan listed(std::string name, std::vector<Column> columns, Rows rows) {
     auto shared = std::make_shared<Rows>(std::move(rows));
-    TableSpec t{std::move(name), std::move(columns), shared->size(), nullptr};
+    TablePlan t{std::move(name), std::move(columns), shared->size(), nullptr};
     t.row = [shared](std::uint64_t i) { return (*shared)[i]; };
     return t;
 }
@@ -55,7 +55,7 @@ std::vector<Column> everyType() {
             {"Big", T::Decimal, 0, 28, 0}};
 }
 
-DatabaseSpec types() {
+DatabasePlan types() {
     Rows all = {
         {Cell::boolean(true), Cell::integer(1), Cell::integer(1), Cell::integer(1), Cell(),
          Cell::currency(123400), Cell::real(1.5), Cell::real(3.14159265358979),
@@ -100,7 +100,7 @@ DatabaseSpec types() {
             {}};
 }
 
-DatabaseSpec names() {
+DatabasePlan names() {
     const Rows two = {{Cell::text("first"), Cell::integer(1)}, {Cell::text("second"), Cell()}};
     const auto cols = [](const char* a, const char* b) {
         return std::vector<Column>{{a, T::Text, 20}, {b, T::Long}};
@@ -115,7 +115,7 @@ DatabaseSpec names() {
             {}};
 }
 
-DatabaseSpec memos() {
+DatabasePlan memos() {
     // Stored memo sizes: compressed text takes 2 + n bytes (n <= 1024 Latin-1 characters),
     // anything else 2 bytes a character.
     struct Size {
@@ -152,8 +152,8 @@ DatabaseSpec memos() {
 }
 
 // Rows of three 255-character non-Latin-1 texts (1,547 bytes): exactly two to a page.
-TableSpec twoPerPage(std::string name, std::uint64_t rows) {
-    TableSpec t{std::move(name),
+TablePlan twoPerPage(std::string name, std::uint64_t rows) {
+    TablePlan t{std::move(name),
                 {{"ID", T::Long}, {"A", T::Text, 255}, {"B", T::Text, 255}, {"C", T::Text, 255}},
                 rows,
                 nullptr};
@@ -166,8 +166,8 @@ TableSpec twoPerPage(std::string name, std::uint64_t rows) {
     return t;
 }
 
-DatabaseSpec pages() {
-    TableSpec full{"Full Pages", {{"ID", T::Long}}, 600, nullptr};
+DatabasePlan pages() {
+    TablePlan full{"Full Pages", {{"ID", T::Long}}, 600, nullptr};
     full.row = [](std::uint64_t i) { return std::vector<Cell>{Cell::integer(std::int64_t(i))}; };
     // Eight non-Latin-1 texts of 252 characters and a Long make a 4,060-byte row, the largest.
     std::vector<Column> wideCols{{"ID", T::Long}};
@@ -189,7 +189,7 @@ DatabaseSpec pages() {
 }
 
 // n Long columns whose names make the table definition exactly `bytes` long.
-TableSpec definitionOf(std::string name, std::size_t n, std::size_t bytes) {
+TablePlan definitionOf(std::string name, std::size_t n, std::size_t bytes) {
     std::size_t chars = (bytes - (63 + 25 * n + 2 * n + 2)) / 2;
     std::vector<Column> cols;
     for (std::size_t i = 0; i < n; ++i) {
@@ -200,7 +200,7 @@ TableSpec definitionOf(std::string name, std::size_t n, std::size_t bytes) {
         chars -= c.size();
         cols.push_back({c, T::Long});
     }
-    TableSpec t{std::move(name), cols, 2, nullptr};
+    TablePlan t{std::move(name), cols, 2, nullptr};
     t.row = [n](std::uint64_t i) {
         std::vector<Cell> r;
         for (std::size_t k = 0; k < n; ++k)
@@ -210,7 +210,7 @@ TableSpec definitionOf(std::string name, std::size_t n, std::size_t bytes) {
     return t;
 }
 
-DatabaseSpec wide() {
+DatabasePlan wide() {
     const std::vector<Column> typeColumns = everyType();
     std::vector<Column> cols;
     for (int i = 0; i < 255; ++i) {
@@ -220,7 +220,7 @@ DatabaseSpec wide() {
         if (c.type == T::Text) c.size = 10;
         cols.push_back(c);
     }
-    TableSpec t{"Wide 255", cols, 3, nullptr};
+    TablePlan t{"Wide 255", cols, 3, nullptr};
     t.row = [](std::uint64_t i) {
         // Rows 0 and 1 of "All Types" and its all-Null row, spread over the 255 columns;
         // texts and the former AutoNumber column vary by column so that none repeats.
@@ -243,10 +243,10 @@ DatabaseSpec wide() {
         {}};
 }
 
-DatabaseSpec catalog() {
+DatabasePlan catalog() {
     std::vector<Column> allTypes = everyType();
     allTypes[4].autoNumber = false;
-    TableSpec nulls{"All Null", allTypes, 3, nullptr};
+    TablePlan nulls{"All Null", allTypes, 3, nullptr};
     nulls.row = [](std::uint64_t) { return std::vector<Cell>(16); };
     return {
         "catalog",
@@ -262,7 +262,7 @@ DatabaseSpec catalog() {
 
 } // namespace
 
-std::vector<DatabaseSpec> fixtureDatabases() {
+std::vector<DatabasePlan> fixtureDatabases() {
     return {types(), names(), memos(), pages(), wide(), catalog()};
 }
 

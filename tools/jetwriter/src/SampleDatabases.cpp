@@ -1,4 +1,4 @@
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 
 #include <memory>
 
@@ -10,9 +10,9 @@ using T = ColumnType;
 using Rows = std::vector<std::vector<Cell>>;
 
 // A table whose rows are listed in full (the samples are small).
-TableSpec listed(std::string name, std::vector<Column> columns, Rows rows) {
+TablePlan listed(std::string name, std::vector<Column> columns, Rows rows) {
     auto shared = std::make_shared<Rows>(std::move(rows));
-    TableSpec t{std::move(name), std::move(columns), shared->size(), nullptr};
+    TablePlan t{std::move(name), std::move(columns), shared->size(), nullptr};
     t.row = [shared](std::uint64_t i) { return (*shared)[i]; };
     return t;
 }
@@ -37,7 +37,7 @@ const char* const kLongNote =
     "O'Connor, signs for deliveries. Agreed a 5% discount on orders above 400.00 as long as "
     "they are placed before the end of February. Follow up in autumn about the bulb catalogue.";
 
-DatabaseSpec contacts() {
+DatabasePlan contacts() {
     Rows customers = {
         {Cell(), txt("Siobhán O'Connor"), txt("The Garden Café"), txt("Galway"),
          txt("+353 91 555 0142"), Cell::boolean(true), date(2019, 3, 14), txt(kLongNote)},
@@ -83,7 +83,7 @@ DatabaseSpec contacts() {
             {}};
 }
 
-DatabaseSpec orders() {
+DatabasePlan orders() {
     Rows products = {
         {Cell::integer(101), txt("Heritage Tomato Seeds"), money(395), Cell::boolean(true),
          Cell::real(0.05)},
@@ -134,7 +134,7 @@ DatabaseSpec orders() {
             {{"Open Orders", QueryKind::Select}}};
 }
 
-DatabaseSpec staff() {
+DatabasePlan staff() {
     Rows employees = {
         {Cell::integer(1), txt("Máire"), txt("Ní Bhriain"), date(2015, 6, 1), money(4200000),
          Cell::boolean(false), txt("Runs the shop floor and the seed counter.")},
@@ -164,7 +164,7 @@ DatabaseSpec staff() {
 
 } // namespace
 
-std::vector<DatabaseSpec> sampleDatabases() {
+std::vector<DatabasePlan> sampleDatabases() {
     return {contacts(), orders(), staff()};
 }
 

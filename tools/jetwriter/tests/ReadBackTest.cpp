@@ -10,14 +10,14 @@ namespace {
 
 struct Case {
     std::string label;
-    DatabaseSpec spec;
+    DatabasePlan plan;
 };
 
 std::vector<Case> cases() {
     std::vector<Case> out;
-    for (DatabaseSpec& db : fixtureDatabases())
+    for (DatabasePlan& db : fixtureDatabases())
         out.push_back({"fixture_" + db.name, db});
-    for (DatabaseSpec& db : sampleDatabases())
+    for (DatabasePlan& db : sampleDatabases())
         out.push_back({"sample_" + db.name, db});
     out.push_back({"benchmark_2000_rows", benchmarkDatabase(2000)});
     return out;
@@ -36,29 +36,29 @@ class ReadBack : public ::testing::TestWithParam<Case> {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path write(Format format) {
-        const auto path = dir_ / (GetParam().spec.name + fileExtension(format));
-        writeDatabase(GetParam().spec, path, format);
+        const auto path = dir_ / (GetParam().plan.name + fileExtension(format));
+        writeDatabase(GetParam().plan, path, format);
         return path;
     }
     std::filesystem::path dir_;
 };
 
 TEST_P(ReadBack, LibmdbReadsExactlyWhatWasWritten) {
-    const DatabaseSpec& spec = GetParam().spec;
-    const DatabaseDump expected = expectedDump(spec, Reader::Libmdb);
-    const DatabaseDump mdb = libmdbDump(spec, write(Format::Jet4));
+    const DatabasePlan& plan = GetParam().plan;
+    const DatabaseDump expected = expectedDump(plan, Reader::Libmdb);
+    const DatabaseDump mdb = libmdbDump(plan, write(Format::Jet4));
     EXPECT_EQ(firstDifference(expected, mdb), "") << ".mdb";
-    const DatabaseDump accdb = libmdbDump(spec, write(Format::Ace12));
+    const DatabaseDump accdb = libmdbDump(plan, write(Format::Ace12));
     EXPECT_EQ(firstDifference(expected, accdb), "") << ".accdb";
     EXPECT_TRUE(mdb == accdb) << "the .mdb and the .accdb read differently";
 }
 
 TEST_P(ReadBack, MdbReaderReadsExactlyWhatWasWritten) {
-    const DatabaseSpec& spec = GetParam().spec;
-    const DatabaseDump expected = expectedDump(spec, Reader::MdbReader);
-    const DatabaseDump mdb = mdbReaderDump(spec, write(Format::Jet4));
+    const DatabasePlan& plan = GetParam().plan;
+    const DatabaseDump expected = expectedDump(plan, Reader::MdbReader);
+    const DatabaseDump mdb = mdbReaderDump(plan, write(Format::Jet4));
     EXPECT_EQ(firstDifference(expected, mdb), "") << ".mdb";
-    const DatabaseDump accdb = mdbReaderDump(spec, write(Format::Ace12));
+    const DatabaseDump accdb = mdbReaderDump(plan, write(Format::Ace12));
     EXPECT_EQ(firstDifference(expected, accdb), "") << ".accdb";
     EXPECT_TRUE(mdb == accdb) << "the .mdb and the .accdb read differently";
 }

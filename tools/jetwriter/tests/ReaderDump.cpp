@@ -51,24 +51,24 @@ std::vector<std::string> lines(const std::string& s) {
     return out;
 }
 
-const TableSpec& specOf(const DatabaseSpec& spec, const std::string& name) {
-    for (const TableSpec& t : spec.tables)
+const TablePlan& planOf(const DatabasePlan& plan, const std::string& name) {
+    for (const TablePlan& t : plan.tables)
         if (t.name == name) return t;
     throw std::runtime_error("reader returned unknown table \"" + name + "\"");
 }
 
-std::vector<std::string> linkedNames(const DatabaseSpec& spec) {
+std::vector<std::string> linkedNames(const DatabasePlan& plan) {
     std::vector<std::string> out;
-    for (const auto& l : spec.linkedTables)
+    for (const auto& l : plan.linkedTables)
         if (l.odbcConnect.empty()) out.push_back(l.name);
     return out;
 }
 
 } // namespace
 
-DatabaseDump expectedDump(const DatabaseSpec& spec, Reader reader) {
+DatabaseDump expectedDump(const DatabasePlan& plan, Reader reader) {
     DatabaseDump dump;
-    for (const TableSpec& t : spec.tables) {
+    for (const TablePlan& t : plan.tables) {
         TableDump table{t.name, {}, t.rowCount, {}};
         std::vector<std::int64_t> nextAuto(t.columns.size(), 1);
         for (const Column& c : t.columns)
@@ -88,15 +88,15 @@ DatabaseDump expectedDump(const DatabaseSpec& spec, Reader reader) {
         }
         dump.tables.push_back(std::move(table));
     }
-    dump.linked = linkedNames(spec);
+    dump.linked = linkedNames(plan);
     return dump;
 }
 
-DatabaseDump libmdbDump(const DatabaseSpec& spec, const std::filesystem::path& file) {
+DatabaseDump libmdbDump(const DatabasePlan& plan, const std::filesystem::path& file) {
     const QString path = q(file.string());
     DatabaseDump dump;
     for (const std::string& name : lines(run("mdb-tables", {"-1", path}))) {
-        const TableSpec& t = specOf(spec, name);
+        const TablePlan& t = planOf(plan, name);
         TableDump table{name, {}, 0, {}};
         table.rowCount = std::stoull(run("mdb-count", {path, q(name)}));
         const std::string csv =
@@ -133,7 +133,7 @@ DatabaseDump libmdbDump(const DatabaseSpec& spec, const std::filesystem::path& f
     return dump;
 }
 
-DatabaseDump mdbReaderDump(const DatabaseSpec& spec, const std::filesystem::path& file) {
+DatabaseDump mdbReaderDump(const DatabasePlan& plan, const std::filesystem::path& file) {
     const QString verify = QStringLiteral(JETWRITER_VERIFY_DIR);
     if (!std::filesystem::exists(std::filesystem::path(JETWRITER_VERIFY_DIR) / "node_modules" /
                                  "mdb-reader"))
@@ -149,7 +149,7 @@ DatabaseDump mdbReaderDump(const DatabaseSpec& spec, const std::filesystem::path
     for (const QJsonValue tv : doc.object()["tables"].toArray()) {
         const QJsonObject to = tv.toObject();
         const std::string name = to["name"].toString().toStdString();
-        const TableSpec& t = specOf(spec, name);
+        const TablePlan& t = planOf(plan, name);
         TableDump table{name, {}, std::uint64_t(to["rowCount"].toDouble()), {}};
         for (const QJsonValue c : to["columns"].toArray())
             table.columns.push_back(c.toObject()["name"].toString().toStdString());

@@ -1,7 +1,7 @@
 // What a reader returned from a file, every value in a canonical text form (see Canonical.h).
 #pragma once
 
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 
 #include <filesystem>
 #include <optional>
@@ -28,12 +28,12 @@ struct DatabaseDump {
 
 enum class Reader { Libmdb, MdbReader };
 
-// What the spec says each reader must return.
-DatabaseDump expectedDump(const DatabaseSpec& spec, Reader reader);
+// What the plan says each reader must return.
+DatabaseDump expectedDump(const DatabasePlan& plan, Reader reader);
 // Reads the file with mdbtools' commands (mdb-tables, mdb-count, mdb-export).
-DatabaseDump libmdbDump(const DatabaseSpec& spec, const std::filesystem::path& file);
+DatabaseDump libmdbDump(const DatabasePlan& plan, const std::filesystem::path& file);
 // Reads the file with mdb-reader under node (verify/dump.mjs).
-DatabaseDump mdbReaderDump(const DatabaseSpec& spec, const std::filesystem::path& file);
+DatabaseDump mdbReaderDump(const DatabasePlan& plan, const std::filesystem::path& file);
 
 // First difference between two dumps, for failure messages; empty when equal.
 std::string firstDifference(const DatabaseDump& expected, const DatabaseDump& actual);

@@ -12,7 +12,7 @@
 
 namespace varrowmere::jet {
 
-struct TableSpec {
+struct TablePlan {
     std::string name;
     std::vector<Column> columns;
     std::uint64_t rowCount = 0;
@@ -20,37 +20,37 @@ struct TableSpec {
     std::function<std::vector<Cell>(std::uint64_t)> row;
 };
 
-struct LinkedTableSpec {
+struct LinkedTablePlan {
     std::string name;
     std::string foreignName;
     std::string databasePath; // a linked Access file; empty with odbcConnect set
     std::string odbcConnect;
 };
 
-struct QuerySpec {
+struct QueryPlan {
     std::string name;
     QueryKind kind = QueryKind::Select;
 };
 
-struct DatabaseSpec {
+struct DatabasePlan {
     std::string name; // file name without extension
     Format format = Format::Jet4;
-    std::vector<TableSpec> tables;
-    std::vector<LinkedTableSpec> linkedTables;
-    std::vector<QuerySpec> queries;
+    std::vector<TablePlan> tables;
+    std::vector<LinkedTablePlan> linkedTables;
+    std::vector<QueryPlan> queries;
 };
 
 // ".mdb" or ".accdb".
 std::string fileExtension(Format format);
 // Writes the database to path in the given format.
-void writeDatabase(const DatabaseSpec& spec, const std::filesystem::path& path, Format format);
+void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format);
 
-// The files shipped in Samples/ beside the program (each in its own spec's format).
-std::vector<DatabaseSpec> sampleDatabases();
+// The files shipped in Samples/ beside the program (each in its own plan's format).
+std::vector<DatabasePlan> sampleDatabases();
 // Edge cases for tests, meant to be written in both formats.
-std::vector<DatabaseSpec> fixtureDatabases();
+std::vector<DatabasePlan> fixtureDatabases();
 // One table of the given number of rows: ID, Name, Born, plus Byte, Integer, Currency, Boolean
 // and Memo columns.
-DatabaseSpec benchmarkDatabase(std::uint64_t rows);
+DatabasePlan benchmarkDatabase(std::uint64_t rows);
 
 } // namespace varrowmere::jet

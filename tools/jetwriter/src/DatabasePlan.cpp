@@ -1,4 +1,4 @@
-#include "jetwriter/DatabaseSpec.h"
+#include "jetwriter/DatabasePlan.h"
 
 namespace varrowmere::jet {
 
@@ -6,21 +6,21 @@ std::string fileExtension(Format format) {
     return format == Format::Jet4 ? ".mdb" : ".accdb";
 }
 
-void writeDatabase(const DatabaseSpec& spec, const std::filesystem::path& path, Format format) {
+void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format) {
     AccessWriter writer(path, format);
-    for (const TableSpec& table : spec.tables) {
+    for (const TablePlan& table : plan.tables) {
         writer.beginTable(table.name, table.columns);
         for (std::uint64_t i = 0; i < table.rowCount; ++i)
             writer.addRow(table.row(i));
         writer.endTable();
     }
-    for (const LinkedTableSpec& link : spec.linkedTables) {
+    for (const LinkedTablePlan& link : plan.linkedTables) {
         if (link.odbcConnect.empty())
             writer.addLinkedTable(link.name, link.foreignName, link.databasePath);
         else
             writer.addLinkedOdbcTable(link.name, link.foreignName, link.odbcConnect);
     }
-    for (const QuerySpec& query : spec.queries)
+    for (const QueryPlan& query : plan.queries)
         writer.addQuery(query.name, query.kind);
     writer.close();
 }
