@@ -66,13 +66,12 @@ void* loadLibjvm(const std::vector<std::string>& candidates) {
         if (!handle) {
             const char* why = ::dlerror();
             throw EngineError("Java cannot be loaded from " + candidate + ": " +
-                                (why ? why : "unknown dlopen error"));
+                              (why ? why : "unknown dlopen error"));
         }
         return handle;
     }
-    throw EngineError("Java is not installed: no libjvm.so found (looked in " +
-                        joined(candidates) +
-                        "). Install a Java runtime (default-jre-headless) or set JAVA_HOME.");
+    throw EngineError("Java is not installed: no libjvm.so found (looked in " + joined(candidates) +
+                      "). Install a Java runtime (default-jre-headless) or set JAVA_HOME.");
 }
 
 template <class Fn> Fn symbol(void* handle, const char* name) {
@@ -116,7 +115,7 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     std::error_code ec;
     if (!fs::is_regular_file(options.classPath, ec)) {
         throw EngineError("The HSQLDB 1.8 jar was not found at " + options.classPath +
-                            " (install libhsqldb1.8.0-java or set VARROWMERE_HSQLDB_JAR)");
+                          " (install libhsqldb1.8.0-java or set VARROWMERE_HSQLDB_JAR)");
     }
     void* handle = loadLibjvm(options.libjvmCandidates);
     const auto getCreated = symbol<GetCreatedJavaVmsFn>(handle, "JNI_GetCreatedJavaVMs");

@@ -20,8 +20,8 @@ jclass findClass(JNIEnv* env, const char* name) {
     if (!local) {
         env->ExceptionClear();
         throw EngineError(std::string("Java class ") + name + " not found on the class path " +
-                            JavaVm::instance().classPath() +
-                            " (is it the HSQLDB 1.8 jar? set VARROWMERE_HSQLDB_JAR)");
+                          JavaVm::instance().classPath() +
+                          " (is it the HSQLDB 1.8 jar? set VARROWMERE_HSQLDB_JAR)");
     }
     auto global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);

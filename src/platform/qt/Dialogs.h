@@ -11,7 +11,7 @@ class QWidget;
 namespace varrowmere {
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Modal, OK only, no icon.
     virtual void information(QWidget* owner, const QString& title, const QString& text) = 0;
