@@ -7,10 +7,7 @@
 #include "convert/WorkState.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/SettingsStore.h"
-
-#if VARROWMERE_HAVE_PREVIEW
 #include "preview/Form2.h"
-#endif
 
 #include <QApplication>
 #include <memory>
@@ -25,7 +22,6 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     WorkState state;
     Form1 form(state, dialogs, makeConversionEngine(), Form1::Environment::standard());
-#if VARROWMERE_HAVE_PREVIEW
     std::unique_ptr<Form2> preview;
     form.setPreviewWindow([&] {
         if (!preview)
@@ -33,7 +29,6 @@ int main(int argc, char** argv) {
                                               applicationErrorReporter(dialogs, &form), &form);
         preview->showModal();
     });
-#endif
     form.Form_Load();
     form.show();
     return application.exec();

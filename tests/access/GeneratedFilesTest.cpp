@@ -2,8 +2,6 @@
 // and non-Latin letters, all-Null rows, memo and OLE sizes around every storage boundary,
 // 255 columns, linked tables and queries. Every value read must be the value written.
 
-#ifdef VARROWMERE_HAVE_JETWRITER
-
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/JetValues.h"
 #include "platform/access/MdbSourceProvider.h"
@@ -152,5 +150,3 @@ INSTANTIATE_TEST_SUITE_P(Access, GeneratedFiles,
 
 } // namespace
 } // namespace varrowmere
-
-#endif

@@ -3,10 +3,7 @@
 
 #include "AppFixture.h"
 #include "app/EngineFactory.h"
-
-#if VARROWMERE_HAVE_OFFICE
 #include "platform/office/OdbDatabase.h"
-#endif
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,9 +30,6 @@ class ConversionFromButtonTest : public AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-#if !VARROWMERE_HAVE_OFFICE
-        GTEST_SKIP() << "built without the Base document writer";
-#endif
         if (!QDir(FixturesDir + "/access").exists())
             GTEST_SKIP() << "shared Access fixtures not found at " << FixturesDir.toStdString();
         output = root.path() + "/out";
@@ -51,7 +45,6 @@ class ConversionFromButtonTest : public AppTest {
         return f;
     }
 
-#if VARROWMERE_HAVE_OFFICE
     // Every table of the expected reading is in the document with all its rows.
     void expectTablesOf(const QString& base) {
         const QString document = output + "/" + base + ".odb";
@@ -66,13 +59,11 @@ class ConversionFromButtonTest : public AppTest {
             EXPECT_EQ(rows[0][0].value_or(""), std::to_string(table["rowCount"].toInt())) << name;
         }
     }
-#endif
 
     QString output;
 };
 
 TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
-#if VARROWMERE_HAVE_OFFICE
     Form1& f = loadWith({"v2000-numeric.mdb", "v2000-fixed-text.mdb"});
     std::vector<int> progress;
     QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged,
@@ -94,11 +85,9 @@ TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
     const auto rows = numeric.query("SELECT \"col1\" FROM \"test\"");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].value_or(""), "some data");
-#endif
 }
 
 TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {
-#if VARROWMERE_HAVE_OFFICE
     const QString temporary = root.path() + "/tmp";
     QDir().mkpath(temporary);
     const QByteArray oldTmp = qgetenv("TMPDIR");
@@ -119,7 +108,6 @@ TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocu
                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                .join(", ")
                .toStdString();
-#endif
 }
 
 TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
