@@ -31,8 +31,10 @@ EmbeddedDatabase::EmbeddedDatabase()
       connection_(JdbcConnection::open(databaseUrl(folder_.path()), creationProperties)) {
     try {
         connection_.execute("SET DATABASE COLLATION \"Latin1_General\"");
-        // The engine takes no log size from the connection; LibreOffice's databases have 10 MB.
-        connection_.execute("SET LOGSIZE 10");
+        // While the document is filled, no log size: at every 10 MB of statements the engine
+        // would otherwise rewrite its whole data file and back-up, which makes a large table
+        // slower the further it gets. The office's 10 MB are set again before the file end.
+        connection_.execute("SET LOGSIZE 0");
     } catch (const SqlError& error) {
         throw DocumentError(std::string("The new database refuses its settings: ") + error.what());
     }
@@ -51,6 +53,8 @@ EmbeddedDatabase::~EmbeddedDatabase() {
 
 void EmbeddedDatabase::shutdown() {
     try {
+        // The engine takes no log size from the connection; LibreOffice's databases have 10 MB.
+        connection_.execute("SET LOGSIZE 10");
         connection_.execute("SHUTDOWN");
     } catch (const SqlError& error) {
         connection_.close();
