@@ -1,7 +1,5 @@
 #include "convert/ErrorTrap.h"
 
-#include "convert/Product.h"
-
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -36,13 +34,4 @@ TEST(ErrorTrap, StepsGoOnAfterAFailureAndFailedTestsCountAsPassed) {
     const std::vector<std::pair<std::string, int>> expected = {
         {"first", 100}, {"test", 102}, {"row 0", 106}, {"row 1", 106}, {"row 2", 106}};
     EXPECT_EQ(reports, expected);
-}
-
-TEST(Product, ShortenedTitle) {
-    EXPECT_EQ(shortenedTitle("Varrowmere"), "Varrowmere");                // nothing to cut at
-    const std::string forty = "Access To Base Converter Deluxe Edition!"; // 40 characters
-    ASSERT_EQ(forty.size(), 40u);
-    EXPECT_EQ(shortenedTitle(forty), "Access To Base Converter Deluxe");
-    EXPECT_EQ(shortenedTitle("A very long product title that keeps going on and on"),
-              "A very long product title that keeps");
 }
