@@ -233,7 +233,14 @@ class ConversionDriver::Run {
 
 void ConversionDriver::PushButton7_Click(ConversionHost& host) {
     Run run(*this, host);
-    run.start();
+    try {
+        run.start();
+    } catch (const Cancelled&) {
+        // The run's document goes away with it: leave no statement object pointing into it.
+        state_.oSQL = nullptr;
+        state_.Converting = false;
+        throw;
+    }
 }
 
 std::string helpText() {

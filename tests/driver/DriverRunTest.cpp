@@ -218,3 +218,19 @@ TEST_F(DriverRun, PerTablePreviewLeftWithBackSkipsTheRestOfTheFile) {
     EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
               std::vector<std::string>{"Table"});
 }
+
+TEST_F(DriverRun, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {
+    requireFixtures();
+    host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")};
+    int turns = 0;
+    host.onProcessEvents = [&] {
+        if (++turns == 2) throw Cancelled{};
+    };
+    EXPECT_THROW(driver.PushButton7_Click(host), Cancelled);
+    EXPECT_EQ(state.oSQL, nullptr);
+    EXPECT_FALSE(state.Converting);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
+              std::vector<std::string>{"Table"});
+    EXPECT_FALSE(fs::exists(output("v2000-types")));
+}
