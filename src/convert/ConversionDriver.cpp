@@ -80,7 +80,11 @@ class ConversionDriver::Run {
             host_.setProgressValue(static_cast<int>(std::nearbyint(share)));
         });
         source_.clear();
-        trap_.step(142, [&] { source_ = host_.fileAt(index); });
+        // An entry removed from the list during the run is reported once and passed over.
+        if (!trap_.step(142, [&] { source_ = host_.fileAt(index); })) {
+            ++summary_.filesFailed;
+            return;
+        }
         std::string outputPath;
         // With neither save option selected the chosen folder is used, as with the first.
         trap_.step(146, [&] {
