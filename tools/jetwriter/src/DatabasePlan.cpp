@@ -1,6 +1,16 @@
 #include "jetwriter/DatabasePlan.h"
 
+#include <memory>
+
 namespace varrowmere::jet {
+
+TablePlan listedTable(std::string name, std::vector<Column> columns,
+                      std::vector<std::vector<Cell>> rows) {
+    auto shared = std::make_shared<std::vector<std::vector<Cell>>>(std::move(rows));
+    TablePlan t{std::move(name), std::move(columns), shared->size(), nullptr};
+    t.row = [shared](std::uint64_t i) { return (*shared)[i]; };
+    return t;
+}
 
 std::string fileExtension(Format format) {
     return format == Format::Jet4 ? ".mdb" : ".accdb";

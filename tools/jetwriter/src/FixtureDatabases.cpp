@@ -10,12 +10,7 @@ namespace {
 using T = ColumnType;
 using Rows = std::vector<std::vector<Cell>>;
 
-TablePlan listed(std::string name, std::vector<Column> columns, Rows rows) {
-    auto shared = std::make_shared<Rows>(std::move(rows));
-    TablePlan t{std::move(name), std::move(columns), shared->size(), nullptr};
-    t.row = [shared](std::uint64_t i) { return (*shared)[i]; };
-    return t;
-}
+constexpr auto listed = listedTable;
 
 // A run of n characters cycling through an alphabet, so that misplaced chunks show.
 std::string pattern(std::size_t n, const std::vector<std::string>& alphabet) {

@@ -9,13 +9,7 @@ namespace {
 using T = ColumnType;
 using Rows = std::vector<std::vector<Cell>>;
 
-// A table whose rows are listed in full (the samples are small).
-TablePlan listed(std::string name, std::vector<Column> columns, Rows rows) {
-    auto shared = std::make_shared<Rows>(std::move(rows));
-    TablePlan t{std::move(name), std::move(columns), shared->size(), nullptr};
-    t.row = [shared](std::uint64_t i) { return (*shared)[i]; };
-    return t;
-}
+constexpr auto listed = listedTable;
 
 Cell txt(const char* s) {
     return s ? Cell::text(s) : Cell();

@@ -20,6 +20,10 @@ struct TablePlan {
     std::function<std::vector<Cell>(std::uint64_t)> row;
 };
 
+// A table whose rows are all given at once (small tables: samples, fixtures).
+TablePlan listedTable(std::string name, std::vector<Column> columns,
+                      std::vector<std::vector<Cell>> rows);
+
 struct LinkedTablePlan {
     std::string name;
     std::string foreignName;
