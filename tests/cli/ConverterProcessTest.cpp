@@ -91,6 +91,9 @@ TEST(ConverterProcess, UnwritableOutputFolderIsRefused) {
     if (::geteuid() == 0) {
         if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+        // The build may sit in a folder that only its owner can enter.
+        if (run({"--version"}, prefix).status != 0)
+            GTEST_SKIP() << "the converter cannot be run by an unprivileged user from here";
     }
     const Outcome o = run({"-o", out.path().string(), VARROWMERE_CONVERT}, prefix);
     EXPECT_EQ(o.status, 2) << o.err;
