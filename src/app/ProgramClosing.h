@@ -1,10 +1,13 @@
 #pragma once
 // Thrown from the main window's message-loop turns and error reports once the window has been
-// closed, so that a running conversion or folder scan unwinds at once: every object on the way
-// is destroyed (documents close, temporary files go) and the click handler returns.
+// closed, so that a running conversion or folder scan unwinds at once: every error trap lets it
+// through, every object on the way is destroyed (documents close, temporary files go) and the
+// click handler returns.
+
+#include "convert/ErrorTrap.h"
 
 namespace varrowmere {
 
-struct ProgramClosing {};
+using ProgramClosing = Cancelled;
 
 } // namespace varrowmere
