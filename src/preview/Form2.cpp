@@ -85,9 +85,7 @@ void Form2::buildControls() {
     setFixedSize(twipsToPixels(8040), twipsToPixels(8430));
     for (const ButtonPlace& place : ButtonPlaces) {
         auto* button = new QPushButton(QString::fromLatin1(place.caption), this);
-        placeControl(button, place.left, place.top, place.width, place.height, ButtonPoints);
-        button->setAutoDefault(false);
-        pointer_->showHandOver(button);
+        placePushButton(button, *pointer_, place.left, place.top, place.width, place.height);
         buttons_[place.number - 1] = button;
     }
     listView1_ = new StatementListView(this);

@@ -24,17 +24,13 @@ Form3::Form3(StatementListModel& list, Dialogs& dialogs, ErrorReporter report, Q
     placeControl(text1_, 1560, 120, 6360, 345, TextPoints);
     placeControl(label6_, 120, 645, 1215, 255, TextPoints);
     placeControl(text2_, 1560, 600, 6360, 345, TextPoints);
-    placeControl(pushButton2_, 120, 1050, 3840, 405, ButtonPoints);
-    placeControl(pushButton1_, 4080, 1050, 3840, 405, ButtonPoints);
+    placePushButton(pushButton2_, *pointer_, 120, 1050, 3840, 405);
+    placePushButton(pushButton1_, *pointer_, 4080, 1050, 3840, 405);
     label2_->setBuddy(text1_);
     label6_->setBuddy(text2_);
     setTabOrder(text1_, text2_);
     setTabOrder(text2_, pushButton2_);
     setTabOrder(pushButton2_, pushButton1_);
-    for (QPushButton* button : {pushButton1_, pushButton2_}) {
-        button->setAutoDefault(false);
-        pointer_->showHandOver(button);
-    }
     pointer_->showDefaultOver(this);
     connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
     connect(pushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Click(); });

@@ -17,8 +17,8 @@ Form4::Form4(StatementListModel& list, ErrorReporter report, QWidget* owner)
     setModal(true);
     setFixedSize(twipsToPixels(8040), twipsToPixels(2580));
     placeControl(text1_, 120, 120, 7800, 1905, TextPoints);
-    placeControl(pushButton2_, 120, 2130, 3840, 405, ButtonPoints);
-    placeControl(pushButton1_, 4080, 2130, 3840, 405, ButtonPoints);
+    placePushButton(pushButton2_, *pointer_, 120, 2130, 3840, 405);
+    placePushButton(pushButton1_, *pointer_, 4080, 2130, 3840, 405);
     // Long statements wrap at word boundaries and scroll vertically.
     text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -26,10 +26,6 @@ Form4::Form4(StatementListModel& list, ErrorReporter report, QWidget* owner)
     text1_->installEventFilter(this);
     setTabOrder(text1_, pushButton2_);
     setTabOrder(pushButton2_, pushButton1_);
-    for (QPushButton* button : {pushButton1_, pushButton2_}) {
-        button->setAutoDefault(false);
-        pointer_->showHandOver(button);
-    }
     pointer_->showDefaultOver(this);
     connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
     connect(pushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Click(); });

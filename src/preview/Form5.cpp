@@ -16,7 +16,7 @@ Form5::Form5(const DatatypeList& list, ErrorReporter report, QWidget* owner)
       listView1_(new QTreeView(this)) {
     setModal(true);
     setFixedSize(twipsToPixels(8040), twipsToPixels(8340));
-    placeControl(pushButton5_, 120, 120, 7800, 405, ButtonPoints);
+    placePushButton(pushButton5_, *pointer_, 120, 120, 7800, 405);
     placeControl(listView1_, 120, 630, 7800, 7605, TextPoints);
     listView1_->setRootIsDecorated(false);
     listView1_->setItemsExpandable(false);
@@ -24,8 +24,6 @@ Form5::Form5(const DatatypeList& list, ErrorReporter report, QWidget* owner)
     listView1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     listView1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listView1_->header()->setStretchLastSection(false);
-    pushButton5_->setAutoDefault(false);
-    pointer_->showHandOver(pushButton5_);
     pointer_->showDefaultOver(this);
     pointer_->showDefaultOver(listView1_->viewport());
     connect(pushButton5_, &QPushButton::clicked, this, [this] { PushButton5_Click(); });

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 #include <stdexcept>
 
@@ -50,6 +51,13 @@ QCursor loadCursorFile(const QString& path) {
 
 QString applicationTitle() {
     return QString::fromStdString(shortenedTitle(ProductTitle));
+}
+
+void placePushButton(QPushButton* button, WindowPointer& pointer, int left, int top, int width,
+                     int height) {
+    placeControl(button, left, top, width, height, ButtonPoints);
+    button->setAutoDefault(false);
+    pointer.showHandOver(button);
 }
 
 void loadWindowLook(ErrorTrap& trap, QWidget* window, WindowPointer& pointer,

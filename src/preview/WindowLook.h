@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 namespace varrowmere {
@@ -37,6 +38,12 @@ QString applicationTitle();
 
 class ErrorTrap;
 class WindowPointer;
+
+// Places a push button like placeControl, with the hand pointer over it; Enter in the window
+// does not press it.
+void placePushButton(QPushButton* button, WindowPointer& pointer, int left, int top, int width,
+                     int height);
+
 // The first loading steps every preview window shares, numbered 100 to 108: the button-face
 // colours, the application icon, the caption, and the hand pointer when its file is there.
 void loadWindowLook(ErrorTrap& trap, QWidget* window, WindowPointer& pointer,
