@@ -15,6 +15,14 @@ namespace {
 constexpr std::string_view NoFiles = "No files added.";
 constexpr std::string_view NoFolder = "Folder does not exist. Please select another folder.";
 constexpr std::string_view Done = "Done.";
+// Beyond this much hexadecimal text of binary values the preview list is slow to show, and the
+// progress text says why.
+constexpr size_t LargePreviewBinary = 10u << 20;
+
+std::string largePreviewNote(size_t bytes) {
+    return " (the statement list holds " + std::to_string(bytes >> 20) +
+           " MB of binary values; showing it takes a while)";
+}
 } // namespace
 
 // One press of "Start Converting". Each step carries its line label; a step that throws is
@@ -73,6 +81,7 @@ class ConversionDriver::Run {
 
     void convertFile(int index) {
         trap_.step(134, [&] { state_.statements.clear(); });
+        previewBinaryBytes_ = 0;
         trap_.step(136, [&] { state_.datatypes.clear(); });
         trap_.step(138, [&] { host_.processEvents(); });
         trap_.step(140, [&] {
@@ -165,12 +174,16 @@ class ConversionDriver::Run {
         trap_.step(190, [&] { host_.setProgressText(tableProgressText(quotedName, source_)); });
         if (trap_.test(192, [&] { return options_.previewPerTable; })) {
             trap_.step(194, [&] { state_.statements.clear(); });
+            previewBinaryBytes_ = 0;
             trap_.step(196, [&] { state_.datatypes.clear(); });
         }
 
         TableSchema schema;
-        trap_.step(198,
-                   [&] { schema = describeTable(name, rows->fields(), state_.datatypes, &trap_); });
+        trap_.step(198, [&] {
+            schema = describeTable(name, rows->fields(), state_.datatypes, &trap_,
+                                   options_.carryBinary);
+        });
+        reportFieldsNotCarried(name, rows->fields());
         const bool hasColumns = trap_.step(262, [&] {
             if (!schema.hasColumns())
                 throw std::invalid_argument(
@@ -197,13 +210,27 @@ class ConversionDriver::Run {
         while (!rows.atEnd()) {
             ++rowNumber;
             trap_.step(298, [&] {
-                host_.setProgressText(
-                    rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
+                std::string text =
+                    rowProgressText(rowNumber, recordCount, schema.quotedName, source_);
+                if (previewBinaryBytes_ > LargePreviewBinary)
+                    text += largePreviewNote(previewBinaryBytes_);
+                host_.setProgressText(text);
             });
             builder.build(rows.row(), &trap_);
+            if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
             if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
             // Rows that cannot be read end the table: its remaining rows are skipped.
             if (!trap_.step(360, [&] { rows.moveNext(); })) break;
+        }
+    }
+
+    void reportFieldsNotCarried(const std::string& table, const std::vector<Field>& fields) {
+        for (const Field& field : fields) {
+            if (field.readable()) continue;
+            std::string text = source_ + ": table \"" + table + "\", field \"" + field.name +
+                               "\": not transferred, " + field.problem;
+            host_.reportFieldNotCarried(text);
+            summary_.fieldsNotCarried.push_back(std::move(text));
         }
     }
 
@@ -233,6 +260,9 @@ class ConversionDriver::Run {
     std::unique_ptr<BaseDocument> document_;
     std::string source_;
     bool runEnded_ = false;
+    // Hexadecimal text of binary values in the statement list (the preview's list is cleared
+    // per file or per table; the count is per run, so a note once shown stays).
+    size_t previewBinaryBytes_ = 0;
 };
 
 void ConversionDriver::PushButton7_Click(ConversionHost& host) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -28,6 +29,8 @@ struct ConversionSummary {
     long long rowsWritten = 0;
     int statementsRejected = 0;
     int errorsReported = 0;
+    // Every field not carried for a reason other than the run's options, as reported.
+    std::vector<std::string> fieldsNotCarried;
 };
 
 class ConversionDriver {

@@ -12,6 +12,7 @@ struct ConversionOptions {
     bool preview = false;          // Check1 ticked
     bool previewPerFile = true;    // Option1
     bool previewPerTable = false;  // Option2
+    bool carryBinary = false;      // "Carry pictures, files and attachments"
 };
 
 class ConversionHost {
@@ -32,6 +33,10 @@ class ConversionHost {
                              int line) = 0;
     // Shows the SQL Preview window modally and returns when it has been closed.
     virtual void showPreview() = 0;
+    // A field that the run does not carry although the document should have it (a kind of
+    // field the reader does not know, a damaged definition): "file: table "T", field "F": why".
+    // Not an error of the run; hosts list it in the run's report.
+    virtual void reportFieldNotCarried(const std::string& text) { (void)text; }
 };
 
 } // namespace varrowmere

@@ -1,6 +1,7 @@
 #include "Statements.h"
 
 #include "ErrorTrap.h"
+#include "OleObject.h"
 #include "SqlText.h"
 
 #include <stdexcept>
@@ -40,6 +41,20 @@ const char* kindName(Value::Kind kind) {
 [[noreturn]] void mismatch(const Value& value, const char* expected) {
     throw std::invalid_argument(std::string("Type mismatch: ") + expected + " expected, " +
                                 kindName(value.kind) + " value found");
+}
+
+// The database reads date literals in a calendar that is Julian up to 1582-10-04 and Gregorian
+// from 1582-10-15: the ten days between do not exist there, and it would move them ten days
+// on. Access counts in the Gregorian calendar throughout, so such a value cannot be held.
+// (Earlier dates keep their text, which is what both programs show.)
+void requireHoldableDate(const DateTime& d) {
+    if (d.year == 1582 && d.month == 10 && d.day >= 5 && d.day <= 14) {
+        std::string text;
+        sql::appendDateLiteral(text, d);
+        throw std::invalid_argument("The date " + text.substr(4, 10) +
+                                    " cannot be held by the database: its calendar has no such "
+                                    "day (1582-10-05 to 1582-10-14)");
+    }
 }
 
 void appendNumber(std::string& out, const Value& v) {
@@ -118,12 +133,22 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
         return;
     case ValueForm::Date:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        requireHoldableDate(v.date);
         sql::appendDateLiteral(out, v.date);
         return;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        requireHoldableDate(v.date);
         sql::appendTimestampLiteral(out, v.date);
         return;
+    case ValueForm::Binary: {
+        if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
+        const std::string_view bytes = column.unwrapOle ? unwrapOleObject(v.text) : v.text;
+        out.push_back('\'');
+        sql::appendHex(out, bytes);
+        out.push_back('\'');
+        return;
+    }
     case ValueForm::Text:
     case ValueForm::Memo:
         if (v.kind == Value::Kind::Text) {
@@ -138,7 +163,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
 }
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap) {
+                          DatatypeList& datatypes, ErrorTrap* trap, bool carryBinary) {
     TableSchema schema{name, sql::quotedIdentifier(name), fields, {}, {}};
     schema.columns.resize(fields.size());
     auto step = [trap](int line, auto&& body) {
@@ -152,8 +177,14 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         step(202, [&] { datatypes.append(name); });
         step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
         ColumnMapping& column = schema.columns[i];
-        column = mapField(field, trap);
-        if (!column.transferable()) continue;
+        column = mapField(field, trap, carryBinary);
+        if (!column.transferable()) {
+            step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, accessKindLabel(field)); });
+            step(256, [&] {
+                datatypes.setSubItem(datatypes.count(), 3, std::string(NotTransferredLabel));
+            });
+            continue;
+        }
         sql::appendIdentifier(schema.columnDefinitions, field.name);
         schema.columnDefinitions.append(column.columnType);
         step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, column.accessLabel); });
@@ -191,6 +222,8 @@ int valueLine(ValueForm form) {
     case ValueForm::Date:
     case ValueForm::Timestamp:
         return 330;
+    case ValueForm::Binary:
+        return 340;
     default:
         return 336;
     }
@@ -199,14 +232,17 @@ int valueLine(ValueForm form) {
 
 const std::string& InsertBuilder::build(const Row& row, ErrorTrap* trap) {
     text_.assign(prefix_);
+    binaryTextSize_ = 0;
     const size_t start = text_.size();
     for (size_t i = 0; i < schema_.columns.size(); ++i) {
         const ColumnMapping& column = schema_.columns[i];
         if (!column.transferable()) continue;
+        const size_t before = text_.size();
         if (trap)
             trap->step(valueLine(column.form), [&] { appendValueText(text_, column, row[i]); });
         else
             appendValueText(text_, column, row[i]);
+        if (column.form == ValueForm::Binary) binaryTextSize_ += text_.size() - before;
         text_.append(", ");
     }
     if (text_.size() > start) text_.resize(text_.size() - 2);

@@ -25,10 +25,12 @@ struct TableSchema {
     bool hasColumns() const { return !columnDefinitions.empty(); }
 };
 
-// Maps every field, appends one datatype row per field (transferable or not) and builds the
-// column definitions. Steps run under `trap` with their line labels when one is given.
+// Maps every field, appends one datatype row per field (transferable or not: a field that is
+// not says so) and builds the column definitions. Steps run under `trap` with their line labels
+// when one is given. `carryBinary` carries Binary and OLE Object fields (see mapField).
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap = nullptr);
+                          DatatypeList& datatypes, ErrorTrap* trap = nullptr,
+                          bool carryBinary = false);
 
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
 std::string createTableStatement(const TableSchema& schema);
@@ -47,11 +49,14 @@ class InsertBuilder {
     // is finished without it (the database then rejects it, which is reported too).
     const std::string& build(const Row& row, ErrorTrap* trap = nullptr);
     const std::string& text() const { return text_; }
+    // Bytes of hexadecimal text that binary values take in the last statement.
+    size_t binaryTextSize() const { return binaryTextSize_; }
 
   private:
     const TableSchema& schema_;
     std::string prefix_;
     std::string text_;
+    size_t binaryTextSize_ = 0;
 };
 
 // The value as it stands in a VALUES list. Throws std::invalid_argument when the value's kind

@@ -67,8 +67,46 @@ int32_t VarcharLength(int32_t d, ErrorTrap* trap) {
     return n;
 }
 
-ColumnMapping mapField(const Field& field, ErrorTrap* trap) {
+std::string accessKindLabel(const Field& field) {
+    if (!field.readable()) return "UNREADABLE";
     switch (field.type) {
+    case AdoType::Binary:
+        return "BINARY";
+    case AdoType::VarBinary:
+        return "VARBINARY";
+    case AdoType::LongVarBinary:
+        return "LONGBINARY";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+namespace {
+
+ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, bool carryBinary);
+
+} // namespace
+
+ColumnMapping mapField(const Field& field, ErrorTrap* trap, bool carryBinary) {
+    if (!field.readable()) return {};
+    ColumnMapping column = mapReadable(field, trap, carryBinary);
+    if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
+    return column;
+}
+
+namespace {
+
+ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, bool carryBinary) {
+    if (carryBinary && field.isBinary()) {
+        ColumnMapping column = fixed(ValueForm::Binary, "LONGVARBINARY",
+                                     accessKindLabel(field).c_str(), "LONGVARBINARY");
+        column.unwrapOle = field.type == AdoType::LongVarBinary;
+        return column;
+    }
+    switch (field.type) {
+    case AdoType::DBTimeStamp:
+        // Date/Time Extended always keeps its time of day and fraction.
+        return fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME EXTENDED", "TIMESTAMP");
     case AdoType::Integer:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
     case AdoType::Single:
@@ -90,5 +128,7 @@ ColumnMapping mapField(const Field& field, ErrorTrap* trap) {
     if (!field.transferable()) return {};
     return varchar(std::max(VarcharLength(field.definedSize, trap), minimumTextLength(field)));
 }
+
+} // namespace
 
 } // namespace varrowmere

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace varrowmere {
 
@@ -19,6 +20,7 @@ enum class ValueForm : uint8_t {
     Timestamp, // {ts '...'}
     Text,      // quoted, cut to the column's length
     Memo,      // quoted, never cut
+    Binary,    // hexadecimal in quotes: '0A1B'
 };
 
 struct ColumnMapping {
@@ -27,16 +29,25 @@ struct ColumnMapping {
     std::string accessLabel; // "Access Field Datatype"
     std::string baseLabel;   // "New Base Datatype"
     int32_t length = 0;      // VARCHAR length; the cut applied to Text values
+    bool unwrapOle = false;  // Binary form: OLE Objects give the picture or file they wrap
 
     bool transferable() const { return form != ValueForm::None; }
 };
+
+// The datatype view's Base label of a field that is not transferred.
+inline constexpr std::string_view NotTransferredLabel = "not transferred";
+
+// The Access label of a field that is not transferred (its kind as Access names it).
+std::string accessKindLabel(const Field& field);
 
 // VARCHAR length from a field's defined size: 25 up to 25, 2·d − 25 above, 255 at most.
 // Runs as the numbered steps 242–250 under `trap` when one is given, so that an overflow is
 // reported; the result is 255 then.
 int32_t VarcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
-// The mapping of one field. Not transferable for codes 204 and above.
-ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr);
+// The mapping of one field. Not transferable for codes 204 and above and for fields the source
+// cannot read; with `carryBinary`, Binary, VarBinary and OLE Object fields become
+// LONGVARBINARY. Calculated fields map as their result type, their Access label marked.
+ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr, bool carryBinary = false);
 
 } // namespace varrowmere

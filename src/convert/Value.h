@@ -23,6 +23,7 @@ inline constexpr int16_t Guid = 72;            // Replication ID
 inline constexpr int16_t Binary = 128;         // fixed-length binary
 inline constexpr int16_t WChar = 130;
 inline constexpr int16_t Numeric = 131;      // Decimal
+inline constexpr int16_t DBTimeStamp = 135;  // Date/Time Extended
 inline constexpr int16_t VarWChar = 202;     // Text
 inline constexpr int16_t LongVarWChar = 203; // Memo, Hyperlink
 inline constexpr int16_t VarBinary = 204;
@@ -40,8 +41,19 @@ struct Field {
     // Date fields: true when some value of the column has a time of day.
     // The source finds this in a pass over the column before any statement is built.
     bool hasTimeOfDay = false;
+    // A calculated field (Access 2010 and later): its values are the stored results, of `type`.
+    bool calculated = false;
+    // Why the reader cannot deliver this field's values (an unknown kind of field, a damaged
+    // definition); empty for fields it reads. Such a field's values are always Null.
+    std::string problem;
 
-    bool transferable() const { return type < AdoType::FirstNotTransferable; }
+    bool readable() const { return problem.empty(); }
+    bool transferable() const { return readable() && type < AdoType::FirstNotTransferable; }
+    // Binary, OLE Object and picture kinds, carried only when asked for.
+    bool isBinary() const {
+        return readable() && (type == AdoType::Binary || type == AdoType::VarBinary ||
+                              type == AdoType::LongVarBinary);
+    }
 };
 
 struct DateTime {
@@ -52,8 +64,9 @@ struct DateTime {
     int minute = 0;
     int second = 0;
     int millisecond = 0;
+    int tick = 0; // 100-ns units beyond the millisecond (0..9999); Date/Time Extended only
 
-    bool hasTimeOfDay() const { return hour || minute || second || millisecond; }
+    bool hasTimeOfDay() const { return hour || minute || second || millisecond || tick; }
     bool operator==(const DateTime&) const = default;
 };
 

@@ -29,6 +29,7 @@ class ScriptedHost : public ConversionHost {
     std::vector<std::string> messages;
     std::vector<Report> reports;
     std::vector<bool> busyChanges;
+    std::vector<std::string> fieldsNotCarried;
 
     int fileCount() override { return static_cast<int>(files.size()); }
     std::string fileAt(int index) override { return files.at(static_cast<size_t>(index - 1)); }
@@ -46,6 +47,9 @@ class ScriptedHost : public ConversionHost {
     }
     void showPreview() override {
         if (onShowPreview) onShowPreview();
+    }
+    void reportFieldNotCarried(const std::string& text) override {
+        fieldsNotCarried.push_back(text);
     }
 };
 

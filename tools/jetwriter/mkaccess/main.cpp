@@ -1,6 +1,7 @@
 // varrowmere-mkaccess: writes the project's own Access files.
 //   samples <dir>          the sample databases shipped beside the program
-//   fixtures <dir>         edge-case databases for tests, each as .mdb and .accdb
+//   fixtures <dir>         edge-case databases for tests, each as .mdb and .accdb, and the
+//                          databases of further kinds of field in their own formats
 //   bench <file> [rows]    the benchmark table (default 1,000,000 rows)
 #include "jetwriter/DatabasePlan.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
             for (const DatabasePlan& db : fixtureDatabases())
                 for (Format f : {Format::Jet4, Format::Ace12})
                     writeDatabase(db, dir / (db.name + fileExtension(f)), f);
+            for (const DatabasePlan& db : fieldKindDatabases())
+                writeDatabase(db, dir / (db.name + fileExtension(db.format)), db.format);
         } else if (command == "bench" && (argc == 3 || argc == 4)) {
             char* end = nullptr;
             const unsigned long long rows = argc == 4 ? std::strtoull(argv[3], &end, 10) : 1000000;

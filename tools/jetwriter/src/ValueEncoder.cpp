@@ -138,6 +138,9 @@ void ValueEncoder::encodeFixed(const ColumnLayout& l, const Cell& c, std::uint8_
     case ColumnType::Decimal:
         encodeDecimal(l, expect<DecimalText>(l, c, "a decimal").text, out);
         return;
+    case ColumnType::DateTimeExtended:
+        encodeExtendedDateTime(l, c, out);
+        return;
     default:
         fail(l, "not a fixed-length column");
     }

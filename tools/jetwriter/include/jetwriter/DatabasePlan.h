@@ -53,6 +53,9 @@ void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, 
 std::vector<DatabasePlan> sampleDatabases();
 // Edge cases for tests, meant to be written in both formats.
 std::vector<DatabasePlan> fixtureDatabases();
+// Kinds of field beyond the plain types (calculated fields, Date/Time Extended, pictures and
+// packaged files in OLE Object fields, unusable definitions), each in its plan's format.
+std::vector<DatabasePlan> fieldKindDatabases();
 // One table of the given number of rows: ID, Name, Born, plus Byte, Integer, Currency, Boolean
 // and Memo columns.
 DatabasePlan benchmarkDatabase(std::uint64_t rows);

@@ -1,0 +1,135 @@
+// Kinds of field beyond the plain types, written by our own Access writer and carried into real
+// documents: calculated fields, Date/Time Extended, pictures and files in OLE Object fields,
+// and fields whose definitions cannot be read.
+
+#include "Fixtures.h"
+#include "ScriptedHost.h"
+#include "convert/ConversionDriver.h"
+#include "jetwriter/DatabasePlan.h"
+#include "jetwriter/OleObject.h"
+#include "platform/access/MdbSourceProvider.h"
+#include "platform/office/HsqldbOffice.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+jet::DatabasePlan fieldKindPlan(const std::string& name) {
+    for (jet::DatabasePlan& plan : jet::fieldKindDatabases())
+        if (plan.name == name) return plan;
+    throw std::runtime_error("no field-kind database " + name);
+}
+
+std::string hex(const jet::Cell::Bytes& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string s;
+    for (auto b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+class FieldKinds : public ::testing::Test {
+  protected:
+    // Writes the named database, converts it and returns the reopened document.
+    OdbDatabase convert(const std::string& name, bool carryBinary = false) {
+        const jet::DatabasePlan plan = fieldKindPlan(name);
+        const fs::path source = in.path() / (plan.name + jet::fileExtension(plan.format));
+        jet::writeDatabase(plan, source, plan.format);
+        host.files = {source.string()};
+        host.opts.outputFolder = out.asFolderText();
+        host.opts.carryBinary = carryBinary;
+        driver.PushButton7_Click(host);
+        return OdbDatabase::open((out.path() / (plan.name + ".odb")).string());
+    }
+
+    // The datatype row of a field: {Access label, Base label}.
+    std::pair<std::string, std::string> datatypeOf(const std::string& field) const {
+        for (int i = 1; i <= state.datatypes.count(); ++i)
+            if (state.datatypes.row(i).subItems[0] == field)
+                return {state.datatypes.row(i).subItems[1], state.datatypes.row(i).subItems[2]};
+        return {"(no row)", "(no row)"};
+    }
+
+    std::map<std::string, std::string> columnTypes(OdbDatabase& db, const std::string& table) {
+        std::map<std::string, std::string> types;
+        for (const ColumnInfo& c : db.columns(table))
+            types[c.name] = c.type;
+        return types;
+    }
+
+    ScratchFolder in, out;
+    WorkState state;
+    ConversionDriver driver{state,
+                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                             [] { return std::make_unique<HsqldbOffice>(); }}};
+    ScriptedHost host;
+};
+
+} // namespace
+
+TEST_F(FieldKinds, CalculatedFieldsArriveAsTheirResults) {
+    OdbDatabase db = convert("calculated");
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.fieldsNotCarried.empty());
+
+    const auto types = columnTypes(db, "Calculated Fields");
+    EXPECT_EQ(types.at("FullName"), "VARCHAR");
+    EXPECT_EQ(types.at("Story"), "LONGVARCHAR");
+    EXPECT_EQ(types.at("Doubled"), "BIGINT");
+    EXPECT_EQ(types.at("Ratio"), "DOUBLE");
+    EXPECT_EQ(types.at("Adult"), "BOOLEAN");
+    EXPECT_EQ(types.at("Due"), "TIMESTAMP");
+    EXPECT_EQ(datatypeOf("FullName").first, "VARCHAR(255) (calculated)");
+    EXPECT_EQ(datatypeOf("Doubled"), std::make_pair(std::string("INTEGER (calculated)"),
+                                                    std::string("BIGINT")));
+    EXPECT_EQ(datatypeOf("LastName").first, "VARCHAR(55)");
+
+    const auto rows = db.query(R"(SELECT "FullName", "Story", "Doubled", "Ratio", "Price", "Exact",
+        "Adult", "Due" FROM "Calculated Fields" ORDER BY "ID")");
+    ASSERT_EQ(rows.size(), 3u);
+    const TextRow first = {"Wayne, Bruce", "Short story", "84",   "0.125",
+                           "19.99",        "-12.3456",    "true", "2024-02-29 13:45:30.000000000"};
+    EXPECT_EQ(rows[0], first);
+    std::string story;
+    for (int i = 0; i < 40; ++i)
+        story += "A long calculated memo that lives on a long-value page. ";
+    const TextRow second = {"Ωμέγα, Jürgen", story,   "-2147483647", "-1.5E300",
+                            "-0.0005",       "99999999999999.9999", "false",
+                            "1900-01-01 00:00:00.000000000"};
+    EXPECT_EQ(rows[1], second);
+    const TextRow nulls = {"", "", std::nullopt, std::nullopt, "", "", std::nullopt, std::nullopt};
+    EXPECT_EQ(rows[2], nulls);
+}
+
+TEST_F(FieldKinds, ExtendedDatesKeepTheirDigitsOrAreReported) {
+    OdbDatabase db = convert("extended-dates");
+    EXPECT_EQ(columnTypes(db, "Moments").at("Moment"), "TIMESTAMP");
+    EXPECT_EQ(datatypeOf("Moment"),
+              std::make_pair(std::string("DATETIME EXTENDED"), std::string("TIMESTAMP")));
+    // The engine keeps nanoseconds: every one of the seven stored fraction digits comes back.
+    const std::vector<TextRow> expected = {
+        {"1", "0001-01-01 00:00:00.000000000"}, {"2", "9999-12-31 23:59:59.999999900"},
+        {"3", "2024-02-29 13:45:30.123456700"}, {"4", "1899-12-29 06:00:00.000000100"},
+        {"5", std::nullopt}};
+    EXPECT_EQ(db.query(R"(SELECT "ID", "Moment" FROM "Moments" ORDER BY "ID")"), expected);
+    // 1582-10-10 exists for Access but not in the engine's calendar: reported, not moved to
+    // 1582-10-20; the database then refuses the row, which is reported too.
+    ASSERT_EQ(host.reports.size(), 2u);
+    EXPECT_NE(host.reports[0].description.find("1582-10-10 cannot be held"), std::string::npos);
+    EXPECT_EQ(host.reports[0].line, 330);
+    EXPECT_EQ(host.reports[1].line, 358);
+}
