@@ -27,6 +27,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.version = true;
         } else if (arg == "--beside-source") {
             line.besideSource = true;
+        } else if (arg == "--binary") {
+            line.carryBinary = true;
         } else if (arg == "-o" || arg == "--output") {
             if (++i >= argc) return {std::nullopt, "option " + arg + " needs a folder"};
             line.outputFolder = argv[i];
@@ -46,13 +48,15 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
 }
 
 std::string usageText() {
-    return "Usage: varrowmere-convert [-o DIR | --beside-source] FILE|FOLDER...\n"
+    return "Usage: varrowmere-convert [-o DIR | --beside-source] [--binary] FILE|FOLDER...\n"
            "Copies every user table of Microsoft Access files (.mdb, .accdb) into new\n"
            "LibreOffice Base documents (.odb), one document per Access file, named after it.\n"
            "Folders are searched for Access files, all subfolders included.\n"
            "\n"
            "  -o, --output DIR   write the documents into DIR\n"
            "  --beside-source    write each document into the folder of its Access file\n"
+           "  --binary           carry pictures, files and attachments (Binary and OLE\n"
+           "                     Object fields become LONGVARBINARY)\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -11,6 +11,7 @@ struct CommandLine {
     std::vector<std::string> inputs; // files and folders as given
     std::string outputFolder;        // -o DIR
     bool besideSource = false;       // --beside-source
+    bool carryBinary = false;        // --binary
     bool help = false;
     bool version = false;
 };

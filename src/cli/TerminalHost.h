@@ -28,6 +28,7 @@ class TerminalHost : public ConversionHost {
     void reportError(const std::string& description, const std::string& location,
                      int line) override;
     void showPreview() override {}
+    void reportFieldNotCarried(const std::string& text) override;
 
   private:
     void drawBar(bool force);

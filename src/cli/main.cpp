@@ -60,6 +60,7 @@ int main(int argc, char* argv[]) {
     options.preview = false;
     options.saveBesideSource = line.besideSource;
     options.saveToFolder = !line.besideSource;
+    options.carryBinary = line.carryBinary;
     if (!line.besideSource) {
         std::error_code error;
         const auto folder = std::filesystem::absolute(line.outputFolder, error);
@@ -85,5 +86,7 @@ int main(int argc, char* argv[]) {
                 "rejected, %d errors reported\n",
                 s.filesWritten, files.size(), s.tables, s.rowsWritten, s.statementsRejected,
                 s.errorsReported);
+    if (!s.fieldsNotCarried.empty())
+        std::printf("%zu fields not carried (listed on standard error)\n", s.fieldsNotCarried.size());
     return s.errorsReported == 0 && s.filesWritten == static_cast<int>(files.size()) ? 0 : 1;
 }

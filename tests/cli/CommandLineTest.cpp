@@ -23,6 +23,8 @@ TEST(CommandLine, Parsing) {
     EXPECT_TRUE(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->besideSource);
     EXPECT_EQ(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->inputs[0], "-odd.mdb");
     EXPECT_TRUE(parse({"--help"}).commandLine->help);
+    EXPECT_FALSE(ok.commandLine->carryBinary);
+    EXPECT_TRUE(parse({"--binary", "-o", "/out", "a.mdb"}).commandLine->carryBinary);
 
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},

@@ -133,3 +133,55 @@ TEST_F(FieldKinds, ExtendedDatesKeepTheirDigitsOrAreReported) {
     EXPECT_EQ(host.reports[0].line, 330);
     EXPECT_EQ(host.reports[1].line, 358);
 }
+
+TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {
+    OdbDatabase db = convert("unusable");
+    const std::string file = (in.path() / "unusable.accdb").string();
+    const std::vector<std::string> expected = {
+        file + ": table \"Odd Fields\", field \"Mystery\": not transferred, its kind of field "
+               "(type code 0x17) is unknown to this reader",
+        file + ": table \"Odd Fields\", field \"Broken\": not transferred, its definition is "
+               "damaged (a Long Integer declared 2 bytes long)"};
+    EXPECT_EQ(host.fieldsNotCarried, expected);
+    EXPECT_EQ(driver.lastSummary().fieldsNotCarried, expected);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(datatypeOf("Mystery"),
+              std::make_pair(std::string("UNREADABLE"), std::string("not transferred")));
+    EXPECT_EQ(datatypeOf("Broken").second, "not transferred");
+    const std::vector<TextRow> rows = {{"1", "first"}, {"2", "second"}};
+    EXPECT_EQ(db.query(R"(SELECT * FROM "Odd Fields" ORDER BY "ID")"), rows);
+}
+
+TEST_F(FieldKinds, PicturesAndFilesStayBehindUnlessAskedFor) {
+    OdbDatabase db = convert("pictures");
+    EXPECT_EQ(datatypeOf("Picture"),
+              std::make_pair(std::string("LONGBINARY"), std::string("not transferred")));
+    EXPECT_EQ(datatypeOf("Code"),
+              std::make_pair(std::string("VARBINARY"), std::string("not transferred")));
+    EXPECT_TRUE(host.fieldsNotCarried.empty());
+    const std::vector<TextRow> rows = {{"1", "bitmap"}, {"2", "package"}, {"3", "plain bytes"},
+                                       {"4", "nothing"}};
+    EXPECT_EQ(db.query(R"(SELECT * FROM "Pictures" ORDER BY "ID")"), rows);
+}
+
+TEST_F(FieldKinds, PicturesAndFilesArriveUnwrappedWhenAskedFor) {
+    OdbDatabase db = convert("pictures", true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    const auto types = columnTypes(db, "Pictures");
+    EXPECT_EQ(types.at("Picture"), "LONGVARBINARY");
+    EXPECT_EQ(types.at("Code"), "LONGVARBINARY");
+    EXPECT_EQ(datatypeOf("Picture"),
+              std::make_pair(std::string("LONGBINARY"), std::string("LONGVARBINARY")));
+    const jet::Cell::Bytes text = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'f', 'i', 'l', 'e', '\n'};
+    // The bitmap and the packaged file come out of their wrappers; plain bytes stay whole.
+    const std::vector<TextRow> expected = {
+        {"1", hex(jet::smallBitmap(40, 30, 1)), "deadbeef"},
+        {"2", hex(text), "01"},
+        {"3", "000102ff", std::nullopt},
+        {"4", std::nullopt, std::nullopt}};
+    auto rows = db.query(R"(SELECT "ID", "Picture", "Code" FROM "Pictures" ORDER BY "ID")");
+    for (auto& row : rows)
+        for (auto& value : row)
+            if (value) value = lower(*value);
+    EXPECT_EQ(rows, expected);
+}
