@@ -150,6 +150,21 @@ Value canonicalWritten(const Column& column, const Cell& cell, Reader reader) {
         return guidText(std::get<GuidText>(v).text);
     case T::Decimal:
         return decimalText(std::get<DecimalText>(v).text, column.scale);
+    case T::DateTimeExtended: {
+        // mdb-export does not read this kind (it prints nothing); mdb-reader prints
+        // "YYYY.MM.DD HH:MM:SS.nnnnnnnnn".
+        if (libmdb) return std::nullopt;
+        const auto& e = std::get<ExtendedDateTimeValue>(v);
+        // Whole days only: day 0 is 0001-01-01, 693593 days before 1899-12-30.
+        const std::string date = dateText(double(e.days - 693593), false).substr(0, 10);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s.%s.%s %02lld:%02lld:%02lld.%07d00",
+                      date.substr(0, 4).c_str(), date.substr(5, 2).c_str(),
+                      date.substr(8, 2).c_str(), static_cast<long long>(e.seconds / 3600),
+                      static_cast<long long>(e.seconds / 60 % 60),
+                      static_cast<long long>(e.seconds % 60), int(e.ticks));
+        return std::string(buf);
+    }
     }
     throw std::logic_error("unknown column type");
 }
