@@ -185,3 +185,40 @@ TEST_F(FieldKinds, PicturesAndFilesArriveUnwrappedWhenAskedFor) {
             if (value) value = lower(*value);
     EXPECT_EQ(rows, expected);
 }
+
+TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
+    // 64 pictures of 100 kB: 12.8 MB of hexadecimal text in the statement list.
+    jet::TablePlan table{"Album",
+                         {{"ID", jet::ColumnType::Long}, {"Picture", jet::ColumnType::Ole}},
+                         64,
+                         nullptr};
+    table.row = [](uint64_t i) {
+        return std::vector<jet::Cell>{
+            jet::Cell::integer(static_cast<int64_t>(i)),
+            jet::Cell::bytes(jet::oleWrappedBitmap(jet::smallBitmap(184, 184, int(i))))};
+    };
+    const jet::DatabasePlan plan{"album", jet::Format::Jet4, {table}, {}, {}};
+    const fs::path source = in.path() / "album.mdb";
+    jet::writeDatabase(plan, source, plan.format);
+    host.files = {source.string()};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.carryBinary = true;
+    host.opts.preview = true;
+    int statements = 0;
+    host.onShowPreview = [&] { statements = state.statements.count(); };
+    driver.PushButton7_Click(host);
+
+    EXPECT_EQ(statements, 65);
+    EXPECT_TRUE(state.statements.text(2).starts_with(
+        R"(INSERT INTO "Album"( "ID", "Picture" ) VALUES (0, '424D)"));
+    size_t noted = 0;
+    std::string last;
+    for (const std::string& text : host.progressTexts)
+        if (text.find("MB of binary values") != std::string::npos) ++noted, last = text;
+    // Rows 53 to 64 come after the first 10 MB.
+    EXPECT_EQ(noted, 12u);
+    EXPECT_EQ(last, "Please wait.. Processing row: 64 of 64 in table Album in file " +
+                        source.string() +
+                        " (the statement list holds 12 MB of binary values; showing it takes a "
+                        "while)");
+}
