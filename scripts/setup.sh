@@ -10,6 +10,7 @@ packages=(
     mdbtools mdbtools-dev libglib2.0-dev
     libhsqldb1.8.0-java default-jdk-headless
     libzip-dev
+    zlib1g-dev
     # windows
     qt6-base-dev fonts-liberation
     # tests and benchmarks

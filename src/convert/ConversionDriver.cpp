@@ -1,5 +1,7 @@
 #include "ConversionDriver.h"
 
+#include "ComplexFields.h"
+
 #include "ErrorTrap.h"
 #include "Paths.h"
 #include "Product.h"
@@ -7,6 +9,7 @@
 #include "Statements.h"
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -168,6 +171,9 @@ class ConversionDriver::Run {
         std::unique_ptr<RowSource> rows;
         if (!trap_.step(184, [&] { rows = database.openTable(name); })) return true;
         ++summary_.tables;
+        std::vector<std::string> complexFields;
+        if (options_.carryBinary) rows = expandComplexFields(database, name, std::move(rows),
+                                                             complexFields);
 
         std::string quotedName;
         trap_.step(186, [&] { quotedName = sql::quotedIdentifier(name); });
@@ -192,6 +198,8 @@ class ConversionDriver::Run {
         if (hasColumns) {
             deliver(264, createTableStatement(schema), false);
             copyRows(*rows, schema);
+            for (const std::string& field : complexFields)
+                copyComplexValues(database, name, field);
         }
         trap_.step(362, [&] { rows.reset(); });
         trap_.step(364, [&] { state_.SQLFormCancel = true; });
@@ -222,6 +230,46 @@ class ConversionDriver::Run {
             // Rows that cannot be read end the table: its remaining rows are skipped.
             if (!trap_.step(360, [&] { rows.moveNext(); })) break;
         }
+    }
+
+    // With attachment or multi-value fields, the table's rows with each such field expanded
+    // into the text of its values and its key (see ComplexFields.h); `carried` names the
+    // fields whose values will follow in tables of their own.
+    std::unique_ptr<RowSource> expandComplexFields(SourceDatabase& database,
+                                                   const std::string& table,
+                                                   std::unique_ptr<RowSource> rows,
+                                                   std::vector<std::string>& carried) {
+        std::map<size_t, std::map<int64_t, std::string>> joined;
+        const std::vector<Field>& fields = rows->fields();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (!fields[i].readable() || fields[i].complex == ComplexKind::None) continue;
+            trap_.step(184, [&] {
+                auto values = database.openComplexValues(table, fields[i].name);
+                joined[i] = joinComplexValues(*values);
+                carried.push_back(fields[i].name);
+            });
+        }
+        if (joined.empty()) return rows;
+        return std::make_unique<ExpandedRows>(std::move(rows), std::move(joined));
+    }
+
+    // The table "T_field" of a complex field's values.
+    void copyComplexValues(SourceDatabase& database, const std::string& table,
+                           const std::string& field) {
+        std::unique_ptr<RowSource> values;
+        if (!trap_.step(184, [&] {
+                values = std::make_unique<ComplexValueTable>(
+                    database.openComplexValues(table, field), field);
+            }))
+            return;
+        const std::string name = complexTableName(table, field);
+        TableSchema schema;
+        if (!trap_.step(198, [&] {
+                schema = describeTable(name, values->fields(), state_.datatypes, &trap_, true);
+            }))
+            return;
+        deliver(264, createTableStatement(schema), false);
+        copyRows(*values, schema);
     }
 
     void reportFieldsNotCarried(const std::string& table, const std::vector<Field>& fields) {

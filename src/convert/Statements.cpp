@@ -111,6 +111,10 @@ void appendPlainText(std::string& out, const Value& v) {
 
 } // namespace
 
+void appendPlainValueText(std::string& out, const Value& value) {
+    if (!value.isNull()) appendPlainText(out, value);
+}
+
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& v) {
     const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
     if (v.isNull()) {

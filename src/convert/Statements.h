@@ -63,6 +63,10 @@ class InsertBuilder {
 // does not fit the column (a number expected, text found).
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& value);
 
+// The text a value shows in a text column (numbers, dates, True/False, hexadecimal bytes);
+// nothing for Null.
+void appendPlainValueText(std::string& out, const Value& value);
+
 // The name as the progress texts show it: the quoted name with every double quote removed.
 std::string displayName(const std::string& quotedName);
 

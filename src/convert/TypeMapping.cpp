@@ -69,6 +69,8 @@ int32_t VarcharLength(int32_t d, ErrorTrap* trap) {
 
 std::string accessKindLabel(const Field& field) {
     if (!field.readable()) return "UNREADABLE";
+    if (field.complex == ComplexKind::Attachment) return "ATTACHMENT";
+    if (field.complex == ComplexKind::MultiValue) return "MULTI-VALUE";
     switch (field.type) {
     case AdoType::Binary:
         return "BINARY";
@@ -88,7 +90,8 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, bool carryBinary)
 } // namespace
 
 ColumnMapping mapField(const Field& field, ErrorTrap* trap, bool carryBinary) {
-    if (!field.readable()) return {};
+    // Complex fields become tables of their own (see ComplexFields.h), never a column.
+    if (!field.readable() || field.complex != ComplexKind::None) return {};
     ColumnMapping column = mapReadable(field, trap, carryBinary);
     if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
     return column;

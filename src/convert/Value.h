@@ -32,6 +32,13 @@ inline constexpr int16_t LongVarBinary = 205; // OLE Object
 inline constexpr int16_t FirstNotTransferable = 204;
 } // namespace AdoType
 
+// Fields whose values live in a table of their own, one row per value (Access 2007 and later).
+enum class ComplexKind : uint8_t {
+    None,
+    Attachment, // files: name, type, bytes
+    MultiValue, // several values of one type
+};
+
 struct Field {
     std::string name; // UTF-8
     int16_t type = 0; // ADO DataTypeEnum code
@@ -46,12 +53,18 @@ struct Field {
     // Why the reader cannot deliver this field's values (an unknown kind of field, a damaged
     // definition); empty for fields it reads. Such a field's values are always Null.
     std::string problem;
+    // Attachment and multi-value fields: the row's value is the key (an Integer) under which
+    // the field's values are kept; SourceDatabase::openComplexValues reads them.
+    ComplexKind complex = ComplexKind::None;
 
     bool readable() const { return problem.empty(); }
-    bool transferable() const { return readable() && type < AdoType::FirstNotTransferable; }
+    bool transferable() const {
+        return readable() && complex == ComplexKind::None &&
+               type < AdoType::FirstNotTransferable;
+    }
     // Binary, OLE Object and picture kinds, carried only when asked for.
     bool isBinary() const {
-        return readable() && (type == AdoType::Binary || type == AdoType::VarBinary ||
+        return readable() && complex == ComplexKind::None && (type == AdoType::Binary || type == AdoType::VarBinary ||
                               type == AdoType::LongVarBinary);
     }
 };

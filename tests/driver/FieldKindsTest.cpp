@@ -222,3 +222,65 @@ TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
                         " (the statement list holds 12 MB of binary values; showing it takes a "
                         "while)");
 }
+
+TEST_F(FieldKinds, AttachmentsArriveAsTablesOfTheirOwn) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
+    host.files = {accessFixture("v2016-attachments.accdb")};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.carryBinary = true;
+    driver.PushButton7_Click(host);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    OdbDatabase db = OdbDatabase::open((out.path() / "v2016-attachments.odb").string());
+
+    const std::vector<TextRow> parent = {
+        {"1", "0 Attachments", "", "1"},
+        {"2", "1 Attachment", "attachment1.txt", "2"},
+        {"3", "3 Attachments", "attachment1.txt; attachment2.txt; attachment3.txt", "3"}};
+    EXPECT_EQ(db.query(R"(SELECT "ID", "Comment", "Attachments", "Attachments_Key"
+                          FROM "Table1" ORDER BY "ID")"),
+              parent);
+    EXPECT_EQ(columnTypes(db, "Table1_Attachments").at("FileData"), "LONGVARBINARY");
+    // The files come out of their compressed storage: "Attachment 1" and so on.
+    const std::vector<TextRow> files = {
+        {"2", "attachment1.txt", "txt", "4174746163686d656e742031"},
+        {"3", "attachment1.txt", "txt", "4174746163686d656e742031"},
+        {"3", "attachment2.txt", "txt", "4174746163686d656e742032"},
+        {"3", "attachment3.txt", "txt", "4174746163686d656e742033"}};
+    auto rows = db.query(R"(SELECT "Attachments_Key", "FileName", "FileType", "FileData"
+                            FROM "Table1_Attachments" ORDER BY "Attachments_Key", "FileName")");
+    for (auto& row : rows)
+        if (row[3]) row[3] = lower(*row[3]);
+    EXPECT_EQ(rows, files);
+    EXPECT_EQ(datatypeOf("FileData"),
+              std::make_pair(std::string("LONGBINARY"), std::string("LONGVARBINARY")));
+}
+
+TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
+    host.files = {accessFixture("v2007-complex.accdb")};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.carryBinary = true;
+    driver.PushButton7_Click(host);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    // The version history of the append-only Memo is named, not dropped without a word.
+    ASSERT_EQ(host.fieldsNotCarried.size(), 1u);
+    EXPECT_NE(host.fieldsNotCarried[0].find("field \"VersionHistory_F5F8918F-0A3F-4DA9-AE71-"
+                                            "184EE5012880\": not transferred, it holds the "
+                                            "version history of an append-only Memo field"),
+              std::string::npos);
+    OdbDatabase db = OdbDatabase::open((out.path() / "v2007-complex.odb").string());
+    const std::vector<TextRow> parent = {
+        {"row1", "", ""},
+        {"row2", "value1; value4", "test_data.txt; test_data2.txt"},
+        {"row3", "value1; value2; value3; value4", ""},
+        {"row4", "", "test_data2.txt"}};
+    EXPECT_EQ(db.query(R"(SELECT "id", "multi-value-data", "attach-data" FROM "Table1"
+                          ORDER BY "id")"),
+              parent);
+    const std::vector<TextRow> values = {{"2", "value1"}, {"2", "value4"}, {"3", "value1"},
+                                         {"3", "value2"}, {"3", "value3"}, {"3", "value4"}};
+    EXPECT_EQ(db.query(R"(SELECT "multi-value-data_Key", "Value" FROM "Table1_multi-value-data"
+                          ORDER BY 1, 2)"),
+              values);
+    EXPECT_EQ(datatypeOf("multi-value-data_Key").second, "BIGINT");
+}

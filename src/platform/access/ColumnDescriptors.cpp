@@ -61,6 +61,7 @@ std::map<unsigned, ColumnDescriptor> readColumnDescriptors(MdbHandle* mdb,
         c.flags = d[15];
         c.extendedFlags = d[16];
         c.length = u16(d + 23);
+        c.complexId = u32(d + 11);
         descriptors[u16(d + 5)] = c;
     }
     return descriptors;

@@ -14,6 +14,7 @@ struct ColumnDescriptor {
     unsigned flags = 0;         // byte 15: 0x01 fixed length, 0x04 AutoNumber, ...
     unsigned extendedFlags = 0; // byte 16: 0xC0 marks a calculated field
     unsigned length = 0;        // declared length in bytes
+    uint32_t complexId = 0;     // complex columns: their ComplexID in MSysComplexColumns
 };
 
 // Descriptors by column number (libmdb's col_num). Empty for Jet 3 files, which have neither

@@ -93,14 +93,13 @@ std::string problemOf(const JetColumn& c, const MdbColumn& column) {
         break;
     }
     // Fixed-size kinds: the declared length must be the kind's own. Calculated fields are
-    // stored with a wrapper and declare their own lengths.
+    // stored with a wrapper and declare their own lengths. (Access also stores some of these
+    // kinds in the variable part of the row, the keys of complex columns' value tables among
+    // them, so the fixed-length flag proves nothing.)
     const unsigned size = fixedSizeOf(column.col_type);
     if (!c.calculated && column.col_size >= 0 && static_cast<unsigned>(column.col_size) != size)
         return std::string("its definition is damaged (a ") + kindName(column.col_type) +
                " declared " + std::to_string(column.col_size) + " bytes long)";
-    if (!c.calculated && !c.place.fixed)
-        return std::string("its definition is damaged (a ") + kindName(column.col_type) +
-               " not marked as fixed length)";
     return {};
 }
 
@@ -117,6 +116,7 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescri
     c.place.size = column.col_size > 0 ? static_cast<unsigned>(column.col_size) : 0;
 
     c.calculated = descriptor && isCalculated(*descriptor);
+    if (descriptor) c.complexId = descriptor->complexId;
 
     Field& f = c.field;
     f.calculated = c.calculated;

@@ -20,6 +20,8 @@ struct JetColumn {
     int jetType = 0;
     // The stored value is a calculated field's wrapper around a value of `jetType`.
     bool calculated = false;
+    // Complex columns (attachments, multi-value): the ComplexID naming their value table.
+    uint32_t complexId = 0;
 
     // Builds the column from libmdb's definition and, where there is one, the stored
     // descriptor. ADO's codes and sizes for Jet and ACE: Text counts characters, Memo reports

@@ -133,6 +133,15 @@ void MdbRowSource::findTimesOfDay() {
     }
 }
 
+void MdbRowSource::describeColumn(size_t i, const Field& field) {
+    columns_.at(i).field = field;
+    fields_.at(i) = field;
+    // The first row was decoded with the old description (and other reads may have moved the
+    // page buffer since): read it again.
+    rewind();
+    moveNext();
+}
+
 void MdbRowSource::moveNext() {
     if (atEnd_) return;
     if (!nextStoredRow()) {

@@ -120,6 +120,10 @@ std::string ValueDecoder::decodeStored(const JetColumn& column, const uint8_t* p
         else
             decodeJet4Text(reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size(), out.text);
         break;
+    case MDB_COMPLEX: // the key of the row's values in the column's value table
+        if (n < 4) return "a value is shorter than its type";
+        out.setInteger(load<int32_t>(p));
+        break;
     case MDB_OLE:
         out.kind = Value::Kind::Binary;
         if (!longValues_.read(p, n, out.text)) return "an OLE Object value is damaged";
