@@ -8,6 +8,7 @@
 
 #include "convert/ConversionDriver.h"
 #include "convert/SqlText.h"
+#include "convert/Statements.h"
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
 #include "platform/access/MdbSourceProvider.h"
@@ -117,6 +118,22 @@ int main(int argc, char** argv) {
     const long rssAlone = peakRssMb();
     std::printf("engine alone (same bytes):     %8.1f s, %.1f MB/s of pictures, peak %ld MB\n",
                 alone, pictureMb / alone, rssAlone);
+
+    // Reading and statement text alone, nothing executed: where the conversion's own time goes.
+    start = Clock::now();
+    {
+        MdbSourceProvider sources;
+        auto database = sources.open(connectionStringFor(source));
+        auto rows = database->openTable("Pictures");
+        DatatypeList datatypes;
+        const TableSchema schema = describeTable("Pictures", rows->fields(), datatypes, nullptr, true);
+        InsertBuilder builder(schema);
+        size_t bytes = 0;
+        for (; !rows->atEnd(); rows->moveNext())
+            bytes += builder.build(rows->row()).size();
+        std::printf("reading + statement text only: %8.1f s (%.0f MB of statements)\n",
+                    secondsSince(start), bytes / 1e6);
+    }
 
     // The whole conversion: read, unwrap, write.
     start = Clock::now();

@@ -284,3 +284,35 @@ TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
               values);
     EXPECT_EQ(datatypeOf("multi-value-data_Key").second, "BIGINT");
 }
+
+TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
+    OdbDatabase attachments = convert("attachments", true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    const std::vector<TextRow> gallery = {{"1", "two files", "notes.txt; photo.bmp", "1"},
+                                          {"2", "none", "", "2"},
+                                          {"3", "a scan", "scan.bmp", "3"}};
+    EXPECT_EQ(attachments.query(R"(SELECT * FROM "Gallery" ORDER BY "ID")"), gallery);
+    const std::string note = "Two files in one field.\n";
+    const std::vector<TextRow> files = {
+        {"1", "notes.txt", "txt", hex(jet::Cell::Bytes(note.begin(), note.end()))},
+        {"1", "photo.bmp", "bmp", hex(jet::smallBitmap(16, 8, 3))},
+        {"3", "scan.bmp", "bmp", hex(jet::smallBitmap(64, 64, 9))}};
+    auto rows = attachments.query(R"(SELECT * FROM "Gallery_Files" ORDER BY "FileName")");
+    for (auto& row : rows)
+        if (row[3]) row[3] = lower(*row[3]);
+    EXPECT_EQ(rows, files);
+
+    host = ScriptedHost{};
+    OdbDatabase multi = convert("multi-value", true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    const std::vector<TextRow> members = {{"1", "Ann", "red; green; Ωμέγα", "10"},
+                                          {"2", "Bob", "", "11"},
+                                          {"3", "Cy", "blue; navy", "12"}};
+    EXPECT_EQ(multi.query(R"(SELECT * FROM "Members" ORDER BY "ID")"), members);
+    const std::vector<TextRow> colours = {
+        {"10", "green"}, {"10", "red"}, {"10", "Ωμέγα"}, {"12", "blue; navy"}};
+    EXPECT_EQ(multi.query(R"(SELECT * FROM "Members_Colours" ORDER BY 1, 2)"), colours);
+    EXPECT_EQ(columnTypes(multi, "Members_Colours").at("Value"), "VARCHAR");
+    EXPECT_EQ(datatypeOf("Colours"),
+              std::make_pair(std::string("MEMO"), std::string("LONGVARCHAR")));
+}

@@ -14,7 +14,10 @@ class Catalog {
   public:
     static constexpr std::uint32_t kDefinitionPage = 2;
 
-    void addTable(const std::string& name, std::uint32_t definitionPage);
+    // `system`: a table Access keeps for itself (MSys… names allowed, flagged as system).
+    void addTable(const std::string& name, std::uint32_t definitionPage, bool system = false);
+    // The catalog Id of a table added before (its definition page); 0 when there is none.
+    std::int32_t tableId(const std::string& name) const;
     void addLinkedTable(const std::string& name, const std::string& foreignName,
                         const std::string& databasePath);
     void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
@@ -34,7 +37,7 @@ class Catalog {
         std::uint32_t flags = 0;
         std::string database, connect, foreignName;
     };
-    void add(Entry entry);
+    void add(Entry entry, bool system = false);
 
     std::vector<Entry> entries_;
     std::set<std::u16string> names_;

@@ -2,6 +2,7 @@
 // result type, Date/Time Extended at its limits, pictures and packaged files in OLE Object
 // fields, and fields whose definitions a reader cannot use.
 #include "jetwriter/DatabasePlan.h"
+#include "jetwriter/Attachment.h"
 #include "jetwriter/OleObject.h"
 
 namespace varrowmere::jet {
@@ -97,10 +98,67 @@ DatabasePlan unusableDefinitions() {
     return {"unusable", Format::Ace12, {listedTable("Odd Fields", columns, rows)}, {}, {}};
 }
 
+// Value tables are named as Access names them: "f_", 32 hexadecimal digits, "_", the field.
+DatabasePlan attachments() {
+    const std::string values = "f_5A1E0C3B9F2D4E6A8B7C1D2E3F405162_Files";
+    Column files{"Files", T::Complex};
+    files.complexId = 1;
+    Column counter{"Gallery_Files", T::Long};
+    counter.autoNumber = true;
+    std::vector<Column> valueColumns{{"FileData", T::Ole},       {"FileFlags", T::Long},
+                                     {"FileName", T::Text, 255}, {"FileTimeStamp", T::DateTime},
+                                     {"FileType", T::Text, 255}, {"FileURL", T::Memo},
+                                     counter,                    {"_Files", T::Long}};
+    const std::string note = "Two files in one field.\n";
+    const auto attached = [](const std::string& name, const std::string& type,
+                             const Cell::Bytes& file, bool compressed, std::int64_t key) {
+        return std::vector<Cell>{Cell::bytes(attachmentFileData(type, file, compressed)),
+                                 Cell(), Cell::text(name), Cell(), Cell::text(type), Cell(),
+                                 Cell(), Cell::integer(key)};
+    };
+    TablePlan valueTable = listedTable(
+        values, valueColumns,
+        {attached("notes.txt", "txt", Cell::Bytes(note.begin(), note.end()), true, 1),
+         attached("photo.bmp", "bmp", smallBitmap(16, 8, 3), false, 1),
+         attached("scan.bmp", "bmp", smallBitmap(64, 64, 9), true, 3)});
+    valueTable.system = true;
+    TablePlan gallery = listedTable("Gallery", {{"ID", T::Long}, {"Title", T::Text, 40}, files},
+                                    {{Cell::integer(1), Cell::text("two files"), Cell::integer(1)},
+                                     {Cell::integer(2), Cell::text("none"), Cell::integer(2)},
+                                     {Cell::integer(3), Cell::text("a scan"), Cell::integer(3)}});
+    DatabasePlan plan{"attachments", Format::Ace12, {gallery, valueTable}, {}, {}};
+    plan.complexColumns.push_back({"Gallery", "Files", values, 1, 39});
+    return plan;
+}
+
+DatabasePlan multiValue() {
+    const std::string values = "f_0F1E2D3C4B5A69788796A5B4C3D2E1F0_Colours";
+    Column colours{"Colours", T::Complex};
+    colours.complexId = 1;
+    Column counter{"Members_Colours", T::Long};
+    counter.autoNumber = true;
+    TablePlan valueTable =
+        listedTable(values, {{"_Colours", T::Long}, counter, {"Value", T::Text, 50}},
+                    {{Cell::integer(10), Cell(), Cell::text("red")},
+                     {Cell::integer(10), Cell(), Cell::text("green")},
+                     {Cell::integer(12), Cell(), Cell::text("blue; navy")},
+                     {Cell::integer(10), Cell(), Cell::text("Ωμέγα")}});
+    valueTable.system = true;
+    TablePlan members =
+        listedTable("Members", {{"ID", T::Long}, {"Name", T::Text, 40}, colours},
+                    {{Cell::integer(1), Cell::text("Ann"), Cell::integer(10)},
+                     {Cell::integer(2), Cell::text("Bob"), Cell::integer(11)},
+                     {Cell::integer(3), Cell::text("Cy"), Cell::integer(12)}});
+    DatabasePlan plan{"multi-value", Format::Ace12, {members, valueTable}, {}, {}};
+    plan.complexColumns.push_back({"Members", "Colours", values, 1, 37});
+    return plan;
+}
+
 } // namespace
 
 std::vector<DatabasePlan> fieldKindDatabases() {
-    return {calculatedFields(), extendedDates(), pictures(), unusableDefinitions()};
+    return {calculatedFields(), extendedDates(), pictures(), unusableDefinitions(), attachments(),
+            multiValue()};
 }
 
 } // namespace varrowmere::jet

@@ -38,12 +38,13 @@ FileWriter::FileWriter(const std::filesystem::path& path, Format format)
         file_.allocate();
 }
 
-void FileWriter::beginTable(const std::string& name, const std::vector<Column>& columns) {
+void FileWriter::beginTable(const std::string& name, const std::vector<Column>& columns,
+                            bool system) {
     if (closed_) throw JetWriterError("file already closed");
     if (table_) throw JetWriterError("table \"" + table_->layout().tableName() + "\" still open");
-    catalog_.checkName(name);
+    if (!system) catalog_.checkName(name);
     table_ = std::make_unique<TableWriter>(file_, TableLayout(name, columns), false);
-    catalog_.addTable(name, table_->definitionPage());
+    catalog_.addTable(name, table_->definitionPage(), system);
 }
 
 void FileWriter::addRow(const std::vector<Cell>& cells) {

@@ -14,7 +14,8 @@ class FileWriter {
   public:
     FileWriter(const std::filesystem::path& path, Format format);
 
-    void beginTable(const std::string& name, const std::vector<Column>& columns);
+    void beginTable(const std::string& name, const std::vector<Column>& columns,
+                    bool system = false);
     void addRow(const std::vector<Cell>& cells);
     std::uint64_t rowCount() const;
     void endTable();

@@ -52,6 +52,8 @@ TypeInfo typeInfo(ColumnType t) {
         return {0x10, 17};
     case ColumnType::DateTimeExtended:
         return {0x14, 42};
+    case ColumnType::Complex:
+        return {0x12, 4};
     }
     throw JetWriterError("unknown column type");
 }
@@ -110,6 +112,7 @@ TableLayout::TableLayout(std::string tableName, const std::vector<Column>& colum
         l.typeCode = c.rawTypeCode ? std::uint8_t(c.rawTypeCode) : info.code;
         l.number = std::uint16_t(columns_.size());
         l.flags = 0x02; // updatable
+        if (c.type == ColumnType::Complex) l.flags |= 0x04; // as Access writes them
         if (c.autoNumber) {
             if (c.type != ColumnType::Long) failColumn("only Long Integer can be an AutoNumber");
             l.flags |= 0x04;
@@ -166,7 +169,9 @@ std::vector<std::uint8_t> TableLayout::definition(const TableState& state) const
         put16(desc + 5, c.number);
         put16(desc + 7, c.varIndex);
         put16(desc + 9, c.number);
-        if (c.column.type == ColumnType::Decimal) {
+        if (c.column.type == ColumnType::Complex) {
+            put32(desc + 11, std::uint32_t(c.column.complexId));
+        } else if (c.column.type == ColumnType::Decimal) {
             desc[11] = std::uint8_t(c.column.precision);
             desc[12] = std::uint8_t(c.column.scale);
         } else if (c.column.type == ColumnType::Text || c.column.type == ColumnType::Memo) {

@@ -96,3 +96,31 @@ TEST_F(FieldKindReadBack, UnusableDefinitions) {
 
 } // namespace
 } // namespace varrowmere::jet::test
+
+namespace varrowmere::jet::test {
+namespace {
+
+TEST_F(FieldKindReadBack, AttachmentsAndMultiValueFields) {
+    // mdb-export prints each row's key; mdb-reader reads the attachments themselves (but not
+    // multi-value fields, whose tables it takes for attachment tables).
+    for (const char* name : {"attachments", "multi-value"}) {
+        const DatabasePlan plan = planNamed(name);
+        const auto file = write(plan);
+        DatabaseDump expected = expectedDump(plan, Reader::Libmdb);
+        expected.tables.erase(expected.tables.begin() + 1); // the value table is a system table
+        EXPECT_EQ(firstDifference(expected, libmdbDump(plan, file)), "") << name;
+    }
+    const DatabasePlan plan = planNamed("attachments");
+    const DatabaseDump dump = mdbReaderDump(plan, write(plan));
+    ASSERT_EQ(dump.tables.size(), 1u);
+    ASSERT_EQ(dump.tables[0].rows.size(), 3u);
+    // canonicalMdbReader gives the attachments' JSON: names, types and bytes.
+    const std::string& first = dump.tables[0].rows[0][2].value_or("");
+    EXPECT_NE(first.find(R"("name":"notes.txt","type":"txt")"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"("name":"photo.bmp","type":"bmp")"), std::string::npos) << first;
+    EXPECT_NE(first.find("[84,119,111,32,102,105,108,101,115,32"), std::string::npos) << first;
+    EXPECT_EQ(dump.tables[0].rows[1][2], "[]");
+}
+
+} // namespace
+} // namespace varrowmere::jet::test

@@ -23,6 +23,7 @@ enum class ColumnType {
     Guid,    // Replication ID
     Decimal, // Decimal(precision, scale)
     DateTimeExtended, // Date/Time Extended (ACE 2019): 100-ns precision, years 1 to 9999
+    Complex, // attachment or multi-value field: the row's key into its value table (integer)
 };
 
 struct Column {
@@ -41,6 +42,8 @@ struct Column {
     // declared length written instead of the real one. 0 writes the real ones.
     int rawTypeCode = 0;
     int rawLength = 0;
+    // Complex: the ComplexID that MSysComplexColumns lists the field under.
+    int complexId = 0;
 };
 
 // The kinds of saved queries Access records in its catalog.

@@ -18,6 +18,19 @@ struct TablePlan {
     std::uint64_t rowCount = 0;
     // Row i (0-based); called once per row while writing, and again by checks that compare.
     std::function<std::vector<Cell>(std::uint64_t)> row;
+    // A table Access keeps for itself (the value table of an attachment or multi-value field).
+    bool system = false;
+};
+
+// An attachment or multi-value field: MSysComplexColumns links the column (of type Complex,
+// with this complexId) of `table` to `valueTable`, whose rows hold the values under the keys
+// the table's rows hold.
+struct ComplexColumnPlan {
+    std::string table;
+    std::string column;
+    std::string valueTable;
+    int complexId = 0;
+    int typeObjectId = 0; // the MSysComplexType_… table describing the kind; not read here
 };
 
 // A table whose rows are all given at once (small tables: samples, fixtures).
@@ -42,6 +55,7 @@ struct DatabasePlan {
     std::vector<TablePlan> tables;
     std::vector<LinkedTablePlan> linkedTables;
     std::vector<QueryPlan> queries;
+    std::vector<ComplexColumnPlan> complexColumns = {}; // written as MSysComplexColumns
 };
 
 // ".mdb" or ".accdb".
