@@ -69,6 +69,7 @@ class ConversionDriver::Run {
     }
 
     void convertFile(int index) {
+        if (host_.stopRequested()) throw Cancelled{};
         trap_.step(134, [&] { state_.statements.clear(); });
         trap_.step(136, [&] { state_.datatypes.clear(); });
         trap_.step(138, [&] { host_.processEvents(); });
@@ -193,6 +194,7 @@ class ConversionDriver::Run {
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
         while (!rows.atEnd()) {
+            if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
             trap_.step(298, [&] {
                 host_.setProgressText(

@@ -55,6 +55,10 @@ class ConversionHost {
     // `runner` runs listed statements in the document being written while the preview is
     // shown ("Execute SQL").
     virtual PreviewDecision showPreview(StatementRunner& runner) = 0;
+
+    // Asked before every row and every file, from the thread the run is on: true stops the
+    // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace varrowmere
