@@ -59,10 +59,10 @@ class QuietHost : public ConversionHost {
     void setBusy(bool) override {}
     void processEvents() override {}
     void showMessage(const std::string&) override {}
-    void reportError(const std::string& description, const std::string&, int line) override {
-        std::fprintf(stderr, "error at line %d: %s\n", line, description.c_str());
+    void reportError(const Fault& fault) override {
+        std::fprintf(stderr, "error at line %d: %s\n", fault.line, fault.cause.c_str());
     }
-    void showPreview() override {}
+    PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
 
   private:
     std::string file_;
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
     start = Clock::now();
     {
         auto document = office.createDocument(work.path() + "/Alone.odb");
-        Statement& oSQL = document->statement();
-        oSQL.Execute(R"(CREATE TABLE "Pictures"( "ID" BIGINT , "Picture" LONGVARBINARY  ))");
+        Statement& insert = document->statement();
+        insert.execute(R"(CREATE TABLE "Pictures"( "ID" BIGINT , "Picture" LONGVARBINARY  ))");
         std::string statement;
         for (uint64_t i = 0; i < rows; ++i) {
             const jet::Cell::Bytes picture = pictureFor(i, kb);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
             sql::appendHex(statement, std::string_view(reinterpret_cast<const char*>(picture.data()),
                                                         picture.size()));
             statement += "' )";
-            oSQL.Execute(statement);
+            insert.execute(statement);
         }
         document->finish();
     }
@@ -123,25 +123,27 @@ int main(int argc, char** argv) {
     start = Clock::now();
     {
         MdbSourceProvider sources;
-        auto database = sources.open(connectionStringFor(source));
+        auto database = sources.open(source);
         auto rows = database->openTable("Pictures");
         DatatypeList datatypes;
         const TableSchema schema = describeTable("Pictures", rows->fields(), datatypes, nullptr, true);
         InsertBuilder builder(schema);
         size_t bytes = 0;
-        for (; !rows->atEnd(); rows->moveNext())
-            bytes += builder.build(rows->row()).size();
+        for (; !rows->atEnd(); rows->moveNext()) {
+            builder.build(rows->row());
+            bytes += builder.text().size();
+        }
         std::printf("reading + statement text only: %8.1f s (%.0f MB of statements)\n",
                     secondsSince(start), bytes / 1e6);
     }
 
     // The whole conversion: read, unwrap, write.
     start = Clock::now();
-    WorkState state;
+    PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [] { return std::make_unique<HsqldbOffice>(); }});
     QuietHost host(source, work.path() + "/");
-    driver.PushButton7_Click(host);
+    driver.run(host);
     const double carried = secondsSince(start);
     const long rssCarried = peakRssMb();
     std::printf("conversion with --binary:      %8.1f s, %.1f MB/s of pictures, peak %ld MB\n",

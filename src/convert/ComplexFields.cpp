@@ -35,12 +35,12 @@ ExpandedRows::ExpandedRows(std::unique_ptr<RowSource> rows,
         }
         Field text;
         text.name = source[i].name;
-        text.type = AdoType::LongVarWChar;
+        text.type = FieldType::Memo;
         text.definedSize = 536870910;
         fields_.push_back(text);
         Field key;
         key.name = complexKeyName(source[i].name);
-        key.type = AdoType::Integer;
+        key.type = FieldType::LongInteger;
         key.definedSize = 4;
         fields_.push_back(key);
     }

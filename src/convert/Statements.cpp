@@ -234,16 +234,18 @@ int valueLine(ValueForm form) {
 }
 } // namespace
 
-const std::string& InsertBuilder::build(const Row& row, ErrorTrap* trap) {
+bool InsertBuilder::build(const Row& row, ErrorTrap* trap) {
     text_.assign(prefix_);
     binaryTextSize_ = 0;
     const size_t start = text_.size();
+    bool whole = true;
     for (size_t i = 0; i < schema_.columns.size(); ++i) {
         const ColumnMapping& column = schema_.columns[i];
         if (!column.transferable()) continue;
         const size_t before = text_.size();
         if (trap)
-            trap->step(valueLine(column.form), [&] { appendValueText(text_, column, row[i]); });
+            whole &=
+                trap->step(valueLine(column.form), [&] { appendValueText(text_, column, row[i]); });
         else
             appendValueText(text_, column, row[i]);
         if (column.form == ValueForm::Binary) binaryTextSize_ += text_.size() - before;
@@ -251,7 +253,7 @@ const std::string& InsertBuilder::build(const Row& row, ErrorTrap* trap) {
     }
     if (text_.size() > start) text_.resize(text_.size() - 2);
     text_.append(" )");
-    return text_;
+    return whole;
 }
 
 std::string displayName(const std::string& quotedName) {

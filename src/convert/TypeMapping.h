@@ -43,7 +43,7 @@ std::string accessKindLabel(const Field& field);
 // VARCHAR length from a field's defined size: 25 up to 25, 2·d − 25 above, 255 at most.
 // Runs as the numbered steps 242–250 under `trap` when one is given, so that an overflow is
 // reported; the result is 255 then.
-int32_t VarcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
+int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
 // The mapping of one field. Not transferable for codes 204 and above and for fields the source
 // cannot read; with `carryBinary`, Binary, VarBinary and OLE Object fields become

@@ -52,7 +52,7 @@ class FieldKinds : public ::testing::Test {
         host.files = {source.string()};
         host.opts.outputFolder = out.asFolderText();
         host.opts.carryBinary = carryBinary;
-        driver.PushButton7_Click(host);
+        driver.run(host);
         return OdbDatabase::open((out.path() / (plan.name + ".odb")).string());
     }
 
@@ -72,7 +72,7 @@ class FieldKinds : public ::testing::Test {
     }
 
     ScratchFolder in, out;
-    WorkState state;
+    PreviewSession state;
     ConversionDriver driver{state,
                             {[] { return std::make_unique<MdbSourceProvider>(); },
                              [] { return std::make_unique<HsqldbOffice>(); }}};
@@ -127,11 +127,12 @@ TEST_F(FieldKinds, ExtendedDatesKeepTheirDigitsOrAreReported) {
         {"5", std::nullopt}};
     EXPECT_EQ(db.query(R"(SELECT "ID", "Moment" FROM "Moments" ORDER BY "ID")"), expected);
     // 1582-10-10 exists for Access but not in the engine's calendar: reported, not moved to
-    // 1582-10-20; the database then refuses the row, which is reported too.
-    ASSERT_EQ(host.reports.size(), 2u);
+    // 1582-10-20, and its row is not run.
+    ASSERT_EQ(host.reports.size(), 1u);
     EXPECT_NE(host.reports[0].description.find("1582-10-10 cannot be held"), std::string::npos);
     EXPECT_EQ(host.reports[0].line, 330);
-    EXPECT_EQ(host.reports[1].line, 358);
+    EXPECT_EQ(host.faults[0].table, "Moments");
+    EXPECT_EQ(driver.lastSummary().statementsRejected, 1);
 }
 
 TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {
@@ -205,8 +206,11 @@ TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
     host.opts.carryBinary = true;
     host.opts.preview = true;
     int statements = 0;
-    host.onShowPreview = [&] { statements = state.statements.count(); };
-    driver.PushButton7_Click(host);
+    host.onShowPreview = [&](StatementRunner&) {
+        statements = state.statements.count();
+        return PreviewDecision::Stop;
+    };
+    driver.run(host);
 
     EXPECT_EQ(statements, 65);
     EXPECT_TRUE(state.statements.text(2).starts_with(
@@ -228,7 +232,7 @@ TEST_F(FieldKinds, AttachmentsArriveAsTablesOfTheirOwn) {
     host.files = {accessFixture("v2016-attachments.accdb")};
     host.opts.outputFolder = out.asFolderText();
     host.opts.carryBinary = true;
-    driver.PushButton7_Click(host);
+    driver.run(host);
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
     OdbDatabase db = OdbDatabase::open((out.path() / "v2016-attachments.odb").string());
 
@@ -260,7 +264,7 @@ TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
     host.files = {accessFixture("v2007-complex.accdb")};
     host.opts.outputFolder = out.asFolderText();
     host.opts.carryBinary = true;
-    driver.PushButton7_Click(host);
+    driver.run(host);
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
     // The version history of the append-only Memo is named, not dropped without a word.
     ASSERT_EQ(host.fieldsNotCarried.size(), 1u);

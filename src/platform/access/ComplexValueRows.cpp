@@ -71,20 +71,20 @@ ComplexValueRows::ComplexValueRows(std::unique_ptr<MdbRowSource> values, Complex
       field_(std::move(field)) {
     Field key;
     key.name = "Key";
-    key.type = AdoType::Integer;
+    key.type = FieldType::LongInteger;
     key.definedSize = 4;
     fields_.push_back(key);
     if (column_.kind == ComplexKind::Attachment) {
         Field name;
         name.name = "FileName";
-        name.type = AdoType::VarWChar;
+        name.type = FieldType::Text;
         name.definedSize = 255;
         fields_.push_back(name);
         name.name = "FileType";
         fields_.push_back(name);
         Field data;
         data.name = "FileData";
-        data.type = AdoType::LongVarBinary;
+        data.type = FieldType::OleObject;
         data.definedSize = 1073741823;
         fields_.push_back(data);
     } else {

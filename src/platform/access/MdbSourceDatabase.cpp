@@ -112,7 +112,7 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name)
         Field field = column.field;
         if (complex.problem.empty()) {
             field.problem.clear();
-            field.type = AdoType::Integer;
+            field.type = FieldType::LongInteger;
             field.definedSize = 4;
             field.complex = complex.kind;
         } else {
