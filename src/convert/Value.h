@@ -60,7 +60,7 @@ struct Field {
     bool calculated = false;
     // Why the reader cannot deliver this field's values (an unknown kind of field, a damaged
     // definition); empty for fields it reads. Such a field's values are always Null.
-    std::string problem;
+    std::string problem = {};
     // Attachment and multi-value fields: the row's value is the key (an Integer) under which
     // the field's values are kept; SourceDatabase::openComplexValues reads them.
     ComplexKind complex = ComplexKind::None;
