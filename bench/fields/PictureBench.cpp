@@ -12,6 +12,7 @@
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
 #include "platform/access/MdbSourceProvider.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 #include "platform/office/TempFolder.h"
@@ -140,8 +141,7 @@ int main(int argc, char** argv) {
     // The whole conversion: read, unwrap, write.
     start = Clock::now();
     PreviewSession state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+    ConversionDriver driver(state, makeConversionEngine());
     QuietHost host(source, work.path() + "/");
     driver.run(host);
     const double carried = secondsSince(start);

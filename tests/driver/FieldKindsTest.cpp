@@ -7,8 +7,7 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
-#include "platform/access/MdbSourceProvider.h"
-#include "platform/office/HsqldbOffice.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/OdbDatabase.h"
 
 #include <filesystem>
@@ -73,9 +72,7 @@ class FieldKinds : public ::testing::Test {
 
     ScratchFolder in, out;
     PreviewSession state;
-    ConversionDriver driver{state,
-                            {[] { return std::make_unique<MdbSourceProvider>(); },
-                             [] { return std::make_unique<HsqldbOffice>(); }}};
+    ConversionDriver driver{state, makeConversionEngine()};
     ScriptedHost host;
 };
 
