@@ -2,6 +2,7 @@
 
 #include "Appearance.h"
 #include "ApplicationErrorReport.h"
+#include "CommandLineFiles.h"
 #include "EngineFactory.h"
 #include "Form1.h"
 #include "convert/WorkState.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(SettingsStore::Organisation);
     QCoreApplication::setApplicationName(SettingsStore::Application);
     QApplication::setWindowIcon(applicationIcon());
+    const QStringList startFiles = commandLineFiles(application);
 
     QtDialogs dialogs;
     WorkState state;
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
         preview->showModal();
     });
     form.Form_Load();
+    if (!startFiles.isEmpty()) form.dropNames(startFiles);
     form.show();
     return application.exec();
 }
