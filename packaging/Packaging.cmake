@@ -8,10 +8,11 @@ set(CPACK_PACKAGE_CONTACT "Varrowmere developers <maintainers@varrowmere.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "convert Microsoft Access databases into LibreOffice Base documents")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Varrowmere copies every user table of Microsoft Access files (.mdb, .accdb), with every
-row, into new LibreOffice Base documents (.odb) with an embedded HSQLDB database, one
-document per Access file. It offers a desktop program, which can show and edit the SQL
-statements before they run, and the batch converter varrowmere-convert.")
+    "Varrowmere copies every user table of Microsoft Access files (.mdb, .accdb),
+with every row, into new LibreOffice Base documents (.odb) with an embedded
+HSQLDB database, one document per Access file. It offers a desktop program,
+which can show and edit the SQL statements before they run, and the batch
+converter varrowmere-convert.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
