@@ -4,11 +4,11 @@
 #include "ApplicationErrorReport.h"
 #include "CommandLineFiles.h"
 #include "EngineFactory.h"
-#include "Form1.h"
-#include "convert/WorkState.h"
+#include "MainWindow.h"
+#include "convert/PreviewSession.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/SettingsStore.h"
-#include "preview/Form2.h"
+#include "preview/SqlPreviewDialog.h"
 
 #include <QApplication>
 #include <memory>
@@ -22,16 +22,16 @@ int main(int argc, char** argv) {
     const QStringList startFiles = commandLineFiles(application);
 
     QtDialogs dialogs;
-    WorkState state;
-    Form1 form(state, dialogs, makeConversionEngine(), Form1::Environment::standard());
-    std::unique_ptr<Form2> preview;
-    form.setPreviewWindow([&] {
+    PreviewSession state;
+    MainWindow form(state, dialogs, makeConversionEngine(), MainWindow::Environment::standard());
+    std::unique_ptr<SqlPreviewDialog> preview;
+    form.setPreviewWindow([&](StatementRunner& runner) {
         if (!preview)
-            preview = std::make_unique<Form2>(state, dialogs,
-                                              applicationErrorReporter(dialogs, &form), &form);
-        preview->showModal();
+            preview = std::make_unique<SqlPreviewDialog>(
+                state, dialogs, applicationErrorReporter(dialogs, &form), &form);
+        return preview->showModal(runner);
     });
-    form.Form_Load();
+    form.restoreSettings();
     if (!startFiles.isEmpty()) form.dropNames(startFiles);
     form.show();
     return application.exec();
