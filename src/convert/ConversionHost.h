@@ -12,6 +12,12 @@ struct ConversionOptions {
     bool preview = false;          // Check1 ticked
     bool previewPerFile = true;    // Option1
     bool previewPerTable = false;  // Option2
+    // "Carry keys, autonumbers and relationships"
+    bool carryDesign = true;
+    // "Add a key column where a table has none"
+    bool addKeyColumns = false;
+    // "Keep Access number types"
+    bool accessNumberTypes = false;
 };
 
 class ConversionHost {
