@@ -86,6 +86,11 @@ std::string defaultText(const DefaultLiteral& literal, const ColumnMapping& colu
     std::string out;
     switch (column.form) {
     case ValueForm::Number:
+        // A fraction would be cut silently by a whole-number column.
+        if (literal.kind == DefaultLiteral::Kind::Number &&
+            column.columnType.find("INT") != std::string::npos &&
+            literal.text.find('.') != std::string::npos)
+            return {};
         if (literal.kind == DefaultLiteral::Kind::Number) return literal.text;
         if (literal.kind == DefaultLiteral::Kind::Boolean)
             return literal.text == "TRUE" ? "-1" : "0";
