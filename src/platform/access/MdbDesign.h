@@ -3,6 +3,7 @@
 // table definition, field properties (Required, DefaultValue) in the catalog's property blob,
 // relationships as rows of MSysRelationships.
 
+#include "FieldProperties.h"
 #include "MdbHandles.h"
 #include "convert/TableDesign.h"
 
@@ -10,12 +11,6 @@
 #include <string>
 
 namespace varrowmere {
-
-// Properties of the fields of one table, by field name (name → value text). Booleans read
-// "yes"/"no". A blob that is not a property blob, or is damaged, gives what was read before
-// the damage.
-std::map<std::string, std::map<std::string, std::string>>
-parseFieldProperties(const std::string& blob);
 
 // The keys, indexes and field rules of a table whose definition and columns are read.
 // `properties` is the table's raw property blob from the catalog.
