@@ -28,10 +28,8 @@ void DesignCarrier::readTable(SourceDatabase& database, const std::string& name)
 
 std::string DesignCarrier::createTableStatement(const TableSchema& schema) {
     keyAdded_ = options_.addKeyColumns && !design_.hasPrimaryKey();
-    if (!keyAdded_) return varrowmere::createTableStatement(schema);
-    return "CREATE TABLE " + schema.quotedName + "( " +
-           addedKeyColumnDefinition(addedKeyColumnName(schema.fields)) + ", " +
-           schema.columnDefinitions + " )";
+    if (!keyAdded_ && !design_.hasPrimaryKey()) return varrowmere::createTableStatement(schema);
+    return designedCreateTableStatement(schema, design_, names_, options_.addKeyColumns);
 }
 
 void DesignCarrier::markDatatypes(DatatypeList& datatypes, int firstRow,

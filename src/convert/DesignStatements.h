@@ -1,8 +1,10 @@
 #pragma once
-// The statements that carry a table's design into the document (HSQLDB 1.8 syntax): primary
-// key, identity, NOT NULL, defaults, unique constraints, indexes and foreign keys. They run
-// after the table's rows (foreign keys after every table of the file), so that a rule the stored
-// rows break is rejected on its own and costs no row.
+// The statements that carry a table's design into the document (HSQLDB 1.8 syntax). The primary
+// key goes into CREATE TABLE: Access never stores rows that break a primary key, and adding one
+// to a filled table makes the engine copy the whole table (twice for an identity column).
+// Everything else (NOT NULL, defaults, unique constraints, indexes, the identity's next value,
+// foreign keys) runs after the table's rows, foreign keys after every table of the file, so a
+// rule the stored rows break is rejected on its own and costs no row.
 
 #include "Statements.h"
 #include "TableDesign.h"
@@ -42,6 +44,12 @@ std::string addedKeyColumnName(const std::vector<Field>& fields);
 // The identity column definition that goes first into CREATE TABLE for such a table.
 std::string addedKeyColumnDefinition(const std::string& name);
 
+// CREATE TABLE with the table's primary key as a named constraint, its autonumber key as an
+// identity column (numbering from the value set after the rows), or, with addKeyColumn and no
+// key of its own, an added identity key column first.
+std::string designedCreateTableStatement(const TableSchema& schema, const TableDesign& design,
+                                         DocumentNames& names, bool addKeyColumn);
+
 // The identity column a design gets: an incrementing autonumber that is the whole primary key
 // (the engine allows an identity column only as the primary key). Empty otherwise.
 std::optional<size_t> identityField(const TableSchema& schema, const TableDesign& design);
@@ -51,8 +59,8 @@ struct DesignNotes {
     std::vector<std::string> notCarried; // "Orders.Placed: default value =Now() not carried"
 };
 
-// The statements for one filled table, in the order they run: primary key, identity restart,
-// NOT NULL, defaults, unique constraints, indexes. `nextIdentity` is one past the largest value
+// The statements for one filled table, in the order they run: the identity's next value, NOT
+// NULL, defaults, unique constraints, indexes. `nextIdentity` is one past the largest value
 // stored in the identity column (1 for an empty table). Fields that are not transferred and
 // indexes over them are passed over.
 std::vector<std::string> tableDesignStatements(const TableSchema& schema, const TableDesign& design,

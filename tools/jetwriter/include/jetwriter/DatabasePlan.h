@@ -58,8 +58,8 @@ std::vector<DatabasePlan> fixtureDatabases();
 // Keys, indexes, autonumbers, field rules and relationships, for the tests of carrying a
 // database's design (written in both formats too).
 std::vector<DatabasePlan> designFixtureDatabases();
-// One table of the given number of rows: ID, Name, Born, plus Byte, Integer, Currency, Boolean
-// and Memo columns.
+// One table of the given number of rows: ID (an autonumber primary key), Name, Born, plus Byte,
+// Integer, Currency, Boolean and Memo columns.
 DatabasePlan benchmarkDatabase(std::uint64_t rows);
 
 } // namespace varrowmere::jet
