@@ -23,8 +23,8 @@ mkdir "$work/out"
 
 read -r export_s export_kb < <(measure mdb-export "$work/bench.mdb" "$table")
 read -r convert_s convert_kb < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
-# The same run without the table's design: what the primary key and identity added after the
-# rows cost is the difference.
+# The same run without the table's design: what carrying it costs (the key in CREATE TABLE,
+# kept up while the rows go in, and the identity's next value set after them) is the difference.
 rm -f "$work/out/"*.odb
 read -r nokeys_s nokeys_kb < <(measure "$bin/varrowmere-convert" --no-keys -o "$work/out" "$work/bench.mdb")
 awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v es="$export_s" -v ek="$export_kb" \
@@ -33,7 +33,7 @@ awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v es="$export_s" -v ek=
     printf "mdb-export of the same table: %.2f s = %.0f rows/s, peak memory %.0f MB\n", es, r / es, ek / 1024
     printf "conversion time / mdb-export time: %.1f\n", cs / es
     printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024
-    printf "primary key and identity after the rows: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
+    printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
 }'
 
 mkdir "$work/small" "$work/small-out"

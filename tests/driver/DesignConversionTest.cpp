@@ -244,6 +244,27 @@ TEST_P(DesignConversion, PreviewListsDesignStatementsWhereTheyRun) {
     EXPECT_EQ(datatypes[1].marks, "required");
 }
 
+TEST_P(DesignConversion, PreviewPerTableShowsTheRelationshipsLast) {
+    host.opts.preview = true;
+    host.opts.previewPerFile = false;
+    host.opts.previewPerTable = true;
+    std::vector<std::vector<std::string>> previews;
+    host.onShowPreview = [&] {
+        previews.emplace_back();
+        for (int i = 1; i <= state.statements.count(); ++i)
+            previews.back().push_back(state.statements.text(i));
+        state.SQLFormCancel = false;
+    };
+    convert();
+    // One preview per table, then one for the foreign keys of the file.
+    ASSERT_EQ(previews.size(), 7u);
+    EXPECT_EQ(previews[0].back(),
+              "CREATE INDEX \"Customers_Country\" ON \"Customers\" (\"Country\")");
+    ASSERT_EQ(previews[6].size(), 3u);
+    for (const std::string& statement : previews[6])
+        EXPECT_NE(statement.find("FOREIGN KEY"), std::string::npos) << statement;
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DesignConversion,
                          ::testing::Values(jet::Format::Jet4, jet::Format::Ace12),
                          [](const auto& info) {
