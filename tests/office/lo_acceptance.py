@@ -173,14 +173,17 @@ def check_design(context, databases, path, failures):
         rowset.CommandType = 0  # TABLE
         rowset.Command = "Customers"
         rowset.execute()
-        if not rowset.first():
-            failures.append(f"{path}: Customers has no row")
-        else:
-            rowset.updateString(rowset.findColumn("Status"), "edited in Base")
-            rowset.updateRow()
-        rowset.moveToInsertRow()
-        rowset.updateString(rowset.findColumn("Name"), "Added in Base")
-        rowset.insertRow()
+        try:
+            if not rowset.first():
+                failures.append(f"{path}: Customers has no row")
+            else:
+                rowset.updateString(rowset.findColumn("Status"), "edited in Base")
+                rowset.updateRow()
+            rowset.moveToInsertRow()
+            rowset.updateString(rowset.findColumn("Name"), "Added in Base")
+            rowset.insertRow()
+        except Exception as error:  # a read-only table refuses: "Function sequence error"
+            failures.append(f"{path}: editing Customers failed: {error}")
         rowset.dispose()
         added = query(connection, "SELECT \"ID\" FROM \"Customers\" WHERE \"Name\" = 'Added in Base'")
         if added != ["10"]:
