@@ -78,10 +78,10 @@ int main(int argc, char* argv[]) {
     if (files.empty()) return 1;
 
     cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
-    WorkState state;
+    PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [] { return std::make_unique<HsqldbOffice>(); }});
-    driver.PushButton7_Click(host);
+    driver.run(host);
 
     const ConversionSummary& s = driver.lastSummary();
     std::printf("%d of %zu files converted, %d tables, %lld rows written, %d statements "

@@ -9,7 +9,7 @@
 #include "SourceDatabase.h"
 #include "Statements.h"
 #include "TableDesign.h"
-#include "WorkState.h"
+#include "PreviewSession.h"
 
 #include <optional>
 #include <set>

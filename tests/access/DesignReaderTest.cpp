@@ -22,7 +22,7 @@ class DesignReader : public ::testing::TestWithParam<jet::Format> {
         path = fs::temp_directory_path() / ("design-reader-" + std::to_string(::getpid()) +
                                             jet::fileExtension(GetParam()));
         jet::writeDatabase(plan, path, GetParam());
-        database = MdbSourceProvider().open(connectionStringFor(path.string()));
+        database = MdbSourceProvider().open(path.string());
     }
     void TearDown() override {
         database.reset();

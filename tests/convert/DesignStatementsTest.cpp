@@ -11,7 +11,7 @@ using namespace varrowmere;
 
 namespace {
 
-Field field(const std::string& name, int16_t type, int32_t size = 4) {
+Field field(const std::string& name, FieldType type, int32_t size = 4) {
     Field f;
     f.name = name;
     f.type = type;
@@ -61,15 +61,15 @@ TEST(DesignStatements, NamesAreUniqueInTheDocumentWhateverTheLetterCase) {
 }
 
 TEST(DesignStatements, AddedKeyColumnAvoidsTakenNames) {
-    EXPECT_EQ(addedKeyColumnName({field("Name", AdoType::VarWChar)}), "ID");
-    EXPECT_EQ(addedKeyColumnName({field("id", AdoType::VarWChar)}), "ID1");
-    EXPECT_EQ(addedKeyColumnName({field("ID", AdoType::Integer), field("Id1", AdoType::Integer)}),
+    EXPECT_EQ(addedKeyColumnName({field("Name", FieldType::Text)}), "ID");
+    EXPECT_EQ(addedKeyColumnName({field("id", FieldType::Text)}), "ID1");
+    EXPECT_EQ(addedKeyColumnName({field("ID", FieldType::LongInteger), field("Id1", FieldType::LongInteger)}),
               "ID2");
 }
 
 TEST(DesignStatements, OnlyAnAutonumberThatIsTheWholeKeyBecomesAnIdentity) {
     const TableSchema schema =
-        schemaOf({field("A", AdoType::Integer), field("B", AdoType::Integer)});
+        schemaOf({field("A", FieldType::LongInteger), field("B", FieldType::LongInteger)});
     TableDesign design;
     design.fields = {{"A", AutoNumberKind::Increment, false, {}}, {"B", AutoNumberKind::None, false, {}}};
     design.primaryKey = {"A"};
@@ -89,7 +89,7 @@ TEST(DesignStatements, OnlyAnAutonumberThatIsTheWholeKeyBecomesAnIdentity) {
 
 TEST(DesignStatements, KeyGoesIntoCreateTableAndIdentityNumbersOnAfterTheRows) {
     const TableSchema schema =
-        schemaOf({field("ID", AdoType::Integer), field("Name", AdoType::VarWChar, 10)});
+        schemaOf({field("ID", FieldType::LongInteger), field("Name", FieldType::Text, 10)});
     TableDesign design;
     design.fields = {{"ID", AutoNumberKind::Increment, false, {}},
                      {"Name", AutoNumberKind::None, false, {}}};
@@ -114,8 +114,8 @@ TEST(DesignStatements, DefaultsFollowTheColumnTheyGoInto) {
     // A Byte field is written as VARCHAR by default, as SMALLINT with Access number types.
     for (const bool accessTypes : {false, true}) {
         const TableSchema schema = schemaOf(
-            {field("N", AdoType::UnsignedTinyInt, 1), field("F", AdoType::Boolean, 2),
-             field("S", AdoType::VarWChar, 10)},
+            {field("N", FieldType::Byte, 1), field("F", FieldType::Boolean, 2),
+             field("S", FieldType::Text, 10)},
             accessTypes);
         TableDesign design;
         design.fields = {{"N", AutoNumberKind::None, true, "7"},
@@ -136,7 +136,7 @@ TEST(DesignStatements, DefaultsFollowTheColumnTheyGoInto) {
 
 TEST(DesignStatements, IndexesOverFieldsNotTransferredArePassedOver) {
     const TableSchema schema =
-        schemaOf({field("A", AdoType::Integer), field("Pic", AdoType::LongVarBinary)});
+        schemaOf({field("A", FieldType::LongInteger), field("Pic", FieldType::OleObject)});
     TableDesign design;
     design.indexes = {{"ByPic", {"Pic"}, false}, {"ByA", {"A"}, true}};
     DocumentNames names;
@@ -158,22 +158,22 @@ TEST(DesignStatements, OnlyEnforcedRelationshipsBecomeForeignKeys) {
 }
 
 TEST(TypeMapping, AccessNumberTypes) {
-    const std::vector<std::pair<int16_t, std::string>> cases = {
-        {AdoType::UnsignedTinyInt, "SMALLINT"}, {AdoType::SmallInt, "SMALLINT"},
-        {AdoType::Integer, "INTEGER"},          {AdoType::BigInt, "BIGINT"},
-        {AdoType::Currency, "DECIMAL(19,4)"},   {AdoType::Single, "REAL"},
-        {AdoType::Double, "DOUBLE"},            {AdoType::VarWChar, "VARCHAR(25)"},
+    const std::vector<std::pair<FieldType, std::string>> cases = {
+        {FieldType::Byte, "SMALLINT"}, {FieldType::Integer, "SMALLINT"},
+        {FieldType::LongInteger, "INTEGER"},          {FieldType::LargeNumber, "BIGINT"},
+        {FieldType::Currency, "DECIMAL(19,4)"},   {FieldType::Single, "REAL"},
+        {FieldType::Double, "DOUBLE"},            {FieldType::Text, "VARCHAR(25)"},
     };
     for (const auto& [type, column] : cases) {
         const ColumnMapping mapping = mapField(field("F", type, 10), nullptr, true);
-        EXPECT_EQ(mapping.columnType, " " + column + " ") << type;
-        EXPECT_EQ(mapping.baseLabel, column) << type;
+        EXPECT_EQ(mapping.columnType, " " + column + " ") << typeCode(type);
+        EXPECT_EQ(mapping.baseLabel, column) << typeCode(type);
     }
-    Field decimal = field("D", AdoType::Numeric, 16);
+    Field decimal = field("D", FieldType::Decimal, 16);
     decimal.precision = 12;
     decimal.scale = 3;
     EXPECT_EQ(mapField(decimal, nullptr, true).columnType, " NUMERIC(12,3) ");
     EXPECT_EQ(mapField(decimal, nullptr, true).form, ValueForm::Number);
     // Off, the mapping stays as it was.
-    EXPECT_EQ(mapField(field("F", AdoType::Currency, 8)).columnType, " VARCHAR(25) ");
+    EXPECT_EQ(mapField(field("F", FieldType::Currency, 8)).columnType, " VARCHAR(25) ");
 }

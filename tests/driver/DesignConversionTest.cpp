@@ -38,7 +38,7 @@ class DesignConversion : public ::testing::TestWithParam<jet::Format> {
     void convert() {
         ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                         [] { return std::make_unique<HsqldbOffice>(); }});
-        driver.PushButton7_Click(host);
+        driver.run(host);
         summary = driver.lastSummary();
     }
 
@@ -59,7 +59,7 @@ class DesignConversion : public ::testing::TestWithParam<jet::Format> {
 
     ScratchFolder in, out;
     fs::path source;
-    WorkState state;
+    PreviewSession state;
     ScriptedHost host;
     ConversionSummary summary;
 };
@@ -206,12 +206,12 @@ TEST_P(DesignConversion, PreviewListsDesignStatementsWhereTheyRun) {
     host.opts.preview = true;
     std::vector<std::string> statements;
     std::vector<DatatypeRow> datatypes;
-    host.onShowPreview = [&] {
+    host.onShowPreview = [&](StatementRunner&) {
         for (int i = 1; i <= state.statements.count(); ++i)
             statements.push_back(state.statements.text(i));
         for (int i = 1; i <= state.datatypes.count(); ++i)
             datatypes.push_back(state.datatypes.row(i));
-        state.SQLFormOK = true;
+        return PreviewDecision::RunAll;
     };
     convert();
     ASSERT_FALSE(statements.empty());
@@ -249,11 +249,11 @@ TEST_P(DesignConversion, PreviewPerTableShowsTheRelationshipsLast) {
     host.opts.previewPerFile = false;
     host.opts.previewPerTable = true;
     std::vector<std::vector<std::string>> previews;
-    host.onShowPreview = [&] {
+    host.onShowPreview = [&](StatementRunner&) {
         previews.emplace_back();
         for (int i = 1; i <= state.statements.count(); ++i)
             previews.back().push_back(state.statements.text(i));
-        state.SQLFormCancel = false;
+        return PreviewDecision::RunAll;
     };
     convert();
     // One preview per table, then one for the foreign keys of the file.
