@@ -6,10 +6,10 @@
 
 #include "ConversionHost.h"
 #include "DesignStatements.h"
+#include "PreviewSession.h"
 #include "SourceDatabase.h"
 #include "Statements.h"
 #include "TableDesign.h"
-#include "PreviewSession.h"
 
 #include <optional>
 #include <set>

@@ -131,7 +131,8 @@ DefaultLiteral parseDefaultValue(const std::string& stored) {
     for (char quote : {'"', '\''})
         if (auto inner = unquoted(text, quote)) return {DefaultLiteral::Kind::Text, *inner};
     const std::string word = upper(text);
-    if (word == "TRUE" || word == "YES" || word == "ON") return {DefaultLiteral::Kind::Boolean, "TRUE"};
+    if (word == "TRUE" || word == "YES" || word == "ON")
+        return {DefaultLiteral::Kind::Boolean, "TRUE"};
     if (word == "FALSE" || word == "NO" || word == "OFF")
         return {DefaultLiteral::Kind::Boolean, "FALSE"};
     return {DefaultLiteral::Kind::Expression, text};
@@ -218,9 +219,9 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
         // A GUID autonumber's default (GenGUID()) is how the source numbers it: noted below.
         if (field->defaultValue && field->autoNumber != AutoNumberKind::Guid) {
             const DefaultLiteral literal = parseDefaultValue(*field->defaultValue);
-            const std::string text =
-                literal.kind == DefaultLiteral::Kind::Expression ? std::string()
-                                                                  : defaultText(literal, column);
+            const std::string text = literal.kind == DefaultLiteral::Kind::Expression
+                                         ? std::string()
+                                         : defaultText(literal, column);
             if (text.empty())
                 note(field->name, "default value " + *field->defaultValue + " not carried");
             else
@@ -241,8 +242,7 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
             note(index.name, "index over a field that is not transferred");
             continue;
         }
-        const std::string name =
-            sql::quotedIdentifier(names.claim(schema.name + "_" + index.name));
+        const std::string name = sql::quotedIdentifier(names.claim(schema.name + "_" + index.name));
         if (index.unique)
             out.push_back(alter + " ADD CONSTRAINT " + name + " UNIQUE (" + columns + ")");
         else
@@ -255,12 +255,11 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
 std::string foreignKeyStatement(const Relationship& r, DocumentNames& names) {
     if (!r.enforced || r.columns.empty() || r.columns.size() != r.referencedColumns.size())
         return {};
-    std::string text = "ALTER TABLE " + sql::quotedIdentifier(r.table) + " ADD CONSTRAINT " +
-                       sql::quotedIdentifier(
-                           names.claim(r.name.empty() ? "FK_" + r.table : r.name)) +
-                       " FOREIGN KEY (" + quotedList(r.columns) + ") REFERENCES " +
-                       sql::quotedIdentifier(r.referencedTable) + " (" +
-                       quotedList(r.referencedColumns) + ")";
+    std::string text =
+        "ALTER TABLE " + sql::quotedIdentifier(r.table) + " ADD CONSTRAINT " +
+        sql::quotedIdentifier(names.claim(r.name.empty() ? "FK_" + r.table : r.name)) +
+        " FOREIGN KEY (" + quotedList(r.columns) + ") REFERENCES " +
+        sql::quotedIdentifier(r.referencedTable) + " (" + quotedList(r.referencedColumns) + ")";
     if (r.cascadeDelete) text += " ON DELETE CASCADE";
     if (r.cascadeUpdate) text += " ON UPDATE CASCADE";
     return text;

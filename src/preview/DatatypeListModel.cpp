@@ -23,9 +23,10 @@ int DatatypeListModel::columnCount(const QModelIndex& parent) const {
 QVariant DatatypeListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole || index.row() >= list_.count()) return {};
     const DatatypeRow& row = list_.row(index.row() + 1);
-    const std::string& cell = index.column() == 0   ? row.table
-                              : index.column() == 4 ? row.marks
-                                                    : row.subItems[static_cast<size_t>(index.column() - 1)];
+    const std::string& cell = index.column() == 0 ? row.table
+                              : index.column() == 4
+                                  ? row.marks
+                                  : row.subItems[static_cast<size_t>(index.column() - 1)];
     return QString::fromStdString(cell);
 }
 

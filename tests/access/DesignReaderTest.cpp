@@ -19,8 +19,8 @@ class DesignReader : public ::testing::TestWithParam<jet::Format> {
   protected:
     void SetUp() override {
         const jet::DatabasePlan plan = jet::designFixtureDatabases().front();
-        path = fs::temp_directory_path() / ("design-reader-" + std::to_string(::getpid()) +
-                                            jet::fileExtension(GetParam()));
+        path = fs::temp_directory_path() /
+               ("design-reader-" + std::to_string(::getpid()) + jet::fileExtension(GetParam()));
         jet::writeDatabase(plan, path, GetParam());
         database = MdbSourceProvider().open(path.string());
     }

@@ -3,6 +3,7 @@
 // Whether the engine accepts the statements is checked by the driver's design tests.
 
 #include "convert/DesignStatements.h"
+
 #include "convert/TypeMapping.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST(DesignStatements, NamesAreUniqueInTheDocumentWhateverTheLetterCase) {
 TEST(DesignStatements, AddedKeyColumnAvoidsTakenNames) {
     EXPECT_EQ(addedKeyColumnName({field("Name", FieldType::Text)}), "ID");
     EXPECT_EQ(addedKeyColumnName({field("id", FieldType::Text)}), "ID1");
-    EXPECT_EQ(addedKeyColumnName({field("ID", FieldType::LongInteger), field("Id1", FieldType::LongInteger)}),
+    EXPECT_EQ(addedKeyColumnName(
+                  {field("ID", FieldType::LongInteger), field("Id1", FieldType::LongInteger)}),
               "ID2");
 }
 
@@ -71,7 +73,8 @@ TEST(DesignStatements, OnlyAnAutonumberThatIsTheWholeKeyBecomesAnIdentity) {
     const TableSchema schema =
         schemaOf({field("A", FieldType::LongInteger), field("B", FieldType::LongInteger)});
     TableDesign design;
-    design.fields = {{"A", AutoNumberKind::Increment, false, {}}, {"B", AutoNumberKind::None, false, {}}};
+    design.fields = {{"A", AutoNumberKind::Increment, false, {}},
+                     {"B", AutoNumberKind::None, false, {}}};
     design.primaryKey = {"A"};
     EXPECT_EQ(identityField(schema, design), std::optional<size_t>(0));
     design.primaryKey = {"A", "B"}; // the engine allows an identity column only as the key
@@ -113,23 +116,22 @@ TEST(DesignStatements, KeyGoesIntoCreateTableAndIdentityNumbersOnAfterTheRows) {
 TEST(DesignStatements, DefaultsFollowTheColumnTheyGoInto) {
     // A Byte field is written as VARCHAR by default, as SMALLINT with Access number types.
     for (const bool accessTypes : {false, true}) {
-        const TableSchema schema = schemaOf(
-            {field("N", FieldType::Byte, 1), field("F", FieldType::Boolean, 2),
-             field("S", FieldType::Text, 10)},
-            accessTypes);
+        const TableSchema schema =
+            schemaOf({field("N", FieldType::Byte, 1), field("F", FieldType::Boolean, 2),
+                      field("S", FieldType::Text, 10)},
+                     accessTypes);
         TableDesign design;
         design.fields = {{"N", AutoNumberKind::None, true, "7"},
                          {"F", AutoNumberKind::None, false, "No"},
                          {"S", AutoNumberKind::None, false, "\"it's\""}};
         DocumentNames names;
         const auto statements = tableDesignStatements(schema, design, 1, names);
-        EXPECT_EQ(statements,
-                  (std::vector<std::string>{
-                      R"(ALTER TABLE "T" ALTER COLUMN "N" SET NOT NULL)",
-                      std::string(R"(ALTER TABLE "T" ALTER COLUMN "N" SET DEFAULT )") +
-                          (accessTypes ? "7" : "'7'"),
-                      R"(ALTER TABLE "T" ALTER COLUMN "F" SET DEFAULT FALSE)",
-                      R"(ALTER TABLE "T" ALTER COLUMN "S" SET DEFAULT 'it''s')"}))
+        EXPECT_EQ(statements, (std::vector<std::string>{
+                                  R"(ALTER TABLE "T" ALTER COLUMN "N" SET NOT NULL)",
+                                  std::string(R"(ALTER TABLE "T" ALTER COLUMN "N" SET DEFAULT )") +
+                                      (accessTypes ? "7" : "'7'"),
+                                  R"(ALTER TABLE "T" ALTER COLUMN "F" SET DEFAULT FALSE)",
+                                  R"(ALTER TABLE "T" ALTER COLUMN "S" SET DEFAULT 'it''s')"}))
             << accessTypes;
     }
 }
@@ -159,10 +161,10 @@ TEST(DesignStatements, OnlyEnforcedRelationshipsBecomeForeignKeys) {
 
 TEST(TypeMapping, AccessNumberTypes) {
     const std::vector<std::pair<FieldType, std::string>> cases = {
-        {FieldType::Byte, "SMALLINT"}, {FieldType::Integer, "SMALLINT"},
-        {FieldType::LongInteger, "INTEGER"},          {FieldType::LargeNumber, "BIGINT"},
-        {FieldType::Currency, "DECIMAL(19,4)"},   {FieldType::Single, "REAL"},
-        {FieldType::Double, "DOUBLE"},            {FieldType::Text, "VARCHAR(25)"},
+        {FieldType::Byte, "SMALLINT"},          {FieldType::Integer, "SMALLINT"},
+        {FieldType::LongInteger, "INTEGER"},    {FieldType::LargeNumber, "BIGINT"},
+        {FieldType::Currency, "DECIMAL(19,4)"}, {FieldType::Single, "REAL"},
+        {FieldType::Double, "DOUBLE"},          {FieldType::Text, "VARCHAR(25)"},
     };
     for (const auto& [type, column] : cases) {
         const ColumnMapping mapping = mapField(field("F", type, 10), nullptr, true);

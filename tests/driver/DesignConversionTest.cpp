@@ -80,14 +80,13 @@ TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
               std::string::npos);
 
     OdbDatabase db = document();
-    EXPECT_EQ(primaryKeys(db), (Rows{row({"Customers", "ID", "1"}),
-                                    row({"OrderLines", "OrderID", "1"}),
-                                    row({"OrderLines", "Line", "2"}),
-                                    row({"Orders", "OrderID", "1"})}));
+    EXPECT_EQ(primaryKeys(db),
+              (Rows{row({"Customers", "ID", "1"}), row({"OrderLines", "OrderID", "1"}),
+                    row({"OrderLines", "Line", "2"}), row({"Orders", "OrderID", "1"})}));
     // Cascade rules as JDBC numbers them: 0 cascade, 3 no action. The relationship that is not
     // enforced is not carried; the one the stored rows break was rejected, its rows stay.
     EXPECT_EQ(foreignKeys(db), (Rows{row({"OrderLines", "OrderID", "Orders", "OrderID", "3", "3"}),
-                                    row({"Orders", "CustomerID", "Customers", "ID", "0", "0"})}));
+                                     row({"Orders", "CustomerID", "Customers", "ID", "0", "0"})}));
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Visits\""), Rows{row({"2"})});
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Tags\""), Rows{row({"2"})});
 
@@ -187,10 +186,11 @@ TEST_P(DesignConversion, AccessNumberTypesKeepNumbersExact) {
     OdbDatabase db = document();
     std::vector<std::string> types;
     for (const ColumnInfo& c : db.columns("Customers"))
-        types.push_back(c.type + (c.size && c.type == "DECIMAL" ? "(" + std::to_string(*c.size) + ")" : ""));
-    EXPECT_EQ(types, (std::vector<std::string>{"INTEGER", "VARCHAR", "VARCHAR", "VARCHAR",
-                                               "DECIMAL(19)", "VARCHAR", "TIMESTAMP", "BOOLEAN",
-                                               "SMALLINT"}));
+        types.push_back(c.type +
+                        (c.size && c.type == "DECIMAL" ? "(" + std::to_string(*c.size) + ")" : ""));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"INTEGER", "VARCHAR", "VARCHAR", "VARCHAR", "DECIMAL(19)",
+                                        "VARCHAR", "TIMESTAMP", "BOOLEAN", "SMALLINT"}));
     EXPECT_EQ(db.query("SELECT SUM(\"Credit\") FROM \"Customers\""), Rows{row({"100.7345"})});
     // The default of the Integer field does not fit a whole-number column: left out, reported.
     EXPECT_EQ(db.query("SELECT COLUMN_DEF FROM INFORMATION_SCHEMA.SYSTEM_COLUMNS WHERE "

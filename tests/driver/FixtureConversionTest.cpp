@@ -14,9 +14,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <map>
 #include <set>
 
@@ -183,7 +183,8 @@ namespace {
 // The primary keys libmdb's own schema export finds: table → columns in key order.
 std::map<std::string, std::vector<std::string>> primaryKeysBySchemaExport(const std::string& path) {
     std::map<std::string, std::vector<std::string>> keys;
-    const std::string command = "mdb-schema --indexes --no-relations '" + path + "' mysql 2>/dev/null";
+    const std::string command =
+        "mdb-schema --indexes --no-relations '" + path + "' mysql 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return keys;
     std::string output;
@@ -198,8 +199,10 @@ std::map<std::string, std::vector<std::string>> primaryKeysBySchemaExport(const 
         const size_t lineEnd = output.find(");", at);
         if (nameEnd == std::string::npos || lineEnd == std::string::npos || nameEnd > lineEnd)
             continue;
-        std::vector<std::string>& columns = keys[output.substr(at + head.size(), nameEnd - at - head.size())];
-        const std::string list = output.substr(nameEnd + middle.size(), lineEnd - nameEnd - middle.size());
+        std::vector<std::string>& columns =
+            keys[output.substr(at + head.size(), nameEnd - at - head.size())];
+        const std::string list =
+            output.substr(nameEnd + middle.size(), lineEnd - nameEnd - middle.size());
         for (size_t q = list.find('`'); q != std::string::npos; q = list.find('`', q + 1)) {
             const size_t close = list.find('`', q + 1);
             if (close == std::string::npos) break;

@@ -36,8 +36,7 @@ std::string text16(const std::string& b, size_t at, size_t length) {
 }
 
 // One block of values: its name (empty for the table's own) and name-index → value entries.
-void readBlock(const std::string& b, size_t from, size_t end,
-               const std::vector<std::string>& names,
+void readBlock(const std::string& b, size_t from, size_t end, const std::vector<std::string>& names,
                std::map<std::string, std::map<std::string, std::string>>& out) {
     if (from + 6 > end) return;
     const size_t nameLength = load16(b, from + 4);

@@ -162,9 +162,8 @@ std::vector<Relationship> MdbSourceDatabase::relationships() {
             r.name = relationName;
             r.table = text(from);
             r.referencedTable = text(to);
-            list.push_back(relationshipFlags(r, row[grbit].kind == Value::Kind::Integer
-                                                    ? row[grbit].integer
-                                                    : 0));
+            list.push_back(relationshipFlags(
+                r, row[grbit].kind == Value::Kind::Integer ? row[grbit].integer : 0));
             pairs.emplace_back();
         }
         const int64_t position =

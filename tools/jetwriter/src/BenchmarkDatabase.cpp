@@ -10,11 +10,10 @@ DatabasePlan benchmarkDatabase(std::uint64_t rows) {
                                        "García",  "Kowalski", "Dubois"};
     TablePlan table;
     table.name = "People";
-    table.columns = {{"ID", T::Long, 0, 18, 0, true},
-                     {"Name", T::Text, 50},
-                     {"Born", T::DateTime},
-                     {"Shoe Size", T::Byte}, {"Visits", T::Integer}, {"Balance", T::Currency},
-                     {"Member", T::Boolean}, {"Notes", T::Memo}};
+    table.columns = {{"ID", T::Long, 0, 18, 0, true}, {"Name", T::Text, 50},
+                     {"Born", T::DateTime},           {"Shoe Size", T::Byte},
+                     {"Visits", T::Integer},          {"Balance", T::Currency},
+                     {"Member", T::Boolean},          {"Notes", T::Memo}};
     // An autonumber primary key, as most Access tables have.
     table.rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
     table.rowCount = rows;

@@ -74,8 +74,15 @@ void Catalog::setProperties(const std::string& name, std::vector<std::uint8_t> b
 }
 
 void Catalog::addSystemTable(const std::string& name, std::uint32_t definitionPage) {
-    entries_.push_back(
-        {name, std::int32_t(definitionPage), kTablesContainer, kTypeTable, kSystemFlags, {}, {}, {}, {}});
+    entries_.push_back({name,
+                        std::int32_t(definitionPage),
+                        kTablesContainer,
+                        kTypeTable,
+                        kSystemFlags,
+                        {},
+                        {},
+                        {},
+                        {}});
 }
 
 void Catalog::addLinkedTable(const std::string& name, const std::string& foreignName,

@@ -38,8 +38,8 @@ IndexDefinitions::IndexDefinitions(const std::string& tableName,
     bool primary = false;
     for (const IndexPlan& plan : plans) {
         const auto fail = [&](const std::string& what) {
-            throw JetWriterError("table \"" + tableName + "\", index \"" + plan.name + "\": " +
-                                 what);
+            throw JetWriterError("table \"" + tableName + "\", index \"" + plan.name +
+                                 "\": " + what);
         };
         IndexLayout l;
         l.plan = plan;

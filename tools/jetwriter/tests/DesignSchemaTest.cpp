@@ -76,18 +76,25 @@ INSTANTIATE_TEST_SUITE_P(Formats, DesignSchema, ::testing::Values(Format::Jet4, 
 TEST(DesignSchema, WriterRefusesDesignsThatDoNotFitTheTable) {
     const std::vector<Column> two{{"ID", T::Long}, {"Name", T::Text, 5}};
     const std::vector<std::pair<std::function<void(AccessWriter&)>, std::string>> cases = {
-        {[&](AccessWriter& w) { w.beginTable("T", two, {{{"K", {"Nope"}, true, true}}, {}}); },
+        {[&](AccessWriter& w) {
+             w.beginTable("T", two, {{{"K", {"Nope"}, true, true}}, {}});
+         },
          "index \"K\": no column \"Nope\""},
         {[&](AccessWriter& w) {
-             w.beginTable("T", two,
-                          {{{"A", {"ID"}, true, true}, {"B", {"Name"}, true, true}}, {}});
+             w.beginTable("T", two, {{{"A", {"ID"}, true, true}, {"B", {"Name"}, true, true}}, {}});
          },
          "index \"B\": a second primary key"},
-        {[&](AccessWriter& w) { w.beginTable("T", two, {{{"K", {}, false, false}}, {}}); },
+        {[&](AccessWriter& w) {
+             w.beginTable("T", two, {{{"K", {}, false, false}}, {}});
+         },
          "an index has 1 to 10 columns"},
-        {[&](AccessWriter& w) { w.beginTable("T", two, {{}, {{"Nope", true, ""}}}); },
+        {[&](AccessWriter& w) {
+             w.beginTable("T", two, {{}, {{"Nope", true, ""}}});
+         },
          "rule for no column \"Nope\""},
-        {[&](AccessWriter& w) { w.addRelationship({"R", "A", {"X"}, "B", {}, true, false, false}); },
+        {[&](AccessWriter& w) {
+             w.addRelationship({"R", "A", {"X"}, "B", {}, true, false, false});
+         },
          "needs a name, both tables and pairs of columns"},
     };
     for (const auto& [act, message] : cases) {
