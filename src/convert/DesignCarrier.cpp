@@ -27,8 +27,9 @@ void DesignCarrier::readTable(SourceDatabase& database, const std::string& name)
 }
 
 std::string DesignCarrier::createTableStatement(const TableSchema& schema) {
-    keyAdded_ = options_.addKeyColumns && !design_.hasPrimaryKey();
-    if (!keyAdded_ && !design_.hasPrimaryKey()) return varrowmere::createTableStatement(schema);
+    keyCarried_ = carriesPrimaryKey(schema, design_);
+    keyAdded_ = options_.addKeyColumns && !keyCarried_;
+    if (!keyAdded_ && !keyCarried_) return varrowmere::createTableStatement(schema);
     return designedCreateTableStatement(schema, design_, names_, options_.addKeyColumns);
 }
 
@@ -61,8 +62,7 @@ void DesignCarrier::beginRows(const TableSchema& schema) {
 
 std::vector<std::string> DesignCarrier::afterRows(const TableSchema& schema) {
     written_.insert(schema.name);
-    const bool hasKey = keyAdded_ || design_.hasPrimaryKey();
-    if (!hasKey) readOnly_.push_back(sourceName_ + ": " + schema.name);
+    if (!keyAdded_ && !keyCarried_) readOnly_.push_back(sourceName_ + ": " + schema.name);
     if (!options_.carryDesign) return {};
     DesignNotes notes;
     auto statements = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);

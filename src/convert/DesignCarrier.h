@@ -66,7 +66,8 @@ class DesignCarrier {
     std::set<std::string> written_;
     std::optional<size_t> identity_;
     int64_t maxIdentity_ = 0;
-    bool keyAdded_ = false;
+    bool keyCarried_ = false; // the table's own primary key is in CREATE TABLE
+    bool keyAdded_ = false;   // an identity key column was added
     std::vector<std::string> readOnly_;
     std::vector<std::string> notCarried_;
 };

@@ -44,6 +44,9 @@ std::string addedKeyColumnName(const std::vector<Field>& fields);
 // The identity column definition that goes first into CREATE TABLE for such a table.
 std::string addedKeyColumnDefinition(const std::string& name);
 
+// True when the table has a primary key whose fields are all transferred.
+bool carriesPrimaryKey(const TableSchema& schema, const TableDesign& design);
+
 // CREATE TABLE with the table's primary key as a named constraint, its autonumber key as an
 // identity column (numbering from the value set after the rows), or, with addKeyColumn and no
 // key of its own, an added identity key column first.
