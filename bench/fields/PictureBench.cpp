@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         auto database = sources.open(source);
         auto rows = database->openTable("Pictures");
         DatatypeList datatypes;
-        const TableSchema schema = describeTable("Pictures", rows->fields(), datatypes, nullptr, true);
+        const TableSchema schema = describeTable("Pictures", rows->fields(), datatypes, nullptr,
+                                                 {.carryBinary = true});
         InsertBuilder builder(schema);
         size_t bytes = 0;
         for (; !rows->atEnd(); rows->moveNext()) {

@@ -12,6 +12,9 @@ struct CommandLine {
     std::string outputFolder;        // -o DIR
     bool besideSource = false;       // --beside-source
     bool carryBinary = false;        // --binary
+    bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
+    bool addKeys = false;            // --add-keys: a key column where a table has none
+    bool accessTypes = false;        // --access-types: keep Access number types
     bool help = false;
     bool version = false;
 };

@@ -1,7 +1,7 @@
 #include "ConversionDriver.h"
 
 #include "ComplexFields.h"
-
+#include "DesignCarrier.h"
 #include "ErrorTrap.h"
 #include "Paths.h"
 #include "Product.h"
@@ -21,6 +21,10 @@ constexpr std::string_view Done = "Done.";
 // Beyond this much hexadecimal text of binary values the preview list is slow to show, and the
 // progress text says why.
 constexpr size_t LargePreviewBinary = 10u << 20;
+
+MappingOptions mappingOptions(const ConversionOptions& options) {
+    return {.carryBinary = options.carryBinary, .accessNumberTypes = options.accessNumberTypes};
+}
 
 std::string largePreviewNote(size_t bytes) {
     return " (the statement list holds " + std::to_string(bytes >> 20) +
@@ -46,6 +50,8 @@ class ConversionDriver::Run {
         if (trap_.test(100, [&] { return state_.running; })) return;
         trap_.step(102, [&] { state_.running = true; });
         convertAll();
+        summary_.readOnlyTables = design_.readOnlyTables();
+        summary_.notCarried = design_.notCarried();
         trap_.step(458, [&] { state_.running = false; });
     }
 
@@ -128,11 +134,17 @@ class ConversionDriver::Run {
         if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
 
         bool abandon = false;
+        design_.beginFile(options_, source_);
+        bool tablesEnded = false;
         for (const TableEntry& table : tables) {
             if (trap_.test(182, [&] { return table.type == "TABLE"; })) {
-                if (!convertTable(*database, table.name)) break;
+                if (!convertTable(*database, table.name)) {
+                    tablesEnded = true;
+                    break;
+                }
             }
         }
+        if (!tablesEnded && sourceOpen) carryRelationships(*database);
 
         if (trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
             PreviewDecision decision = PreviewDecision::Stop;
@@ -172,8 +184,8 @@ class ConversionDriver::Run {
         if (!trap_.step(184, [&] { rows = database.openTable(name); })) return true;
         ++summary_.tables;
         std::vector<std::string> complexFields;
-        if (options_.carryBinary) rows = expandComplexFields(database, name, std::move(rows),
-                                                             complexFields);
+        if (options_.carryBinary)
+            rows = expandComplexFields(database, name, std::move(rows), complexFields);
 
         std::string quotedName;
         trap_.step(186, [&] { quotedName = sql::quotedIdentifier(name); });
@@ -184,11 +196,15 @@ class ConversionDriver::Run {
             trap_.step(196, [&] { state_.datatypes.clear(); });
         }
 
+        // A design that cannot be read leaves the table to be converted without it.
+        if (!trap_.step(197, [&] { design_.readTable(database, name); })) design_.clearTable();
         TableSchema schema;
+        const int firstDatatype = state_.datatypes.count() + 1;
         trap_.step(198, [&] {
             schema = describeTable(name, rows->fields(), state_.datatypes, &trap_,
-                                   options_.carryBinary);
+                                   mappingOptions(options_));
         });
+        trap_.step(199, [&] { design_.markDatatypes(state_.datatypes, firstDatatype, schema); });
         reportFieldsNotCarried(name, rows->fields());
         const bool hasColumns = trap_.step(262, [&] {
             if (!schema.hasColumns())
@@ -196,8 +212,14 @@ class ConversionDriver::Run {
                     "Table " + name + " has no field that can be transferred; it is skipped.");
         });
         if (hasColumns) {
-            deliver(264, createTableStatement(schema), false);
+            deliver(264, design_.createTableStatement(schema), false);
             copyRows(*rows, schema);
+            // Indexes and field rules come after the rows: a rule the stored rows break is
+            // rejected on its own and costs no row.
+            std::vector<std::string> after;
+            trap_.step(361, [&] { after = design_.afterRows(schema); });
+            for (const std::string& statement : after)
+                deliver(264, statement, false);
             for (const std::string& field : complexFields)
                 copyComplexValues(database, name, field);
         }
@@ -210,8 +232,11 @@ class ConversionDriver::Run {
         return true;
     }
 
-    void copyRows(RowSource& rows, const TableSchema& schema) {
+    // `watchIdentity`: the rows are the table whose design was read last, and its identity
+    // column's largest value is watched (not for the value tables of complex fields).
+    void copyRows(RowSource& rows, const TableSchema& schema, bool watchIdentity = true) {
         InsertBuilder builder(schema);
+        if (watchIdentity) design_.beginRows(schema);
         int32_t recordCount = 0;
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
@@ -226,6 +251,7 @@ class ConversionDriver::Run {
                 host_.setProgressText(text);
             });
             // A value that cannot be written has been reported; its row is not run.
+            if (watchIdentity) design_.observe(rows.row());
             if (!builder.build(rows.row(), &trap_)) {
                 ++summary_.statementsRejected;
             } else {
@@ -270,11 +296,13 @@ class ConversionDriver::Run {
         const std::string name = complexTableName(table, field);
         TableSchema schema;
         if (!trap_.step(198, [&] {
-                schema = describeTable(name, values->fields(), state_.datatypes, &trap_, true);
+                MappingOptions mapping = mappingOptions(options_);
+                mapping.carryBinary = true; // the files of attachments
+                schema = describeTable(name, values->fields(), state_.datatypes, &trap_, mapping);
             }))
             return;
         deliver(264, createTableStatement(schema), false);
-        copyRows(*values, schema);
+        copyRows(*values, schema, false);
     }
 
     void reportFieldsNotCarried(const std::string& table, const std::vector<Field>& fields) {
@@ -285,6 +313,24 @@ class ConversionDriver::Run {
             host_.reportFieldNotCarried(text);
             summary_.fieldsNotCarried.push_back(std::move(text));
         }
+    }
+
+    // The foreign keys of the file's enforced relationships, once every table is filled: a last
+    // group of statements (with a preview of its own when each table has one; leaving it
+    // ends the file as leaving a table's preview does).
+    void carryRelationships(SourceDatabase& database) {
+        std::vector<std::string> statements;
+        table_.clear();
+        trap_.step(374, [&] { statements = design_.relationshipStatements(database); });
+        if (statements.empty()) return;
+        const bool ownPreview = options_.preview && options_.previewPerTable;
+        if (ownPreview) {
+            state_.statements.clear();
+            state_.datatypes.clear();
+        }
+        for (const std::string& statement : statements)
+            deliver(264, statement, false);
+        if (ownPreview) trap_.step(370, [&] { showPreview(); });
     }
 
     // Appends the statement to the preview's list, or runs it in the document. Returns true
@@ -352,6 +398,7 @@ class ConversionDriver::Run {
     std::unique_ptr<Office> office_;
     std::unique_ptr<BaseDocument> document_;
     std::string source_;
+    DesignCarrier design_;
     std::string table_;                      // the table being converted, for reports
     long long row_ = 0;                      // its row being converted, for reports
     const std::string* statement_ = nullptr; // the statement being run, for reports

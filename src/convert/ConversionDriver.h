@@ -34,6 +34,10 @@ struct ConversionSummary {
     int errorsReported = 0;
     // Every field not carried for a reason other than the run's options, as reported.
     std::vector<std::string> fieldsNotCarried;
+    // Tables written without a primary key ("file: table"): Base opens them read-only.
+    std::vector<std::string> readOnlyTables;
+    // Design read from the files but not carried ("file: table.field: why").
+    std::vector<std::string> notCarried;
 };
 
 class ConversionDriver {

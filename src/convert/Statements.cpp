@@ -116,9 +116,10 @@ void appendPlainValueText(std::string& out, const Value& value) {
 }
 
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& v) {
-    const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
+    // Null stays Null in every column, text columns too: an empty text is written as '', so
+    // the two stay apart in the document.
     if (v.isNull()) {
-        out.append(isText ? "''" : "Null");
+        out.append("Null");
         return;
     }
     switch (column.form) {
@@ -167,7 +168,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
 }
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap, bool carryBinary) {
+                          DatatypeList& datatypes, ErrorTrap* trap, const MappingOptions& options) {
     TableSchema schema{name, sql::quotedIdentifier(name), fields, {}, {}};
     schema.columns.resize(fields.size());
     auto step = [trap](int line, auto&& body) {
@@ -181,7 +182,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         step(202, [&] { datatypes.append(name); });
         step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
         ColumnMapping& column = schema.columns[i];
-        column = mapField(field, trap, carryBinary);
+        column = mapField(field, trap, options);
         if (!column.transferable()) {
             step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, accessKindLabel(field)); });
             step(256, [&] {

@@ -27,11 +27,12 @@ struct TableSchema {
 
 // Maps every field, appends one datatype row per field (transferable or not: a field that is
 // not says so) and builds the column definitions. Steps run under `trap` with their line labels
-// when one is given. `carryBinary` carries Binary and OLE Object fields (see mapField).
+// when one is given. `options` as mapField takes them.
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap = nullptr,
-                          bool carryBinary = false);
+                          const MappingOptions& options = {});
 
+// Null is written as Null in every column, an empty text as ''.
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
 std::string createTableStatement(const TableSchema& schema);
 

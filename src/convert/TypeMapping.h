@@ -45,9 +45,20 @@ std::string accessKindLabel(const Field& field);
 // reported; the result is 255 then.
 int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
+// What the run's options change in the mapping of fields.
+struct MappingOptions {
+    // Binary, VarBinary and OLE Object fields become LONGVARBINARY (otherwise not transferred).
+    bool carryBinary = false;
+    // Every number kind keeps a numeric column close to its Access type (Byte and Integer
+    // SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal
+    // NUMERIC(p,s), Single REAL, Double DOUBLE).
+    bool accessNumberTypes = false;
+};
+
 // The mapping of one field. Not transferable for codes 204 and above and for fields the source
-// cannot read; with `carryBinary`, Binary, VarBinary and OLE Object fields become
-// LONGVARBINARY. Calculated fields map as their result type, their Access label marked.
-ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr, bool carryBinary = false);
+// cannot read; binary fields and number types as `options` say. Calculated fields map as their
+// result type, their Access label marked.
+ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,
+                       const MappingOptions& options = {});
 
 } // namespace varrowmere

@@ -108,7 +108,7 @@ TEST_F(FieldKinds, CalculatedFieldsArriveAsTheirResults) {
                             "-0.0005",       "99999999999999.9999", "false",
                             "1900-01-01 00:00:00.000000000"};
     EXPECT_EQ(rows[1], second);
-    const TextRow nulls = {"", "", std::nullopt, std::nullopt, "", "", std::nullopt, std::nullopt};
+    const TextRow nulls(8, std::nullopt); // Null results stay Null, text ones too
     EXPECT_EQ(rows[2], nulls);
 }
 
@@ -234,7 +234,7 @@ TEST_F(FieldKinds, AttachmentsArriveAsTablesOfTheirOwn) {
     OdbDatabase db = OdbDatabase::open((out.path() / "v2016-attachments.odb").string());
 
     const std::vector<TextRow> parent = {
-        {"1", "0 Attachments", "", "1"},
+        {"1", "0 Attachments", std::nullopt, "1"}, // no files: Null, not an empty text
         {"2", "1 Attachment", "attachment1.txt", "2"},
         {"3", "3 Attachments", "attachment1.txt; attachment2.txt; attachment3.txt", "3"}};
     EXPECT_EQ(db.query(R"(SELECT "ID", "Comment", "Attachments", "Attachments_Key"
@@ -271,10 +271,10 @@ TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
               std::string::npos);
     OdbDatabase db = OdbDatabase::open((out.path() / "v2007-complex.odb").string());
     const std::vector<TextRow> parent = {
-        {"row1", "", ""},
+        {"row1", std::nullopt, std::nullopt},
         {"row2", "value1; value4", "test_data.txt; test_data2.txt"},
-        {"row3", "value1; value2; value3; value4", ""},
-        {"row4", "", "test_data2.txt"}};
+        {"row3", "value1; value2; value3; value4", std::nullopt},
+        {"row4", std::nullopt, "test_data2.txt"}};
     EXPECT_EQ(db.query(R"(SELECT "id", "multi-value-data", "attach-data" FROM "Table1"
                           ORDER BY "id")"),
               parent);
@@ -290,7 +290,7 @@ TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
     OdbDatabase attachments = convert("attachments", true);
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
     const std::vector<TextRow> gallery = {{"1", "two files", "notes.txt; photo.bmp", "1"},
-                                          {"2", "none", "", "2"},
+                                          {"2", "none", std::nullopt, "2"},
                                           {"3", "a scan", "scan.bmp", "3"}};
     EXPECT_EQ(attachments.query(R"(SELECT * FROM "Gallery" ORDER BY "ID")"), gallery);
     const std::string note = "Two files in one field.\n";
@@ -307,7 +307,7 @@ TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
     OdbDatabase multi = convert("multi-value", true);
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
     const std::vector<TextRow> members = {{"1", "Ann", "red; green; Ωμέγα", "10"},
-                                          {"2", "Bob", "", "11"},
+                                          {"2", "Bob", std::nullopt, "11"},
                                           {"3", "Cy", "blue; navy", "12"}};
     EXPECT_EQ(multi.query(R"(SELECT * FROM "Members" ORDER BY "ID")"), members);
     const std::vector<TextRow> colours = {

@@ -33,11 +33,20 @@ void AccessWriter::beginTable(const std::string& name, const std::vector<Column>
 }
 
 void AccessWriter::beginSystemTable(const std::string& name, const std::vector<Column>& columns) {
-    withContext(*impl_, [&] { impl_->beginTable(name, columns, true); });
+    withContext(*impl_, [&] { impl_->beginTable(name, columns, {}, true); });
 }
 
 std::int32_t AccessWriter::tableId(const std::string& name) const {
     return impl_->catalog().tableId(name);
+}
+
+void AccessWriter::beginTable(const std::string& name, const std::vector<Column>& columns,
+                              const TableRules& rules) {
+    withContext(*impl_, [&] { impl_->beginTable(name, columns, rules); });
+}
+
+void AccessWriter::addRelationship(const RelationshipPlan& relationship) {
+    withContext(*impl_, [&] { impl_->addRelationship(relationship); });
 }
 
 void AccessWriter::addRow(const std::vector<Cell>& cells) {

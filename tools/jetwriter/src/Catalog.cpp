@@ -65,8 +65,15 @@ void Catalog::add(Entry entry, bool system) {
 }
 
 void Catalog::addTable(const std::string& name, std::uint32_t definitionPage, bool system) {
-    add({name, std::int32_t(definitionPage), kTablesContainer, kTypeTable,
-         system ? 0x80000000u : 0u, {}, {}, {}},
+    add({name,
+         std::int32_t(definitionPage),
+         kTablesContainer,
+         kTypeTable,
+         system ? 0x80000000u : 0u,
+         {},
+         {},
+         {},
+         {}},
         system);
 }
 
@@ -74,6 +81,23 @@ std::int32_t Catalog::tableId(const std::string& name) const {
     for (const Entry& e : entries_)
         if (e.name == name && e.type == kTypeTable) return e.id;
     return 0;
+}
+
+void Catalog::setProperties(const std::string& name, std::vector<std::uint8_t> blob) {
+    for (Entry& e : entries_)
+        if (e.name == name) e.properties = std::move(blob);
+}
+
+void Catalog::addSystemTable(const std::string& name, std::uint32_t definitionPage) {
+    entries_.push_back({name,
+                        std::int32_t(definitionPage),
+                        kTablesContainer,
+                        kTypeTable,
+                        kSystemFlags,
+                        {},
+                        {},
+                        {},
+                        {}});
 }
 
 void Catalog::addLinkedTable(const std::string& name, const std::string& foreignName,
@@ -85,7 +109,8 @@ void Catalog::addLinkedTable(const std::string& name, const std::string& foreign
          0x00200000u,
          databasePath,
          {},
-         foreignName});
+         foreignName,
+         {}});
 }
 
 void Catalog::addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
@@ -97,22 +122,24 @@ void Catalog::addLinkedOdbcTable(const std::string& name, const std::string& for
          0x00100000u,
          {},
          connectString,
-         foreignName});
+         foreignName,
+         {}});
 }
 
 void Catalog::addQuery(const std::string& name, std::uint32_t kind) {
-    add({name, nextObjectId_++, kTablesContainer, kTypeQuery, kind, {}, {}, {}});
+    add({name, nextObjectId_++, kTablesContainer, kTypeQuery, kind, {}, {}, {}, {}});
 }
 
 void Catalog::write(PageFile& file) const {
     std::vector<Entry> all;
     all.push_back(
-        {"Tables", kTablesContainer, kRootContainer, kTypeContainer, 0x80000000u, {}, {}, {}});
+        {"Tables", kTablesContainer, kRootContainer, kTypeContainer, 0x80000000u, {}, {}, {}, {}});
     all.push_back({"MSysObjects",
                    std::int32_t(kDefinitionPage),
                    kTablesContainer,
                    kTypeTable,
                    kSystemFlags,
+                   {},
                    {},
                    {},
                    {}});
@@ -125,7 +152,7 @@ void Catalog::write(PageFile& file) const {
                       Cell::integer(e.type), created, created, Cell(),
                       Cell::integer(std::int32_t(e.flags)), textOrNull(e.database),
                       textOrNull(e.connect), textOrNull(e.foreignName), Cell(), Cell(), Cell(),
-                      Cell(), Cell(), Cell()});
+                      e.properties.empty() ? Cell() : Cell::bytes(e.properties), Cell(), Cell()});
     }
     table.finish();
 }

@@ -18,6 +18,10 @@ class Catalog {
     void addTable(const std::string& name, std::uint32_t definitionPage, bool system = false);
     // The catalog Id of a table added before (its definition page); 0 when there is none.
     std::int32_t tableId(const std::string& name) const;
+    // The LvProp blob of a table added before.
+    void setProperties(const std::string& name, std::vector<std::uint8_t> blob);
+    // A system table (MSys...) of the writer's own making.
+    void addSystemTable(const std::string& name, std::uint32_t definitionPage);
     void addLinkedTable(const std::string& name, const std::string& foreignName,
                         const std::string& databasePath);
     void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
@@ -36,6 +40,7 @@ class Catalog {
         std::int16_t type = 0;
         std::uint32_t flags = 0;
         std::string database, connect, foreignName;
+        std::vector<std::uint8_t> properties;
     };
     void add(Entry entry, bool system = false);
 

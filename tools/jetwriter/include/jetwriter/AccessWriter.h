@@ -14,6 +14,7 @@
 
 #include "jetwriter/Cell.h"
 #include "jetwriter/Column.h"
+#include "jetwriter/Design.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -47,6 +48,9 @@ class AccessWriter {
     void beginSystemTable(const std::string& name, const std::vector<Column>& columns);
     // The catalog Id (definition page) of a table written before; 0 when there is none.
     std::int32_t tableId(const std::string& name) const;
+    // The same with indexes and field rules (Required, DefaultValue).
+    void beginTable(const std::string& name, const std::vector<Column>& columns,
+                    const TableRules& rules);
     // One cell per column, in column order.
     void addRow(const std::vector<Cell>& cells);
     // Rows written so far to the open table.
@@ -59,6 +63,8 @@ class AccessWriter {
     // Catalog entry of a table linked through ODBC.
     void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
                             const std::string& connectString);
+    // A row group of MSysRelationships, written at close().
+    void addRelationship(const RelationshipPlan& relationship);
     // Catalog entry of a saved query (its SQL is not stored).
     void addQuery(const std::string& name, QueryKind kind);
 

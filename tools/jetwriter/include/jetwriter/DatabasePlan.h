@@ -20,6 +20,7 @@ struct TablePlan {
     std::function<std::vector<Cell>(std::uint64_t)> row;
     // A table Access keeps for itself (the value table of an attachment or multi-value field).
     bool system = false;
+    TableRules rules{}; // indexes, Required and DefaultValue
 };
 
 // An attachment or multi-value field: MSysComplexColumns links the column (of type Complex,
@@ -56,6 +57,7 @@ struct DatabasePlan {
     std::vector<LinkedTablePlan> linkedTables;
     std::vector<QueryPlan> queries;
     std::vector<ComplexColumnPlan> complexColumns = {}; // written as MSysComplexColumns
+    std::vector<RelationshipPlan> relationships{};
 };
 
 // ".mdb" or ".accdb".
@@ -70,8 +72,11 @@ std::vector<DatabasePlan> fixtureDatabases();
 // Kinds of field beyond the plain types (calculated fields, Date/Time Extended, pictures and
 // packaged files in OLE Object fields, unusable definitions), each in its plan's format.
 std::vector<DatabasePlan> fieldKindDatabases();
-// One table of the given number of rows: ID, Name, Born, plus Byte, Integer, Currency, Boolean
-// and Memo columns.
+// Keys, indexes, autonumbers, field rules and relationships, for the tests of carrying a
+// database's design (written in both formats too).
+std::vector<DatabasePlan> designFixtureDatabases();
+// One table of the given number of rows: ID (an autonumber primary key), Name, Born, plus Byte,
+// Integer, Currency, Boolean and Memo columns.
 DatabasePlan benchmarkDatabase(std::uint64_t rows);
 
 } // namespace varrowmere::jet
