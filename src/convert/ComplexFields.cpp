@@ -60,7 +60,7 @@ void ExpandedRows::fill() {
         }
         const Value& key = source[i];
         const auto text = key.kind == Value::Kind::Integer ? values->second.find(key.integer)
-                                                            : values->second.end();
+                                                           : values->second.end();
         if (text == values->second.end())
             row_[to].setNull();
         else
@@ -78,6 +78,79 @@ void ExpandedRows::moveNext() {
 ComplexValueTable::ComplexValueTable(std::unique_ptr<RowSource> values, const std::string& field)
     : values_(std::move(values)), fields_(values_->fields()) {
     if (!fields_.empty()) fields_[0].name = complexKeyName(field);
+}
+
+ParentKeys::ParentKeys(const std::vector<Field>& fields, const std::vector<std::string>& primaryKey,
+                       const std::vector<std::string>& complexFields) {
+    auto indexOf = [&](const std::string& name) {
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == name) return i;
+        return fields.size();
+    };
+    for (const std::string& name : primaryKey) {
+        const size_t i = indexOf(name);
+        if (i == fields.size()) {
+            keyColumns_.clear();
+            keyFields_.clear();
+            return;
+        }
+        keyColumns_.push_back(i);
+        keyFields_.push_back(fields[i]);
+    }
+    for (const std::string& field : complexFields) {
+        const size_t i = indexOf(complexKeyName(field));
+        if (i != fields.size()) complexKeyColumns_[field] = i;
+    }
+}
+
+void ParentKeys::observe(const Row& row) {
+    if (keyColumns_.empty()) return;
+    for (const auto& [field, column] : complexKeyColumns_) {
+        const Value& key = row[column];
+        if (key.kind != Value::Kind::Integer) continue;
+        Row& values = keys_[field][key.integer];
+        values.clear();
+        for (size_t i : keyColumns_)
+            values.push_back(row[i]);
+    }
+}
+
+const Row* ParentKeys::find(const std::string& field, int64_t key) const {
+    const auto byField = keys_.find(field);
+    if (byField == keys_.end()) return nullptr;
+    const auto found = byField->second.find(key);
+    return found == byField->second.end() ? nullptr : &found->second;
+}
+
+KeyedValueRows::KeyedValueRows(std::unique_ptr<RowSource> values, const ParentKeys& keys,
+                               std::string field)
+    : values_(std::move(values)), keys_(keys), field_(std::move(field)), fields_(keys.keyFields()) {
+    for (const Field& f : values_->fields())
+        fields_.push_back(f);
+    row_.resize(fields_.size());
+    fill();
+}
+
+void KeyedValueRows::fill() {
+    if (values_->atEnd()) return;
+    const Row& values = values_->row();
+    const size_t keyCount = keys_.keyFields().size();
+    const Row* key = !values.empty() && values[0].kind == Value::Kind::Integer
+                         ? keys_.find(field_, values[0].integer)
+                         : nullptr;
+    for (size_t i = 0; i < keyCount; ++i) {
+        if (key)
+            row_[i] = (*key)[i];
+        else
+            row_[i].setNull();
+    }
+    for (size_t i = 0; i < values.size() && keyCount + i < row_.size(); ++i)
+        row_[keyCount + i] = values[i];
+}
+
+void KeyedValueRows::moveNext() {
+    values_->moveNext();
+    fill();
 }
 
 } // namespace varrowmere

@@ -61,4 +61,52 @@ class ComplexValueTable : public RowSource {
     std::vector<Field> fields_;
 };
 
+// The primary key of a table's rows by the keys of its complex fields, gathered while the
+// table's rows are written, so that the rows of "T_field" can name the row they belong to.
+class ParentKeys {
+  public:
+    ParentKeys() = default;
+    // `fields`: the table's fields with its complex fields expanded; `primaryKey`: the names of
+    // its key columns, in key order; `complexFields`: the fields whose values follow. Empty when
+    // a key column is not among the fields.
+    ParentKeys(const std::vector<Field>& fields, const std::vector<std::string>& primaryKey,
+               const std::vector<std::string>& complexFields);
+
+    bool empty() const { return keyColumns_.empty(); }
+    // The key columns as fields of the table.
+    const std::vector<Field>& keyFields() const { return keyFields_; }
+    // Notes the key of a row written to the table.
+    void observe(const Row& row);
+    // The key of the row that holds `key` in complex field `field`; nullptr when none does.
+    const Row* find(const std::string& field, int64_t key) const;
+
+  private:
+    std::vector<size_t> keyColumns_;
+    std::vector<Field> keyFields_;
+    std::map<std::string, size_t> complexKeyColumns_; // field name → its "field_Key" column
+    std::map<std::string, std::map<int64_t, Row>> keys_;
+};
+
+// The value rows of a complex field (a ComplexValueTable) with the key of the row they belong to
+// in front, in the key columns' own names; Null where no row of the table holds their key.
+class KeyedValueRows : public RowSource {
+  public:
+    KeyedValueRows(std::unique_ptr<RowSource> values, const ParentKeys& keys, std::string field);
+
+    const std::vector<Field>& fields() const override { return fields_; }
+    int64_t recordCount() const override { return values_->recordCount(); }
+    bool atEnd() const override { return values_->atEnd(); }
+    const Row& row() const override { return row_; }
+    void moveNext() override;
+
+  private:
+    void fill();
+
+    std::unique_ptr<RowSource> values_;
+    const ParentKeys& keys_;
+    std::string field_;
+    std::vector<Field> fields_;
+    Row row_;
+};
+
 } // namespace varrowmere

@@ -213,7 +213,11 @@ class ConversionDriver::Run {
         });
         if (hasColumns) {
             deliver(264, design_.createTableStatement(schema), false);
-            copyRows(*rows, schema);
+            // With its own primary key, the table's key goes with its complex fields' values.
+            ParentKeys parentKeys;
+            if (!complexFields.empty() && design_.primaryKeyCarried())
+                parentKeys = ParentKeys(schema.fields, design_.design().primaryKey, complexFields);
+            copyRows(*rows, schema, true, &parentKeys);
             // Indexes and field rules come after the rows: a rule the stored rows break is
             // rejected on its own and costs no row.
             std::vector<std::string> after;
@@ -221,7 +225,7 @@ class ConversionDriver::Run {
             for (const std::string& statement : after)
                 deliver(264, statement, false);
             for (const std::string& field : complexFields)
-                copyComplexValues(database, name, field);
+                copyComplexValues(database, name, field, parentKeys);
         }
         trap_.step(362, [&] { rows.reset(); });
         if (trap_.test(366, [&] { return options_.preview && options_.previewPerTable; })) {
@@ -234,7 +238,9 @@ class ConversionDriver::Run {
 
     // `watchIdentity`: the rows are the table whose design was read last, and its identity
     // column's largest value is watched (not for the value tables of complex fields).
-    void copyRows(RowSource& rows, const TableSchema& schema, bool watchIdentity = true) {
+    // `parentKeys`, when given, notes the key of every row built.
+    void copyRows(RowSource& rows, const TableSchema& schema, bool watchIdentity = true,
+                  ParentKeys* parentKeys = nullptr) {
         InsertBuilder builder(schema);
         if (watchIdentity) design_.beginRows(schema);
         int32_t recordCount = 0;
@@ -255,6 +261,7 @@ class ConversionDriver::Run {
             if (!builder.build(rows.row(), &trap_)) {
                 ++summary_.statementsRejected;
             } else {
+                if (parentKeys) parentKeys->observe(rows.row());
                 if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
                 if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
             }
@@ -284,13 +291,20 @@ class ConversionDriver::Run {
         return std::make_unique<ExpandedRows>(std::move(rows), std::move(joined));
     }
 
-    // The table "T_field" of a complex field's values.
+    // The table "T_field" of a complex field's values; with the keys of the table's rows, the
+    // key of the row each value belongs to comes first, and a foreign key to the table follows
+    // with the file's relationships.
     void copyComplexValues(SourceDatabase& database, const std::string& table,
-                           const std::string& field) {
+                           const std::string& field, const ParentKeys& parentKeys) {
         std::unique_ptr<RowSource> values;
+        bool keyed = false;
         if (!trap_.step(184, [&] {
                 values = std::make_unique<ComplexValueTable>(
                     database.openComplexValues(table, field), field);
+                keyed =
+                    !parentKeys.empty() && !sharesName(parentKeys.keyFields(), values->fields());
+                if (keyed)
+                    values = std::make_unique<KeyedValueRows>(std::move(values), parentKeys, field);
             }))
             return;
         const std::string name = complexTableName(table, field);
@@ -303,6 +317,19 @@ class ConversionDriver::Run {
             return;
         deliver(264, createTableStatement(schema), false);
         copyRows(*values, schema, false);
+        if (keyed) {
+            std::vector<std::string> key;
+            for (const Field& f : parentKeys.keyFields())
+                key.push_back(f.name);
+            design_.addDependentTable(name, key, table);
+        }
+    }
+
+    static bool sharesName(const std::vector<Field>& a, const std::vector<Field>& b) {
+        for (const Field& x : a)
+            for (const Field& y : b)
+                if (x.name == y.name) return true;
+        return false;
     }
 
     void reportFieldsNotCarried(const std::string& table, const std::vector<Field>& fields) {
@@ -322,6 +349,10 @@ class ConversionDriver::Run {
         std::vector<std::string> statements;
         table_.clear();
         trap_.step(374, [&] { statements = design_.relationshipStatements(database); });
+        trap_.step(374, [&] {
+            for (std::string& statement : design_.dependentTableStatements())
+                statements.push_back(std::move(statement));
+        });
         if (statements.empty()) return;
         const bool ownPreview = options_.preview && options_.previewPerTable;
         if (ownPreview) {

@@ -45,7 +45,9 @@ class FieldKinds : public ::testing::Test {
   protected:
     // Writes the named database, converts it and returns the reopened document.
     OdbDatabase convert(const std::string& name, bool carryBinary = false) {
-        const jet::DatabasePlan plan = fieldKindPlan(name);
+        return convert(fieldKindPlan(name), carryBinary);
+    }
+    OdbDatabase convert(const jet::DatabasePlan& plan, bool carryBinary) {
         const fs::path source = in.path() / (plan.name + jet::fileExtension(plan.format));
         jet::writeDatabase(plan, source, plan.format);
         host.files = {source.string()};
@@ -316,4 +318,53 @@ TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
     EXPECT_EQ(columnTypes(multi, "Members_Colours").at("Value"), "VARCHAR");
     EXPECT_EQ(datatypeOf("Colours"),
               std::make_pair(std::string("MEMO"), std::string("LONGVARCHAR")));
+}
+
+// With a primary key on the table, each value row names its row by that key, and a foreign key
+// (added with the file's relationships) takes the values along when the row is deleted or its
+// key changes. Without a carried key the value tables stay as they are.
+TEST_F(FieldKinds, ValueTablesReferToTheirRowByItsPrimaryKey) {
+    jet::DatabasePlan gallery = fieldKindPlan("attachments");
+    gallery.tables[0].rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
+    OdbDatabase attachments = convert(gallery, true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_EQ(attachments.query(R"(SELECT "ID", "Files_Key", "FileName" FROM "Gallery_Files"
+                                   ORDER BY "FileName")"),
+              (std::vector<TextRow>{
+                  {"1", "1", "notes.txt"}, {"1", "1", "photo.bmp"}, {"3", "3", "scan.bmp"}}));
+    // Cascading updates and deletes (rule 0).
+    const auto foreignKeys = [](OdbDatabase& db) {
+        return db.query("SELECT FKTABLE_NAME, FKCOLUMN_NAME, PKTABLE_NAME, PKCOLUMN_NAME, "
+                        "UPDATE_RULE, DELETE_RULE FROM INFORMATION_SCHEMA.SYSTEM_CROSSREFERENCE "
+                        "ORDER BY KEY_SEQ");
+    };
+    EXPECT_EQ(foreignKeys(attachments),
+              (std::vector<TextRow>{{"Gallery_Files", "ID", "Gallery", "ID", "0", "0"}}));
+
+    host = ScriptedHost{};
+    jet::DatabasePlan members = fieldKindPlan("multi-value");
+    members.tables[0].rules.indexes = {{"PrimaryKey", {"Name", "ID"}, true, true}};
+    OdbDatabase multi = convert(members, true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_EQ(foreignKeys(multi),
+              (std::vector<TextRow>{{"Members_Colours", "Name", "Members", "Name", "0", "0"},
+                                    {"Members_Colours", "ID", "Members", "ID", "0", "0"}}));
+    EXPECT_EQ(multi.query(R"(SELECT * FROM "Members_Colours" ORDER BY 4)"),
+              (std::vector<TextRow>{{"Cy", "3", "12", "blue; navy"},
+                                    {"Ann", "1", "10", "green"},
+                                    {"Ann", "1", "10", "red"},
+                                    {"Ann", "1", "10", "Ωμέγα"}}));
+    OdbDatabase edited =
+        OdbDatabase::open((out.path() / "multi-value.odb").string(), /*writableCopy=*/true);
+    edited.execute(R"(UPDATE "Members" SET "Name" = 'Anne' WHERE "ID" = 1)");
+    edited.execute(R"(DELETE FROM "Members" WHERE "ID" = 3)");
+    EXPECT_EQ(edited.query(R"(SELECT DISTINCT "Name" FROM "Members_Colours")"),
+              (std::vector<TextRow>{{"Anne"}}));
+
+    // Without the design, no key is carried, and the values keep only their field's key.
+    host = ScriptedHost{};
+    host.opts.carryDesign = false;
+    OdbDatabase plain = convert(gallery, true);
+    EXPECT_EQ(columnTypes(plain, "Gallery_Files").count("ID"), 0u);
+    EXPECT_TRUE(foreignKeys(plain).empty());
 }
