@@ -303,7 +303,11 @@ void MainWindow::restoreSettings() {
         setWindowIcon(applicationIcon());
     });
     trap.step(110, [&] { setApplicationTitle(); });
-    trap.step(112, [&] { fileList->setHeaderLabels({tr("MS Access File(s)")}); });
+    trap.step(112, [&] {
+        fileList->setHeaderLabels({tr("MS Access File(s)")});
+        // Most of the list's width; the user drags the divider right to see longer paths.
+        fileList->setColumnWidth(0, fileList->width() * 9 / 10);
+    });
     trap.step(114, [&] {
         // The desktop when there is one, else the home folder.
         const QString& desktop = environment_.desktopFolder;
@@ -392,8 +396,7 @@ void MainWindow::onStart() {
             try {
                 driver_.run(*runHost_);
             } catch (const Cancelled&) {
-                // Stopped by the user: the driver has left only whole documents.
-            } catch (const ProgramClosing&) {
+                // Stopped by the user or by closing the window.
             }
             runHost_->postRowProgress();
         },

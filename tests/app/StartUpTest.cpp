@@ -39,6 +39,9 @@ TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
     EXPECT_EQ(applicationTitle(), "Varrowmere");
     EXPECT_EQ(f.fileList->headerItem()->text(0), "MS Access File(s)");
     EXPECT_EQ(f.fileList->count(), 0);
+    EXPECT_GE(f.fileList->columnWidth(0),
+              f.fileList->fontMetrics().horizontalAdvance(f.fileList->headerItem()->text(0)));
+    EXPECT_LT(f.fileList->columnWidth(0), f.fileList->width());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
