@@ -3,7 +3,7 @@
 // file (200,000 rows) is written by our own writer for this test.
 
 #include "AppFixture.h"
-#include "app/EngineFactory.h"
+#include "platform/engine/EngineFactory.h"
 #include "jetwriter/DatabasePlan.h"
 
 #include <QElapsedTimer>
