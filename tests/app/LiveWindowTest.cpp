@@ -73,11 +73,16 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
     // A timer that should fire every 20 ms: the longest wait between two firings.
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
+    qint64 longestGapAt = 0;
+    QElapsedTimer run;
     int ticks = 0;
     QTimer ticker;
     ticker.setInterval(20);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (ticks++ > 0) longestGap = std::max(longestGap, sinceTick.elapsed());
+        if (ticks++ > 0 && sinceTick.elapsed() > longestGap) {
+            longestGap = sinceTick.elapsed();
+            longestGapAt = run.elapsed();
+        }
         sinceTick.restart();
     });
     std::vector<int> values;
@@ -87,7 +92,6 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
         texts << f.progressBar->text();
     });
 
-    QElapsedTimer run;
     run.start();
     ticker.start();
     sinceTick.start();
@@ -101,17 +105,27 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
                                 120000))
         << "values seen: " << values.size();
     ASSERT_TRUE(f.running());
+    // Start and Clear List are refused during the run, and look it; the window answers at once.
     EXPECT_FALSE(f.startButton->isEnabled());
+    EXPECT_FALSE(f.clearListButton->isEnabled());
+    QElapsedTimer refused;
+    refused.start();
+    f.onClearList();
+    f.onStart();
+    f.fileList->onDoubleClick();
+    EXPECT_LT(refused.elapsed(), 100);
+    EXPECT_EQ(f.fileList->texts(), QStringList({bigFile}));
+    EXPECT_TRUE(f.helpButton->isEnabled());
 
     QElapsedTimer closing;
     closing.start();
     f.close();
     const qint64 closeTook = closing.elapsed();
     ticker.stop();
-    std::printf("[ figures  ] run %lld ms before close, %d ticks, longest gap %lld ms, close "
+    std::printf("[ figures  ] run %lld ms before close, %d ticks, longest gap %lld ms (at %lld ms), close "
                 "took %lld ms, %zu progress values\n",
                 (long long)run.elapsed() - closeTook, ticks, (long long)longestGap,
-                (long long)closeTook, values.size());
+                (long long)longestGapAt, (long long)closeTook, values.size());
 
     EXPECT_FALSE(f.running());
     EXPECT_LT(closeTook, 1000);
