@@ -5,10 +5,12 @@
 #include "AppFixture.h"
 #include "platform/engine/EngineFactory.h"
 #include "jetwriter/DatabasePlan.h"
+#include "platform/office/OdbDatabase.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -143,6 +145,40 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
     const QStringList left = entriesOf(output);
     EXPECT_TRUE(left.isEmpty() || left == QStringList({"People.odb"})) << left.join(", ").toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+}
+
+// The preview is a window: it is shown on the window's thread while the run waits, and the
+// statements it runs from there land in the document being written.
+TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheDocument) {
+    const QString small = root.path() + "/Small.mdb";
+    jet::writeDatabase(jet::benchmarkDatabase(50), small.toStdString(), jet::Format::Jet4);
+    store("previewEnabled", "1"); // one preview per file
+    MainWindow& f = load(makeConversionEngine());
+    f.fileList->append(small);
+    int previews = 0;
+    bool onWindowThread = false;
+    bool runWaiting = false;
+    f.setPreviewWindow([&](StatementRunner& runner) {
+        ++previews;
+        onWindowThread = QThread::currentThread() == f.thread();
+        runWaiting = f.running();
+        for (int i = 1; i <= state.statements.count(); ++i)
+            runner.execute(i);
+        return PreviewDecision::RunAll;
+    });
+    f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
+
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(onWindowThread);
+    EXPECT_TRUE(runWaiting);
+    EXPECT_EQ(state.statements.count(), 51); // CREATE TABLE and one INSERT per row
+    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty())
+        << dialogs.texts().join("\n").toStdString();
+    OdbDatabase document = OdbDatabase::open((output + "/Small.odb").toStdString());
+    const auto rows = document.query("SELECT COUNT(*) FROM \"People\"");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].value_or(""), "50");
 }
 
 } // namespace varrowmere::test
