@@ -103,11 +103,11 @@ class MainWindow::RunHost : public ConversionHost {
     void postRowProgress() {
         if (!textWaiting_ && !rowWaiting_) return;
         const bool withText = textWaiting_, withRow = rowWaiting_;
-        thread_.postToWindow([w = &window_, text = text_, done = done_, total = total_, withText,
-                              withRow] {
-            if (withRow) w->setRowProgress(done, total);
-            if (withText) w->setProgressText(text);
-        });
+        thread_.postToWindow(
+            [w = &window_, text = text_, done = done_, total = total_, withText, withRow] {
+                if (withRow) w->setRowProgress(done, total);
+                if (withText) w->setProgressText(text);
+            });
         textWaiting_ = rowWaiting_ = false;
         lastPost_ = std::chrono::steady_clock::now();
     }
@@ -243,12 +243,24 @@ void MainWindow::buildLayout() {
 
 void MainWindow::setUpTabOrder() {
     const OutputOptions& o = *outputOptions;
-    QWidget* order[] = {fileList,           addFilesButton,     addFolderButton,
-                        clearListButton,    samplesButton,      o.previewCheck,
-                        o.previewPerFile,   o.previewPerTable,  startButton,
-                        helpButton,         o.saveBesideSource, o.saveToFolder,
-                        o.outputFolderEdit, o.browseButton,     o.carryDesignCheck,
-                        o.addKeyColumnsCheck, o.accessNumberTypesCheck, o.carryBinaryCheck,
+    QWidget* order[] = {fileList,
+                        addFilesButton,
+                        addFolderButton,
+                        clearListButton,
+                        samplesButton,
+                        o.previewCheck,
+                        o.previewPerFile,
+                        o.previewPerTable,
+                        startButton,
+                        helpButton,
+                        o.saveBesideSource,
+                        o.saveToFolder,
+                        o.outputFolderEdit,
+                        o.browseButton,
+                        o.carryDesignCheck,
+                        o.addKeyColumnsCheck,
+                        o.accessNumberTypesCheck,
+                        o.carryBinaryCheck,
                         o.engineChoice};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -311,9 +323,8 @@ void MainWindow::restoreSettings() {
     trap.step(114, [&] {
         // The desktop when there is one, else the home folder.
         const QString& desktop = environment_.desktopFolder;
-        QString byDefault = !desktop.isEmpty() && QFileInfo(desktop).isDir()
-                                ? desktop
-                                : environment_.homeFolder;
+        QString byDefault =
+            !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : environment_.homeFolder;
         if (!byDefault.isEmpty() && !byDefault.endsWith(QLatin1Char('/'))) byDefault += '/';
         o.outputFolderEdit->setText(settings_.readSetting(OptionKey::OutputFolder, byDefault));
     });
@@ -347,8 +358,9 @@ void MainWindow::onAddFiles() {
     QStringList chosen;
     bool tooMany = false;
     trap.step(100, [&] {
-        chosen = dialogs_.openFileNames(this, tr("Add File(s) - Hold Ctrl to select multiple files"),
-                                        QString(), tr("MS Access Files (*.mdb *.accdb)"));
+        chosen =
+            dialogs_.openFileNames(this, tr("Add File(s) - Hold Ctrl to select multiple files"),
+                                   QString(), tr("MS Access Files (*.mdb *.accdb)"));
         tooMany = dialogSelectionLength(chosen) > OpenFileCapacity;
     });
     if (tooMany) {
@@ -373,8 +385,7 @@ void MainWindow::onAddFolder() {
     ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onAddFolder"));
     QString chosen;
     std::vector<std::string> folders;
-    trap.step(100,
-              [&] { rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, ""); });
+    trap.step(100, [&] { rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, ""); });
     trap.step(102, [&] {
         chosen = browseForFolder(dialogs_, this, tr("Please select folder:"), rememberedFolder());
     });

@@ -1,6 +1,5 @@
 #include "FileListView.h"
 
-
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>

@@ -36,9 +36,9 @@ constexpr const char* EngineNames[] = {"HSQLDB", "Firebird"};
 } // namespace
 
 std::vector<std::pair<QString, QString>> earlierOptionKeys() {
-    return {{"Text1", OptionKey::OutputFolder},       {"Check1", OptionKey::PreviewEnabled},
-            {"Option1", OptionKey::PreviewPerFile},   {"Option2", OptionKey::PreviewPerTable},
-            {"Option3", OptionKey::SaveToFolder},     {"Option4", OptionKey::SaveBesideSource},
+    return {{"Text1", OptionKey::OutputFolder},      {"Check1", OptionKey::PreviewEnabled},
+            {"Option1", OptionKey::PreviewPerFile},  {"Option2", OptionKey::PreviewPerTable},
+            {"Option3", OptionKey::SaveToFolder},    {"Option4", OptionKey::SaveBesideSource},
             {"LastFolderDot", OptionKey::LastFolder}};
 }
 
@@ -58,9 +58,9 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     browseButton->setAutoDefault(false);
     browseButton->setToolTip(caption("Choose the folder"));
     showHandOver(browseButton);
-    saveBesideSource = named(
-        new QRadioButton(caption("Save results in folder of original file"), saveGroup),
-        "saveBesideSource");
+    saveBesideSource =
+        named(new QRadioButton(caption("Save results in folder of original file"), saveGroup),
+              "saveBesideSource");
     auto* folderRow = new QHBoxLayout(folderGroup);
     folderRow->addWidget(outputFolderEdit, 1);
     folderRow->addWidget(browseButton);
@@ -80,8 +80,9 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     addKeyColumnsCheck =
         named(new QCheckBox(caption("Add a key column where a table has none"), documentGroup),
               "addKeyColumnsCheck");
-    accessNumberTypesCheck = named(
-        new QCheckBox(caption("Keep Access number types"), documentGroup), "accessNumberTypesCheck");
+    accessNumberTypesCheck =
+        named(new QCheckBox(caption("Keep Access number types"), documentGroup),
+              "accessNumberTypesCheck");
     carryBinaryCheck =
         named(new QCheckBox(caption("Carry pictures, files and attachments"), documentGroup),
               "carryBinaryCheck");
@@ -107,10 +108,12 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
         new QCheckBox(caption("Enable SQL Preview mode to see SQL commands or check for errors"),
                       previewGroup),
         "previewCheck");
-    previewPerFile = named(new QRadioButton(caption("Show SQL Preview For Each File"), previewGroup),
-                           "previewPerFile");
-    previewPerTable = named(
-        new QRadioButton(caption("Show SQL Preview For Each Table"), previewGroup), "previewPerTable");
+    previewPerFile =
+        named(new QRadioButton(caption("Show SQL Preview For Each File"), previewGroup),
+              "previewPerFile");
+    previewPerTable =
+        named(new QRadioButton(caption("Show SQL Preview For Each Table"), previewGroup),
+              "previewPerTable");
     auto* previewColumn = new QVBoxLayout(previewGroup);
     previewColumn->addWidget(previewCheck);
     auto* granularity = new QHBoxLayout;
@@ -248,7 +251,8 @@ ConversionOptions OutputOptions::options() const {
     o.addKeyColumns = addKeyColumnsCheck->isChecked();
     o.accessNumberTypes = accessNumberTypesCheck->isChecked();
     o.carryBinary = carryBinaryCheck->isChecked();
-    o.engine = engineChoice->currentIndex() == 1 ? DocumentEngine::Firebird : DocumentEngine::Hsqldb;
+    o.engine =
+        engineChoice->currentIndex() == 1 ? DocumentEngine::Firebird : DocumentEngine::Hsqldb;
     return o;
 }
 

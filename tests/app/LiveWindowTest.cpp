@@ -3,8 +3,8 @@
 // file (200,000 rows) is written by our own writer for this test.
 
 #include "AppFixture.h"
-#include "platform/engine/EngineFactory.h"
 #include "jetwriter/DatabasePlan.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/OdbDatabase.h"
 
 #include <QElapsedTimer>
@@ -100,11 +100,9 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
     f.startButton->click();
     // Let the run go well into the table: the bar moves below 100 % several times.
     const auto withinTable = [&] {
-        return std::count_if(values.begin(), values.end(),
-                             [](int v) { return v > 0 && v < 100; });
+        return std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 100; });
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return withinTable() >= 3 && run.elapsed() > 2000; },
-                                120000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return withinTable() >= 3 && run.elapsed() > 2000; }, 120000))
         << "values seen: " << values.size();
     ASSERT_TRUE(f.running());
     // Start and Clear List are refused during the run, and look it; the window answers at once.
@@ -124,10 +122,11 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
     f.close();
     const qint64 closeTook = closing.elapsed();
     ticker.stop();
-    std::printf("[ figures  ] run %lld ms before close, %d ticks, longest gap %lld ms (at %lld ms), close "
-                "took %lld ms, %zu progress values\n",
-                (long long)run.elapsed() - closeTook, ticks, (long long)longestGap,
-                (long long)longestGapAt, (long long)closeTook, values.size());
+    std::printf(
+        "[ figures  ] run %lld ms before close, %d ticks, longest gap %lld ms (at %lld ms), close "
+        "took %lld ms, %zu progress values\n",
+        (long long)run.elapsed() - closeTook, ticks, (long long)longestGap, (long long)longestGapAt,
+        (long long)closeTook, values.size());
 
     EXPECT_FALSE(f.running());
     EXPECT_LT(closeTook, 1000);
@@ -143,7 +142,8 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
     // A stopped run leaves nothing temporary, and at most the document's own path.
     EXPECT_TRUE(entriesOf(temporary).isEmpty()) << entriesOf(temporary).join(", ").toStdString();
     const QStringList left = entriesOf(output);
-    EXPECT_TRUE(left.isEmpty() || left == QStringList({"People.odb"})) << left.join(", ").toStdString();
+    EXPECT_TRUE(left.isEmpty() || left == QStringList({"People.odb"}))
+        << left.join(", ").toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
 }
 

@@ -6,19 +6,18 @@
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/Twips.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QAbstractScrollArea>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace varrowmere::test {
-
 
 TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
     MainWindow& f = load();
@@ -127,11 +126,16 @@ TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
 
 TEST_F(AppTest, PushButtonsShowTheHandAndABusyWindowShowsTheWaitPointerEverywhere) {
     MainWindow& f = load();
-    QPushButton* buttons[] = {f.addFilesButton, f.addFolderButton, f.clearListButton,
-                              f.samplesButton,  f.startButton,     f.helpButton,
+    QPushButton* buttons[] = {f.addFilesButton,
+                              f.addFolderButton,
+                              f.clearListButton,
+                              f.samplesButton,
+                              f.startButton,
+                              f.helpButton,
                               f.outputOptions->browseButton};
     for (QPushButton* button : buttons)
-        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor) << button->objectName().toStdString();
+        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor)
+            << button->objectName().toStdString();
     EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor);
     f.setBusy(true);
     EXPECT_EQ(f.cursor().shape(), Qt::WaitCursor);
@@ -176,11 +180,13 @@ namespace varrowmere::test {
 TEST_F(AppTest, TabOrderFollowsTheControlTable) {
     MainWindow& f = load();
     const QStringList expected = {
-        "fileList",         "addFilesButton",  "addFolderButton",    "clearListButton",
-        "samplesButton",    "previewCheck",    "previewPerFile",     "previewPerTable",
-        "startButton",      "helpButton",      "saveBesideSource",   "saveToFolder",
-        "outputFolderEdit", "browseButton",    "carryDesignCheck",   "addKeyColumnsCheck",
-        "accessNumberTypesCheck", "carryBinaryCheck", "engineChoice"};
+        "fileList",           "addFilesButton",         "addFolderButton",
+        "clearListButton",    "samplesButton",          "previewCheck",
+        "previewPerFile",     "previewPerTable",        "startButton",
+        "helpButton",         "saveBesideSource",       "saveToFolder",
+        "outputFolderEdit",   "browseButton",           "carryDesignCheck",
+        "addKeyColumnsCheck", "accessNumberTypesCheck", "carryBinaryCheck",
+        "engineChoice"};
     QStringList order;
     QWidget* w = f.fileList;
     do {
@@ -241,9 +247,9 @@ TEST_F(AppTest, LayoutKeepsTheControlsInOrderFixedInSizeAndUnclippedWithLargerFo
         EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
         // Top to bottom in the order of the old window, the document group before the preview.
         const OutputOptions& o = *f.outputOptions;
-        const QWidget* column[] = {f.helpButton,   f.fileList,       f.addFilesButton,
+        const QWidget* column[] = {f.helpButton,      f.fileList,    f.addFilesButton,
                                    f.clearListButton, o.saveGroup,   o.documentGroup,
-                                   o.previewGroup, f.startButton,    f.progressBar};
+                                   o.previewGroup,    f.startButton, f.progressBar};
         for (size_t i = 1; i < std::size(column); ++i)
             EXPECT_GE(column[i]->y(), column[i - 1]->geometry().bottom())
                 << where << ": " << column[i]->objectName().toStdString();
