@@ -4,29 +4,12 @@
 #include <QObject>
 #include <exception>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace varrowmere {
 
 ConversionThread::ConversionThread(QObject* window) : window_(window), worker_(new QObject) {
     thread_.setObjectName(QStringLiteral("conversion"));
     worker_->moveToThread(&thread_);
     thread_.start();
-    // The window's thread must win the processor whenever it has events to handle: the
-    // conversion thread (and the threads it starts, such as the Java machine's) runs at a
-    // lower scheduling priority.
-    QMetaObject::invokeMethod(
-        worker_,
-        [] {
-#ifdef __linux__
-            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
-#endif
-        },
-        Qt::QueuedConnection);
 }
 
 ConversionThread::~ConversionThread() {
