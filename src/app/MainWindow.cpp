@@ -309,7 +309,13 @@ void MainWindow::restoreSettings() {
     trap.step(100, [&] { applySkin(*this, folder); });
     trap.step(102, [&] { settings_.renameKeys(earlierOptionKeys()); });
     if (trap.test(104, [&] { return settings_.readSetting("Snapshot", "").isEmpty(); }))
-        trap.step(106, [&] { takeSampleSnapshot(settings_, folder, [this] { processEvents(); }); });
+        trap.step(106, [&] {
+            try {
+                takeSampleSnapshot(settings_, folder, [this] { processEvents(); });
+            } catch (const SettingError& error) {
+                settingWriteFailed(error);
+            }
+        });
     trap.step(108, [&] {
         setWindowTitle(QString::fromUtf8(ProductTitle.data(), qsizetype(ProductTitle.size())));
         setWindowIcon(applicationIcon());

@@ -157,6 +157,11 @@ TEST_F(AppTest, AnUnwritableSettingsStoreIsReportedOnceAndTheWindowGoesOn) {
     ASSERT_EQ(warnings.size(), 1u) << dialogs.texts().join("\n").toStdString();
     EXPECT_EQ(warnings[0].title, "Varrowmere");
     EXPECT_TRUE(warnings[0].text.contains("cannot be saved"));
+
+    // A start with the store still unwritable: again one message.
+    load();
+    EXPECT_EQ(dialogs.ofKind(ScriptedDialogs::Kind::Warning).size(), 2u)
+        << dialogs.texts().join("\n").toStdString();
 }
 
 } // namespace varrowmere::test
