@@ -97,6 +97,11 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
     run.start();
     ticker.start();
     sinceTick.start();
+    // The same timer before the run: what the machine alone costs the window.
+    QTest::qWait(1000);
+    std::printf("[ figures  ] before the run: longest gap %lld ms in %d ticks\n",
+                (long long)longestGap, ticks);
+    longestGap = 0;
     f.startButton->click();
     // Let the run go well into the table: the bar moves below 100 % several times.
     const auto withinTable = [&] {
