@@ -102,6 +102,7 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinA
     std::printf("[ figures  ] before the run: longest gap %lld ms in %d ticks\n",
                 (long long)longestGap, ticks);
     longestGap = 0;
+    run.restart();
     f.startButton->click();
     // Let the run go well into the table: the bar moves below 100 % several times.
     const auto withinTable = [&] {
