@@ -9,6 +9,7 @@
 #include "filelist/FileListAdders.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/fs/PathTools.h"
+#include "platform/qt/DataFolder.h"
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/Pointers.h"
 #include "platform/qt/Twips.h"
@@ -138,8 +139,8 @@ class MainWindow::RunHost : public ConversionHost {
 };
 
 MainWindow::Environment MainWindow::Environment::standard() {
-    return {QCoreApplication::applicationDirPath(),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QDir::homePath()};
+    return {dataFolder(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            QDir::homePath()};
 }
 
 MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine engine,

@@ -33,7 +33,7 @@ class MainWindow : public QWidget, public ConversionHost {
 
   public:
     struct Environment {
-        QString applicationFolder; // holds the program, no final "/"
+        QString applicationFolder; // the program's data folder (DataFolder.h), no final "/"
         QString desktopFolder;     // "" when the desktop cannot be found
         QString homeFolder;        // the output folder when there is no desktop
         static Environment standard();
