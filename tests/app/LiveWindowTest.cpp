@@ -178,7 +178,12 @@ TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheD
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(onWindowThread);
     EXPECT_TRUE(runWaiting);
-    EXPECT_EQ(state.statements.count(), 51); // CREATE TABLE and one INSERT per row
+    int rowStatements = 0;
+    for (int i = 1; i <= state.statements.count(); ++i) {
+        EXPECT_TRUE(state.statements.executed(i)) << i;
+        rowStatements += state.statements.kind(i) == StatementKind::Row;
+    }
+    EXPECT_EQ(rowStatements, 50); // one INSERT per row, after the table's definition
     EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty())
         << dialogs.texts().join("\n").toStdString();
     OdbDatabase document = OdbDatabase::open((output + "/Small.odb").toStdString());
