@@ -60,29 +60,30 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         inNextModal(
             [&] {
                 save(&form.typeMapping(), "typeMapping-datatypes");
-                form.typeMapping().PushButton5_Click();
+                form.typeMapping().onBack();
             },
-            [&] { form.PushButton7_Click(); });
+            [&] { form.onShowTypeMapping(); });
         inNextModal(
             [&] {
-                form.findReplace().text1()->setText("VARCHAR");
-                form.findReplace().text2()->setText("LONGVARCHAR");
+                form.findReplace().findEdit()->setText("VARCHAR");
+                form.findReplace().replaceEdit()->setText("LONGVARCHAR");
                 save(&form.findReplace(), "findReplace-find-replace");
-                form.findReplace().PushButton1_Click();
+                form.findReplace().onCancel();
             },
-            [&] { form.PushButton3_Click(); });
+            [&] { form.onFindReplace(); });
         form.listView()->selectRow(2);
         inNextModal(
             [&] {
                 save(&form.editStatement(), "editStatement-edit-line");
-                form.editStatement().text1()->setPlainText(
+                form.editStatement().statementEdit()->setPlainText(
                     "INSERT INTO \"Table1\" VALUES (no such value)");
-                form.editStatement().PushButton2_Click();
+                form.editStatement().onOk();
             },
-            [&] { form.ListView1_Click(); });
-        form.PushButton1_Click();
+            [&] { form.onStatementClicked(); });
+        form.onExecute();
+        waitForRunEnd(form);
         save(&form, "previewDialog-error");
-        form.PushButton5_Click();
+        form.onBack();
     }};
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [] { return std::make_unique<HsqldbOffice>(); }});
