@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -104,10 +105,12 @@ void SqlPreviewDialog::buildControls() {
     // Room for about 70 characters across and 15 statements, in whatever font and scale.
     const QFontMetrics text(textFont);
     listView_->setMinimumSize(text.averageCharWidth() * 72, text.lineSpacing() * 15);
-    listView_->setColumnWidth(0, text.averageCharWidth() * 66);
+    listView_->setColumnWidth(0, text.averageCharWidth() * 70);
     errorEdit_->setReadOnly(true);
     errorEdit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    errorEdit_->setMinimumHeight(text.lineSpacing() * 5);
+    // Five lines of the error text; longer texts scroll.
+    errorEdit_->setFixedHeight(text.lineSpacing() * 5 + 2 * errorEdit_->frameWidth() +
+                               static_cast<int>(errorEdit_->document()->documentMargin() * 2));
     progressBar_->setRange(0, 100);
     progressBar_->setAlignment(Qt::AlignCenter);
     progressBar_->setTextVisible(true);

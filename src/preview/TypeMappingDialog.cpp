@@ -51,7 +51,7 @@ void TypeMappingDialog::load() {
     // quarter of the list, so that the headings are read whole.
     trap.step(112, [&] {
         QHeaderView* header = typeList_->header();
-        const int quarter = typeList_->minimumWidth() / 4 - 2;
+        const int quarter = typeList_->fontMetrics().averageCharWidth() * 72 / 4 - 2;
         for (int column = 0; column < model_->columnCount(); ++column) {
             typeList_->resizeColumnToContents(column);
             const QString heading =
@@ -63,6 +63,10 @@ void TypeMappingDialog::load() {
                                          header->sectionSizeHint(column), headingWidth, quarter});
             typeList_->setColumnWidth(column, wanted);
         }
+        // The list grows (and the window with it) rather than hide a column's end.
+        const int columns = header->length() + 2 * typeList_->frameWidth() +
+                            typeList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        if (columns > typeList_->minimumWidth()) typeList_->setMinimumWidth(columns);
     });
 }
 
