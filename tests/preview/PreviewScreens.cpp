@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -89,4 +91,31 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
                                     [] { return std::make_unique<HsqldbOffice>(); }});
     driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
+}
+
+TEST(PreviewScreens, ExecuteSqlWhileItRuns) {
+    TempFolder out{"varrowmere-screens"};
+    HsqldbOffice office;
+    auto document = office.createDocument(out.path() + "/Running.odb");
+    PreviewSession state;
+    ScriptedDialogs dialogs;
+    SqlPreviewDialog form(state, dialogs, {}, nullptr);
+    ListRunner runner(state);
+    runner.target = &document->statement();
+    state.statements.append("CREATE TABLE \"N\" (\"ID\" INTEGER)");
+    for (int i = 1; i <= 50000; ++i)
+        state.statements.append("INSERT INTO \"N\" VALUES (" + std::to_string(i) + ")",
+                                StatementKind::Row);
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (form.running() && form.progressBar()->value() >= 1) {
+            watcher.stop();
+            save(&form, "previewDialog-running");
+            form.close();
+        }
+    });
+    watcher.start(20);
+    QTimer::singleShot(0, &form, [&] { form.executeButton()->click(); });
+    form.showModal(runner);
+    document->finish();
 }
