@@ -47,9 +47,8 @@ void EditStatementDialog::showModal(int row) {
     ErrorTrap trap(report_, windowLocation("EditStatementDialog", "showModal"));
     loadWindowLook(trap, this, tr("Edit Line - ") + applicationTitle());
     editedRow = row;
-    if (!trap.step(110, [&] {
-            statementEdit_->setPlainText(QString::fromStdString(list_.text(row)));
-        }))
+    if (!trap.step(110,
+                   [&] { statementEdit_->setPlainText(QString::fromStdString(list_.text(row))); }))
         return;
     statementEdit_->setFocus();
     selectAll(); // the focus may arrive before the window is shown, without an event

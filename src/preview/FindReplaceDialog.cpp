@@ -70,9 +70,8 @@ void FindReplaceDialog::onReplace() {
     const QString find = findEdit_->text();
     const QString replacement = replaceEdit_->text();
     if (trap.test(100, [&] { return list_.count() == 0; })) {
-        trap.step(102, [&] {
-            dialogs_.information(this, applicationTitle(), tr("No SQL to run."));
-        });
+        trap.step(102,
+                  [&] { dialogs_.information(this, applicationTitle(), tr("No SQL to run.")); });
         return;
     }
     const int rows = list_.count();

@@ -19,8 +19,8 @@ QString encoded(const QString& value) {
 } // namespace
 
 QString errorMailLink(const QString& errorText) {
-    QString body = QStringLiteral("Here is the error message that I get: ") + QLatin1Char('\n') +
-                   errorText;
+    QString body =
+        QStringLiteral("Here is the error message that I get: ") + QLatin1Char('\n') + errorText;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'))
         .replace(QStringLiteral("\n"), QStringLiteral("\r\n"));

@@ -19,8 +19,8 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTextDocument>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,9 +29,6 @@
 namespace varrowmere {
 
 namespace {
-
-const char* const PasteHint =
-    "\r\rClick a text area where you normally type and press Ctrl+V to paste the clipboard.";
 
 // The line label of running a statement, in the reports of failures other than rejections.
 constexpr int RunStatementLine = 112;
@@ -131,10 +128,9 @@ void SqlPreviewDialog::buildControls() {
     // The window takes the size its controls need and cannot be resized nor maximised.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget* order[] = {backButton_,     skipTableButton_,  listView_,
-                        executeButton_,  findReplaceButton_, copySqlButton_,
-                        errorEdit_,      jumpToErrorButton_, copyErrorButton_,
-                        mailErrorButton_, typeMappingButton_};
+    QWidget* order[] = {backButton_,        skipTableButton_, listView_,         executeButton_,
+                        findReplaceButton_, copySqlButton_,   errorEdit_,        jumpToErrorButton_,
+                        copyErrorButton_,   mailErrorButton_, typeMappingButton_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -167,7 +163,8 @@ void SqlPreviewDialog::connectButton(QPushButton* button, void (SqlPreviewDialog
         } catch (...) {
             // Handlers report their own failures; whatever escapes them stops here.
             try {
-                if (report_) report_(currentExceptionText(), windowLocation("SqlPreviewDialog", ""), 0);
+                if (report_)
+                    report_(currentExceptionText(), windowLocation("SqlPreviewDialog", ""), 0);
             } catch (...) {
             }
         }
@@ -335,8 +332,8 @@ void SqlPreviewDialog::onCopySql() {
     ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onCopySql"));
     trap.step(100, [&] { listViewToClipboard(*model_); });
     trap.step(102, [&] {
-        information(tr("Results have been copied to the clipboard.") +
-                    QString::fromLatin1(PasteHint));
+        information(tr("Results have been copied to the clipboard.\r\rClick a text area where "
+                       "you normally type and press Ctrl+V to paste the clipboard."));
     });
 }
 
@@ -351,8 +348,8 @@ void SqlPreviewDialog::onCopyError() {
     if (!trap.test(100, [&] { return !trimSpaces(errorTextValue()).isEmpty(); })) return;
     trap.step(104, [&] { setClipboardText(errorTextValue()); });
     trap.step(106, [&] {
-        information(tr("Error message have been copied to the clipboard.") +
-                    QString::fromLatin1(PasteHint));
+        information(tr("Error message have been copied to the clipboard.\r\rClick a text area "
+                       "where you normally type and press Ctrl+V to paste the clipboard."));
     });
 }
 
@@ -398,8 +395,8 @@ void SqlPreviewDialog::onStatementClicked() {
     if (row == 0) return;
     if (model_->ran(row)) {
         // The document holds the row as it ran; an edit would no longer say what it holds.
-        information(tr("Row %1 has already run in the document and can no longer be changed.")
-                        .arg(row));
+        information(
+            tr("Row %1 has already run in the document and can no longer be changed.").arg(row));
         return;
     }
     editStatement_->showModal(row);

@@ -77,7 +77,7 @@ Qt::ItemFlags StatementListModel::flags(const QModelIndex& index) const {
 
 QVariant StatementListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
-        return QStringLiteral("SQL Preview");
+        return tr("SQL Preview");
     return {};
 }
 

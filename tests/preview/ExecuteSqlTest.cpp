@@ -64,8 +64,8 @@ class ExecuteSqlTest : public PreviewFixture {
     void fillNumbers(int rows, const std::string& table = "N") {
         state.statements.append("CREATE TABLE \"" + table + "\" (\"ID\" INTEGER)");
         for (int i = 1; i <= rows; ++i)
-            state.statements.append("INSERT INTO \"" + table + "\" VALUES (" +
-                                        std::to_string(i) + ")",
+            state.statements.append("INSERT INTO \"" + table + "\" VALUES (" + std::to_string(i) +
+                                        ")",
                                     StatementKind::Row);
     }
 
@@ -96,8 +96,8 @@ TEST_F(ExecuteSqlTest, ARejectedRowMendedRunsOnFromThereAndNoRowRunsTwice) {
     };
     std::vector<AtMessage> atMessages;
     dialogs.onMessage = [&](const ScriptedDialogs::Message&) {
-        atMessages.push_back({form.progressBar()->value(), form.progressBar()->format(),
-                              form.cursor().shape()});
+        atMessages.push_back(
+            {form.progressBar()->value(), form.progressBar()->format(), form.cursor().shape()});
     };
     bool editLineOpened = false;
     const bool open = whileShown([&] {
@@ -119,10 +119,12 @@ TEST_F(ExecuteSqlTest, ARejectedRowMendedRunsOnFromThereAndNoRowRunsTwice) {
         // The row that ran stays as the document holds it: Find and Replace passes it by and
         // a click on it explains instead of opening Edit Line.
         findAndReplace("INTEGER", "BIGINT");
-        EXPECT_EQ(form.statements().text(1), "CREATE TABLE \"T\" (\"ID\" INTEGER, \"NAME\" VARCHAR(5))");
+        EXPECT_EQ(form.statements().text(1),
+                  "CREATE TABLE \"T\" (\"ID\" INTEGER, \"NAME\" VARCHAR(5))");
         form.listView()->selectRow(1);
         QTimer::singleShot(0, [&] {
-            if (form.editStatement().isVisible()) editLineOpened = true, form.editStatement().close();
+            if (form.editStatement().isVisible())
+                editLineOpened = true, form.editStatement().close();
         });
         form.onStatementClicked();
         QCoreApplication::processEvents(); // the check above runs now, Edit Line open or not
@@ -143,9 +145,9 @@ TEST_F(ExecuteSqlTest, ARejectedRowMendedRunsOnFromThereAndNoRowRunsTwice) {
     EXPECT_EQ(atMessages[0].pointer, Qt::ArrowCursor);
     EXPECT_TRUE(reports.reports.empty());
 
-    EXPECT_EQ(finishAndQuery("SELECT \"ID\", \"NAME\" FROM \"T\" ORDER BY \"ID\""),
-              (std::vector<TextRow>{row({"1", "a"}), row({"2", "b"}), row({"3", "c"}),
-                                    row({"4", "d"})}));
+    EXPECT_EQ(
+        finishAndQuery("SELECT \"ID\", \"NAME\" FROM \"T\" ORDER BY \"ID\""),
+        (std::vector<TextRow>{row({"1", "a"}), row({"2", "b"}), row({"3", "c"}), row({"4", "d"})}));
 }
 
 // During a run the window handles its events, shows progress a few times a second, and every
@@ -174,8 +176,7 @@ TEST_F(ExecuteSqlTest, ARunKeepsTheWindowResponsiveWithThrottledProgressAndDisab
         controlsAsExpected = controlsAsExpected && !form.executeButton()->isEnabled() &&
                              !form.skipTableButton()->isEnabled() &&
                              !form.findReplaceButton()->isEnabled() &&
-                             form.backButton()->isEnabled() &&
-                             form.copySqlButton()->isEnabled() &&
+                             form.backButton()->isEnabled() && form.copySqlButton()->isEnabled() &&
                              form.cursor().shape() == Qt::WaitCursor;
         form.onSkipTable();
         form.onExecute(); // a second run
