@@ -47,11 +47,13 @@ void TypeMappingDialog::load() {
     loadWindowLook(trap, this, tr("Datatypes Conversion - ") + applicationTitle());
     // The model brings the four headed columns and the rows the driver has written.
     trap.step(110, [&] { model_->reload(); });
-    // Every column as wide as its heading and its widest cell, and never narrower than a
-    // quarter of the list, so that the headings are read whole.
+    // Every column as wide as its heading and its widest cell, and never narrower than an
+    // equal share of the list, so that the headings are read whole.
     trap.step(112, [&] {
         QHeaderView* header = typeList_->header();
-        const int quarter = typeList_->fontMetrics().averageCharWidth() * 72 / 4 - 2;
+        const int share = typeList_->fontMetrics().averageCharWidth() * 72 /
+                              std::max(model_->columnCount(), 1) -
+                          2;
         for (int column = 0; column < model_->columnCount(); ++column) {
             typeList_->resizeColumnToContents(column);
             const QString heading =
@@ -60,7 +62,7 @@ void TypeMappingDialog::load() {
                                      2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) +
                                      header->fontMetrics().averageCharWidth();
             const int wanted = std::max({typeList_->columnWidth(column),
-                                         header->sectionSizeHint(column), headingWidth, quarter});
+                                         header->sectionSizeHint(column), headingWidth, share});
             typeList_->setColumnWidth(column, wanted);
         }
         // The list grows (and the window with it) rather than hide a column's end.

@@ -205,6 +205,7 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
     state.datatypes.setSubItem(1, 1, "ID");
     state.datatypes.setSubItem(1, 2, "Long Integer");
     state.datatypes.setSubItem(1, 3, "INTEGER");
+    state.datatypes.setMarks(1, "key, autonumber");
     state.datatypes.append("Orders");
     state.datatypes.setSubItem(2, 1, "Scan"); // a binary field: not transferred
     fill({Create});
@@ -214,14 +215,14 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
         inNextModal(
             [&] {
                 const QAbstractItemModel* model = types.typeList()->model();
-                for (int c = 0; c < 4; ++c)
+                for (int c = 0; c < 5; ++c)
                     seen << model->headerData(c, Qt::Horizontal).toString();
                 for (int r = 0; r < model->rowCount(); ++r)
-                    for (int c = 0; c < 4; ++c)
+                    for (int c = 0; c < 5; ++c)
                         seen << model->index(r, c).data().toString();
                 // Every heading fits its column.
                 const QHeaderView* header = types.typeList()->header();
-                for (int c = 0; c < 4; ++c)
+                for (int c = 0; c < model->columnCount(); ++c)
                     EXPECT_GE(types.typeList()->columnWidth(c),
                               header->fontMetrics().horizontalAdvance(
                                   model->headerData(c, Qt::Horizontal).toString()) +
@@ -237,12 +238,15 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
                                   "Access Table Field",
                                   "Access Field Datatype",
                                   "New Base Datatype",
+                                  "Key / AutoNumber / Required",
                                   "Orders",
                                   "ID",
                                   "Long Integer",
                                   "INTEGER",
+                                  "key, autonumber",
                                   "Orders",
                                   "Scan",
+                                  "",
                                   "",
                                   ""};
     whileShown([&] {
