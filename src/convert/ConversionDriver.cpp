@@ -7,6 +7,8 @@
 #include "Statements.h"
 
 #include <cmath>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -69,6 +71,7 @@ class ConversionDriver::Run {
     }
 
     void convertFile(int index) {
+        fileStart_.reset(); // the files before are whole
         if (host_.stopRequested()) throw Cancelled{};
         trap_.step(134, [&] { state_.statements.clear(); });
         trap_.step(136, [&] { state_.datatypes.clear(); });
@@ -90,6 +93,29 @@ class ConversionDriver::Run {
         });
         trap_.step(152, [&] { host_.setProgressText(fileProgressText(source_)); });
 
+        // The source is opened before any document exists: a file that cannot be read (not an
+        // Access database, a password, damage) leaves whatever is at the output path as it was.
+        const FileTotals before = totals();
+        fileStart_ = before;
+        std::unique_ptr<SourceDatabase> database;
+        const bool sourceOpen = trap_.step(176, [&] {
+            if (!sources_) throw SourceError("The Access reader is not available.");
+            try {
+                database = sources_->open(source_);
+            } catch (const DamagedSourceError&) {
+                ++summary_.filesDamaged;
+                throw;
+            }
+        });
+        std::vector<TableEntry> tables;
+        if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+        if (!sourceOpen) {
+            ++summary_.filesFailed;
+            trap_.step(436, [&] { host_.setProgressText({}); });
+            return;
+        }
+
+        outputPath = unusedOutputPath(outputPath);
         bool documentOpen = trap_.step(154, [&] {
             try {
                 if (!office_) throw EngineError("The database engine is not available.");
@@ -104,36 +130,35 @@ class ConversionDriver::Run {
             trap_.step(436, [&] { host_.setProgressText({}); });
             return;
         }
+        outputsOfRun_.insert(outputPath);
 
-        const int errorsBefore = summary_.errorsReported;
-        std::unique_ptr<SourceDatabase> database;
-        const bool sourceOpen = trap_.step(176, [&] {
-            if (!sources_) throw SourceError("The Access reader is not available.");
-            database = sources_->open(source_);
-        });
-        std::vector<TableEntry> tables;
-        if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
-
+        engineFailed_ = false;
+        const int damagedBefore = summary_.tablesDamaged;
         bool abandon = false;
         for (const TableEntry& table : tables) {
             if (trap_.test(182, [&] { return table.type == "TABLE"; })) {
                 if (!convertTable(*database, table.name)) break;
             }
         }
+        if (summary_.tablesDamaged > damagedBefore) ++summary_.filesDamaged;
 
-        if (trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
+        if (!engineFailed_ &&
+            trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
             PreviewDecision decision = PreviewDecision::Stop;
             trap_.step(382, [&] { decision = showPreview(); });
             abandon = decision != PreviewDecision::RunAll;
         }
 
-        if (abandon) {
+        if (abandon || engineFailed_) {
+            // Nothing of this file is written: an earlier document at its path stays whole.
             trap_.step(386, [&] { tables.clear(); });
             trap_.step(390, [&] { database.reset(); });
             trap_.step(394, [&] { document_->abandon(); });
             trap_.step(406, [&] { document_.reset(); });
             trap_.step(408, [&] { host_.setProgressText({}); });
-            runEnded_ = true;
+            restore(before);
+            ++summary_.filesFailed;
+            if (abandon) runEnded_ = true;
             return;
         }
         trap_.step(410, [&] { tables.clear(); });
@@ -141,10 +166,59 @@ class ConversionDriver::Run {
         const bool finished = trap_.step(418, [&] { document_->finish(); });
         trap_.step(434, [&] { document_.reset(); });
         trap_.step(436, [&] { host_.setProgressText({}); });
-        if (finished && sourceOpen && summary_.errorsReported == errorsBefore)
+        if (!finished) restore(before);
+        if (finished && summary_.errorsReported == before.errorsReported)
             ++summary_.filesWritten;
         else
             ++summary_.filesFailed;
+    }
+
+    // What the summary held when a file started, to take back what a file that is not written
+    // had added.
+    struct FileTotals {
+        int tables;
+        long long rowsWritten;
+        int errorsReported;
+    };
+    FileTotals totals() const {
+        return {summary_.tables, summary_.rowsWritten, summary_.errorsReported};
+    }
+  public:
+    // A run stopped within a file: that file's document is not written, nor counted.
+    void dropUnfinishedFile() {
+        if (fileStart_) restore(*fileStart_);
+        fileStart_.reset();
+    }
+
+  private:
+    void restore(const FileTotals& before) {
+        summary_.tables = before.tables;
+        summary_.rowsWritten = before.rowsWritten;
+    }
+
+    // `path`, or when an earlier file of this run already wrote there, "NAME (2).odb",
+    // "NAME (3).odb"... beside it: a document of the run is never replaced by a later one.
+    std::string unusedOutputPath(const std::string& path) {
+        if (!outputsOfRun_.count(path)) return path;
+        const auto slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string extension;
+        if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+            extension = name.substr(dot);
+            name.erase(dot);
+        }
+        std::string candidate;
+        for (int n = 2;; ++n) {
+            candidate = folder + name + " (" + std::to_string(n) + ")" + extension;
+            if (!outputsOfRun_.count(candidate)) break;
+        }
+        ++summary_.documentsRenamed;
+        trap_.step(148, [&] {
+            host_.reportNote(source_ + ": " + path + " was already written in this run; this "
+                             "file's document is " + candidate);
+        });
+        return candidate;
     }
 
     // Returns false when the rest of the file's tables is not to be read.
@@ -156,7 +230,12 @@ class ConversionDriver::Run {
             Run& run;
             ~LeaveTable() { run.table_.clear(), run.row_ = 0; }
         } leaveTable{*this};
-        if (!trap_.step(184, [&] { rows = database.openTable(name); })) return true;
+        rejectedInTable_ = 0;
+        if (!trap_.step(184, [&] { rows = database.openTable(name); })) {
+            // A table in the catalog that cannot be opened is damage: the file says it is there.
+            ++summary_.tablesDamaged;
+            return true;
+        }
         ++summary_.tables;
 
         std::string quotedName;
@@ -177,9 +256,11 @@ class ConversionDriver::Run {
         });
         if (hasColumns) {
             deliver(264, createTableStatement(schema), false);
-            copyRows(*rows, schema);
+            if (!engineFailed_) copyRows(*rows, schema);
         }
+        reportUnlistedRejections();
         trap_.step(362, [&] { rows.reset(); });
+        if (engineFailed_) return false;
         if (trap_.test(366, [&] { return options_.preview && options_.previewPerTable; })) {
             PreviewDecision decision = PreviewDecision::Stop;
             trap_.step(370, [&] { decision = showPreview(); });
@@ -205,8 +286,13 @@ class ConversionDriver::Run {
                 ++summary_.statementsRejected;
             else if (deliver(346, builder.text(), true))
                 ++summary_.rowsWritten;
-            // Rows that cannot be read end the table: its remaining rows are skipped.
-            if (!trap_.step(360, [&] { rows.moveNext(); })) break;
+            if (engineFailed_) break;
+            // Rows that cannot be read end the table: its remaining rows are skipped, and the
+            // table counts as damaged (the rows read so far are kept).
+            if (!trap_.step(360, [&] { rows.moveNext(); })) {
+                ++summary_.tablesDamaged;
+                break;
+            }
         }
     }
 
@@ -224,10 +310,19 @@ class ConversionDriver::Run {
         statement_ = &statement;
         const bool ran = trap_.step(executeLine, [&] {
             if (!document_) throw DocumentError("No document is open.");
-            document_->statement().execute(statement);
+            try {
+                document_->statement().execute(statement);
+            } catch (const SqlError& error) {
+                if (isEngineFailure(error.what())) engineFailed_ = true;
+                else ++rejectedInTable_;
+                throw;
+            } catch (const DocumentError&) {
+                engineFailed_ = true; // disk full, folder gone: every later statement fails too
+                throw;
+            }
         });
         statement_ = nullptr;
-        if (!ran) ++summary_.statementsRejected;
+        if (!ran && !engineFailed_) ++summary_.statementsRejected;
         return ran;
     }
 
@@ -252,7 +347,29 @@ class ConversionDriver::Run {
         return host_.showPreview(runner);
     }
 
+    // An engine failure that every later statement of the file would meet as well.
+    static bool isEngineFailure(const std::string& text) {
+        for (const char* sign : {"java.io.", "IOException", "No space left", "Input/output error",
+                                 "OutOfMemoryError", "Disk quota"})
+            if (text.find(sign) != std::string::npos) return true;
+        return false;
+    }
+
+    // Rejections of one table beyond the first MaxListedRejections are counted, then reported
+    // as one line at the table's end.
+    void reportUnlistedRejections() {
+        if (rejectedInTable_ <= MaxListedRejections) return;
+        const long long more = rejectedInTable_ - MaxListedRejections;
+        rejectedInTable_ = 0;
+        trap_.step(361, [&] {
+            throw SqlError(std::to_string(more) + " more statements of this table were rejected "
+                                                  "(only the first " +
+                           std::to_string(MaxListedRejections) + " are reported)");
+        });
+    }
+
     void report(const std::string& description, const std::string& location, int line) {
+        if (statement_ && rejectedInTable_ > MaxListedRejections) return;
         ++summary_.errorsReported;
         Fault fault;
         fault.cause = description;
@@ -279,6 +396,11 @@ class ConversionDriver::Run {
     long long row_ = 0;                      // its row being converted, for reports
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
+    std::optional<FileTotals> fileStart_; // totals when the current file started
+    bool engineFailed_ = false;       // the file's document cannot take more statements
+    long long rejectedInTable_ = 0;   // statements of the current table the engine rejected
+    std::set<std::string> outputsOfRun_; // documents this run has started
+    static constexpr long long MaxListedRejections = 100;
 };
 
 void ConversionDriver::run(ConversionHost& host) {
@@ -286,6 +408,7 @@ void ConversionDriver::run(ConversionHost& host) {
     try {
         run.start();
     } catch (const Cancelled&) {
+        run.dropUnfinishedFile();
         state_.running = false;
         throw;
     }
