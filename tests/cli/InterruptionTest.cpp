@@ -199,3 +199,25 @@ TEST_F(Interruption, ControlCharactersInNamesArePrintedEscaped) {
         ++lines;
     EXPECT_EQ(lines, 1u) << err;
 }
+
+TEST_F(Interruption, AJavaHeapSettingThatCannotBeUsedIsOneClearReport) {
+    const fs::path file = root.path() / "in" / "Small.accdb";
+    jet::writeDatabase(rowsPlan("T", 2), file, jet::Format::Ace12);
+    const fs::path second = root.path() / "in" / "Second.mdb";
+    jet::writeDatabase(rowsPlan("T", 2), second, jet::Format::Jet4);
+    for (const auto& [heap, message] : std::vector<std::pair<std::string, std::string>>{
+             {"99999999g", "is more than this machine's"}, {"lots", "is not a size"}}) {
+        ::setenv("VARROWMERE_JAVA_HEAP", heap.c_str(), 1);
+        Converter run({"-o", out().string(), file.string(), second.string()}, tmp(), log());
+        ::unsetenv("VARROWMERE_JAVA_HEAP");
+        EXPECT_EQ(run.wait(), 1);
+        const std::string err = readAll(log());
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+        size_t reports = 0;
+        for (size_t at = err.find("varrowmere-convert: "); at != std::string::npos;
+             at = err.find("varrowmere-convert: ", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << err;
+        EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"});
+    }
+}
