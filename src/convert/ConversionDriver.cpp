@@ -6,6 +6,7 @@
 #include "SqlText.h"
 #include "Statements.h"
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -349,9 +350,12 @@ class ConversionDriver::Run {
 
     // An engine failure that every later statement of the file would meet as well.
     static bool isEngineFailure(const std::string& text) {
-        for (const char* sign : {"java.io.", "IOException", "No space left", "Input/output error",
-                                 "OutOfMemoryError", "Disk quota"})
-            if (text.find(sign) != std::string::npos) return true;
+        std::string lower = text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* sign : {"java.io.", "ioexception", "input/output error", "no space left",
+                                 "disk quota", "outofmemoryerror", "java heap space"})
+            if (lower.find(sign) != std::string::npos) return true;
         return false;
     }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -219,5 +220,64 @@ TEST_F(Interruption, AJavaHeapSettingThatCannotBeUsedIsOneClearReport) {
             ++reports;
         EXPECT_EQ(reports, 1u) << err;
         EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"});
+    }
+}
+
+// A small tmpfs mounted at `folder` for as long as the object lives (root only).
+class SmallDisk {
+  public:
+    SmallDisk(const fs::path& folder, const std::string& size) : folder_(folder) {
+        fs::create_directories(folder);
+        const std::string command =
+            "mount -t tmpfs -o size=" + size + " tmpfs '" + folder.string() + "' 2>/dev/null";
+        mounted_ = ::geteuid() == 0 && std::system(command.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) std::system(("umount '" + folder_.string() + "'").c_str());
+    }
+    bool mounted() const { return mounted_; }
+
+  private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(Interruption, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
+    {
+        SmallDisk probe(root.path() / "probe", "64k");
+        if (!probe.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    }
+    // 20,000 rows: the engine's log outgrows 600 kB, the document outgrows 256 kB.
+    fs::remove(source);
+    jet::writeDatabase(rowsPlan("New", 20000), source, jet::Format::Jet4);
+    struct Case {
+        std::string stage;
+        std::string tmpSize; // the temp folder on a disk this small; empty: not limited
+        std::string outSize; // the same for the output folder
+        std::string message; // in the one report
+    };
+    const std::vector<Case> cases = {
+        {"rows into the engine (temp folder full)", "600k", "", "input/output error"},
+        {"the document's package (output folder full)", "", "256k", "Cannot write"},
+    };
+    for (const Case& c : cases) {
+        const fs::path tmpFolder = root.path() / "smalltmp";
+        const fs::path outFolder = root.path() / "smallout";
+        SmallDisk tmpDisk(tmpFolder, c.tmpSize.empty() ? "1g" : c.tmpSize);
+        SmallDisk outDisk(outFolder, c.outSize.empty() ? "1g" : c.outSize);
+        ASSERT_TRUE(tmpDisk.mounted() && outDisk.mounted()) << c.stage;
+        fs::copy_file(out() / "Sales.odb", outFolder / "Sales.odb");
+        Converter run({"-o", outFolder.string(), source}, tmpFolder, log());
+        EXPECT_EQ(run.wait(), 1) << c.stage;
+        const std::string err = readAll(log());
+        size_t reports = 0;
+        for (size_t at = err.find("varrowmere-convert: "); at != std::string::npos;
+             at = err.find("varrowmere-convert: ", at + 1))
+            ++reports;
+        EXPECT_EQ(reports, 1u) << c.stage << "\n" << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.stage << "\n" << err;
+        EXPECT_TRUE(readAll(outFolder / "Sales.odb") == oldDocument) << c.stage;
+        EXPECT_EQ(contents(outFolder), std::vector<std::string>{"Sales.odb"}) << c.stage;
+        EXPECT_TRUE(contents(tmpFolder).empty()) << c.stage;
     }
 }
