@@ -4,8 +4,7 @@
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
 #include "convert/ErrorTrap.h"
-#include "platform/access/MdbSourceProvider.h"
-#include "platform/office/HsqldbOffice.h"
+#include "platform/engine/EngineFactory.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -84,8 +83,7 @@ int main(int argc, char* argv[]) {
     cli::installStopSignals();
     cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
     PreviewSession state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+    ConversionDriver driver(state, makeConversionEngine());
     bool stopped = false;
     try {
         driver.run(host);

@@ -6,8 +6,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
-#include "platform/office/HsqldbOffice.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/OdbDatabase.h"
 
 #include <algorithm>
@@ -68,8 +67,7 @@ std::vector<std::string> contents(const fs::path& folder) {
 }
 
 ConversionEngine realEngine() {
-    return {[] { return std::make_unique<MdbSourceProvider>(); },
-            [] { return std::make_unique<HsqldbOffice>(); }};
+    return makeConversionEngine();
 }
 
 class DocumentSafety : public ::testing::Test {
