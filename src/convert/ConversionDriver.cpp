@@ -284,10 +284,12 @@ class ConversionDriver::Run {
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
             });
             // A value that cannot be written has been reported; its row is not run.
+            inRow_ = true;
             if (!builder.build(rows.row(), &trap_))
                 ++summary_.statementsRejected;
             else if (deliver(346, builder.text(), true))
                 ++summary_.rowsWritten;
+            inRow_ = false;
             if (engineFailed_) break;
             // Rows that cannot be read end the table: its remaining rows are skipped, and the
             // table counts as damaged (the rows read so far are kept).
@@ -316,7 +318,6 @@ class ConversionDriver::Run {
                 document_->statement().execute(statement);
             } catch (const SqlError& error) {
                 if (isEngineFailure(error.what())) engineFailed_ = true;
-                else ++rejectedInTable_;
                 throw;
             } catch (const DocumentError&) {
                 engineFailed_ = true; // disk full, folder gone: every later statement fails too
@@ -360,21 +361,23 @@ class ConversionDriver::Run {
         return false;
     }
 
-    // Rejections of one table beyond the first MaxListedRejections are counted, then reported
-    // as one line at the table's end.
+    // Row faults of one table (values that cannot be written, statements the engine rejects)
+    // beyond the first MaxListedRejections are counted, then reported as one line at the
+    // table's end.
     void reportUnlistedRejections() {
         if (rejectedInTable_ <= MaxListedRejections) return;
         const long long more = rejectedInTable_ - MaxListedRejections;
         rejectedInTable_ = 0;
+        row_ = 0;
         trap_.step(361, [&] {
-            throw SqlError(std::to_string(more) + " more statements of this table were rejected "
-                                                  "(only the first " +
-                           std::to_string(MaxListedRejections) + " are reported)");
+            throw SqlError(std::to_string(more) + " more rows of this table failed (only the "
+                                                  "first " +
+                           std::to_string(MaxListedRejections) + " are reported one by one)");
         });
     }
 
     void report(const std::string& description, const std::string& location, int line) {
-        if (statement_ && rejectedInTable_ > MaxListedRejections) return;
+        if (inRow_ && ++rejectedInTable_ > MaxListedRejections) return;
         ++summary_.errorsReported;
         Fault fault;
         fault.cause = description;
@@ -403,7 +406,8 @@ class ConversionDriver::Run {
     bool runEnded_ = false;
     std::optional<FileTotals> fileStart_; // totals when the current file started
     bool engineFailed_ = false;       // the file's document cannot take more statements
-    long long rejectedInTable_ = 0;   // statements of the current table the engine rejected
+    long long rejectedInTable_ = 0;   // row faults of the current table
+    bool inRow_ = false;              // a row's statement is being made or run
     std::set<std::string> outputsOfRun_; // documents this run has started
     static constexpr long long MaxListedRejections = 100;
 };

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -255,3 +256,38 @@ TEST_F(DocumentSafety, ADamagedTableIsReportedAndTheOthersAreCarried) {
 }
 
 } // namespace
+
+TEST_F(DocumentSafety, RowFaultsAreReportedOneByOneUpToAHundredPerTableThenCounted) {
+    jet::DatabasePlan plan = salesPlan();
+    jet::TablePlan odd;
+    odd.name = "Odd";
+    odd.columns = {{"ID", ColumnType::Long}, {"Ratio", ColumnType::Double}};
+    odd.rowCount = 150;
+    // Not a number: no statement can carry it, so every row of the table fails.
+    odd.row = [](std::uint64_t i) {
+        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
+                                 Cell::real(std::numeric_limits<double>::quiet_NaN())};
+    };
+    plan.tables.push_back(odd);
+    fs::remove(source);
+    jet::writeDatabase(plan, source, jet::Format::Jet4);
+    ConversionDriver driver(state, realEngine());
+    host.files = {source.string()};
+    driver.run(host);
+
+    ASSERT_EQ(host.faults.size(), 101u);
+    for (size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(host.faults[i].table, "Odd");
+        EXPECT_EQ(host.faults[i].row, static_cast<long long>(i + 1));
+    }
+    EXPECT_NE(host.faults[100].cause.find("50 more rows of this table failed"), std::string::npos)
+        << host.faults[100].cause;
+    EXPECT_EQ(host.faults[100].table, "Odd");
+    const ConversionSummary& summary = driver.lastSummary();
+    EXPECT_EQ(summary.statementsRejected, 150);
+    EXPECT_EQ(summary.errorsReported, 101);
+    EXPECT_EQ(summary.rowsWritten, 304);
+    auto document = OdbDatabase::open(out("Sales.odb").string());
+    EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"Odd\"")[0][0], "0");
+    EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"Big\"")[0][0], "300");
+}
