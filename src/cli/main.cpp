@@ -61,6 +61,9 @@ int main(int argc, char* argv[]) {
     options.preview = false;
     options.saveBesideSource = line.besideSource;
     options.saveToFolder = !line.besideSource;
+    options.carryDesign = !line.noKeys;
+    options.addKeyColumns = line.addKeys;
+    options.accessNumberTypes = line.accessTypes;
     if (!line.besideSource) {
         std::error_code error;
         const auto folder = std::filesystem::absolute(line.outputFolder, error);
@@ -100,6 +103,16 @@ int main(int argc, char* argv[]) {
                 "rejected, %d errors reported%s\n",
                 s.filesWritten, files.size(), damaged.c_str(), s.tables, s.rowsWritten,
                 s.statementsRejected, s.errorsReported, stopped ? ", stopped" : "");
+    if (!s.readOnlyTables.empty()) {
+        std::printf("Tables without a primary key (read-only in Base; --add-keys adds one):\n");
+        for (const std::string& table : s.readOnlyTables)
+            std::printf("  %s\n", cli::printable(table).c_str());
+    }
+    if (!s.notCarried.empty()) {
+        std::printf("Design not carried:\n");
+        for (const std::string& note : s.notCarried)
+            std::printf("  %s\n", cli::printable(note).c_str());
+    }
     std::fflush(stdout);
     if (stopped) {
         const int signal = cli::stopSignal();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -35,6 +36,10 @@ struct ConversionSummary {
     int statementsRejected = 0;
     int errorsReported = 0;
     int documentsRenamed = 0; // documents named "NAME (2).odb"... to keep an earlier one
+    // Tables written without a primary key ("file: table"): Base opens them read-only.
+    std::vector<std::string> readOnlyTables;
+    // Design read from the files but not carried ("file: table.field: why").
+    std::vector<std::string> notCarried;
 };
 
 class ConversionDriver {

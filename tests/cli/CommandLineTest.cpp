@@ -27,6 +27,15 @@ TEST(CommandLine, Parsing) {
     EXPECT_EQ(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->inputs[0], "-odd.mdb");
     EXPECT_TRUE(parse({"--help"}).commandLine->help);
 
+    // The design options: off unless given.
+    const auto plain = parse({"-o", "/out", "a.mdb"});
+    EXPECT_FALSE(plain.commandLine->noKeys || plain.commandLine->addKeys ||
+                 plain.commandLine->accessTypes);
+    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "-o", "/out", "a.mdb"});
+    ASSERT_TRUE(design.commandLine);
+    EXPECT_TRUE(design.commandLine->noKeys && design.commandLine->addKeys &&
+                design.commandLine->accessTypes);
+
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
         {{"-o"}, "option -o needs a folder"},
