@@ -96,6 +96,11 @@ TEST(FaultLine, NamesWhatTheFaultConcernsOnOneLine) {
                "Orders", 7),
          "varrowmere-convert: /in/a.mdb: table Orders: row 7: java.sql.SQLException: Value too "
          "long  in statement [INSERT]"},
+        // Names from the file cannot drive the terminal or start a line of their own.
+        {fault("Cannot read table 'T\x1b[31m'.", "/in/\x1b]0;x\x07.mdb",
+               "T\x1b[31m\nDone.\t\x7f\xc2\x9b" "2J\xc3\xa9"),
+         "varrowmere-convert: /in/\\x1b]0;x\\x07.mdb: table T\\x1b[31m\\nDone.\\t\\x7f\\u009b2J\xc3\xa9: "
+         "Cannot read table 'T\\x1b[31m'."},
     };
     for (const auto& [f, line] : cases)
         EXPECT_EQ(varrowmere::cli::faultLine(f), line);
