@@ -41,9 +41,11 @@ class BaseDocument {
     virtual ~BaseDocument() = default;
     // Valid from creation to finish()/abandon().
     virtual Statement& statement() = 0;
-    // Normal file end: commits the database into the document at its output path.
+    // Normal file end: commits the database into the document at its output path, replacing
+    // a file there in one step (the path holds the old file or the whole new one).
     virtual void finish() = 0;
-    // Abandon sequence: the statements already run stay in the document, as in finish().
+    // The file was left unfinished: nothing is written, a file at the output path stays as it
+    // was. Dropping a document neither finished nor abandoned does the same.
     virtual void abandon() = 0;
 };
 
@@ -51,8 +53,8 @@ class BaseDocument {
 class Office {
   public:
     virtual ~Office() = default;
-    // Creates an empty document at `outputPath`; it is on disk, valid and openable, when this
-    // returns. An existing file there is replaced. Throws DocumentError.
+    // Starts a document for `outputPath`. Nothing is written there before finish(); an existing
+    // file is replaced only then. Throws DocumentError.
     virtual std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) = 0;
 };
 

@@ -8,8 +8,11 @@
 #include "SqlText.h"
 #include "Statements.h"
 
+#include <cctype>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -87,6 +90,7 @@ class ConversionDriver::Run {
     }
 
     void convertFile(int index) {
+        fileStart_.reset(); // the files before are whole
         if (host_.stopRequested()) throw Cancelled{};
         trap_.step(134, [&] { state_.statements.clear(); });
         previewBinaryBytes_ = 0;
@@ -109,6 +113,29 @@ class ConversionDriver::Run {
         });
         trap_.step(152, [&] { host_.setProgressText(fileProgressText(source_)); });
 
+        // The source is opened before any document exists: a file that cannot be read (not an
+        // Access database, a password, damage) leaves whatever is at the output path as it was.
+        const FileTotals before = totals();
+        fileStart_ = before;
+        std::unique_ptr<SourceDatabase> database;
+        const bool sourceOpen = trap_.step(176, [&] {
+            if (!sources_) throw SourceError("The Access reader is not available.");
+            try {
+                database = sources_->open(source_);
+            } catch (const DamagedSourceError&) {
+                ++summary_.filesDamaged;
+                throw;
+            }
+        });
+        std::vector<TableEntry> tables;
+        if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+        if (!sourceOpen) {
+            ++summary_.filesFailed;
+            trap_.step(436, [&] { host_.setProgressText({}); });
+            return;
+        }
+
+        outputPath = unusedOutputPath(outputPath);
         bool documentOpen = trap_.step(154, [&] {
             try {
                 if (!office_) throw EngineError("The database engine is not available.");
@@ -123,16 +150,10 @@ class ConversionDriver::Run {
             trap_.step(436, [&] { host_.setProgressText({}); });
             return;
         }
+        outputsOfRun_.insert(outputPath);
 
-        const int errorsBefore = summary_.errorsReported;
-        std::unique_ptr<SourceDatabase> database;
-        const bool sourceOpen = trap_.step(176, [&] {
-            if (!sources_) throw SourceError("The Access reader is not available.");
-            database = sources_->open(source_);
-        });
-        std::vector<TableEntry> tables;
-        if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
-
+        engineFailed_ = false;
+        const int damagedBefore = summary_.tablesDamaged;
         bool abandon = false;
         design_.beginFile(options_, source_);
         bool tablesEnded = false;
@@ -144,21 +165,26 @@ class ConversionDriver::Run {
                 }
             }
         }
-        if (!tablesEnded && sourceOpen) carryRelationships(*database);
+        if (summary_.tablesDamaged > damagedBefore) ++summary_.filesDamaged;
+        if (!tablesEnded && !engineFailed_) carryRelationships(*database);
 
-        if (trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
+        if (!engineFailed_ &&
+            trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
             PreviewDecision decision = PreviewDecision::Stop;
             trap_.step(382, [&] { decision = showPreview(); });
             abandon = decision != PreviewDecision::RunAll;
         }
 
-        if (abandon) {
+        if (abandon || engineFailed_) {
+            // Nothing of this file is written: an earlier document at its path stays whole.
             trap_.step(386, [&] { tables.clear(); });
             trap_.step(390, [&] { database.reset(); });
             trap_.step(394, [&] { document_->abandon(); });
             trap_.step(406, [&] { document_.reset(); });
             trap_.step(408, [&] { host_.setProgressText({}); });
-            runEnded_ = true;
+            restore(before);
+            ++summary_.filesFailed;
+            if (abandon) runEnded_ = true;
             return;
         }
         trap_.step(410, [&] { tables.clear(); });
@@ -166,10 +192,62 @@ class ConversionDriver::Run {
         const bool finished = trap_.step(418, [&] { document_->finish(); });
         trap_.step(434, [&] { document_.reset(); });
         trap_.step(436, [&] { host_.setProgressText({}); });
-        if (finished && sourceOpen && summary_.errorsReported == errorsBefore)
+        if (!finished) restore(before);
+        if (finished && summary_.errorsReported == before.errorsReported)
             ++summary_.filesWritten;
         else
             ++summary_.filesFailed;
+    }
+
+    // What the summary held when a file started, to take back what a file that is not written
+    // had added.
+    struct FileTotals {
+        int tables;
+        long long rowsWritten;
+        int errorsReported;
+    };
+    FileTotals totals() const {
+        return {summary_.tables, summary_.rowsWritten, summary_.errorsReported};
+    }
+
+  public:
+    // A run stopped within a file: that file's document is not written, nor counted.
+    void dropUnfinishedFile() {
+        if (fileStart_) restore(*fileStart_);
+        fileStart_.reset();
+    }
+
+  private:
+    void restore(const FileTotals& before) {
+        summary_.tables = before.tables;
+        summary_.rowsWritten = before.rowsWritten;
+    }
+
+    // `path`, or when an earlier file of this run already wrote there, "NAME (2).odb",
+    // "NAME (3).odb"... beside it: a document of the run is never replaced by a later one.
+    std::string unusedOutputPath(const std::string& path) {
+        if (!outputsOfRun_.count(path)) return path;
+        const auto slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string extension;
+        if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+            extension = name.substr(dot);
+            name.erase(dot);
+        }
+        std::string candidate;
+        for (int n = 2;; ++n) {
+            candidate = folder + name + " (" + std::to_string(n) + ")" + extension;
+            if (!outputsOfRun_.count(candidate)) break;
+        }
+        ++summary_.documentsRenamed;
+        trap_.step(148, [&] {
+            host_.reportNote(source_ + ": " + path +
+                             " was already written in this run; this "
+                             "file's document is " +
+                             candidate);
+        });
+        return candidate;
     }
 
     // Returns false when the rest of the file's tables is not to be read.
@@ -181,7 +259,12 @@ class ConversionDriver::Run {
             Run& run;
             ~LeaveTable() { run.table_.clear(), run.row_ = 0; }
         } leaveTable{*this};
-        if (!trap_.step(184, [&] { rows = database.openTable(name); })) return true;
+        rejectedInTable_ = 0;
+        if (!trap_.step(184, [&] { rows = database.openTable(name); })) {
+            // A table in the catalog that cannot be opened is damage: the file says it is there.
+            ++summary_.tablesDamaged;
+            return true;
+        }
         ++summary_.tables;
         std::vector<std::string> complexFields;
         if (options_.carryBinary)
@@ -217,17 +300,19 @@ class ConversionDriver::Run {
             ParentKeys parentKeys;
             if (!complexFields.empty() && design_.primaryKeyCarried())
                 parentKeys = ParentKeys(schema.fields, design_.design().primaryKey, complexFields);
-            copyRows(*rows, schema, true, &parentKeys);
+            if (!engineFailed_) copyRows(*rows, schema, true, &parentKeys);
+            reportUnlistedRejections();
             // Indexes and field rules come after the rows: a rule the stored rows break is
             // rejected on its own and costs no row.
             std::vector<std::string> after;
-            trap_.step(361, [&] { after = design_.afterRows(schema); });
+            if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
             for (const std::string& statement : after)
-                deliver(264, statement, false);
+                if (!engineFailed_) deliver(264, statement, false);
             for (const std::string& field : complexFields)
-                copyComplexValues(database, name, field, parentKeys);
+                if (!engineFailed_) copyComplexValues(database, name, field, parentKeys);
         }
         trap_.step(362, [&] { rows.reset(); });
+        if (engineFailed_) return false;
         if (trap_.test(366, [&] { return options_.preview && options_.previewPerTable; })) {
             PreviewDecision decision = PreviewDecision::Stop;
             trap_.step(370, [&] { decision = showPreview(); });
@@ -249,6 +334,7 @@ class ConversionDriver::Run {
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
+            host_.setRowProgress(rowNumber - 1, recordCount);
             trap_.step(298, [&] {
                 std::string text =
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_);
@@ -258,6 +344,7 @@ class ConversionDriver::Run {
             });
             // A value that cannot be written has been reported; its row is not run.
             if (watchIdentity) design_.observe(rows.row());
+            inRow_ = true;
             if (!builder.build(rows.row(), &trap_)) {
                 ++summary_.statementsRejected;
             } else {
@@ -265,8 +352,14 @@ class ConversionDriver::Run {
                 if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
                 if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
             }
-            // Rows that cannot be read end the table: its remaining rows are skipped.
-            if (!trap_.step(360, [&] { rows.moveNext(); })) break;
+            inRow_ = false;
+            if (engineFailed_) break;
+            // Rows that cannot be read end the table: its remaining rows are skipped, and the
+            // table counts as damaged (the rows read so far are kept).
+            if (!trap_.step(360, [&] { rows.moveNext(); })) {
+                ++summary_.tablesDamaged;
+                break;
+            }
         }
     }
 
@@ -316,7 +409,9 @@ class ConversionDriver::Run {
             }))
             return;
         deliver(264, createTableStatement(schema), false);
-        copyRows(*values, schema, false);
+        rejectedInTable_ = 0;
+        if (!engineFailed_) copyRows(*values, schema, false);
+        reportUnlistedRejections();
         if (keyed) {
             std::vector<std::string> key;
             for (const Field& f : parentKeys.keyFields())
@@ -378,10 +473,18 @@ class ConversionDriver::Run {
         statement_ = &statement;
         const bool ran = trap_.step(executeLine, [&] {
             if (!document_) throw DocumentError("No document is open.");
-            document_->statement().execute(statement);
+            try {
+                document_->statement().execute(statement);
+            } catch (const SqlError& error) {
+                if (isEngineFailure(error.what())) engineFailed_ = true;
+                throw;
+            } catch (const DocumentError&) {
+                engineFailed_ = true; // disk full, folder gone: every later statement fails too
+                throw;
+            }
         });
         statement_ = nullptr;
-        if (!ran) ++summary_.statementsRejected;
+        if (!ran && !engineFailed_) ++summary_.statementsRejected;
         return ran;
     }
 
@@ -406,7 +509,35 @@ class ConversionDriver::Run {
         return host_.showPreview(runner);
     }
 
+    // An engine failure that every later statement of the file would meet as well.
+    static bool isEngineFailure(const std::string& text) {
+        std::string lower = text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* sign : {"java.io.", "ioexception", "input/output error", "no space left",
+                                 "disk quota", "outofmemoryerror", "java heap space"})
+            if (lower.find(sign) != std::string::npos) return true;
+        return false;
+    }
+
+    // Row faults of one table (values that cannot be written, statements the engine rejects)
+    // beyond the first MaxListedRejections are counted, then reported as one line at the
+    // table's end.
+    void reportUnlistedRejections() {
+        if (rejectedInTable_ <= MaxListedRejections) return;
+        const long long more = rejectedInTable_ - MaxListedRejections;
+        rejectedInTable_ = 0;
+        row_ = 0;
+        trap_.step(363, [&] {
+            throw SqlError(std::to_string(more) +
+                           " more rows of this table failed (only the "
+                           "first " +
+                           std::to_string(MaxListedRejections) + " are reported one by one)");
+        });
+    }
+
     void report(const std::string& description, const std::string& location, int line) {
+        if (inRow_ && ++rejectedInTable_ > MaxListedRejections) return;
         ++summary_.errorsReported;
         Fault fault;
         fault.cause = description;
@@ -437,6 +568,12 @@ class ConversionDriver::Run {
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;
+    std::optional<FileTotals> fileStart_; // totals when the current file started
+    bool engineFailed_ = false;           // the file's document cannot take more statements
+    long long rejectedInTable_ = 0;       // row faults of the current table
+    bool inRow_ = false;                  // a row's statement is being made or run
+    std::set<std::string> outputsOfRun_;  // documents this run has started
+    static constexpr long long MaxListedRejections = 100;
 };
 
 void ConversionDriver::run(ConversionHost& host) {
@@ -444,6 +581,7 @@ void ConversionDriver::run(ConversionHost& host) {
     try {
         run.start();
     } catch (const Cancelled&) {
+        run.dropUnfinishedFile();
         state_.running = false;
         throw;
     }

@@ -47,6 +47,9 @@ class ConversionHost {
 
     virtual void setProgressValue(int percent) = 0;
     virtual void setProgressText(const std::string& text) = 0;
+    // Rows of the current table done so far, told before each row; `total` is the table's
+    // record count (0 when unknown).
+    virtual void setRowProgress(long long done, long long total) { (void)done, (void)total; }
     virtual void setBusy(bool busy) = 0;                   // busy pointer on/off
     virtual void processEvents() = 0;                      // one turn of the message loop
     virtual void showMessage(const std::string& text) = 0; // modal, OK only
@@ -55,6 +58,10 @@ class ConversionHost {
     // `runner` runs listed statements in the document being written while the preview is
     // shown ("Execute SQL").
     virtual PreviewDecision showPreview(StatementRunner& runner) = 0;
+
+    // Something the user should know that is not a fault, e.g. that a document got another
+    // name because an earlier file of the run already took its own.
+    virtual void reportNote(const std::string& text) { (void)text; }
 
     // Asked before every row and every file, from the thread the run is on: true stops the
     // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.

@@ -69,6 +69,7 @@ TEST(ConverterProcess, BadUsageExitsWithTwoAndSaysWhy) {
         {{"-o", out.path().string(), "/no/such/file.mdb"},
          "/no/such/file.mdb: no such file or folder"},
         {{"-o", (out.path() / "missing").string(), "a.mdb"}, "does not exist"},
+        {{"-o", VARROWMERE_CONVERT, "a.mdb"}, "is a file, not a folder"},
         {{}, "no Access file or folder given"},
     };
     for (const auto& [args, message] : cases) {

@@ -11,6 +11,7 @@
 // printed on stderr.
 
 #include "platform/office/HsqldbOffice.h"
+#include "platform/office/OdbPackage.h"
 #include "platform/office/JavaVm.h"
 
 #include <cstring>
@@ -68,9 +69,8 @@ int main(int argc, char** argv) {
             JavaVm::start(JavaVmOptions{{"/nonexistent/java/lib/server/libjvm.so"},
                                         JavaVm::defaultHsqldbJar()});
         } else if (mode == "initial" && argc == 3) {
-            HsqldbOffice office;
-            auto document = office.createDocument(argv[2]);
-            document->statement().execute(R"(CREATE TABLE "Lost"( "N" INTEGER ))");
+            // A document stored before its database was first opened: no database entries.
+            OdbPackage::write(argv[2]);
         } else if (mode == "sample" && argc == 3) {
             writeSample(argv[2]);
         } else {

@@ -92,8 +92,8 @@ std::unique_ptr<MdbRowSource> MdbSourceDatabase::openLocalTable(const CatalogObj
     auto entry = MdbCatalog::entryFor(mdb_.get(), object);
     MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
     if (!table)
-        throw SourceError("Cannot read table '" + object.name + "' of '" + path_ +
-                          "': its definition is damaged.");
+        throw DamagedSourceError("Cannot read table '" + object.name + "' of '" + path_ +
+                                 "': its definition is damaged.");
     const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
     return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3);
 }
@@ -175,8 +175,8 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openComplexValues(const std::strin
     auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
     MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
     if (!table)
-        throw SourceError("Cannot read table '" + tableName + "' of '" + path_ +
-                          "': its definition is damaged.");
+        throw DamagedSourceError("Cannot read table '" + tableName + "' of '" + path_ +
+                                 "': its definition is damaged.");
     const auto descriptors = readColumnDescriptors(mdb_.get(), object->definitionPage);
     for (guint i = 0; i < table->columns->len; ++i) {
         const auto& column = *static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));

@@ -1,8 +1,14 @@
 #include "platform/office/HsqldbOffice.h"
 
 #include "platform/office/HsqldbDocument.h"
+#include "platform/office/TempFolder.h"
 
 namespace varrowmere {
+
+HsqldbOffice::HsqldbOffice() {
+    TempFolder::removeStale("varrowmere-db");
+    TempFolder::removeStale("varrowmere-odb");
+}
 
 std::unique_ptr<BaseDocument> HsqldbOffice::createDocument(const std::string& outputPath) {
     return std::make_unique<HsqldbDocument>(outputPath);

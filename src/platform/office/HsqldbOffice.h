@@ -8,6 +8,9 @@ namespace varrowmere {
 
 class HsqldbOffice : public Office {
   public:
+    // Removes the temporary database folders that killed or crashed runs left behind.
+    HsqldbOffice();
+
     // Throws DocumentError when Java, the HSQLDB jar or the output folder is unusable.
     std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override;
 };

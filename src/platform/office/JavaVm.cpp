@@ -6,7 +6,11 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <mutex>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <unistd.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -107,6 +111,43 @@ JavaVm& JavaVm::instance() {
     return start(defaultOptions());
 }
 
+uint64_t JavaVm::javaHeapBytes() {
+    constexpr uint64_t MB = 1024 * 1024;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    const uint64_t memory =
+        pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+                                  : 0;
+    const char* setting = std::getenv("VARROWMERE_JAVA_HEAP");
+    if (!setting || !*setting) return std::max<uint64_t>(256 * MB, memory / 4);
+
+    // "512m", "2g", "1048576k" or bytes.
+    const std::string text = setting;
+    size_t used = 0;
+    uint64_t amount = 0;
+    try {
+        amount = std::stoull(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    const std::string unit = used ? text.substr(used) : std::string();
+    uint64_t scale = 0;
+    if (unit.empty()) scale = 1;
+    else if (unit == "k" || unit == "K") scale = 1024;
+    else if (unit == "m" || unit == "M") scale = MB;
+    else if (unit == "g" || unit == "G") scale = 1024 * MB;
+    if (!used || !scale || amount > UINT64_MAX / scale)
+        throw EngineError("VARROWMERE_JAVA_HEAP=" + text +
+                          " is not a size (write it as 512m or 2g, for example)");
+    const uint64_t bytes = amount * scale;
+    if (bytes < 16 * MB)
+        throw EngineError("VARROWMERE_JAVA_HEAP=" + text + " is too small: at least 16m");
+    if (memory && bytes > memory)
+        throw EngineError("VARROWMERE_JAVA_HEAP=" + text + " is more than this machine's " +
+                          std::to_string(memory / MB) + " MB of memory");
+    return bytes;
+}
+
 JavaVm& JavaVm::start(const JavaVmOptions& options) {
     std::lock_guard lock(startMutex);
     if (running) return *running;
@@ -130,15 +171,22 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     }
 
     std::string classPathOption = "-Djava.class.path=" + options.classPath;
+    uint64_t heap = 0;
+    try {
+        heap = javaHeapBytes();
+    } catch (const EngineError& error) {
+        startFailure = error.what(); // the same one report for every later document
+        throw;
+    }
+    std::string heapOption = "-Xmx" + std::to_string(heap / (1024 * 1024)) + "m";
     JavaVMOption jvmOptions[] = {
         {classPathOption.data(), nullptr},
         {const_cast<char*>("-Xrs"), nullptr}, // leave the process's signals alone
-        // The engine keeps a bounded row cache, so a small heap holds any table. The JVM would
-        // otherwise reserve a share of the machine's memory, and its parallel collectors cost
-        // more than they bring to one thread of statements: the serial one is about twice as
-        // fast here.
+        // The engine keeps a bounded row cache, but one row of large memos is held whole: the
+        // heap may grow to a quarter of the machine's memory. The parallel collectors cost more
+        // than they bring to one thread of statements: the serial one is about twice as fast.
         {const_cast<char*>("-Xms16m"), nullptr},
-        {const_cast<char*>("-Xmx256m"), nullptr},
+        {heapOption.data(), nullptr},
         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
     };
     JavaVMInitArgs args{};
@@ -149,8 +197,9 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     JNIEnv* env = nullptr;
     const jint result = create(&vm, reinterpret_cast<void**>(&env), &args);
     if (result != JNI_OK) {
-        startFailure = "The Java virtual machine could not be started (JNI_CreateJavaVM returned " +
-                       std::to_string(result) + ")";
+        startFailure = "The Java virtual machine could not be started with a heap of " +
+                       heapOption.substr(4) + " (JNI_CreateJavaVM returned " +
+                       std::to_string(result) + "; VARROWMERE_JAVA_HEAP sets the heap)";
         throw EngineError(*startFailure);
     }
     running = new JavaVm(vm, options.classPath);

@@ -4,6 +4,7 @@
 // process: it is kept until the process ends.
 
 #include <jni.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class JavaVm {
     // $VARROWMERE_HSQLDB_JAR, else the jar configured at build time.
     static std::string defaultHsqldbJar();
     static JavaVmOptions defaultOptions();
+    // The JVM's largest heap: VARROWMERE_JAVA_HEAP ("512m", "2g") when set, else a quarter of
+    // the machine's memory and at least 256 MB. Throws EngineError for a setting that is not a
+    // size or is more than the machine's memory.
+    static uint64_t javaHeapBytes();
 
     // The calling thread's JNI environment; attaches the thread when needed.
     JNIEnv* env();

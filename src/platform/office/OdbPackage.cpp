@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -35,6 +37,9 @@ class TemporaryFile {
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
     ~TemporaryFile() {
         if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(TemporaryFile&& other) noexcept : path_(std::move(other.path_)) {
+        other.path_.clear();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -101,6 +106,34 @@ void syncFile(const std::string& path, int flags) {
     if (result != 0 && errno != EINVAL) throw DocumentError(systemError("Cannot flush", path));
 }
 
+// The folder a document at `outputPath` is written in; throws when it is not a folder.
+std::string folderOf(const std::string& outputPath) {
+    const fs::path target(outputPath);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        throw DocumentError("Cannot write " + outputPath + ": the folder " + folder +
+                            " does not exist");
+    }
+    return folder;
+}
+
+// ".NAME.odb.PID." : the start of this process's temporary files for `outputPath`.
+std::string temporaryPrefix(const fs::path& target, long pid) {
+    return "." + target.filename().string() + "." + std::to_string(pid) + ".";
+}
+
+// A temporary file beside `outputPath`, named after it and this process. Throws DocumentError.
+TemporaryFile createTemporary(const std::string& outputPath, const std::string& folder) {
+    std::string pattern =
+        folder + "/" + temporaryPrefix(fs::path(outputPath), ::getpid()) + "XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) throw DocumentError(systemError("Cannot create a file in the folder", folder));
+    ::fchmod(fd, newFileMode());
+    ::close(fd);
+    return TemporaryFile(pattern);
+}
+
 std::string databaseFile(const std::string& folder, const std::string& part) {
     return folder + "/" + std::string(EmbeddedDatabase::fileName) + "." + part;
 }
@@ -112,21 +145,39 @@ const std::vector<std::string>& OdbPackage::databaseParts() {
     return parts;
 }
 
-void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
+void OdbPackage::checkWritable(const std::string& outputPath) {
+    const std::string folder = folderOf(outputPath);
+    removeStaleTemporaries(outputPath);
+    createTemporary(outputPath, folder); // and removed again at once
+}
+
+void OdbPackage::removeStaleTemporaries(const std::string& outputPath) {
     const fs::path target(outputPath);
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    const std::string start = "." + target.filename().string() + ".";
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        throw DocumentError("Cannot write " + outputPath + ": the folder " + folder +
-                            " does not exist");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0) continue;
+        // ".NAME.odb.PID.XXXXXX": the process that left it must be gone.
+        const std::string rest = name.substr(start.size());
+        const auto dot = rest.find('.');
+        if (dot == std::string::npos || dot == 0 || rest.size() - dot - 1 != 6 ||
+            rest.find_first_not_of("0123456789") != dot)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+            errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
     }
+}
 
-    std::string pattern = folder + "/." + target.filename().string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) throw DocumentError(systemError("Cannot create a file in the folder", folder));
-    TemporaryFile temporary(pattern);
-    ::fchmod(fd, newFileMode());
-    ::close(fd);
+void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
+    const std::string folder = folderOf(outputPath);
+    std::error_code ec;
+    TemporaryFile temporary = createTemporary(outputPath, folder);
 
     int zipErrorCode = 0;
     ZipArchive archive(zip_open(temporary.path().c_str(), ZIP_TRUNCATE, &zipErrorCode));
