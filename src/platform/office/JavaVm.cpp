@@ -10,6 +10,10 @@
 #include <sstream>
 #include <unistd.h>
 
+#ifndef VARROWMERE_HELPER_JAR
+#define VARROWMERE_HELPER_JAR ""
+#endif
+
 #ifndef VARROWMERE_HSQLDB_JAR
 #define VARROWMERE_HSQLDB_JAR "/usr/share/java/hsqldb1.8.0.jar"
 #endif
@@ -95,8 +99,18 @@ std::string JavaVm::defaultHsqldbJar() {
     return VARROWMERE_HSQLDB_JAR;
 }
 
+std::string JavaVm::defaultHelperJar() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path beside = program.parent_path() / "varrowmere-hsqldb.jar";
+        if (fs::is_regular_file(beside, ec)) return beside.string();
+    }
+    return VARROWMERE_HELPER_JAR;
+}
+
 JavaVmOptions JavaVm::defaultOptions() {
-    return JavaVmOptions{defaultLibjvmCandidates(), defaultHsqldbJar()};
+    return JavaVmOptions{defaultLibjvmCandidates(), defaultHsqldbJar(), defaultHelperJar()};
 }
 
 JavaVm& JavaVm::instance() {
@@ -130,6 +144,8 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     }
 
     std::string classPathOption = "-Djava.class.path=" + options.classPath;
+    if (!options.helperJar.empty() && fs::is_regular_file(options.helperJar, ec))
+        classPathOption += ":" + options.helperJar;
     JavaVMOption jvmOptions[] = {
         {classPathOption.data(), nullptr},
         {const_cast<char*>("-Xrs"), nullptr}, // leave the process's signals alone

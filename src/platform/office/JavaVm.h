@@ -14,6 +14,9 @@ struct JavaVmOptions {
     std::vector<std::string> libjvmCandidates;
     // The JVM's class path: the HSQLDB jar.
     std::string classPath;
+    // Our own classes for the engine (varrowmere-hsqldb.jar), added to the class path when the
+    // file exists. Without them the engine runs with its own data file storage.
+    std::string helperJar = {};
 };
 
 class JavaVm {
@@ -28,6 +31,8 @@ class JavaVm {
     static std::vector<std::string> defaultLibjvmCandidates();
     // $VARROWMERE_HSQLDB_JAR, else the jar configured at build time.
     static std::string defaultHsqldbJar();
+    // varrowmere-hsqldb.jar beside the program, else the one in the build folder.
+    static std::string defaultHelperJar();
     static JavaVmOptions defaultOptions();
 
     // The calling thread's JNI environment; attaches the thread when needed.

@@ -33,6 +33,13 @@ class JdbcApi {
     jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
     jmethodID metaDataColumnCount;
 
+    // Our own classes from varrowmere-hsqldb.jar; absent (null) when the jar is not on the class
+    // path, and the engine then works with its own storage and log.
+    static constexpr const char* bufferedDataFileClass = "varrowmere.hsqldb.BufferedDataFile";
+    bool hasBufferedDataFile = false;
+    jclass statementLogClass = nullptr;
+    jmethodID statementLogStop = nullptr; // static boolean stop(java.sql.Connection)
+
   private:
     explicit JdbcApi(JNIEnv* env);
     std::string describe(JNIEnv* env, jthrowable error) const;

@@ -97,6 +97,16 @@ std::vector<TextRow> JdbcConnection::query(const std::string& sql) {
     return rows;
 }
 
+bool JdbcConnection::stopStatementLog() {
+    if (!connection_) throw DocumentError("The database connection is closed");
+    if (!api_->statementLogStop) return false;
+    JNIEnv* env = api_->env();
+    const jboolean stopped =
+        env->CallStaticBooleanMethod(api_->statementLogClass, api_->statementLogStop, connection_);
+    api_->check(env, "Stopping the statement log");
+    return stopped == JNI_TRUE;
+}
+
 void JdbcConnection::close() noexcept {
     if (!connection_) return;
     try {

@@ -32,6 +32,9 @@ class JdbcConnection {
     void execute(const std::string& sql);
     // Runs a query and returns every row as text (null stays null).
     std::vector<TextRow> query(const std::string& sql);
+    // Stops the text log of the database's statements (see StatementLog.java). False when our
+    // helper classes are not on the class path: the log then stays on.
+    bool stopStatementLog();
     // Closes the statement and the connection; later calls do nothing.
     void close() noexcept;
     bool isOpen() const { return connection_ != nullptr; }
