@@ -137,6 +137,60 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     }
 }
 
+bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v) {
+    const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
+    if (v.isNull()) return isText; // text columns take '' for Null
+    switch (column.form) {
+    case ValueForm::None:
+        return false;
+    case ValueForm::Number:
+    case ValueForm::Boolean:
+        appendValueText(out, column, v); // a number literal is its own plain form
+        return true;
+    case ValueForm::Date:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        sql::appendDateText(out, v.date);
+        return true;
+    case ValueForm::Timestamp:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        sql::appendTimestampText(out, v.date);
+        return true;
+    case ValueForm::Text:
+    case ValueForm::Memo:
+        if (v.kind == Value::Kind::Text) {
+            out.append(sql::textPrefix(v.text, static_cast<size_t>(column.length)));
+        } else {
+            std::string plain;
+            appendPlainText(plain, v);
+            out.append(sql::textPrefix(plain, static_cast<size_t>(column.length)));
+        }
+        return true;
+    }
+    return false;
+}
+
+void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain) {
+    if (!plain) {
+        out.append("Null");
+        return;
+    }
+    switch (form) {
+    case ValueForm::Date:
+        out.append("{d '").append(*plain).append("'}");
+        return;
+    case ValueForm::Timestamp:
+        out.append("{ts '").append(*plain).append("'}");
+        return;
+    case ValueForm::Text:
+    case ValueForm::Memo:
+        sql::appendTextLiteral(out, *plain);
+        return;
+    default:
+        out.append(*plain);
+        return;
+    }
+}
+
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap) {
     TableSchema schema{name, sql::quotedIdentifier(name), fields, {}, {}};

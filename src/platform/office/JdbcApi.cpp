@@ -102,6 +102,17 @@ JdbcApi::JdbcApi(JNIEnv* env) {
             env->GetStaticMethodID(statementLogClass, "stop", "(Ljava/sql/Connection;)Z");
         if (!statementLogStop) env->ExceptionClear();
     }
+    rowInserterClass = findOptionalClass(env, "varrowmere/hsqldb/RowInserter");
+    if (rowInserterClass) {
+        rowInserterNew = env->GetMethodID(rowInserterClass, "<init>",
+                                          "(Ljava/sql/Connection;Ljava/lang/String;[I)V");
+        rowInserterInsert = env->GetMethodID(rowInserterClass, "insert", "([C[II)[I");
+        rowInserterClose = env->GetMethodID(rowInserterClass, "close", "()V");
+        if (!rowInserterNew || !rowInserterInsert || !rowInserterClose) {
+            env->ExceptionClear();
+            rowInserterNew = rowInserterInsert = rowInserterClose = nullptr;
+        }
+    }
     // Method ids stay valid while their classes are loaded; these are system classes or held by
     // the global references above, so the interface classes' references can go.
     for (jclass cls : {connection, statement, resultSet, metaData})

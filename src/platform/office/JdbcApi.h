@@ -39,6 +39,10 @@ class JdbcApi {
     bool hasBufferedDataFile = false;
     jclass statementLogClass = nullptr;
     jmethodID statementLogStop = nullptr; // static boolean stop(java.sql.Connection)
+    jclass rowInserterClass = nullptr;
+    jmethodID rowInserterNew = nullptr;    // (Connection, String, int[])
+    jmethodID rowInserterInsert = nullptr; // int[] insert(char[], int[], int)
+    jmethodID rowInserterClose = nullptr;
 
   private:
     explicit JdbcApi(JNIEnv* env);
