@@ -11,6 +11,7 @@ struct CommandLine {
     std::vector<std::string> inputs; // files and folders as given
     std::string outputFolder;        // -o DIR
     bool besideSource = false;       // --beside-source
+    int jobs = 0;                    // -j N: files converted at once; 0 = one per core
     bool help = false;
     bool version = false;
 };

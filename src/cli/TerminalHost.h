@@ -11,6 +11,9 @@
 
 namespace varrowmere::cli {
 
+// The text with CR LF and lone CR turned into line breaks, as a terminal shows them.
+std::string withLineBreaks(const std::string& text);
+
 class TerminalHost : public ConversionHost {
   public:
     TerminalHost(std::vector<std::string> files, ConversionOptions options, std::FILE* err,

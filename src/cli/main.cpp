@@ -1,6 +1,7 @@
 // varrowmere-convert: converts Access files to Base documents from the command line.
 
 #include "CommandLine.h"
+#include "ParallelRun.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 using namespace varrowmere;
@@ -74,13 +76,31 @@ int main(int argc, char* argv[]) {
     if (!collectFiles(line.inputs, files)) return 2;
     if (files.empty()) return 1;
 
-    cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
-    WorkState state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
-    driver.PushButton7_Click(host);
+    const bool interactive = ::isatty(STDERR_FILENO) == 1;
+    const ConversionEngine engine{[] { return std::make_unique<MdbSourceProvider>(); },
+                                  [] { return std::make_unique<HsqldbOffice>(); }};
+    int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    if (jobs > 1 && files.size() > 1) {
+        // One Java for all jobs, started before them. When it cannot start, the files go one
+        // after another, and the first document reports why, once.
+        try {
+            HsqldbOffice::start();
+        } catch (const EngineError&) {
+            jobs = 1;
+        }
+    }
 
-    const ConversionSummary& s = driver.lastSummary();
+    ConversionSummary s;
+    if (jobs > 1 && files.size() > 1) {
+        s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive);
+    } else {
+        cli::TerminalHost host(files, options, stderr, interactive);
+        WorkState state;
+        ConversionDriver driver(state, engine);
+        driver.PushButton7_Click(host);
+        s = driver.lastSummary();
+    }
+
     std::printf("%d of %zu files converted, %d tables, %lld rows written, %d statements "
                 "rejected, %d errors reported\n",
                 s.filesWritten, files.size(), s.tables, s.rowsWritten, s.statementsRejected,

@@ -72,6 +72,7 @@ class ConversionDriver::Run {
     }
 
     void convertFile(int index) {
+        if (!host_.claimFile(index)) return; // another run at the same time converts it
         trap_.step(134, [&] { state_.statements.clear(); });
         trap_.step(136, [&] { state_.datatypes.clear(); });
         trap_.step(138, [&] { host_.processEvents(); });

@@ -32,6 +32,13 @@ class ConversionHost {
                              int line) = 0;
     // Shows the SQL Preview window modally and returns when it has been closed.
     virtual void showPreview() = 0;
+
+    // Whether this run converts file `index`. A host whose list several runs share at once (the
+    // batch converter's jobs) gives each file to one run only; the others pass over it.
+    virtual bool claimFile(int index) {
+        (void)index;
+        return true;
+    }
 };
 
 } // namespace varrowmere

@@ -1,8 +1,13 @@
 #include "platform/office/HsqldbOffice.h"
 
 #include "platform/office/HsqldbDocument.h"
+#include "platform/office/JdbcApi.h"
 
 namespace varrowmere {
+
+void HsqldbOffice::start() {
+    JdbcApi::instance();
+}
 
 std::unique_ptr<BaseDocument> HsqldbOffice::createDocument(const std::string& outputPath) {
     return std::make_unique<HsqldbDocument>(outputPath);

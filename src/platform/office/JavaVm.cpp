@@ -84,6 +84,31 @@ template <class Fn> Fn symbol(void* handle, const char* name) {
     return reinterpret_cast<Fn>(address);
 }
 
+// A thread attached from outside Java has no context class loader, and HSQLDB looks the data
+// file's storage class up through it: give the thread the one the class path is loaded with.
+void giveSystemClassLoader(JNIEnv* env) {
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    if (threadClass && loaderClass) {
+        jmethodID current =
+            env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+        jmethodID setLoader = env->GetMethodID(threadClass, "setContextClassLoader",
+                                               "(Ljava/lang/ClassLoader;)V");
+        jmethodID systemLoader =
+            env->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+        if (current && setLoader && systemLoader) {
+            jobject thread = env->CallStaticObjectMethod(threadClass, current);
+            jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+            if (thread && loader) env->CallVoidMethod(thread, setLoader, loader);
+            env->DeleteLocalRef(thread);
+            env->DeleteLocalRef(loader);
+        }
+    }
+    env->ExceptionClear();
+    env->DeleteLocalRef(threadClass);
+    env->DeleteLocalRef(loaderClass);
+}
+
 } // namespace
 
 std::vector<std::string> JavaVm::defaultLibjvmCandidates() {
@@ -179,6 +204,7 @@ JNIEnv* JavaVm::env() {
     if (state == JNI_OK) return env;
     if (state == JNI_EDETACHED &&
         vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        giveSystemClassLoader(env);
         return env;
     }
     throw DocumentError("This thread cannot use the Java virtual machine (JNI error " +
