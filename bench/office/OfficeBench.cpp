@@ -70,12 +70,12 @@ int main(int argc, char** argv) {
         R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))";
     const std::string path = out.path() + "/Customers.odb";
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(createTable);
+    Statement& statement = document->statement();
+    statement.execute(createTable);
     auto insertStart = Clock::now();
     double cpuStart = cpuSeconds();
     for (long i = 0; i < rows; ++i)
-        oSQL.Execute(insertFor(i));
+        statement.execute(insertFor(i));
     double insertSeconds = secondsSince(insertStart);
     std::printf("INSERT statements:             %8ld in %.1f s = %.0f statements/s, CPU %.1f s\n",
                 rows, insertSeconds, rows / insertSeconds, cpuSeconds() - cpuStart);
@@ -92,14 +92,14 @@ int main(int argc, char** argv) {
 
     // The same rows as batches of typed values.
     std::vector<Field> fields(3);
-    fields[0] = {"ID", AdoType::Integer, 4};
-    fields[1] = {"Name", AdoType::VarWChar, 50};
-    fields[2] = {"Born", AdoType::Date, 8};
+    fields[0] = {"ID", FieldType::LongInteger, 4};
+    fields[1] = {"Name", FieldType::Text, 50};
+    fields[2] = {"Born", FieldType::DateTime, 8};
     DatatypeList datatypes;
     const TableSchema schema = describeTable("Customers", fields, datatypes);
     const std::string batchPath = out.path() + "/Batches.odb";
     auto batchDocument = office.createDocument(batchPath);
-    batchDocument->statement().Execute(createTableStatement(schema));
+    batchDocument->statement().execute(createTableStatement(schema));
     RowBatch batch(schema);
     auto inserter = batchDocument->statement().prepareRows(batch);
     if (!inserter) {

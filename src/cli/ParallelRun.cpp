@@ -1,7 +1,6 @@
 #include "ParallelRun.h"
 
 #include "TerminalHost.h"
-#include "convert/ErrorTrap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -120,14 +119,8 @@ class WorkerHost : public ConversionHost {
     void showMessage(const std::string& text) override {
         runText_.push_back(withLineBreaks(text) + "\n");
     }
-    void reportError(const std::string& description, const std::string& location,
-                     int line) override {
-        textFor()
-            .append("Application Error\n")
-            .append(withLineBreaks(composeErrorReport(description, location, line)))
-            .append("\n\n");
-    }
-    void showPreview() override {}
+    void reportError(const Fault& fault) override { textFor().append(faultLine(fault)).append("\n"); }
+    PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
 
     // Hands the current file's text on; called when the run moves on or ends.
     void endFile() {
@@ -181,9 +174,9 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     for (int i = 0; i < runs; ++i) {
         threads.emplace_back([&, i] {
             try {
-                WorkState state;
+                PreviewSession state;
                 ConversionDriver driver(state, engine);
-                driver.PushButton7_Click(*hosts[static_cast<size_t>(i)]);
+                driver.run(*hosts[static_cast<size_t>(i)]);
                 summaries[static_cast<size_t>(i)] = driver.lastSummary();
             } catch (...) {
                 failures[static_cast<size_t>(i)] = std::current_exception();

@@ -95,9 +95,9 @@ int main(int argc, char* argv[]) {
         s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive);
     } else {
         cli::TerminalHost host(files, options, stderr, interactive);
-        WorkState state;
+        PreviewSession state;
         ConversionDriver driver(state, engine);
-        driver.PushButton7_Click(host);
+        driver.run(host);
         s = driver.lastSummary();
     }
 

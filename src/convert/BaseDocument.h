@@ -41,12 +41,12 @@ class RowInserter {
     virtual std::vector<size_t> insert(const RowBatch& batch) = 0;
 };
 
-// The statement object of a document's connection (`oSQL`).
+// Runs SQL text in a document's database.
 class Statement {
   public:
     virtual ~Statement() = default;
     // Runs the text unchanged, once, with auto-commit. Throws SqlError or DocumentError.
-    virtual void Execute(const std::string& sql) = 0;
+    virtual void execute(const std::string& sql) = 0;
     // Prepares to insert batches shaped like `shape` (same table and columns). nullptr when
     // this statement object takes rows only as statement text. Throws SqlError or
     // DocumentError.

@@ -28,35 +28,36 @@ namespace {
 void writeSample(const std::string& path) {
     HsqldbOffice office;
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
-    oSQL.Execute(
+    Statement& statement = document->statement();
+    statement.execute(
+        R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', {d '1970-01-02'} ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, 'O''Brien', Null ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (3, 'Zoë 😀', {d '2001-12-31'} ))");
-    oSQL.Execute(
+    statement.execute(
         R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE , "Note" LONGVARCHAR , "At" TIMESTAMP  ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (-1, 1E+20, 'line one)"
         "\r\nline two', {ts '1999-12-31 23:59:00.5'} )");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (0, -2.5, Null, Null ))");
     document->finish();
 }
 
 void writeBulk(const std::string& path, long rows) {
     std::vector<Field> fields(4);
-    fields[0] = {"ID", AdoType::Integer, 4};
-    fields[1] = {"Name", AdoType::VarWChar, 50};
-    fields[2] = {"Born", AdoType::Date, 8};
-    fields[3] = {"Notes", AdoType::LongVarWChar, 0};
+    fields[0] = {"ID", FieldType::LongInteger, 4};
+    fields[1] = {"Name", FieldType::Text, 50};
+    fields[2] = {"Born", FieldType::DateTime, 8};
+    fields[3] = {"Notes", FieldType::Memo, 0};
     DatatypeList datatypes;
     const TableSchema schema = describeTable("Bulk", fields, datatypes);
     HsqldbOffice office;
     auto document = office.createDocument(path);
-    document->statement().Execute(createTableStatement(schema));
+    document->statement().execute(createTableStatement(schema));
     RowBatch batch(schema);
     auto inserter = document->statement().prepareRows(batch);
     if (!inserter) throw DocumentError("row batches are not available");
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
         } else if (mode == "initial" && argc == 3) {
             HsqldbOffice office;
             auto document = office.createDocument(argv[2]);
-            document->statement().Execute(R"(CREATE TABLE "Lost"( "N" INTEGER ))");
+            document->statement().execute(R"(CREATE TABLE "Lost"( "N" INTEGER ))");
         } else if (mode == "sample" && argc == 3) {
             writeSample(argv[2]);
         } else if (mode == "bulk" && argc == 4) {

@@ -12,7 +12,7 @@ namespace {
 
 class RowBatchTest : public ScratchFolderTest {};
 
-Field field(const char* name, int16_t type, int32_t size, bool hasTimeOfDay = false) {
+Field field(const char* name, FieldType type, int32_t size, bool hasTimeOfDay = false) {
     Field f{name, type, size};
     f.hasTimeOfDay = hasTimeOfDay;
     return f;
@@ -60,11 +60,11 @@ std::vector<Row> sampleRows() {
 
 TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
     const std::vector<Field> fields = {
-        field("ID", AdoType::Integer, 4),      field("Name", AdoType::VarWChar, 20),
-        field("Score", AdoType::Double, 8),    field("Flag", AdoType::Boolean, 2),
-        field("Born", AdoType::Date, 8),       field("At", AdoType::Date, 8, true),
-        field("Notes", AdoType::LongVarWChar, 0), field("Amount", AdoType::Currency, 8),
-        field("Picture", AdoType::LongVarBinary, 0)};
+        field("ID", FieldType::LongInteger, 4),      field("Name", FieldType::Text, 20),
+        field("Score", FieldType::Double, 8),    field("Flag", FieldType::Boolean, 2),
+        field("Born", FieldType::DateTime, 8),       field("At", FieldType::DateTime, 8, true),
+        field("Notes", FieldType::Memo, 0), field("Amount", FieldType::Currency, 8),
+        field("Picture", FieldType::OleObject, 0)};
     DatatypeList datatypes;
     const TableSchema schema = describeTable("T", fields, datatypes);
     const std::vector<Row> rows = sampleRows();
@@ -72,8 +72,8 @@ TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
     HsqldbOffice office;
     auto byText = office.createDocument(at("text.odb"));
     auto byBatch = office.createDocument(at("batch.odb"));
-    byText->statement().Execute(createTableStatement(schema));
-    byBatch->statement().Execute(createTableStatement(schema));
+    byText->statement().execute(createTableStatement(schema));
+    byBatch->statement().execute(createTableStatement(schema));
 
     InsertBuilder builder(schema);
     RowBatch batch(schema);
@@ -83,7 +83,7 @@ TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
         batch.add(rows[i]);
         EXPECT_EQ(batch.statementText(i), builder.text()) << "row " << i;
         try {
-            byText->statement().Execute(builder.text());
+            byText->statement().execute(builder.text());
         } catch (const SqlError&) {
             rejectedByText.push_back(i);
         }
@@ -103,8 +103,8 @@ TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
 }
 
 TEST_F(RowBatchTest, ValueOfTheWrongKindLeavesTheBatchAsItWas) {
-    const std::vector<Field> fields = {field("ID", AdoType::Integer, 4),
-                                       field("Name", AdoType::VarWChar, 20)};
+    const std::vector<Field> fields = {field("ID", FieldType::LongInteger, 4),
+                                       field("Name", FieldType::Text, 20)};
     DatatypeList datatypes;
     const TableSchema schema = describeTable("T", fields, datatypes);
     RowBatch batch(schema);

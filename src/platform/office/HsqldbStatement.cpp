@@ -11,7 +11,7 @@ namespace {
 }
 } // namespace
 
-void HsqldbStatement::Execute(const std::string& sql) {
+void HsqldbStatement::execute(const std::string& sql) {
     if (!connection_) finished(outputPath_);
     connection_->execute(sql);
 }
