@@ -4,7 +4,7 @@
 #include "ParallelRun.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"
 
 #include <cstdio>
@@ -77,8 +77,7 @@ int main(int argc, char* argv[]) {
     if (files.empty()) return 1;
 
     const bool interactive = ::isatty(STDERR_FILENO) == 1;
-    const ConversionEngine engine{[] { return std::make_unique<MdbSourceProvider>(); },
-                                  [] { return std::make_unique<HsqldbOffice>(); }};
+    const ConversionEngine engine = makeConversionEngine();
     int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
     if (jobs > 1 && files.size() > 1) {
         // One Java for all jobs, started before them. When it cannot start, the files go one

@@ -50,7 +50,8 @@ class ConversionDriver::Run {
         }
         options_ = host_.options();
         if (trap_.test(110, [&] {
-                return !isFolder(options_.outputFolder) && !options_.saveBesideSource;
+                return !options_.saveBesideSource && engine_.isFolder &&
+                       !engine_.isFolder(options_.outputFolder);
             })) {
             trap_.step(454, [&] { host_.showMessage(std::string(NoFolder)); });
             return;
@@ -73,6 +74,7 @@ class ConversionDriver::Run {
     }
 
     void convertFile(int index) {
+        if (host_.stopRequested()) throw Cancelled{};
         if (!host_.claimFile(index)) return; // another run at the same time converts it
         trap_.step(134, [&] { state_.statements.clear(); });
         trap_.step(136, [&] { state_.datatypes.clear(); });
@@ -210,6 +212,7 @@ class ConversionDriver::Run {
         int32_t rowNumber = 0;
         int32_t batchStart = 1; // row number of the batch's first row
         while (!rows.atEnd()) {
+            if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
             trap_.step(298, [&] {
                 host_.setProgressText(

@@ -5,6 +5,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 ConversionEngine realEngine() {
-    return {[] { return std::make_unique<MdbSourceProvider>(); },
-            [] { return std::make_unique<HsqldbOffice>(); }};
+    return makeConversionEngine();
 }
 
 class DriverRun : public ::testing::Test {
@@ -235,4 +235,21 @@ TEST_F(DriverRun, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {
     EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
               std::vector<std::string>{"Table"});
     EXPECT_FALSE(fs::exists(output("v2000-types")));
+}
+
+TEST_F(DriverRun, AStopAskedForWithinATableEndsTheRunBeforeTheNextRow) {
+    REQUIRE_FIXTURES();
+    host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")};
+    // Stop once the first row of the second file's first table has been written.
+    host.onStopRequested = [&] {
+        return !host.progressTexts.empty() &&
+               host.progressTexts.back().starts_with("Please wait.. Processing row: 1 of") &&
+               host.progressTexts.back().find("v2000-types") != std::string::npos;
+    };
+    EXPECT_THROW(driver.run(host), Cancelled);
+    EXPECT_EQ(host.progressTexts.back().substr(0, 34), "Please wait.. Processing row: 1 of");
+    EXPECT_FALSE(state.running);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
+              std::vector<std::string>{"Table"});
 }

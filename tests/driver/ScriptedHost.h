@@ -24,6 +24,7 @@ class ScriptedHost : public ConversionHost {
     std::function<void()> onProcessEvents;
     // Acts the preview out; without it the preview is left with "< Back".
     std::function<PreviewDecision(StatementRunner&)> onShowPreview;
+    std::function<bool()> onStopRequested;
 
     std::vector<int> progressValues;
     std::vector<std::string> progressTexts;
@@ -46,6 +47,7 @@ class ScriptedHost : public ConversionHost {
         reports.push_back({fault.cause, fault.location, fault.line});
         faults.push_back(fault);
     }
+    bool stopRequested() override { return onStopRequested && onStopRequested(); }
     PreviewDecision showPreview(StatementRunner& runner) override {
         return onShowPreview ? onShowPreview(runner) : PreviewDecision::Stop;
     }
