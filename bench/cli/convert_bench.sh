@@ -26,16 +26,17 @@ measure() {
 table=$(mdb-tables -1 "$work/bench.mdb" | head -n 1)
 mkdir "$work/out"
 
-read -r export_s export_kb _ _ < <(measure mdb-export "$work/bench.mdb" "$table")
+read -r export_s export_kb export_user export_sys < <(measure mdb-export "$work/bench.mdb" "$table")
 read -r convert_s convert_kb convert_user convert_sys < <(
     measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
 read -r _ tenth_kb _ _ < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/tenth.mdb")
 awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
-    -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" 'BEGIN {
+    -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
+    -v eu="$export_user" -v esys="$export_sys" 'BEGIN {
     printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f)\n", r, cs, r / cs, cu + csys, cu, csys
     printf "peak memory: %.0f MB for %d rows, %.0f MB for %d rows\n", ck / 1024, r, tk / 1024, r / 10
-    printf "mdb-export of the same table: %.2f s = %.0f rows/s, peak memory %.0f MB\n", es, r / es, ek / 1024
-    printf "conversion time / mdb-export time: %.2f\n", cs / es
+    printf "mdb-export of the same table: %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB\n", es, r / es, eu + esys, ek / 1024
+    printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f)\n", cs / es, (cu + csys) / (eu + esys)
 }'
 
 mkdir "$work/small" "$work/small-out"
