@@ -30,13 +30,20 @@ read -r export_s export_kb export_user export_sys < <(measure mdb-export "$work/
 read -r convert_s convert_kb convert_user convert_sys < <(
     measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
 read -r _ tenth_kb _ _ < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/tenth.mdb")
+# The same run without the table's design: what carrying it costs (the key in CREATE TABLE,
+# kept up while the rows go in, and the identity's next value set after them) is the difference.
+rm -f "$work/out/"*.odb
+read -r nokeys_s nokeys_kb _ _ < <(
+    measure "$bin/varrowmere-convert" --no-keys -o "$work/out" "$work/bench.mdb")
 awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
     -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
-    -v eu="$export_user" -v esys="$export_sys" 'BEGIN {
+    -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" 'BEGIN {
     printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f)\n", r, cs, r / cs, cu + csys, cu, csys
     printf "peak memory: %.0f MB for %d rows, %.0f MB for %d rows\n", ck / 1024, r, tk / 1024, r / 10
     printf "mdb-export of the same table: %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB\n", es, r / es, eu + esys, ek / 1024
     printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f)\n", cs / es, (cu + csys) / (eu + esys)
+    printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024
+    printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
 }'
 
 mkdir "$work/small" "$work/small-out"

@@ -30,6 +30,12 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.version = true;
         } else if (arg == "--beside-source") {
             line.besideSource = true;
+        } else if (arg == "--no-keys") {
+            line.noKeys = true;
+        } else if (arg == "--add-keys") {
+            line.addKeys = true;
+        } else if (arg == "--access-types") {
+            line.accessTypes = true;
         } else if (arg == "-o" || arg == "--output") {
             if (++i >= argc) return {std::nullopt, "option " + arg + " needs a folder"};
             line.outputFolder = argv[i];
@@ -70,6 +76,9 @@ std::string usageText() {
            "  --beside-source    write each document into the folder of its Access file\n"
            "  -j, --jobs N       convert N files at once (default: one per processor core);\n"
            "                     reports and the summary keep the order of the files\n"
+           "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"
+           "  --add-keys         add an identity key column ID where a table has no key\n"
+           "  --access-types     keep Access number types (SMALLINT, INTEGER, DECIMAL...)\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"

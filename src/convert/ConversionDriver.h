@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -31,6 +32,10 @@ struct ConversionSummary {
     long long rowsWritten = 0;
     int statementsRejected = 0;
     int errorsReported = 0;
+    // Tables written without a primary key ("file: table"): Base opens them read-only.
+    std::vector<std::string> readOnlyTables;
+    // Design read from the files but not carried ("file: table.field: why").
+    std::vector<std::string> notCarried;
 };
 
 class ConversionDriver {

@@ -97,9 +97,10 @@ void appendPlainText(std::string& out, const Value& v) {
 } // namespace
 
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& v) {
-    const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
+    // Null stays Null in every column, text columns too: an empty text is written as '', so
+    // the two stay apart in the document.
     if (v.isNull()) {
-        out.append(isText ? "''" : "Null");
+        out.append("Null");
         return;
     }
     switch (column.form) {
@@ -192,7 +193,7 @@ void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_v
 }
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap) {
+                          DatatypeList& datatypes, ErrorTrap* trap, bool accessNumberTypes) {
     TableSchema schema{name, sql::quotedIdentifier(name), fields, {}, {}};
     schema.columns.resize(fields.size());
     auto step = [trap](int line, auto&& body) {
@@ -206,7 +207,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         step(202, [&] { datatypes.append(name); });
         step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
         ColumnMapping& column = schema.columns[i];
-        column = mapField(field, trap);
+        column = mapField(field, trap, accessNumberTypes);
         if (!column.transferable()) continue;
         sql::appendIdentifier(schema.columnDefinitions, field.name);
         schema.columnDefinitions.append(column.columnType);

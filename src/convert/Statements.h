@@ -30,8 +30,10 @@ struct TableSchema {
 // Maps every field, appends one datatype row per field (transferable or not) and builds the
 // column definitions. Steps run under `trap` with their line labels when one is given.
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap = nullptr);
+                          DatatypeList& datatypes, ErrorTrap* trap = nullptr,
+                          bool accessNumberTypes = false);
 
+// Null is written as Null in every column, an empty text as ''.
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
 std::string createTableStatement(const TableSchema& schema);
 

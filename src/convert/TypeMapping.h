@@ -36,7 +36,11 @@ struct ColumnMapping {
 // reported; the result is 255 then.
 int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
-// The mapping of one field. Not transferable for codes 204 and above.
-ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr);
+// The mapping of one field. Not transferable for codes 204 and above. With accessNumberTypes
+// every number kind keeps a numeric column close to its Access type (Byte and Integer
+// SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal
+// NUMERIC(p,s), Single REAL, Double DOUBLE).
+ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,
+                       bool accessNumberTypes = false);
 
 } // namespace varrowmere

@@ -33,6 +33,15 @@ TEST(CommandLine, Parsing) {
                                                                    {"--jobs=3", "-o", "/o", "a"}})
         EXPECT_EQ(parse(args).commandLine->jobs, 3) << args[0];
 
+    // The design options: off unless given.
+    const auto plain = parse({"-o", "/out", "a.mdb"});
+    EXPECT_FALSE(plain.commandLine->noKeys || plain.commandLine->addKeys ||
+                 plain.commandLine->accessTypes);
+    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "-o", "/out", "a.mdb"});
+    ASSERT_TRUE(design.commandLine);
+    EXPECT_TRUE(design.commandLine->noKeys && design.commandLine->addKeys &&
+                design.commandLine->accessTypes);
+
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
         {{"-o"}, "option -o needs a folder"},
