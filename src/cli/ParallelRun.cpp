@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -102,6 +103,7 @@ class WorkerHost : public ConversionHost {
         if (index < 1 || index > fileCount() || list_.taken[index - 1].exchange(true))
             return false;
         current_ = index;
+        claimed_.push_back(index);
         return true;
     }
 
@@ -131,6 +133,8 @@ class WorkerHost : public ConversionHost {
     }
     const std::vector<std::string>& runText() const { return runText_; }
     const std::string& runLevelText() const { return runLevel_; }
+    // The files this run converted, in its order.
+    const std::vector<int>& claimed() const { return claimed_; }
 
   private:
     std::string& textFor() { return current_ ? buffer_ : runLevel_; }
@@ -140,11 +144,31 @@ class WorkerHost : public ConversionHost {
     OrderedOutput& output_;
     bool interactive_;
     int current_ = 0;
+    std::vector<int> claimed_;
     std::string buffer_;
     std::string runLevel_; // reports outside any file
     std::string lastLine_;
     std::vector<std::string> runText_;
 };
+
+// A run's entries start with the name of their file ("name: ..."), grouped file by file in the
+// order the run converted them: each entry gets the index of its file in the list.
+void placeByFile(const std::vector<std::string>& entries, const std::vector<int>& claimed,
+                 const std::vector<std::string>& files, std::vector<std::pair<int, std::string>>& out) {
+    size_t file = 0;
+    for (const std::string& entry : entries) {
+        auto belongs = [&](size_t k) {
+            const std::string name =
+                std::filesystem::path(files[static_cast<size_t>(claimed[k] - 1)]).filename();
+            return entry.compare(0, name.size() + 2, name + ": ") == 0;
+        };
+        size_t k = file;
+        while (k < claimed.size() && !belongs(k))
+            ++k;
+        if (k < claimed.size()) file = k;
+        out.emplace_back(file < claimed.size() ? claimed[file] : 0, entry);
+    }
+}
 
 void add(ConversionSummary& total, const ConversionSummary& part) {
     total.filesWritten += part.filesWritten;
@@ -173,15 +197,16 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     std::vector<std::thread> threads;
     for (int i = 0; i < runs; ++i) {
         threads.emplace_back([&, i] {
+            WorkerHost& host = *hosts[static_cast<size_t>(i)];
+            PreviewSession state;
+            ConversionDriver driver(state, engine);
             try {
-                PreviewSession state;
-                ConversionDriver driver(state, engine);
-                driver.run(*hosts[static_cast<size_t>(i)]);
-                summaries[static_cast<size_t>(i)] = driver.lastSummary();
+                driver.run(host);
             } catch (...) {
                 failures[static_cast<size_t>(i)] = std::current_exception();
             }
-            hosts[static_cast<size_t>(i)]->endFile();
+            host.endFile();
+            summaries[static_cast<size_t>(i)] = driver.lastSummary();
         });
     }
     for (auto& thread : threads)
@@ -205,6 +230,19 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     ConversionSummary total;
     for (const auto& summary : summaries)
         add(total, summary);
+    // The runs' lists of tables and notes, file by file in the order of the files.
+    std::vector<std::pair<int, std::string>> readOnly, notCarried;
+    for (size_t i = 0; i < hosts.size(); ++i) {
+        placeByFile(summaries[i].readOnlyTables, hosts[i]->claimed(), files, readOnly);
+        placeByFile(summaries[i].notCarried, hosts[i]->claimed(), files, notCarried);
+    }
+    for (auto* list : {&readOnly, &notCarried})
+        std::stable_sort(list->begin(), list->end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [index, entry] : readOnly)
+        total.readOnlyTables.push_back(std::move(entry));
+    for (auto& [index, entry] : notCarried)
+        total.notCarried.push_back(std::move(entry));
     return total;
 }
 

@@ -139,8 +139,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
 }
 
 bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v) {
-    const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
-    if (v.isNull()) return isText; // text columns take '' for Null
+    if (v.isNull()) return false; // Null in every column, as appendValueText writes it
     switch (column.form) {
     case ValueForm::None:
         return false;

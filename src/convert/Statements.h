@@ -63,7 +63,7 @@ class InsertBuilder {
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& value);
 
 // The value as a prepared statement's parameter takes it: the literal of appendValueText without
-// its quotes or braces (a text already cut to the column's length, '' for a Null text). Returns
+// its quotes or braces (a text already cut to the column's length). Returns
 // false for Null, leaving `out` as it was. Throws std::invalid_argument as appendValueText does.
 bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value);
 // The literal of a value given in that plain form (nullopt for Null): appendValueText's text.
