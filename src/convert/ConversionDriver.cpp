@@ -4,6 +4,7 @@
 #include "ErrorTrap.h"
 #include "Paths.h"
 #include "Product.h"
+#include "RowBatch.h"
 #include "SqlText.h"
 #include "Statements.h"
 
@@ -19,6 +20,9 @@ namespace {
 constexpr std::string_view NoFiles = "No files added.";
 constexpr std::string_view NoFolder = "Folder does not exist. Please select another folder.";
 constexpr std::string_view Done = "Done.";
+// Rows sent to the document at once: few enough that a batch's text stays small.
+constexpr size_t BatchRows = 1000;
+constexpr size_t BatchBytes = size_t(1) << 20;
 } // namespace
 
 // One press of "Start Converting". Each step carries its line label; a step that throws is
@@ -78,6 +82,7 @@ class ConversionDriver::Run {
     void convertFile(int index) {
         fileStart_.reset(); // the files before are whole
         if (host_.stopRequested()) throw Cancelled{};
+        if (!host_.claimFile(index)) return; // another run at the same time converts it
         trap_.step(134, [&] { state_.statements.clear(); });
         trap_.step(136, [&] { state_.datatypes.clear(); });
         trap_.step(138, [&] { host_.processEvents(); });
@@ -194,6 +199,7 @@ class ConversionDriver::Run {
     FileTotals totals() const {
         return {summary_.tables, summary_.rowsWritten, summary_.errorsReported};
     }
+
   public:
     // A run stopped within a file: that file's document is not written, nor counted.
     void dropUnfinishedFile() {
@@ -226,8 +232,10 @@ class ConversionDriver::Run {
         }
         ++summary_.documentsRenamed;
         trap_.step(148, [&] {
-            host_.reportNote(source_ + ": " + path + " was already written in this run; this "
-                             "file's document is " + candidate);
+            host_.reportNote(source_ + ": " + path +
+                             " was already written in this run; this "
+                             "file's document is " +
+                             candidate);
         });
         return candidate;
     }
@@ -295,9 +303,21 @@ class ConversionDriver::Run {
     void copyRows(RowSource& rows, const TableSchema& schema) {
         InsertBuilder builder(schema);
         design_.beginRows(schema);
+        // Without the preview, rows go to the document as batches of values where it takes
+        // them; statement text is made only for a row that is rejected or cannot be batched.
+        RowBatch batch(schema);
+        std::unique_ptr<RowInserter> inserter;
+        if (!options_.preview && document_) {
+            try {
+                inserter = document_->statement().prepareRows(batch);
+            } catch (const std::exception&) {
+                // The table was not created, say: every row's statement reports why.
+            }
+        }
         int32_t recordCount = 0;
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
+        int32_t batchStart = 1; // row number of the batch's first row
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
@@ -306,14 +326,24 @@ class ConversionDriver::Run {
                 host_.setProgressText(
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
             });
-            // A value that cannot be written has been reported; its row is not run.
             design_.observe(rows.row());
-            inRow_ = true;
-            if (!builder.build(rows.row(), &trap_))
-                ++summary_.statementsRejected;
-            else if (deliver(346, builder.text(), true))
-                ++summary_.rowsWritten;
-            inRow_ = false;
+            if (inserter && addToBatch(batch, rows.row())) {
+                if (batch.rows() == 1) batchStart = rowNumber;
+                if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
+                    sendBatch(batch, inserter, batchStart);
+            } else {
+                // The rows before it go first, so the table keeps the source's order.
+                if (inserter) sendBatch(batch, inserter, batchStart);
+                // A value that cannot be written has been reported; its row is not run.
+                if (!engineFailed_) {
+                    inRow_ = true;
+                    if (!builder.build(rows.row(), &trap_))
+                        ++summary_.statementsRejected;
+                    else if (deliver(346, builder.text(), true))
+                        ++summary_.rowsWritten;
+                    inRow_ = false;
+                }
+            }
             if (engineFailed_) break;
             // Rows that cannot be read end the table: its remaining rows are skipped, and the
             // table counts as damaged (the rows read so far are kept).
@@ -322,6 +352,53 @@ class ConversionDriver::Run {
                 break;
             }
         }
+        if (inserter && !engineFailed_) sendBatch(batch, inserter, batchStart);
+    }
+
+    static bool addToBatch(RowBatch& batch, const Row& row) {
+        try {
+            batch.add(row);
+            return true;
+        } catch (const std::exception&) {
+            return false; // a value that does not fit: the statement path reports it
+        }
+    }
+
+    // Runs the batch's rows in the document. A rejected row is run once more as its statement
+    // text, so that it is reported with the statement, as a row sent as text would be.
+    void sendBatch(RowBatch& batch, std::unique_ptr<RowInserter>& inserter, int32_t firstRow) {
+        if (batch.rows() == 0) return;
+        const long long currentRow = row_;
+        std::vector<size_t> rejected;
+        row_ = firstRow;
+        const bool ran = trap_.step(358, [&] {
+            try {
+                rejected = inserter->insert(batch);
+            } catch (const SqlError& error) {
+                if (isEngineFailure(error.what())) engineFailed_ = true;
+                throw;
+            } catch (const DocumentError&) {
+                engineFailed_ = true; // disk full, folder gone: the file ends here
+                throw;
+            }
+        });
+        if (!ran) {
+            // Not a row's fault: unless the document itself failed, the batch's rows count as
+            // rejected, and later rows go as statement text, each reported if it fails too.
+            if (!engineFailed_) summary_.statementsRejected += static_cast<int>(batch.rows());
+            inserter.reset();
+        } else {
+            summary_.rowsWritten += static_cast<long long>(batch.rows() - rejected.size());
+            inRow_ = true;
+            for (const size_t index : rejected) {
+                if (engineFailed_) break;
+                row_ = firstRow + static_cast<long long>(index);
+                if (deliver(346, batch.statementText(index), true)) ++summary_.rowsWritten;
+            }
+            inRow_ = false;
+        }
+        batch.clear();
+        row_ = currentRow;
     }
 
     // The foreign keys of the file's enforced relationships, once every table is filled: a last
@@ -412,8 +489,9 @@ class ConversionDriver::Run {
         rejectedInTable_ = 0;
         row_ = 0;
         trap_.step(363, [&] {
-            throw SqlError(std::to_string(more) + " more rows of this table failed (only the "
-                                                  "first " +
+            throw SqlError(std::to_string(more) +
+                           " more rows of this table failed (only the "
+                           "first " +
                            std::to_string(MaxListedRejections) + " are reported one by one)");
         });
     }
@@ -448,10 +526,10 @@ class ConversionDriver::Run {
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
     std::optional<FileTotals> fileStart_; // totals when the current file started
-    bool engineFailed_ = false;       // the file's document cannot take more statements
-    long long rejectedInTable_ = 0;   // row faults of the current table
-    bool inRow_ = false;              // a row's statement is being made or run
-    std::set<std::string> outputsOfRun_; // documents this run has started
+    bool engineFailed_ = false;           // the file's document cannot take more statements
+    long long rejectedInTable_ = 0;       // row faults of the current table
+    bool inRow_ = false;                  // a row's statement is being made or run
+    std::set<std::string> outputsOfRun_;  // documents this run has started
     static constexpr long long MaxListedRejections = 100;
 };
 

@@ -66,6 +66,13 @@ class ConversionHost {
     // Asked before every row and every file, from the thread the run is on: true stops the
     // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.
     virtual bool stopRequested() { return false; }
+
+    // Whether this run converts file `index`. A host whose list several runs share at once (the
+    // batch converter's jobs) gives each file to one run only; the others pass over it.
+    virtual bool claimFile(int index) {
+        (void)index;
+        return true;
+    }
 };
 
 } // namespace varrowmere
