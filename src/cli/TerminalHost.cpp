@@ -7,12 +7,6 @@
 
 namespace varrowmere::cli {
 
-namespace {
-constexpr auto RedrawInterval = std::chrono::milliseconds(100);
-constexpr int BarWidth = 24;
-constexpr size_t TextWidth = 70;
-
-// CR LF and lone CR of the report become line breaks on a terminal.
 std::string withLineBreaks(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -25,6 +19,11 @@ std::string withLineBreaks(const std::string& text) {
     }
     return out;
 }
+
+namespace {
+constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+constexpr int BarWidth = 24;
+constexpr size_t TextWidth = 70;
 
 bool startsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;

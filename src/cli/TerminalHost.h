@@ -20,6 +20,8 @@ std::string printable(const std::string& text);
 // the signal handler that installStopSignals installs.
 int stopSignal();
 void installStopSignals();
+// The text with CR LF and lone CR turned into line breaks, as a terminal shows them.
+std::string withLineBreaks(const std::string& text);
 
 // The one line a fault is reported as: "varrowmere-convert: FILE: table T: row N: cause", with
 // the parts that do not apply left out.

@@ -1,13 +1,18 @@
 // varrowmere-convert: converts Access files to Base documents from the command line.
 
 #include "CommandLine.h"
+#include "ParallelRun.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
 #include "convert/ErrorTrap.h"
+#include "convert/Paths.h"
 #include "platform/engine/EngineFactory.h"
+#include "platform/office/HsqldbOffice.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <thread>
 #include <unistd.h>
 
 using namespace varrowmere;
@@ -84,17 +89,46 @@ int main(int argc, char* argv[]) {
     // SIGINT, SIGTERM and SIGHUP stop the run before its next row: the document being written
     // is dropped with its temporary files, finished documents stay.
     cli::installStopSignals();
-    cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
-    PreviewSession state;
-    ConversionDriver driver(state, makeConversionEngine());
+    const bool interactive = ::isatty(STDERR_FILENO) == 1;
+    const ConversionEngine engine = makeConversionEngine();
+    int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    // Sources that would give documents of the same name are renamed by one run, in list
+    // order; parallel runs could not agree on the order, so such a list runs one file at a time.
+    std::set<std::string> outputs;
+    for (const std::string& file : files)
+        if (!outputs.insert(outputPathFor(file, options.outputFolder, options.saveBesideSource))
+                 .second)
+            jobs = 1;
+    if (jobs > 1 && files.size() > 1) {
+        // One Java for all jobs, started before them. When it cannot start, the files go one
+        // after another, and the first document reports why, once.
+        try {
+            HsqldbOffice::start();
+        } catch (const EngineError&) {
+            jobs = 1;
+        }
+    }
+
+    ConversionSummary s;
     bool stopped = false;
     try {
-        driver.run(host);
+        if (jobs > 1 && files.size() > 1) {
+            s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive);
+        } else {
+            cli::TerminalHost host(files, options, stderr, interactive);
+            PreviewSession state;
+            ConversionDriver driver(state, engine);
+            struct KeepSummary {
+                ConversionDriver& driver;
+                ConversionSummary& summary;
+                ~KeepSummary() { summary = driver.lastSummary(); }
+            } keep{driver, s};
+            driver.run(host);
+        }
     } catch (const Cancelled&) {
         stopped = true;
     }
 
-    const ConversionSummary& s = driver.lastSummary();
     std::string damaged;
     if (s.filesDamaged > 0)
         damaged = ", " + std::to_string(s.filesDamaged) + " damaged (" +

@@ -2,9 +2,11 @@
 // The conversion engine's view of a Base document: a database file at an output path with a
 // statement object that runs SQL in it. Implemented on HSQLDB in platform/office.
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -28,12 +30,30 @@ class EngineError : public DocumentError {
     using DocumentError::DocumentError;
 };
 
+class RowBatch;
+
+// Inserts the rows of one table's batches (see RowBatch) without statement text.
+class RowInserter {
+  public:
+    virtual ~RowInserter() = default;
+    // Inserts the batch's rows in order, with auto-commit. Returns the indices of the rows the
+    // database rejected, ascending; every other row is in the table. Throws DocumentError.
+    virtual std::vector<size_t> insert(const RowBatch& batch) = 0;
+};
+
 // Runs SQL text in a document's database.
 class Statement {
   public:
     virtual ~Statement() = default;
     // Runs the text unchanged, once, with auto-commit. Throws SqlError or DocumentError.
     virtual void execute(const std::string& sql) = 0;
+    // Prepares to insert batches shaped like `shape` (same table and columns). nullptr when
+    // this statement object takes rows only as statement text. Throws SqlError or
+    // DocumentError.
+    virtual std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) {
+        (void)shape;
+        return nullptr;
+    }
 };
 
 class BaseDocument {

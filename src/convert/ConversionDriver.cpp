@@ -5,6 +5,7 @@
 #include "ErrorTrap.h"
 #include "Paths.h"
 #include "Product.h"
+#include "RowBatch.h"
 #include "SqlText.h"
 #include "Statements.h"
 
@@ -33,6 +34,9 @@ std::string largePreviewNote(size_t bytes) {
     return " (the statement list holds " + std::to_string(bytes >> 20) +
            " MB of binary values; showing it takes a while)";
 }
+// Rows sent to the document at once: few enough that a batch's text stays small.
+constexpr size_t BatchRows = 1000;
+constexpr size_t BatchBytes = size_t(1) << 20;
 } // namespace
 
 // One press of "Start Converting". Each step carries its line label; a step that throws is
@@ -92,6 +96,7 @@ class ConversionDriver::Run {
     void convertFile(int index) {
         fileStart_.reset(); // the files before are whole
         if (host_.stopRequested()) throw Cancelled{};
+        if (!host_.claimFile(index)) return; // another run at the same time converts it
         trap_.step(134, [&] { state_.statements.clear(); });
         previewBinaryBytes_ = 0;
         trap_.step(136, [&] { state_.datatypes.clear(); });
@@ -328,9 +333,22 @@ class ConversionDriver::Run {
                   ParentKeys* parentKeys = nullptr) {
         InsertBuilder builder(schema);
         if (watchIdentity) design_.beginRows(schema);
+        // Without the preview, rows go to the document as batches of values where it takes
+        // them; statement text is made only for a row that is rejected or cannot be batched.
+        RowBatch batch(schema);
+        std::unique_ptr<RowInserter> inserter;
+        // Binary values go as statement text, a row at a time, never held in a batch.
+        if (!options_.preview && document_ && !hasBinaryColumn(schema)) {
+            try {
+                inserter = document_->statement().prepareRows(batch);
+            } catch (const std::exception&) {
+                // The table was not created, say: every row's statement reports why.
+            }
+        }
         int32_t recordCount = 0;
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
+        int32_t batchStart = 1; // row number of the batch's first row
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
@@ -342,17 +360,28 @@ class ConversionDriver::Run {
                     text += largePreviewNote(previewBinaryBytes_);
                 host_.setProgressText(text);
             });
-            // A value that cannot be written has been reported; its row is not run.
             if (watchIdentity) design_.observe(rows.row());
-            inRow_ = true;
-            if (!builder.build(rows.row(), &trap_)) {
-                ++summary_.statementsRejected;
-            } else {
+            if (inserter && addToBatch(batch, rows.row())) {
                 if (parentKeys) parentKeys->observe(rows.row());
-                if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
-                if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
+                if (batch.rows() == 1) batchStart = rowNumber;
+                if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
+                    sendBatch(batch, inserter, batchStart);
+            } else {
+                // The rows before it go first, so the table keeps the source's order.
+                if (inserter) sendBatch(batch, inserter, batchStart);
+                // A value that cannot be written has been reported; its row is not run.
+                if (!engineFailed_) {
+                    inRow_ = true;
+                    if (!builder.build(rows.row(), &trap_)) {
+                        ++summary_.statementsRejected;
+                    } else {
+                        if (parentKeys) parentKeys->observe(rows.row());
+                        if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
+                        if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
+                    }
+                    inRow_ = false;
+                }
             }
-            inRow_ = false;
             if (engineFailed_) break;
             // Rows that cannot be read end the table: its remaining rows are skipped, and the
             // table counts as damaged (the rows read so far are kept).
@@ -361,6 +390,59 @@ class ConversionDriver::Run {
                 break;
             }
         }
+        if (inserter && !engineFailed_) sendBatch(batch, inserter, batchStart);
+    }
+
+    static bool hasBinaryColumn(const TableSchema& schema) {
+        for (const ColumnMapping& column : schema.columns)
+            if (column.form == ValueForm::Binary) return true;
+        return false;
+    }
+
+    static bool addToBatch(RowBatch& batch, const Row& row) {
+        try {
+            batch.add(row);
+            return true;
+        } catch (const std::exception&) {
+            return false; // a value that does not fit: the statement path reports it
+        }
+    }
+
+    // Runs the batch's rows in the document. A rejected row is run once more as its statement
+    // text, so that it is reported with the statement, as a row sent as text would be.
+    void sendBatch(RowBatch& batch, std::unique_ptr<RowInserter>& inserter, int32_t firstRow) {
+        if (batch.rows() == 0) return;
+        const long long currentRow = row_;
+        std::vector<size_t> rejected;
+        row_ = firstRow;
+        const bool ran = trap_.step(358, [&] {
+            try {
+                rejected = inserter->insert(batch);
+            } catch (const SqlError& error) {
+                if (isEngineFailure(error.what())) engineFailed_ = true;
+                throw;
+            } catch (const DocumentError&) {
+                engineFailed_ = true; // disk full, folder gone: the file ends here
+                throw;
+            }
+        });
+        if (!ran) {
+            // Not a row's fault: unless the document itself failed, the batch's rows count as
+            // rejected, and later rows go as statement text, each reported if it fails too.
+            if (!engineFailed_) summary_.statementsRejected += static_cast<int>(batch.rows());
+            inserter.reset();
+        } else {
+            summary_.rowsWritten += static_cast<long long>(batch.rows() - rejected.size());
+            inRow_ = true;
+            for (const size_t index : rejected) {
+                if (engineFailed_) break;
+                row_ = firstRow + static_cast<long long>(index);
+                if (deliver(346, batch.statementText(index), true)) ++summary_.rowsWritten;
+            }
+            inRow_ = false;
+        }
+        batch.clear();
+        row_ = currentRow;
     }
 
     // With attachment or multi-value fields, the table's rows with each such field expanded

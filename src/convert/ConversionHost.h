@@ -70,6 +70,13 @@ class ConversionHost {
     // field the reader does not know, a damaged definition): "file: table "T", field "F": why".
     // Not an error of the run; hosts list it in the run's report.
     virtual void reportFieldNotCarried(const std::string& text) { (void)text; }
+
+    // Whether this run converts file `index`. A host whose list several runs share at once (the
+    // batch converter's jobs) gives each file to one run only; the others pass over it.
+    virtual bool claimFile(int index) {
+        (void)index;
+        return true;
+    }
 };
 
 } // namespace varrowmere

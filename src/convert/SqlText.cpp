@@ -85,9 +85,13 @@ std::string quotedIdentifier(std::string_view name) {
     return out;
 }
 
-void appendTextLiteral(std::string& out, std::string_view utf8, size_t maxUnits) {
+std::string_view textPrefix(std::string_view utf8, size_t maxUnits) {
     if (maxUnits > 0 && utf8.size() > maxUnits) utf8 = utf8.substr(0, prefixBytes(utf8, maxUnits));
-    appendQuoted(out, utf8, '\'');
+    return utf8;
+}
+
+void appendTextLiteral(std::string& out, std::string_view utf8, size_t maxUnits) {
+    appendQuoted(out, textPrefix(utf8, maxUnits), '\'');
 }
 
 void appendInteger(std::string& out, int64_t value) {
@@ -133,12 +137,21 @@ void appendDecimal(std::string& out, std::string_view text) {
 
 void appendDateLiteral(std::string& out, const DateTime& value) {
     out.append("{d '");
-    appendDate(out, value);
+    appendDateText(out, value);
     out.append("'}");
 }
 
 void appendTimestampLiteral(std::string& out, const DateTime& value) {
     out.append("{ts '");
+    appendTimestampText(out, value);
+    out.append("'}");
+}
+
+void appendDateText(std::string& out, const DateTime& value) {
+    appendDate(out, value);
+}
+
+void appendTimestampText(std::string& out, const DateTime& value) {
     appendDate(out, value);
     out.push_back(' ');
     appendPadded(out, value.hour, 2);
@@ -154,7 +167,6 @@ void appendTimestampLiteral(std::string& out, const DateTime& value) {
         out.push_back('.');
         appendPadded(out, fraction, digits);
     }
-    out.append("'}");
 }
 
 void appendHex(std::string& out, std::string_view bytes) {

@@ -33,6 +33,13 @@ void appendDecimal(std::string& out, std::string_view decimalText);
 // the 100 ns, trailing zeros dropped).
 void appendDateLiteral(std::string& out, const DateTime& value);
 void appendTimestampLiteral(std::string& out, const DateTime& value);
+// What stands between the quotes of those literals: yyyy-mm-dd, yyyy-mm-dd hh:mm:ss[.fff].
+void appendDateText(std::string& out, const DateTime& value);
+void appendTimestampText(std::string& out, const DateTime& value);
+
+// The part of a text that appendTextLiteral keeps: at most maxUnits UTF-16 code units, never
+// cut inside a character; the whole text for maxUnits 0.
+std::string_view textPrefix(std::string_view utf8, size_t maxUnits);
 
 // Upper-case hexadecimal of raw bytes.
 void appendHex(std::string& out, std::string_view bytes);

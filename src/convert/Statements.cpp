@@ -167,6 +167,64 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     }
 }
 
+bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v) {
+    if (v.isNull()) return false; // Null in every column, as appendValueText writes it
+    switch (column.form) {
+    case ValueForm::None:
+        return false;
+    case ValueForm::Number:
+    case ValueForm::Boolean:
+        appendValueText(out, column, v); // a number literal is its own plain form
+        return true;
+    case ValueForm::Date:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        requireHoldableDate(v.date); // the batch's engine would move it as a literal's would
+        sql::appendDateText(out, v.date);
+        return true;
+    case ValueForm::Timestamp:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        requireHoldableDate(v.date);
+        sql::appendTimestampText(out, v.date);
+        return true;
+    case ValueForm::Binary:
+        // Bytes have no plain text form here: they go as statement text, never as Null.
+        throw std::invalid_argument("binary values are written as statement text");
+    case ValueForm::Text:
+    case ValueForm::Memo:
+        if (v.kind == Value::Kind::Text) {
+            out.append(sql::textPrefix(v.text, static_cast<size_t>(column.length)));
+        } else {
+            std::string plain;
+            appendPlainText(plain, v);
+            out.append(sql::textPrefix(plain, static_cast<size_t>(column.length)));
+        }
+        return true;
+    }
+    return false;
+}
+
+void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain) {
+    if (!plain) {
+        out.append("Null");
+        return;
+    }
+    switch (form) {
+    case ValueForm::Date:
+        out.append("{d '").append(*plain).append("'}");
+        return;
+    case ValueForm::Timestamp:
+        out.append("{ts '").append(*plain).append("'}");
+        return;
+    case ValueForm::Text:
+    case ValueForm::Memo:
+        sql::appendTextLiteral(out, *plain);
+        return;
+    default:
+        out.append(*plain);
+        return;
+    }
+}
+
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap, const MappingOptions& options) {
     TableSchema schema{name, sql::quotedIdentifier(name), fields, {}, {}};

@@ -7,7 +7,9 @@
 #include "Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varrowmere {
@@ -67,6 +69,13 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
 // The text a value shows in a text column (numbers, dates, True/False, hexadecimal bytes);
 // nothing for Null.
 void appendPlainValueText(std::string& out, const Value& value);
+
+// The value as a prepared statement's parameter takes it: the literal of appendValueText without
+// its quotes or braces (a text already cut to the column's length). Returns
+// false for Null, leaving `out` as it was. Throws std::invalid_argument as appendValueText does.
+bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value);
+// The literal of a value given in that plain form (nullopt for Null): appendValueText's text.
+void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain);
 
 // The name as the progress texts show it: the quoted name with every double quote removed.
 std::string displayName(const std::string& quotedName);

@@ -28,6 +28,12 @@ TEST(CommandLine, Parsing) {
     EXPECT_TRUE(parse({"--help"}).commandLine->help);
     EXPECT_FALSE(ok.commandLine->carryBinary);
     EXPECT_TRUE(parse({"--binary", "-o", "/out", "a.mdb"}).commandLine->carryBinary);
+    EXPECT_EQ(parse({"-o", "/out", "a.mdb"}).commandLine->jobs, 0); // one per core
+    for (const auto& args : std::vector<std::vector<const char*>>{{"-j", "3", "-o", "/out", "a"},
+                                                                   {"-j3", "-o", "/out", "a"},
+                                                                   {"--jobs", "3", "-o", "/o", "a"},
+                                                                   {"--jobs=3", "-o", "/o", "a"}})
+        EXPECT_EQ(parse(args).commandLine->jobs, 3) << args[0];
 
     // The design options: off unless given.
     const auto plain = parse({"-o", "/out", "a.mdb"});
@@ -44,6 +50,11 @@ TEST(CommandLine, Parsing) {
         {{"-o", "/out"}, "no Access file or folder given"},
         {{"a.mdb"}, "say where the documents go: -o DIR or --beside-source"},
         {{"-o", "/out", "--beside-source", "a.mdb"}, "-o and --beside-source exclude each other"},
+        {{"-j"}, "option -j needs a number"},
+        {{"-j", "0", "-o", "/out", "a.mdb"}, "the number of jobs must be from 1 to 1024, not 0"},
+        {{"--jobs=two", "-o", "/out", "a.mdb"},
+         "the number of jobs must be from 1 to 1024, not two"},
+        {{"-j-1", "-o", "/out", "a.mdb"}, "the number of jobs must be from 1 to 1024, not -1"},
     };
     for (const auto& [args, error] : bad) {
         const auto result = parse(args);

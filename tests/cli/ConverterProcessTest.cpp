@@ -167,6 +167,40 @@ TEST(ConverterProcess, EngineThatCannotStartIsReportedOnce) {
     EXPECT_EQ(o.out.rfind("0 of 2 files converted", 0), 0u) << o.out;
 }
 
+TEST(ConverterProcess, JobsAtOnceReportInTheOrderOfTheFiles) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
+    std::vector<std::string> files;
+    for (const char* name : {"v2000-types.mdb", "v2003-password.mdb", "v2016-currency.accdb",
+                             "v2010-password.accdb", "v2007-types.accdb", "v2016-bigint.accdb"})
+        files.push_back(accessFixture(name));
+    ScratchFolder one, three;
+    auto arguments = [&files](const char* jobs, const ScratchFolder& out) {
+        std::vector<std::string> args = {"-j", jobs, "-o", out.path().string()};
+        args.insert(args.end(), files.begin(), files.end());
+        return args;
+    };
+    const Outcome inTurn = run(arguments("1", one));
+    const Outcome atOnce = run(arguments("3", three));
+    EXPECT_EQ(inTurn.status, 1);
+    EXPECT_EQ(count(inTurn.err, "Not a valid password"), 2u) << inTurn.err;
+    EXPECT_EQ(atOnce.status, inTurn.status);
+    EXPECT_EQ(atOnce.err, inTurn.err);
+    EXPECT_EQ(atOnce.out, inTurn.out);
+    EXPECT_EQ(atOnce.out.rfind("4 of 6 files converted", 0), 0u) << atOnce.out;
+    for (const char* document : {"v2000-types.odb", "v2007-types.odb", "v2016-bigint.odb"}) {
+        const auto path = [&](const ScratchFolder& folder) {
+            return (folder.path() / document).string();
+        };
+        auto a = OdbDatabase::open(path(one));
+        auto b = OdbDatabase::open(path(three));
+        EXPECT_EQ(b.tables(), a.tables()) << document;
+        for (const auto& table : a.tables())
+            EXPECT_EQ(b.query("SELECT COUNT(*) FROM \"" + table + "\""),
+                      a.query("SELECT COUNT(*) FROM \"" + table + "\""))
+                << document << " " << table;
+    }
+}
+
 TEST(ConverterProcess, SummaryNamesTablesLeftWithoutAKey) {
     if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
     ScratchFolder out;

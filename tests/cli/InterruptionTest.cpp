@@ -128,8 +128,7 @@ class Interruption : public ::testing::Test {
 
 TEST_F(Interruption, ASignalMidFileLeavesTheOldDocumentAndNoDebris) {
     ASSERT_FALSE(oldDocument.empty());
-    const std::vector<std::pair<int, int>> cases = {
-        {SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    const std::vector<std::pair<int, int>> cases = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
     for (const auto& [signal, status] : cases) {
         Converter run({"-o", out().string(), source}, tmp(), log());
         ASSERT_TRUE(waitForRows(tmp())) << "signal " << signal;
@@ -150,8 +149,7 @@ TEST_F(Interruption, AKilledRunLeavesTheOldDocumentAndTheNextRunCleansUp) {
     EXPECT_TRUE(readAll(out() / "Sales.odb") == oldDocument);
     EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"});
     ASSERT_EQ(contents(tmp()).size(), 1u); // the killed run's database folder
-    EXPECT_NE(contents(tmp())[0].find("-" + std::to_string(killed.pid()) + "-"),
-              std::string::npos);
+    EXPECT_NE(contents(tmp())[0].find("-" + std::to_string(killed.pid()) + "-"), std::string::npos);
 
     // Any later run removes what a process that is gone left behind.
     const fs::path other = root.path() / "in" / "Other.accdb";
@@ -173,8 +171,8 @@ TEST_F(Interruption, FilesThatAreNotAccessDatabasesAreRefusedAndNothingIsTouched
     }
     const fs::path small = folder / "Small.mdb";
     jet::writeDatabase(rowsPlan("T", 2), small, jet::Format::Jet4);
-    Converter run({"--beside-source", (folder / "Sales.odb").string(), (folder / "notes.mdb").string(),
-                   small.string()},
+    Converter run({"--beside-source", (folder / "Sales.odb").string(),
+                   (folder / "notes.mdb").string(), small.string()},
                   tmp(), log());
     EXPECT_EQ(run.wait(), 1);
     const std::string err = readAll(log());
@@ -247,9 +245,9 @@ TEST_F(Interruption, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
         SmallDisk probe(root.path() / "probe", "64k");
         if (!probe.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     }
-    // 20,000 rows: the engine's log outgrows 600 kB, the document outgrows 256 kB.
+    // 100,000 rows: the engine's files outgrow 600 kB, the document outgrows 256 kB.
     fs::remove(source);
-    jet::writeDatabase(rowsPlan("New", 20000), source, jet::Format::Jet4);
+    jet::writeDatabase(rowsPlan("New", 100000), source, jet::Format::Jet4);
     struct Case {
         std::string stage;
         std::string tmpSize; // the temp folder on a disk this small; empty: not limited
@@ -257,7 +255,7 @@ TEST_F(Interruption, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
         std::string message; // in the one report
     };
     const std::vector<Case> cases = {
-        {"rows into the engine (temp folder full)", "600k", "", "input/output error"},
+        {"the engine's files (temp folder full)", "600k", "", "input/output error"},
         {"the document's package (output folder full)", "", "256k", "Cannot write"},
     };
     for (const Case& c : cases) {

@@ -105,6 +105,9 @@ TEST_F(PackageTest, FinishedDocumentHasTheLayoutLibreOfficeReads) {
     for (const char* part : {"script", "properties", "data", "backup"}) {
         EXPECT_NE(find(entries, std::string("database/") + part), nullptr) << part;
     }
+    // The back-up is a zip stream already: stored as it is. The data file is compressed.
+    EXPECT_TRUE(find(entries, "database/backup")->stored);
+    EXPECT_FALSE(find(entries, "database/data")->stored);
 
     const std::string properties = find(entries, "database/properties")->text;
     for (const char* setting : {"hsqldb.default_table_type=cached", "sql.enforce_strict_size=true",
@@ -112,6 +115,8 @@ TEST_F(PackageTest, FinishedDocumentHasTheLayoutLibreOfficeReads) {
                                 "hsqldb.nio_data_file=false", "modified=no"}) {
         EXPECT_NE(properties.find(setting), std::string::npos) << setting;
     }
+    // The office opens the database with its own storage class.
+    EXPECT_EQ(properties.find("storage_class_name"), std::string::npos) << properties;
     const std::string script = find(entries, "database/script")->text;
     EXPECT_EQ(script.rfind("SET DATABASE COLLATION \"Latin1_General\"\n", 0), 0u) << script;
     EXPECT_NE(script.find("CREATE CACHED TABLE \"T\""), std::string::npos) << script;

@@ -1,6 +1,7 @@
 #include "platform/office/HsqldbOffice.h"
 
 #include "platform/office/HsqldbDocument.h"
+#include "platform/office/JdbcApi.h"
 #include "platform/office/TempFolder.h"
 
 namespace varrowmere {
@@ -8,6 +9,10 @@ namespace varrowmere {
 HsqldbOffice::HsqldbOffice() {
     TempFolder::removeStale("varrowmere-db");
     TempFolder::removeStale("varrowmere-odb");
+}
+
+void HsqldbOffice::start() {
+    JdbcApi::instance();
 }
 
 std::unique_ptr<BaseDocument> HsqldbOffice::createDocument(const std::string& outputPath) {

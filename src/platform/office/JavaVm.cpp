@@ -2,17 +2,19 @@
 
 #include "convert/BaseDocument.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <mutex>
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <optional>
-#include <unistd.h>
 #include <sstream>
 #include <unistd.h>
+
+#ifndef VARROWMERE_HELPER_JAR
+#define VARROWMERE_HELPER_JAR ""
+#endif
 
 #ifndef VARROWMERE_HSQLDB_JAR
 #define VARROWMERE_HSQLDB_JAR "/usr/share/java/hsqldb1.8.0.jar"
@@ -84,6 +86,31 @@ template <class Fn> Fn symbol(void* handle, const char* name) {
     return reinterpret_cast<Fn>(address);
 }
 
+// A thread attached from outside Java has no context class loader, and HSQLDB looks the data
+// file's storage class up through it: give the thread the one the class path is loaded with.
+void giveSystemClassLoader(JNIEnv* env) {
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    if (threadClass && loaderClass) {
+        jmethodID current =
+            env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+        jmethodID setLoader =
+            env->GetMethodID(threadClass, "setContextClassLoader", "(Ljava/lang/ClassLoader;)V");
+        jmethodID systemLoader = env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                        "()Ljava/lang/ClassLoader;");
+        if (current && setLoader && systemLoader) {
+            jobject thread = env->CallStaticObjectMethod(threadClass, current);
+            jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+            if (thread && loader) env->CallVoidMethod(thread, setLoader, loader);
+            env->DeleteLocalRef(thread);
+            env->DeleteLocalRef(loader);
+        }
+    }
+    env->ExceptionClear();
+    env->DeleteLocalRef(threadClass);
+    env->DeleteLocalRef(loaderClass);
+}
+
 } // namespace
 
 std::vector<std::string> JavaVm::defaultLibjvmCandidates() {
@@ -99,8 +126,21 @@ std::string JavaVm::defaultHsqldbJar() {
     return VARROWMERE_HSQLDB_JAR;
 }
 
+std::string JavaVm::defaultHelperJar() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        // Beside the program in the build tree, in its data folder when installed.
+        for (const fs::path& jar :
+             {program.parent_path() / "varrowmere-hsqldb.jar",
+              program.parent_path() / "../share/varrowmere/varrowmere-hsqldb.jar"})
+            if (fs::is_regular_file(jar, ec)) return jar.lexically_normal().string();
+    }
+    return VARROWMERE_HELPER_JAR;
+}
+
 JavaVmOptions JavaVm::defaultOptions() {
-    return JavaVmOptions{defaultLibjvmCandidates(), defaultHsqldbJar()};
+    return JavaVmOptions{defaultLibjvmCandidates(), defaultHsqldbJar(), defaultHelperJar()};
 }
 
 JavaVm& JavaVm::instance() {
@@ -115,9 +155,9 @@ uint64_t JavaVm::javaHeapBytes() {
     constexpr uint64_t MB = 1024 * 1024;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-    const uint64_t memory =
-        pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
-                                  : 0;
+    const uint64_t memory = pages > 0 && pageSize > 0
+                                ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+                                : 0;
     const char* setting = std::getenv("VARROWMERE_JAVA_HEAP");
     if (!setting || !*setting) return std::max<uint64_t>(256 * MB, memory / 4);
 
@@ -132,10 +172,14 @@ uint64_t JavaVm::javaHeapBytes() {
     }
     const std::string unit = used ? text.substr(used) : std::string();
     uint64_t scale = 0;
-    if (unit.empty()) scale = 1;
-    else if (unit == "k" || unit == "K") scale = 1024;
-    else if (unit == "m" || unit == "M") scale = MB;
-    else if (unit == "g" || unit == "G") scale = 1024 * MB;
+    if (unit.empty())
+        scale = 1;
+    else if (unit == "k" || unit == "K")
+        scale = 1024;
+    else if (unit == "m" || unit == "M")
+        scale = MB;
+    else if (unit == "g" || unit == "G")
+        scale = 1024 * MB;
     if (!used || !scale || amount > UINT64_MAX / scale)
         throw EngineError("VARROWMERE_JAVA_HEAP=" + text +
                           " is not a size (write it as 512m or 2g, for example)");
@@ -171,6 +215,8 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     }
 
     std::string classPathOption = "-Djava.class.path=" + options.classPath;
+    if (!options.helperJar.empty() && fs::is_regular_file(options.helperJar, ec))
+        classPathOption += ":" + options.helperJar;
     uint64_t heap = 0;
     try {
         heap = javaHeapBytes();
@@ -212,6 +258,7 @@ JNIEnv* JavaVm::env() {
     if (state == JNI_OK) return env;
     if (state == JNI_EDETACHED &&
         vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        giveSystemClassLoader(env);
         return env;
     }
     throw DocumentError("This thread cannot use the Java virtual machine (JNI error " +

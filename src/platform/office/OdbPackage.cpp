@@ -81,7 +81,10 @@ void addBuffer(zip_t* archive, const char* name, const std::string& data, bool s
     }
 }
 
-void addFile(zip_t* archive, const std::string& name, const std::string& path) {
+// Adds a file of the database. `alreadyCompressed` entries are stored as they are: deflating
+// them again costs time and gains nothing.
+void addFile(zip_t* archive, const std::string& name, const std::string& path,
+             bool alreadyCompressed) {
     zip_source_t* source = zip_source_file(archive, path.c_str(), 0, 0);
     if (!source) throw DocumentError("Cannot read " + path + ": " + zipError(archive));
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -91,9 +94,10 @@ void addFile(zip_t* archive, const std::string& name, const std::string& path) {
     }
     // libzip's default is the slowest level: on a large data file that costs seconds at file
     // end for a few per cent of size.
-    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1) != 0) {
-        throw DocumentError("Cannot compress " + name + ": " + zipError(archive));
-    }
+    const int result = alreadyCompressed
+                           ? zip_set_file_compression(archive, index, ZIP_CM_STORE, 0)
+                           : zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1);
+    if (result != 0) throw DocumentError("Cannot compress " + name + ": " + zipError(archive));
 }
 
 void syncFile(const std::string& path, int flags) {
@@ -202,7 +206,8 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
         const std::string path = databaseFile(databaseFolder, part);
         if (!fs::is_regular_file(path, ec)) continue;
         entries.push_back("database/" + part);
-        addFile(archive.get(), entries.back(), path);
+        // HSQLDB's back-up of the data file is a zip stream of its own.
+        addFile(archive.get(), entries.back(), path, part == "backup");
     }
     const std::string manifest = OdbXml::manifest(entries);
     addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);
