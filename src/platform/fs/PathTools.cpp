@@ -1,5 +1,7 @@
 #include "PathTools.h"
 
+#include "convert/Utf.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,40 +25,16 @@ bool fileCanBeOpened(const std::string& path) {
     return true;
 }
 
-namespace {
-
-// Length of the UTF-8 sequence starting at text[i], or 0 when it is not valid UTF-8.
-size_t utf8SequenceLength(std::string_view text, size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-    }
-    return length;
-}
-
-} // namespace
-
 bool hasUnusableChars(std::string_view name) {
     for (size_t i = 0; i < name.size();) {
-        const size_t length = utf8SequenceLength(name, i);
-        if (length == 0) return true;
-        for (size_t k = i; k < i + length; ++k) {
+        const size_t start = i;
+        bool valid = true;
+        decodeUtf8(name, i, &valid);
+        if (!valid) return true;
+        for (size_t k = start; k < i; ++k) {
             const auto code = static_cast<unsigned char>(name[k]);
             if (code < 32 || code == '?' || (code >= 127 && code <= 159)) return true;
         }
-        i += length;
     }
     return false;
 }

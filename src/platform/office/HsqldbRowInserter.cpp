@@ -3,7 +3,7 @@
 #include "convert/RowBatch.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniLocalFrame.h"
-#include "platform/office/Utf16.h"
+#include "convert/Utf.h"
 
 namespace varrowmere {
 

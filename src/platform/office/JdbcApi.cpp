@@ -3,7 +3,7 @@
 #include "convert/BaseDocument.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JniLocalFrame.h"
-#include "platform/office/Utf16.h"
+#include "convert/Utf.h"
 
 #include <mutex>
 

@@ -1,13 +1,12 @@
-#include "platform/office/Utf16.h"
+#include "Utf.h"
 
 namespace varrowmere {
 
-namespace {
-
-constexpr char32_t replacement = 0xFFFD;
-
-// Decodes one code point at text[i] and advances i; invalid input yields U+FFFD.
-char32_t decodeUtf8(std::string_view text, size_t& i) {
+char32_t decodeUtf8(std::string_view text, size_t& i, bool* valid) {
+    auto invalid = [valid] {
+        if (valid) *valid = false;
+        return ReplacementCharacter;
+    };
     const auto lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80) return lead;
     int extra = 0;
@@ -20,16 +19,16 @@ char32_t decodeUtf8(std::string_view text, size_t& i) {
     } else if ((lead & 0xF8) == 0xF0) {
         extra = 3, cp = lead & 0x07, minimum = 0x10000;
     } else {
-        return replacement;
+        return invalid();
     }
     for (int k = 0; k < extra; ++k) {
-        if (i >= text.size()) return replacement;
+        if (i >= text.size()) return invalid();
         const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return replacement;
+        if ((next & 0xC0) != 0x80) return invalid();
         cp = (cp << 6) | (next & 0x3F);
         ++i;
     }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return replacement;
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return invalid();
     return cp;
 }
 
@@ -50,8 +49,6 @@ void appendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-} // namespace
 
 void appendUtf16(std::u16string& out, std::string_view text) {
     // UTF-16 never needs more units than UTF-8 has bytes: size the buffer once, write into it.
@@ -93,11 +90,34 @@ std::string utf16ToUtf8(std::u16string_view text) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = replacement;
+            cp = ReplacementCharacter;
         }
         appendUtf8(out, cp);
     }
     return out;
+}
+
+void Utf16Decoder::put(char16_t unit) {
+    if (pendingHigh_) {
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            appendUtf8(out_, 0x10000 + ((char32_t(pendingHigh_) - 0xD800) << 10) + (unit - 0xDC00));
+            pendingHigh_ = 0;
+            return;
+        }
+        appendUtf8(out_, ReplacementCharacter);
+        pendingHigh_ = 0;
+    }
+    if (unit >= 0xD800 && unit <= 0xDBFF)
+        pendingHigh_ = unit;
+    else if (unit >= 0xDC00 && unit <= 0xDFFF)
+        appendUtf8(out_, ReplacementCharacter);
+    else
+        appendUtf8(out_, unit);
+}
+
+void Utf16Decoder::finish() {
+    if (pendingHigh_) appendUtf8(out_, ReplacementCharacter);
+    pendingHigh_ = 0;
 }
 
 } // namespace varrowmere
