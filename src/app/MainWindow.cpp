@@ -9,8 +9,8 @@
 #include "filelist/FileListAdders.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/fs/PathTools.h"
-#include "platform/qt/DataFolder.h"
 #include "platform/qt/ApplicationTitle.h"
+#include "platform/qt/DataFolder.h"
 #include "platform/qt/Pointers.h"
 #include "platform/qt/Twips.h"
 
@@ -88,11 +88,22 @@ class MainWindow::RunHost : public ConversionHost {
         if (stopRequested()) throw Cancelled{};
     }
     void showMessage(const std::string& text) override {
+        // What the run noted (renamed documents, shortened names, fields not carried) is shown
+        // once, before the run's own message.
+        if (!notes_.empty()) {
+            std::string list = "Notes on this conversion:";
+            for (const std::string& note : notes_)
+                list += "\n" + note;
+            notes_.clear();
+            ask([&] { window_.showMessage(list); });
+        }
         ask([&] { window_.showMessage(text); });
     }
     void reportError(const Fault& fault) override {
         ask([&] { window_.reportError(fault); });
     }
+    void reportNote(const std::string& text) override { notes_.push_back(text); }
+    void reportFieldNotCarried(const std::string& text) override { notes_.push_back(text); }
     PreviewDecision showPreview(StatementRunner& runner) override {
         PreviewDecision decision = PreviewDecision::Stop;
         ask([&] { decision = window_.showPreview(runner); });
@@ -136,6 +147,7 @@ class MainWindow::RunHost : public ConversionHost {
     bool textWaiting_ = false;
     bool rowWaiting_ = false;
     std::chrono::steady_clock::time_point lastPost_{};
+    std::vector<std::string> notes_;
 };
 
 MainWindow::Environment MainWindow::Environment::standard() {

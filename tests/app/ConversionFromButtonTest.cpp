@@ -132,4 +132,24 @@ TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
     EXPECT_EQ(f.progressBar->format(), "Progress Bar");
 }
 
+// Two sources with one document name: the second document is renamed, and the window says so
+// once, before "Done.".
+TEST_F(ConversionFromButtonTest, NotesOfTheRunAreShownOnceBeforeDone) {
+    const QString copy = root.path() + "/elsewhere";
+    QDir().mkpath(copy);
+    ASSERT_TRUE(
+        QFile::copy(FixturesDir + "/access/v2016-currency.accdb", copy + "/v2016-currency.mdb"));
+    MainWindow& f = loadWith({"v2016-currency.accdb"});
+    f.fileList->append(copy + "/v2016-currency.mdb");
+    f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
+    ASSERT_EQ(dialogs.messages.size(), 2u) << dialogs.texts().join("\n").toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Notes on this conversion:"));
+    EXPECT_TRUE(dialogs.messages[0].text.contains("(2).odb"))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(dialogs.messages[1].text, "Done.");
+    EXPECT_TRUE(QFile::exists(output + "/v2016-currency.odb"));
+    EXPECT_TRUE(QFile::exists(output + "/v2016-currency (2).odb"));
+}
+
 } // namespace varrowmere::test
