@@ -8,27 +8,54 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace varrowmere {
 
 class ErrorTrap;
 
+// The names given in one scope of a document (the tables of a document, the columns of a
+// table), so that a name shortened for the engine never lands on another one.
+class NameScope {
+  public:
+    // Names that are kept as they are: reserve them before any longer name is shortened.
+    void reserve(const std::string& name) { names_.insert(name); }
+    // `name` itself when it fits in `maxBytes` bytes (maxBytes 0: no limit). A longer name is
+    // cut to fit, never inside a character, and when the cut is already taken it ends in "_2",
+    // "_3"... instead. The name returned is taken from then on.
+    std::string claim(const std::string& name, size_t maxBytes);
+
+  private:
+    std::unordered_set<std::string> names_;
+};
+
 // A source table as the statements see it: its quoted name and each field's mapping.
 struct TableSchema {
     std::string name;       // as the source reports it
-    std::string quotedName; // "name", inner quotes doubled
+    std::string quotedName; // "name", inner quotes doubled (the name in the document)
     std::vector<Field> fields;
     std::vector<ColumnMapping> columns; // one per field, same order
     std::string columnDefinitions;      // "\"ID\" BIGINT , \"Name\" VARCHAR(75) "
+    SqlDialect dialect = SqlDialect::Hsqldb;
+    std::string documentName;             // the table's name in the document
+    std::vector<std::string> columnNames; // each field's column name in the document
+    // What the document's engine made different from the source: names shortened, text moved
+    // out of a row that would be too long. One sentence each, for the run's report.
+    std::vector<std::string> notes;
 
     bool hasColumns() const { return !columnDefinitions.empty(); }
 };
 
 // Maps every field, appends one datatype row per field (transferable or not) and builds the
 // column definitions. Steps run under `trap` with their line labels when one is given.
+// For Firebird, names longer than the engine takes are shortened (table names within
+// `tableNames`, the document's scope, when given) and Text columns beyond the row limit become
+// BLOB SUB_TYPE TEXT, each change named in `notes` and in the datatype row's Base label.
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap = nullptr);
+                          DatatypeList& datatypes, ErrorTrap* trap = nullptr,
+                          SqlDialect dialect = SqlDialect::Hsqldb,
+                          NameScope* tableNames = nullptr);
 
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
 std::string createTableStatement(const TableSchema& schema);
@@ -56,7 +83,13 @@ class InsertBuilder {
 
 // The value as it stands in a VALUES list. Throws std::invalid_argument when the value's kind
 // does not fit the column (a number expected, text found).
-void appendValueText(std::string& out, const ColumnMapping& column, const Value& value);
+void appendValueText(std::string& out, const ColumnMapping& column, const Value& value,
+                     SqlDialect dialect = SqlDialect::Hsqldb);
+
+// A number value as its shortest exact decimal text. Throws std::invalid_argument for other kinds.
+void appendNumberText(std::string& out, const Value& value);
+// Any value as the text a text column receives (True/False, dates without braces, hex bytes).
+void appendPlainText(std::string& out, const Value& value);
 
 // The name as the progress texts show it: the quoted name with every double quote removed.
 std::string displayName(const std::string& quotedName);

@@ -67,7 +67,60 @@ int32_t VarcharLength(int32_t d, ErrorTrap* trap) {
     return n;
 }
 
-ColumnMapping mapField(const Field& field, ErrorTrap* trap) {
+namespace {
+
+ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap) {
+    switch (field.type) {
+    case AdoType::Integer:
+        return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
+    case AdoType::Single:
+    case AdoType::Double:
+        return fixed(ValueForm::Number, "DOUBLE PRECISION", "FLOAT", "DOUBLE PRECISION");
+    case AdoType::Date:
+        return field.hasTimeOfDay
+                   ? fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME", "TIMESTAMP")
+                   : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
+    case AdoType::Boolean:
+        return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
+    case AdoType::LongVarWChar: {
+        ColumnMapping memo =
+            fixed(ValueForm::Memo, "BLOB SUB_TYPE TEXT", "MEMO", "BLOB SUB_TYPE TEXT");
+        memo.blob = true;
+        return memo;
+    }
+    default:
+        break;
+    }
+    if (!field.transferable()) return {};
+    return varchar(std::max(VarcharLength(field.definedSize, trap), minimumTextLength(field)));
+}
+
+} // namespace
+
+std::optional<std::string> exactNumericType(int precision, int scale, SqlDialect dialect) {
+    if (precision < 1 || scale < 0 || scale > precision) return std::nullopt;
+    if (dialect == SqlDialect::Firebird && precision > 18) return std::nullopt;
+    return "NUMERIC(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
+}
+
+size_t firebirdRecordBytes(const ColumnMapping& column) {
+    constexpr size_t alignment = 8;
+    if (!column.transferable()) return 0;
+    if (column.blob) return 8 + alignment;
+    switch (column.form) {
+    case ValueForm::Text:
+        return 4 * static_cast<size_t>(column.length) + 2 + alignment;
+    case ValueForm::Boolean:
+        return 1 + alignment;
+    case ValueForm::Date:
+        return 4 + alignment;
+    default:
+        return 8 + alignment;
+    }
+}
+
+ColumnMapping mapField(const Field& field, ErrorTrap* trap, SqlDialect dialect) {
+    if (dialect == SqlDialect::Firebird) return mapFirebirdField(field, trap);
     switch (field.type) {
     case AdoType::Integer:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");

@@ -1,9 +1,11 @@
 #pragma once
 // Which column a source field becomes in the Base table, and how its values are written.
 
+#include "SqlDialect.h"
 #include "Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace varrowmere {
@@ -14,9 +16,9 @@ class ErrorTrap;
 enum class ValueForm : uint8_t {
     None,      // not transferred
     Number,    // BIGINT, DOUBLE
-    Boolean,   // -1 / 0
-    Date,      // {d '...'}
-    Timestamp, // {ts '...'}
+    Boolean,   // -1 / 0 (Firebird: TRUE / FALSE)
+    Date,      // {d '...'} (Firebird: DATE '...')
+    Timestamp, // {ts '...'} (Firebird: TIMESTAMP '...')
     Text,      // quoted, cut to the column's length
     Memo,      // quoted, never cut
 };
@@ -27,6 +29,9 @@ struct ColumnMapping {
     std::string accessLabel; // "Access Field Datatype"
     std::string baseLabel;   // "New Base Datatype"
     int32_t length = 0;      // VARCHAR length; the cut applied to Text values
+    // The column holds its text as a BLOB (Firebird's memo, and Text columns moved out of a row
+    // that would be too long); values are still cut to `length` when it is set.
+    bool blob = false;
 
     bool transferable() const { return form != ValueForm::None; }
 };
@@ -37,6 +42,16 @@ struct ColumnMapping {
 int32_t VarcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
 // The mapping of one field. Not transferable for codes 204 and above.
-ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr);
+ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,
+                       SqlDialect dialect = SqlDialect::Hsqldb);
+
+// The exact decimal column type of a Decimal field with this precision and scale, or nothing
+// when the engine cannot hold that many digits exactly (Firebird 3: at most 18); such a field
+// is carried as text instead.
+std::optional<std::string> exactNumericType(int precision, int scale, SqlDialect dialect);
+
+// Bytes a column takes in a Firebird 3 record (UTF8 text: four bytes per character), with room
+// for alignment, as counted against the engine's 64 kB row limit.
+size_t firebirdRecordBytes(const ColumnMapping& column);
 
 } // namespace varrowmere
