@@ -1,13 +1,13 @@
 #include "EngineFactory.h"
 
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/office/HsqldbOffice.h"
+#include "platform/firebird/DocumentOffices.h"
 
 namespace varrowmere {
 
 ConversionEngine makeConversionEngine() {
     return {[] { return std::unique_ptr<SourceProvider>(std::make_unique<MdbSourceProvider>()); },
-            [] { return std::unique_ptr<Office>(std::make_unique<HsqldbOffice>()); }};
+            [](DocumentEngine engine) { return makeOffice(engine); }};
 }
 
 } // namespace varrowmere

@@ -12,6 +12,20 @@ namespace fs = std::filesystem;
 
 namespace varrowmere::cli {
 
+namespace {
+bool parseEngine(const std::string& name, DocumentEngine& engine) {
+    if (name == "hsqldb") {
+        engine = DocumentEngine::Hsqldb;
+        return true;
+    }
+    if (name == "firebird") {
+        engine = DocumentEngine::Firebird;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 ParseResult parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;
     bool optionsEnded = false;
@@ -32,6 +46,16 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.outputFolder = argv[i];
         } else if (arg.rfind("--output=", 0) == 0) {
             line.outputFolder = arg.substr(9);
+        } else if (arg == "--engine" || arg.rfind("--engine=", 0) == 0) {
+            std::string name;
+            if (arg == "--engine") {
+                if (++i >= argc) return {std::nullopt, "option --engine needs hsqldb or firebird"};
+                name = argv[i];
+            } else {
+                name = arg.substr(9);
+            }
+            if (!parseEngine(name, line.engine))
+                return {std::nullopt, "unknown engine " + name + " (hsqldb or firebird)"};
         } else {
             return {std::nullopt, "unknown option " + arg};
         }
@@ -53,6 +77,9 @@ std::string usageText() {
            "\n"
            "  -o, --output DIR   write the documents into DIR\n"
            "  --beside-source    write each document into the folder of its Access file\n"
+           "  --engine ENGINE    the database inside the documents: hsqldb (the default;\n"
+           "                     LibreOffice needs Java for it) or firebird (LibreOffice\n"
+           "                     6.1 or later, no Java)\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The arguments of varrowmere-convert and the Access files they name.
 
+#include "convert/ConversionHost.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@ struct CommandLine {
     std::vector<std::string> inputs; // files and folders as given
     std::string outputFolder;        // -o DIR
     bool besideSource = false;       // --beside-source
+    DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
     bool help = false;
     bool version = false;
 };

@@ -4,7 +4,7 @@
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/office/HsqldbOffice.h"
+#include "platform/firebird/DocumentOffices.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -59,6 +59,7 @@ int main(int argc, char* argv[]) {
     ConversionOptions options;
     options.preview = false;
     options.saveBesideSource = line.besideSource;
+    options.engine = line.engine;
     options.saveToFolder = !line.besideSource;
     if (!line.besideSource) {
         std::error_code error;
@@ -77,10 +78,12 @@ int main(int argc, char* argv[]) {
     cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
     WorkState state;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+                                    [](DocumentEngine engine) { return makeOffice(engine); }});
     driver.PushButton7_Click(host);
 
     const ConversionSummary& s = driver.lastSummary();
+    for (const std::string& note : s.notes)
+        std::fprintf(stderr, "varrowmere-convert: note: %s\n", note.c_str());
     std::printf("%d of %zu files converted, %d tables, %lld rows written, %d statements "
                 "rejected, %d errors reported\n",
                 s.filesWritten, files.size(), s.tables, s.rowsWritten, s.statementsRejected,

@@ -2,6 +2,8 @@
 // The conversion engine's view of a Base document: a database file at an output path with a
 // statement object that runs SQL in it. Implemented on HSQLDB in platform/office.
 
+#include "Value.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,11 +38,27 @@ class Statement {
     virtual void Execute(const std::string& sql) = 0;
 };
 
+struct TableSchema;
+
+// Rows of one table handed to the engine as values, without statement text per row.
+class RowWriter {
+  public:
+    virtual ~RowWriter() = default;
+    // Stores one row (one value per field of the table's schema), exactly as the INSERT
+    // statement `statementText` would. Throws SqlError when the engine refuses it (the error
+    // names `statementText`), std::exception for a value that does not fit its column.
+    virtual void insert(const Row& row, const std::string& statementText) = 0;
+};
+
 class BaseDocument {
   public:
     virtual ~BaseDocument() = default;
     // Valid from creation to finish()/abandon().
     virtual Statement& statement() = 0;
+    // A writer for the rows of a table created through statement(), or nullptr when the
+    // document takes rows only as INSERT statements. Valid until the next statement or the end
+    // of the document. Throws SqlError when the engine cannot prepare it.
+    virtual std::unique_ptr<RowWriter> rowWriter(const TableSchema&) { return nullptr; }
     // Normal file end: commits the database into the document at its output path.
     virtual void finish() = 0;
     // Abandon sequence: the statements already run stay in the document, as in finish().

@@ -56,7 +56,9 @@ class ConversionDriver::Run {
         }
         trap_.step(112, [&] { host_.setBusy(true); });
         trap_.step(114, [&] { sources_ = engine_.openSources(); });
-        trap_.step(120, [&] { office_ = engine_.openOffice(); });
+        dialect_ = options_.engine == DocumentEngine::Firebird ? SqlDialect::Firebird
+                                                               : SqlDialect::Hsqldb;
+        trap_.step(120, [&] { office_ = engine_.openOffice(options_.engine); });
 
         int files = 0;
         trap_.step(132, [&] { files = host_.fileCount(); });
@@ -118,6 +120,10 @@ class ConversionDriver::Run {
         });
         std::vector<TableEntry> tables;
         if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+        // Names that fit the engine stay as they are; only longer ones give way.
+        tableNames_ = NameScope();
+        for (const TableEntry& table : tables)
+            if (table.name.size() <= FirebirdNameBytes) tableNames_.reserve(table.name);
 
         bool abandon = false;
         for (const TableEntry& table : tables) {
@@ -169,8 +175,11 @@ class ConversionDriver::Run {
         }
 
         TableSchema schema;
-        trap_.step(198,
-                   [&] { schema = describeTable(name, rows->fields(), state_.datatypes, &trap_); });
+        trap_.step(198, [&] {
+            schema = describeTable(name, rows->fields(), state_.datatypes, &trap_, dialect_,
+                                   &tableNames_);
+        });
+        summary_.notes.insert(summary_.notes.end(), schema.notes.begin(), schema.notes.end());
         const bool hasColumns = trap_.step(262, [&] {
             if (!schema.hasColumns())
                 throw std::invalid_argument(
@@ -191,6 +200,16 @@ class ConversionDriver::Run {
 
     void copyRows(RowSource& rows, const TableSchema& schema) {
         InsertBuilder builder(schema);
+        // An engine that takes rows as values gets them so; where it cannot prepare the table's
+        // rows (its creation was refused), each row's statement runs and is reported instead.
+        std::unique_ptr<RowWriter> writer;
+        if (!options_.preview && document_) {
+            try {
+                writer = document_->rowWriter(schema);
+            } catch (const std::exception&) {
+                writer.reset();
+            }
+        }
         int32_t recordCount = 0;
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
@@ -201,7 +220,14 @@ class ConversionDriver::Run {
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
             });
             builder.build(rows.row(), &trap_);
-            if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
+            if (writer) {
+                if (trap_.step(358, [&] { writer->insert(rows.row(), builder.text()); }))
+                    ++summary_.rowsWritten;
+                else
+                    ++summary_.statementsRejected;
+            } else if (deliver(346, builder.text(), true)) {
+                ++summary_.rowsWritten;
+            }
             // Rows that cannot be read end the table: its remaining rows are skipped.
             if (!trap_.step(360, [&] { rows.moveNext(); })) break;
         }
@@ -233,6 +259,8 @@ class ConversionDriver::Run {
     std::unique_ptr<BaseDocument> document_;
     std::string source_;
     bool runEnded_ = false;
+    SqlDialect dialect_ = SqlDialect::Hsqldb;
+    NameScope tableNames_; // the names of the tables in the current document
 };
 
 void ConversionDriver::PushButton7_Click(ConversionHost& host) {

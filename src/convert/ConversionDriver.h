@@ -10,14 +10,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
 // How a run reaches its run-wide components. Both are created at run start and released at
-// run end.
+// run end; the office is the one for the engine the run's options choose.
 struct ConversionEngine {
     std::function<std::unique_ptr<SourceProvider>()> openSources;
-    std::function<std::unique_ptr<Office>()> openOffice;
+    std::function<std::unique_ptr<Office>(DocumentEngine)> openOffice;
 };
 
 // Totals of one run, for batch front ends.
@@ -28,6 +29,9 @@ struct ConversionSummary {
     long long rowsWritten = 0;
     int statementsRejected = 0;
     int errorsReported = 0;
+    // What the document's engine made different from the source (names shortened, text moved
+    // out of a too long row), one sentence each. Not errors: the data is all there.
+    std::vector<std::string> notes;
 };
 
 class ConversionDriver {

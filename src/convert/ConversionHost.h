@@ -5,6 +5,9 @@
 
 namespace varrowmere {
 
+// The database engine inside the written documents.
+enum class DocumentEngine { Hsqldb, Firebird };
+
 struct ConversionOptions {
     std::string outputFolder;      // Text1
     bool saveToFolder = true;      // Option3: "Save results to this folder:"
@@ -12,6 +15,7 @@ struct ConversionOptions {
     bool preview = false;          // Check1 ticked
     bool previewPerFile = true;    // Option1
     bool previewPerTable = false;  // Option2
+    DocumentEngine engine = DocumentEngine::Hsqldb;
 };
 
 class ConversionHost {

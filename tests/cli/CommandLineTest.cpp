@@ -23,12 +23,19 @@ TEST(CommandLine, Parsing) {
     EXPECT_TRUE(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->besideSource);
     EXPECT_EQ(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->inputs[0], "-odd.mdb");
     EXPECT_TRUE(parse({"--help"}).commandLine->help);
+    EXPECT_EQ(ok.commandLine->engine, varrowmere::DocumentEngine::Hsqldb);
+    EXPECT_EQ(parse({"--engine", "firebird", "-o", "/out", "a.mdb"}).commandLine->engine,
+              varrowmere::DocumentEngine::Firebird);
+    EXPECT_EQ(parse({"--engine=hsqldb", "-o", "/out", "a.mdb"}).commandLine->engine,
+              varrowmere::DocumentEngine::Hsqldb);
 
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
         {{"-o"}, "option -o needs a folder"},
         {{"-o", "/out"}, "no Access file or folder given"},
         {{"a.mdb"}, "say where the documents go: -o DIR or --beside-source"},
+        {{"--engine", "access", "-o", "/out", "a.mdb"}, "unknown engine access (hsqldb or firebird)"},
+        {{"-o", "/out", "a.mdb", "--engine"}, "option --engine needs hsqldb or firebird"},
         {{"-o", "/out", "--beside-source", "a.mdb"}, "-o and --beside-source exclude each other"},
     };
     for (const auto& [args, error] : bad) {

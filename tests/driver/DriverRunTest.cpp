@@ -19,7 +19,7 @@ namespace {
 
 ConversionEngine realEngine() {
     return {[] { return std::make_unique<MdbSourceProvider>(); },
-            [] { return std::make_unique<HsqldbOffice>(); }};
+            [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }};
 }
 
 class DriverRun : public ::testing::Test {

@@ -119,7 +119,7 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+                                    [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
     driver.PushButton7_Click(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;

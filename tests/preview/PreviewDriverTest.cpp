@@ -35,7 +35,7 @@ class PreviewDriverTest : public ::testing::Test {
         for (const char* name : fixtures)
             host.files.push_back((Fixtures / "access" / name).string());
         ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                        [] { return std::make_unique<HsqldbOffice>(); }});
+                                        [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
         driver.PushButton7_Click(host);
         EXPECT_TRUE(host.leaveBy.empty()) << "the preview was shown less often than scripted";
         for (const std::string& report : host.reports)

@@ -84,7 +84,7 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         form.PushButton5_Click();
     }};
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+                                    [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
     driver.PushButton7_Click(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
 }

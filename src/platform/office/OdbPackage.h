@@ -19,6 +19,20 @@ class OdbPackage {
     // DocumentError.
     static void write(const std::string& outputPath, const std::string& databaseFolder = {});
 
+    // A file that goes into the package as `name` ("database/firebird.fbk").
+    struct Entry {
+        std::string name;
+        std::string file;
+    };
+    // The same for any embedded engine: content.xml as given, the database entries as listed.
+    static void write(const std::string& outputPath, const std::string& contentXml,
+                      const std::vector<Entry>& databaseEntries);
+
+    // Copies one entry of a document into `file`. Returns false when the document has no such
+    // entry; throws DocumentError when the file is not a readable package.
+    static bool extractEntry(const std::string& odbPath, const std::string& name,
+                             const std::string& file);
+
     // Copies the database/ entries of a document into `folder` under HSQLDB's names. Returns how
     // many were found. Throws DocumentError when the file is not a readable package.
     static int extractDatabase(const std::string& odbPath, const std::string& folder);

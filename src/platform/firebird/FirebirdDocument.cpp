@@ -1,0 +1,75 @@
+#include "platform/firebird/FirebirdDocument.h"
+
+#include "platform/firebird/FirebirdDatabase.h"
+#include "platform/office/OdbPackage.h"
+#include "platform/office/OdbXml.h"
+
+namespace varrowmere {
+
+namespace {
+
+class FirebirdTableRows : public RowWriter {
+  public:
+    FirebirdTableRows(FirebirdDatabase& database, const TableSchema& schema)
+        : writer_(database, schema) {}
+    void insert(const Row& row, const std::string& statementText) override {
+        writer_.insert(row, statementText);
+    }
+
+  private:
+    FirebirdRowWriter writer_;
+};
+
+} // namespace
+
+void writeFirebirdPackage(const std::string& outputPath, const std::string& backupFile) {
+    std::vector<OdbPackage::Entry> entries;
+    if (!backupFile.empty()) entries.push_back({FirebirdDocument::backupEntry, backupFile});
+    OdbPackage::write(outputPath, OdbXml::content(OdbXml::firebirdConnection), entries);
+}
+
+void FirebirdStatement::Execute(const std::string& sql) {
+    if (!database_) {
+        throw DocumentError("The document " + outputPath_ +
+                            " has been finished: no more statements can run in it");
+    }
+    database_->execute(sql);
+}
+
+FirebirdDocument::FirebirdDocument(std::string outputPath)
+    : outputPath_(std::move(outputPath)), folder_("varrowmere-fb"),
+      database_(FirebirdDatabase::create(folder_.path() + "/firebird.fdb")),
+      statement_(outputPath_) {
+    writeFirebirdPackage(outputPath_, {});
+    statement_.attach(database_.get());
+}
+
+FirebirdDocument::~FirebirdDocument() {
+    statement_.attach(nullptr);
+    database_.reset(); // detached before its folder goes
+}
+
+std::unique_ptr<RowWriter> FirebirdDocument::rowWriter(const TableSchema& schema) {
+    if (!database_) return nullptr;
+    return std::make_unique<FirebirdTableRows>(*database_, schema);
+}
+
+void FirebirdDocument::finish() {
+    commit();
+}
+
+void FirebirdDocument::abandon() {
+    commit();
+}
+
+void FirebirdDocument::commit() {
+    if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
+    statement_.attach(nullptr);
+    const std::unique_ptr<FirebirdDatabase> database = std::move(database_);
+    database->close();
+    const std::string backup = folder_.path() + "/firebird.fbk";
+    FirebirdDatabase::backup(database->path(), backup);
+    writeFirebirdPackage(outputPath_, backup);
+}
+
+} // namespace varrowmere
