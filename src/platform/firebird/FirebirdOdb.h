@@ -27,6 +27,8 @@ class FirebirdOdb {
     static bool namesFirebird(const std::string& path);
 
     std::vector<Row> query(const std::string& sql) { return database_->query(sql); }
+    // Changes the restored copy (never the document). Throws SqlError.
+    void execute(const std::string& sql) { database_->execute(sql); }
     // User tables by name.
     std::vector<std::string> tables();
     std::vector<FirebirdColumn> columns(const std::string& table);

@@ -1,0 +1,332 @@
+// Base documents with an embedded Firebird database, written and reopened through the real
+// engine: every value form comes back exactly, through prepared rows and through statement text
+// alike; the package is what LibreOffice opens; refused statements and rows cost nothing else.
+
+#include "OfficeTestSupport.h"
+#include "convert/SqlText.h"
+#include "convert/Statements.h"
+#include "platform/firebird/FirebirdDocument.h"
+#include "platform/firebird/FirebirdOdb.h"
+#include "platform/firebird/FirebirdOffice.h"
+
+#include <cmath>
+#include <limits>
+#include <zip.h>
+
+namespace varrowmere::test {
+namespace {
+
+class FirebirdDocumentTest : public ScratchFolderTest {};
+
+Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false) {
+    Field f;
+    f.name = std::move(name);
+    f.type = type;
+    f.definedSize = size;
+    f.hasTimeOfDay = timeOfDay;
+    return f;
+}
+
+std::vector<Field> everyForm() {
+    Field decimal = field("Decimal", AdoType::Numeric, 17);
+    decimal.precision = 28;
+    decimal.scale = 6;
+    return {field("Long", AdoType::Integer, 4),
+            field("Double", AdoType::Double, 8),
+            field("Single", AdoType::Single, 4),
+            field("Day", AdoType::Date, 8),
+            field("Stamp", AdoType::Date, 8, true),
+            field("Flag", AdoType::Boolean, 2),
+            field("Memo", AdoType::LongVarWChar, 0),
+            field("Name", AdoType::VarWChar, 10),
+            decimal,
+            field("Money", AdoType::Currency, 8),
+            field("Photo", AdoType::LongVarBinary, 0)};
+}
+
+std::string longMemo() {
+    std::string text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += "memo line " + std::to_string(i) + " Zoë 😀\r\n";
+    return text;
+}
+
+// Rows with the edge values of each form, and what the document must give back for them.
+struct Case {
+    Row row;
+    Row stored;
+};
+
+std::vector<Case> cases() {
+    const size_t n = everyForm().size();
+    auto blank = [n] { return Row(n); };
+    std::vector<Case> all;
+    {
+        Case c{blank(), blank()};
+        c.row[0].setInteger(std::numeric_limits<int64_t>::min());
+        c.row[1].setDouble(1e20);
+        c.row[2].setSingle(1.1f);
+        c.row[3].setDateTime({1899, 12, 30});
+        c.row[4].setDateTime({1999, 12, 31, 23, 59, 0, 500});
+        c.row[5].setBoolean(true);
+        c.row[6].setText(longMemo());
+        c.row[7].setText("O'Brien, Zoë 😀 and more😀");
+        c.row[8].setDecimal("-1234567890123456789012.345600");
+        c.row[9].setCurrency(-922337203685477LL * 10000 - 5808);
+        c.stored = c.row;
+        c.stored[1].setDouble(1e20);
+        c.stored[2].setDouble(1.1); // the single's shortest decimal, read as a double
+        // VARCHAR(25): 25 UTF-16 units, each emoji counting two; never half an emoji.
+        c.stored[7].setText("O'Brien, Zoë 😀 and more");
+        c.stored[8].setText("-1234567890123456789012.3456");
+        c.stored[9].setText("-922337203685477.5808");
+        all.push_back(c);
+    }
+    {
+        Case c{blank(), blank()};
+        c.row[0].setInteger(std::numeric_limits<int64_t>::max());
+        c.row[1].setDouble(-2.5e-7);
+        c.row[2].setSingle(3.4028235e38f);
+        c.row[3].setDateTime({9999, 12, 31});
+        c.row[4].setDateTime({2024, 2, 29, 0, 0, 0, 1});
+        c.row[5].setBoolean(false);
+        c.row[6].setText("");
+        c.row[7].setText("");
+        c.row[8].setDecimal("0.000001");
+        c.row[9].setCurrency(1);
+        c.stored = c.row;
+        c.stored[2].setDouble(3.4028235e38);
+        c.stored[8].setText("0.000001");
+        c.stored[9].setText("0.0001");
+        all.push_back(c);
+    }
+    {
+        // Null: Null in number, date and boolean columns, '' in text columns.
+        Case c{blank(), blank()};
+        c.row[1].setDouble(0.1);
+        c.row[2].setSingle(-0.5f);
+        c.stored = c.row;
+        c.stored[1].setDouble(0.1);
+        c.stored[2].setDouble(-0.5);
+        for (size_t i : {6, 7, 8, 9})
+            c.stored[i].setText("");
+        all.push_back(c);
+    }
+    {
+        Case c{blank(), blank()};
+        c.row[1].setDouble(1.7976931348623157e308);
+        c.row[2].setSingle(1e-45f); // smallest single
+        c.stored = c.row;
+        c.stored[2].setDouble(1e-45);
+        for (size_t i : {6, 7, 8, 9})
+            c.stored[i].setText("");
+        all.push_back(c);
+    }
+    return all;
+}
+
+void expectSameValue(const Value& got, const Value& want, const std::string& where) {
+    ASSERT_EQ(got.kind, want.kind) << where;
+    switch (want.kind) {
+    case Value::Kind::Double:
+        EXPECT_EQ(std::signbit(got.real), std::signbit(want.real)) << where;
+        EXPECT_EQ(got.real, want.real) << where;
+        break;
+    case Value::Kind::DateTime:
+        EXPECT_EQ(got.date, want.date) << where;
+        break;
+    case Value::Kind::Text:
+        EXPECT_EQ(got.text.size(), want.text.size()) << where;
+        EXPECT_TRUE(got.text == want.text) << where;
+        break;
+    default:
+        EXPECT_EQ(got.integer, want.integer) << where;
+    }
+}
+
+TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThroughStatements) {
+    FirebirdOffice office;
+    const std::string path = at("Values.odb");
+    auto document = office.createDocument(path);
+    DatatypeList datatypes;
+    const TableSchema byRow =
+        describeTable("By row", everyForm(), datatypes, nullptr, SqlDialect::Firebird);
+    const TableSchema byText =
+        describeTable("By text", everyForm(), datatypes, nullptr, SqlDialect::Firebird);
+    document->statement().Execute(createTableStatement(byRow));
+    document->statement().Execute(createTableStatement(byText));
+    auto writer = document->rowWriter(byRow);
+    ASSERT_TRUE(writer);
+    InsertBuilder rowText(byRow), statementText(byText);
+    std::vector<Case> all = cases();
+    for (const Case& c : all)
+        writer->insert(c.row, rowText.build(c.row));
+    // Firebird 3 takes statements of at most 64 kB and UTF8 literals of at most 16,383
+    // characters: the 100,000-byte memo goes in as a row only; its statement is refused whole.
+    // The text path gets a memo that fits.
+    try {
+        document->statement().Execute(statementText.build(all[0].row));
+        ADD_FAILURE() << "a statement of more than 64 kB was accepted";
+    } catch (const SqlError& error) {
+        EXPECT_NE(std::string(error.what()).find("exceeds the maximum length"), std::string::npos);
+    }
+    std::vector<Case> byTextRows = all;
+    byTextRows[0].row[6].setText(sql::utf16Prefix(longMemo(), 16000));
+    byTextRows[0].stored[6] = byTextRows[0].row[6];
+    for (const Case& c : byTextRows)
+        document->statement().Execute(statementText.build(c.row));
+    document->finish();
+
+    ASSERT_TRUE(FirebirdOdb::namesFirebird(path));
+    FirebirdOdb odb = FirebirdOdb::open(path);
+    EXPECT_EQ(odb.tables(), (std::vector<std::string>{"By row", "By text"}));
+    const auto columns = odb.columns("By row");
+    const std::vector<std::string> types = {
+        "BIGINT",      "DOUBLE PRECISION", "DOUBLE PRECISION", "DATE",
+        "TIMESTAMP",   "BOOLEAN",          "BLOB SUB_TYPE TEXT", "VARCHAR(25)",
+        "VARCHAR(30)", "VARCHAR(25)"};
+    ASSERT_EQ(columns.size(), types.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        EXPECT_EQ(columns[i].type, types[i]) << columns[i].name;
+
+    for (const auto& [table, expected] :
+         {std::pair{"By row", all}, std::pair{"By text", byTextRows}}) {
+        const auto rows = odb.query(std::string("SELECT * FROM \"") + table + "\"");
+        ASSERT_EQ(rows.size(), expected.size()) << table;
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < types.size(); ++c)
+                expectSameValue(rows[r][c], expected[r].stored[c],
+                                std::string(table) + " row " + std::to_string(r + 1) + " " +
+                                    columns[c].name);
+    }
+}
+
+std::string entry(const std::string& package, const char* name, int* index = nullptr) {
+    int error = 0;
+    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
+    if (!archive) return "<no package>";
+    std::string text;
+    const zip_int64_t at = zip_name_locate(archive, name, 0);
+    if (index) *index = static_cast<int>(at);
+    if (at >= 0) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(at), 0, &stat);
+        if (zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(at), 0)) {
+            text.resize(stat.size);
+            zip_fread(file, text.data(), stat.size);
+            zip_fclose(file);
+        }
+        if (std::string(name) == "mimetype" && stat.comp_method != ZIP_CM_STORE)
+            text = "<compressed>";
+    } else {
+        text = "<missing>";
+    }
+    zip_discard(archive);
+    return text;
+}
+
+TEST_F(FirebirdDocumentTest, PackageNamesTheFirebirdEngineAndCarriesItsBackup) {
+    FirebirdOffice office;
+    const std::string path = at("Empty.odb");
+    auto document = office.createDocument(path);
+    // On disk at once: a document without a database, which the office starts empty.
+    int index = -1;
+    EXPECT_EQ(entry(path, "mimetype", &index), "application/vnd.oasis.opendocument.base");
+    EXPECT_EQ(index, 0);
+    EXPECT_NE(entry(path, "content.xml").find("xlink:href=\"sdbc:embedded:firebird\""),
+              std::string::npos);
+    EXPECT_EQ(entry(path, "database/firebird.fbk"), "<missing>");
+    EXPECT_THROW(FirebirdOdb::open(path), DocumentError);
+
+    document->statement().Execute(R"(CREATE TABLE "T"( "N" BIGINT  ))");
+    document->statement().Execute(R"(INSERT INTO "T"( "N" ) VALUES (7 ))");
+    document->finish();
+    const std::string backup = entry(path, "database/firebird.fbk");
+    EXPECT_GT(backup.size(), 1000u);
+    EXPECT_NE(entry(path, "META-INF/manifest.xml").find("manifest:full-path=\"database/firebird.fbk\""),
+              std::string::npos);
+    EXPECT_EQ(entry(path, "mimetype", &index), "application/vnd.oasis.opendocument.base");
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(FirebirdOdb::open(path).query(R"(SELECT "N" FROM "T")").at(0).at(0).integer, 7);
+    // No stray files beside the document.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(scratch.path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept) {
+    FirebirdOffice office;
+    const std::string path = at("Errors.odb");
+    auto document = office.createDocument(path);
+    Statement& oSQL = document->statement();
+    oSQL.Execute(R"(CREATE TABLE "K"( "ID" BIGINT NOT NULL PRIMARY KEY, "Name" VARCHAR(25) ))");
+    try {
+        oSQL.Execute(R"(CREATE TABLE "K"( "ID" BIGINT ))");
+        ADD_FAILURE() << "a second table K was accepted";
+    } catch (const SqlError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("SQLException"), std::string::npos) << text;
+        EXPECT_NE(text.find(R"(in statement [CREATE TABLE "K"( "ID" BIGINT )])"),
+                  std::string::npos)
+            << text;
+    }
+    oSQL.Execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES (1, 'one' ))");
+    EXPECT_THROW(oSQL.Execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"),
+                 SqlError);
+
+    DatatypeList datatypes;
+    const TableSchema schema = describeTable(
+        "K", {field("ID", AdoType::Integer, 4), field("Name", AdoType::VarWChar, 10)}, datatypes,
+        nullptr, SqlDialect::Firebird);
+    auto writer = document->rowWriter(schema);
+    Row row(2);
+    row[0].setInteger(2);
+    row[1].setText("two");
+    writer->insert(row, "row two");
+    row[1].setText("again");
+    try {
+        writer->insert(row, "the statement of row two again");
+        ADD_FAILURE() << "a duplicate key was accepted";
+    } catch (const SqlError& error) {
+        EXPECT_NE(std::string(error.what()).find("[the statement of row two again]"),
+                  std::string::npos)
+            << error.what();
+    }
+    row[0].setText("not a number");
+    EXPECT_THROW(writer->insert(row, "row of text"), std::invalid_argument);
+    row[0].setInteger(3);
+    row[1].setText("three");
+    writer->insert(row, "row three");
+    // A table that does not exist cannot take rows.
+    DatatypeList more;
+    const TableSchema missing = describeTable("Missing", {field("ID", AdoType::Integer, 4)}, more,
+                                              nullptr, SqlDialect::Firebird);
+    EXPECT_THROW(document->rowWriter(missing), SqlError);
+    document->finish();
+    EXPECT_THROW(oSQL.Execute("DELETE FROM \"K\""), DocumentError);
+    EXPECT_THROW(document->finish(), DocumentError);
+
+    FirebirdOdb odb = FirebirdOdb::open(path);
+    const auto rows = odb.query(R"(SELECT "ID", "Name" FROM "K" ORDER BY "ID")");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1].text, "one");
+    EXPECT_EQ(rows[1][1].text, "two");
+    EXPECT_EQ(rows[2][1].text, "three");
+    EXPECT_EQ(odb.primaryKey("K"), std::vector<std::string>{"ID"});
+}
+
+TEST_F(FirebirdDocumentTest, ADocumentNeverFinishedKeepsItsFirstEmptyForm) {
+    FirebirdOffice office;
+    const std::string path = at("Initial.odb");
+    {
+        auto document = office.createDocument(path);
+        document->statement().Execute(R"(CREATE TABLE "Lost"( "N" BIGINT ))");
+    }
+    EXPECT_TRUE(FirebirdOdb::namesFirebird(path));
+    EXPECT_EQ(entry(path, "database/firebird.fbk"), "<missing>");
+    EXPECT_THROW(office.createDocument(at("missing/Doc.odb")), DocumentError);
+}
+
+} // namespace
+} // namespace varrowmere::test

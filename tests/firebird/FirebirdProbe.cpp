@@ -1,0 +1,80 @@
+// Writes Firebird documents for the LibreOffice acceptance test, which opens them in the office.
+//
+//   firebird_probe sample <out.odb>   the sample tables, every value form
+//   firebird_probe keys <out.odb>     a table with a primary key and an identity column
+//
+// Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else.
+
+#include "convert/KeyStatements.h"
+#include "platform/firebird/FirebirdOffice.h"
+
+#include <iostream>
+#include <string>
+
+using namespace varrowmere;
+
+namespace {
+
+void writeSample(const std::string& path) {
+    FirebirdOffice office;
+    auto document = office.createDocument(path);
+    Statement& oSQL = document->statement();
+    oSQL.Execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', DATE '1970-01-02' ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, 'O''Brien', Null ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (3, 'Zoë 😀', DATE '2001-12-31' ))");
+    oSQL.Execute(R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE PRECISION , )"
+                 R"("Note" BLOB SUB_TYPE TEXT , "At" TIMESTAMP  ))");
+    oSQL.Execute(
+        R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (TRUE, 1e+20, 'line one)"
+        "\r\nline two', TIMESTAMP '1999-12-31 23:59:00.5' )");
+    oSQL.Execute(
+        R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (FALSE, -2.5, Null, Null ))");
+    document->finish();
+}
+
+void writeKeys(const std::string& path) {
+    FirebirdOffice office;
+    auto document = office.createDocument(path);
+    Statement& oSQL = document->statement();
+    oSQL.Execute("CREATE TABLE \"Keyed\"( \"ID\" " + identityColumnType(SqlDialect::Firebird) +
+                 " NOT NULL, \"Name\" VARCHAR(25)  )");
+    oSQL.Execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (1, 'one' ))");
+    oSQL.Execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (5, 'five' ))");
+    oSQL.Execute(addPrimaryKeyStatement("Keyed", "PK_Keyed", {"ID"}));
+    oSQL.Execute(restartIdentityStatement("Keyed", "ID", 5, SqlDialect::Firebird));
+    document->finish();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: firebird_probe sample|keys <out.odb>\n";
+        return 1;
+    }
+    const std::string mode = argv[1];
+    try {
+        if (mode == "sample")
+            writeSample(argv[2]);
+        else if (mode == "keys")
+            writeKeys(argv[2]);
+        else {
+            std::cerr << "unknown mode " << mode << "\n";
+            return 1;
+        }
+    } catch (const SqlError& error) {
+        std::cerr << "SqlError: " << error.what() << "\n";
+        return 3;
+    } catch (const DocumentError& error) {
+        std::cerr << "DocumentError: " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
