@@ -2,10 +2,13 @@
 //
 //   firebird_probe sample <out.odb>   the sample tables, every value form
 //   firebird_probe keys <out.odb>     a table with a primary key and an identity column
+//   firebird_probe shortened <out.odb> tables and fields whose names were too long for
+//                                      Firebird, written as a conversion writes them
 //
 // Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else.
 
 #include "convert/KeyStatements.h"
+#include "convert/Statements.h"
 #include "platform/firebird/FirebirdOffice.h"
 
 #include <iostream>
@@ -49,11 +52,60 @@ void writeKeys(const std::string& path) {
     document->finish();
 }
 
+Field textField(std::string name) {
+    Field f;
+    f.name = std::move(name);
+    f.type = AdoType::VarWChar;
+    f.definedSize = 20;
+    return f;
+}
+
+Field longField(std::string name) {
+    Field f;
+    f.name = std::move(name);
+    f.type = AdoType::Integer;
+    f.definedSize = 4;
+    return f;
+}
+
+void writeShortened(const std::string& path) {
+    FirebirdOffice office;
+    auto document = office.createDocument(path);
+    const std::string fits = "Customer addresses of the north";
+    NameScope tables;
+    tables.reserve(fits);
+    DatatypeList datatypes;
+    const TableSchema first = describeTable(
+        "Customer addresses of the northern region",
+        {longField("ID"), textField("Telephone number of the contact person"),
+         textField("Telephone number of the contact person, mobile")},
+        datatypes, nullptr, SqlDialect::Firebird, &tables);
+    const TableSchema second =
+        describeTable(fits, {longField("ID")}, datatypes, nullptr, SqlDialect::Firebird, &tables);
+    document->statement().Execute(createTableStatement(first));
+    document->statement().Execute(createTableStatement(second));
+    auto rows = document->rowWriter(first);
+    InsertBuilder text(first);
+    Row row(3);
+    row[0].setInteger(1);
+    row[1].setText("555-1");
+    row[2].setText("0170-1");
+    rows->insert(row, text.build(row));
+    row[0].setInteger(2);
+    row[1].setText("555-2");
+    row[2].setNull();
+    rows->insert(row, text.build(row));
+    Row other(1);
+    other[0].setInteger(3);
+    document->statement().Execute(InsertBuilder(second).build(other));
+    document->finish();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: firebird_probe sample|keys <out.odb>\n";
+        std::cerr << "usage: firebird_probe sample|keys|shortened <out.odb>\n";
         return 1;
     }
     const std::string mode = argv[1];
@@ -62,6 +114,8 @@ int main(int argc, char** argv) {
             writeSample(argv[2]);
         else if (mode == "keys")
             writeKeys(argv[2]);
+        else if (mode == "shortened")
+            writeShortened(argv[2]);
         else {
             std::cerr << "unknown mode " << mode << "\n";
             return 1;
