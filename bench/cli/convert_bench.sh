@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end figures of varrowmere-convert: a large table (default 1,000,000 rows) against
-# mdb-export reading the same table, then a batch of many small files.
+# mdb-export reading the same table, then a batch of many small files; each conversion once
+# into HSQLDB documents (the default) and once into Firebird documents (--engine firebird).
 # Usage: bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,21 +20,28 @@ measure() {
 
 "$bin/varrowmere-mkaccess" bench "$work/bench.mdb" "$rows" >/dev/null
 table=$(mdb-tables -1 "$work/bench.mdb" | head -n 1)
-mkdir "$work/out"
+mkdir "$work/out" "$work/out-firebird"
 
 read -r export_s export_kb < <(measure mdb-export "$work/bench.mdb" "$table")
 read -r convert_s convert_kb < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
-awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v es="$export_s" -v ek="$export_kb" 'BEGIN {
-    printf "large table: %d rows converted in %.2f s = %.0f rows/s, peak memory %.0f MB\n", r, cs, r / cs, ck / 1024
+read -r firebird_s firebird_kb < <(measure "$bin/varrowmere-convert" --engine firebird \
+    -o "$work/out-firebird" "$work/bench.mdb")
+awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v es="$export_s" -v ek="$export_kb" \
+    -v fs="$firebird_s" -v fk="$firebird_kb" 'BEGIN {
+    printf "large table: %d rows converted in %.2f s = %.0f rows/s, peak memory %.0f MB (HSQLDB)\n", r, cs, r / cs, ck / 1024
+    printf "large table: %d rows converted in %.2f s = %.0f rows/s, peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fk / 1024
     printf "mdb-export of the same table: %.2f s = %.0f rows/s, peak memory %.0f MB\n", es, r / es, ek / 1024
-    printf "conversion time / mdb-export time: %.1f\n", cs / es
+    printf "conversion time / mdb-export time: %.1f (HSQLDB), %.1f (Firebird)\n", cs / es, fs / es
 }'
 
-mkdir "$work/small" "$work/small-out"
+mkdir "$work/small" "$work/small-out" "$work/small-out-firebird"
 for i in $(seq 1 "$small"); do
     "$bin/varrowmere-mkaccess" bench "$work/small/file$i.mdb" 20 >/dev/null
 done
 read -r batch_s batch_kb < <(measure "$bin/varrowmere-convert" -o "$work/small-out" "$work/small")
-awk -v n="$small" -v s="$batch_s" -v k="$batch_kb" 'BEGIN {
-    printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, peak memory %.0f MB\n", n, s, n / s, k / 1024
+read -r fbatch_s fbatch_kb < <(measure "$bin/varrowmere-convert" --engine firebird \
+    -o "$work/small-out-firebird" "$work/small")
+awk -v n="$small" -v s="$batch_s" -v k="$batch_kb" -v fs="$fbatch_s" -v fk="$fbatch_kb" 'BEGIN {
+    printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, peak memory %.0f MB (HSQLDB)\n", n, s, n / s, k / 1024
+    printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, peak memory %.0f MB (Firebird)\n", n, fs, n / fs, fk / 1024
 }'

@@ -56,8 +56,9 @@ class BaseDocument {
     // Valid from creation to finish()/abandon().
     virtual Statement& statement() = 0;
     // A writer for the rows of a table created through statement(), or nullptr when the
-    // document takes rows only as INSERT statements. Valid until the next statement or the end
-    // of the document. Throws SqlError when the engine cannot prepare it.
+    // document takes rows only as INSERT statements. The schema must outlive the writer, and
+    // the writer must go before the document is finished. Throws SqlError when the engine
+    // cannot prepare it (the table does not exist).
     virtual std::unique_ptr<RowWriter> rowWriter(const TableSchema&) { return nullptr; }
     // Normal file end: commits the database into the document at its output path.
     virtual void finish() = 0;

@@ -5,6 +5,7 @@
 
 #include <ibase.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 

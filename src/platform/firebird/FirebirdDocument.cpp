@@ -4,6 +4,8 @@
 #include "platform/office/OdbPackage.h"
 #include "platform/office/OdbXml.h"
 
+#include <filesystem>
+
 namespace varrowmere {
 
 namespace {
@@ -36,9 +38,22 @@ void FirebirdStatement::Execute(const std::string& sql) {
     database_->execute(sql);
 }
 
-FirebirdDocument::FirebirdDocument(std::string outputPath)
+namespace {
+
+std::string copyOf(const std::string& newDatabase, const std::string& folder) {
+    const std::string path = folder + "/firebird.fdb";
+    std::error_code error;
+    if (!std::filesystem::copy_file(newDatabase, path, error))
+        throw DocumentError("Cannot start a Firebird database in " + folder + ": " +
+                            error.message());
+    return path;
+}
+
+} // namespace
+
+FirebirdDocument::FirebirdDocument(std::string outputPath, const std::string& newDatabase)
     : outputPath_(std::move(outputPath)), folder_("varrowmere-fb"),
-      database_(FirebirdDatabase::create(folder_.path() + "/firebird.fdb")),
+      database_(FirebirdDatabase::attach(copyOf(newDatabase, folder_.path()))),
       statement_(outputPath_) {
     writeFirebirdPackage(outputPath_, {});
     statement_.attach(database_.get());

@@ -31,8 +31,9 @@ class FirebirdDocument : public BaseDocument {
     // The package's entry for the database backup, and the content.xml connection.
     static constexpr const char* backupEntry = "database/firebird.fbk";
 
-    // Creates the database and writes the empty document at `outputPath`. Throws DocumentError.
-    explicit FirebirdDocument(std::string outputPath);
+    // Starts the database as a copy of the closed, empty database `newDatabase` and writes the
+    // empty document at `outputPath`. Throws DocumentError.
+    FirebirdDocument(std::string outputPath, const std::string& newDatabase);
     // A document neither finished nor abandoned keeps what was last written at its path.
     ~FirebirdDocument() override;
 
