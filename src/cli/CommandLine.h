@@ -10,9 +10,9 @@
 namespace varrowmere::cli {
 
 struct CommandLine {
-    std::vector<std::string> inputs; // files and folders as given
-    std::string outputFolder;        // -o DIR
-    bool besideSource = false;       // --beside-source
+    std::vector<std::string> inputs;                // files and folders as given
+    std::string outputFolder;                       // -o DIR
+    bool besideSource = false;                      // --beside-source
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
     bool help = false;
     bool version = false;

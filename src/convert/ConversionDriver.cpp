@@ -56,8 +56,8 @@ class ConversionDriver::Run {
         }
         trap_.step(112, [&] { host_.setBusy(true); });
         trap_.step(114, [&] { sources_ = engine_.openSources(); });
-        dialect_ = options_.engine == DocumentEngine::Firebird ? SqlDialect::Firebird
-                                                               : SqlDialect::Hsqldb;
+        dialect_ =
+            options_.engine == DocumentEngine::Firebird ? SqlDialect::Firebird : SqlDialect::Hsqldb;
         trap_.step(120, [&] { office_ = engine_.openOffice(options_.engine); });
 
         int files = 0;

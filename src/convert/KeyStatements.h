@@ -14,9 +14,9 @@ namespace varrowmere {
 enum class ReferentialAction { NoAction, Cascade, SetNull };
 
 struct ForeignKey {
-    std::string name;                    // constraint name
-    std::string table;                   // the referencing table
-    std::vector<std::string> columns;    // its columns, in key order
+    std::string name;                 // constraint name
+    std::string table;                // the referencing table
+    std::vector<std::string> columns; // its columns, in key order
     std::string referencedTable;
     std::vector<std::string> referencedColumns;
     ReferentialAction onUpdate = ReferentialAction::NoAction;

@@ -110,7 +110,8 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
         appendNumberText(out, v);
         return;
     case ValueForm::Boolean:
-        if (v.kind != Value::Kind::Boolean && v.kind != Value::Kind::Integer) mismatch(v, "boolean");
+        if (v.kind != Value::Kind::Boolean && v.kind != Value::Kind::Integer)
+            mismatch(v, "boolean");
         if (firebird)
             out.append(v.integer ? "TRUE" : "FALSE");
         else if (v.kind == Value::Kind::Boolean)
@@ -265,7 +266,7 @@ std::string insertPrefix(const TableSchema& schema) {
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         if (!schema.columns[i].transferable()) continue;
         sql::appendIdentifier(columns, schema.columnNames.size() > i ? schema.columnNames[i]
-                                                                      : schema.fields[i].name);
+                                                                     : schema.fields[i].name);
         columns.append(", ");
     }
     if (!columns.empty()) columns.resize(columns.size() - 2);

@@ -54,8 +54,7 @@ struct TableSchema {
 // BLOB SUB_TYPE TEXT, each change named in `notes` and in the datatype row's Base label.
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap = nullptr,
-                          SqlDialect dialect = SqlDialect::Hsqldb,
-                          NameScope* tableNames = nullptr);
+                          SqlDialect dialect = SqlDialect::Hsqldb, NameScope* tableNames = nullptr);
 
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
 std::string createTableStatement(const TableSchema& schema);

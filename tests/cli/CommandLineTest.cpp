@@ -34,7 +34,8 @@ TEST(CommandLine, Parsing) {
         {{"-o"}, "option -o needs a folder"},
         {{"-o", "/out"}, "no Access file or folder given"},
         {{"a.mdb"}, "say where the documents go: -o DIR or --beside-source"},
-        {{"--engine", "access", "-o", "/out", "a.mdb"}, "unknown engine access (hsqldb or firebird)"},
+        {{"--engine", "access", "-o", "/out", "a.mdb"},
+         "unknown engine access (hsqldb or firebird)"},
         {{"-o", "/out", "a.mdb", "--engine"}, "option --engine needs hsqldb or firebird"},
         {{"-o", "/out", "--beside-source", "a.mdb"}, "-o and --beside-source exclude each other"},
     };

@@ -2,8 +2,8 @@
 // names and literal forms, names shortened to 31 bytes without two landing on one, and Text
 // columns moved out of a row longer than 64 kB.
 
-#include "convert/Statements.h"
 #include "convert/SqlText.h"
+#include "convert/Statements.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false
 
 TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
     const std::vector<Field> fields = {
-        field("ID", AdoType::Integer, 4),        field("Price", AdoType::Double, 8),
-        field("Weight", AdoType::Single, 4),     field("Born", AdoType::Date, 8),
-        field("At", AdoType::Date, 8, true),     field("Active", AdoType::Boolean, 2),
+        field("ID", AdoType::Integer, 4),         field("Price", AdoType::Double, 8),
+        field("Weight", AdoType::Single, 4),      field("Born", AdoType::Date, 8),
+        field("At", AdoType::Date, 8, true),      field("Active", AdoType::Boolean, 2),
         field("Notes", AdoType::LongVarWChar, 0), field("Name", AdoType::VarWChar, 50),
         field("Photo", AdoType::LongVarBinary, 0)};
     DatatypeList datatypes;
@@ -75,9 +75,8 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
         field(std::string(30, 'a') + "éé", AdoType::VarWChar, 20)};
     const TableSchema first =
         describeTable(longTable, fields, datatypes, nullptr, SqlDialect::Firebird, &tables);
-    const TableSchema second =
-        describeTable(otherLong, {field("ID", AdoType::Integer, 4)}, datatypes, nullptr,
-                      SqlDialect::Firebird, &tables);
+    const TableSchema second = describeTable(otherLong, {field("ID", AdoType::Integer, 4)},
+                                             datatypes, nullptr, SqlDialect::Firebird, &tables);
     EXPECT_EQ(first.documentName, "Customer addresses of the nor_2");
     EXPECT_EQ(second.documentName, "Customer addresses of the nor_3");
     EXPECT_EQ(first.quotedName, "\"Customer addresses of the nor_2\"");
@@ -92,8 +91,7 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
     EXPECT_EQ(first.notes.size(), 4u);
     EXPECT_NE(first.notes[0].find(longTable), std::string::npos);
     EXPECT_EQ(second.notes.size(), 1u);
-    EXPECT_EQ(datatypes.row(1).subItems[2],
-              "VARCHAR(25) as Telephone number of the contact");
+    EXPECT_EQ(datatypes.row(1).subItems[2], "VARCHAR(25) as Telephone number of the contact");
     EXPECT_NE(createTableStatement(first).find("\"Telephone number of the conta_2\" VARCHAR(25)"),
               std::string::npos);
     EXPECT_EQ(insertPrefix(first).rfind("INSERT INTO \"Customer addresses of the nor_2\"", 0), 0u);
@@ -126,8 +124,8 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
     EXPECT_LE(bytes, FirebirdRowBytes);
     EXPECT_EQ(blobs, 7u); // 70 columns of 1,030 bytes: seven must go
     EXPECT_EQ(schema.notes.size(), blobs);
-    EXPECT_TRUE(schema.columns[0].blob);   // the widest, first of them first
-    EXPECT_FALSE(schema.columns[4].blob);  // the narrower VARCHAR(175) stays
+    EXPECT_TRUE(schema.columns[0].blob);  // the widest, first of them first
+    EXPECT_FALSE(schema.columns[4].blob); // the narrower VARCHAR(175) stays
     EXPECT_EQ(datatypes.row(1).subItems[2], "BLOB SUB_TYPE TEXT");
 
     DatatypeList hsqldb;

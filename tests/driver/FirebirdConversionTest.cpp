@@ -43,8 +43,9 @@ class FirebirdConversion : public ::testing::Test {
     ScratchFolder in, out;
     WorkState state;
     ScriptedHost host;
-    ConversionDriver driver{state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine e) { return makeOffice(e); }}};
+    ConversionDriver driver{state,
+                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                             [](DocumentEngine e) { return makeOffice(e); }}};
 };
 
 } // namespace
@@ -58,14 +59,14 @@ TEST_F(FirebirdConversion, NamesThatShortenOntoEachOtherStayApart) {
     jet::DatabasePlan plan;
     plan.name = "LongNames";
     plan.tables = {
-        jet::listedTable(first,
-                         {{"ID", jet::ColumnType::Long}, {longField, jet::ColumnType::Text, 20},
-                          {otherField, jet::ColumnType::Text, 20}},
-                         {{jet::Cell::integer(1), jet::Cell::text("555-1"),
-                           jet::Cell::text("0170-1")},
-                          {jet::Cell::integer(2), jet::Cell::text("555-2"), jet::Cell::null()}}),
-        jet::listedTable(second, {{"ID", jet::ColumnType::Long}},
-                         {{jet::Cell::integer(3)}}),
+        jet::listedTable(
+            first,
+            {{"ID", jet::ColumnType::Long},
+             {longField, jet::ColumnType::Text, 20},
+             {otherField, jet::ColumnType::Text, 20}},
+            {{jet::Cell::integer(1), jet::Cell::text("555-1"), jet::Cell::text("0170-1")},
+             {jet::Cell::integer(2), jet::Cell::text("555-2"), jet::Cell::null()}}),
+        jet::listedTable(second, {{"ID", jet::ColumnType::Long}}, {{jet::Cell::integer(3)}}),
         jet::listedTable(fits, {{"ID", jet::ColumnType::Long}}, {{jet::Cell::integer(4)}}),
     };
     FirebirdOdb odb = convert(plan);
@@ -77,8 +78,8 @@ TEST_F(FirebirdConversion, NamesThatShortenOntoEachOtherStayApart) {
     // Each table keeps its own rows under its own shortened name.
     for (const auto& [source, id] : {std::pair{first, 1}, std::pair{second, 3}}) {
         const auto shortened = std::find_if(tables.begin(), tables.end(), [&](const auto& t) {
-            return t != fits && odb.query("SELECT MIN(\"ID\") FROM \"" + t + "\"")[0][0].integer ==
-                                    id;
+            return t != fits &&
+                   odb.query("SELECT MIN(\"ID\") FROM \"" + t + "\"")[0][0].integer == id;
         });
         ASSERT_NE(shortened, tables.end()) << source;
         EXPECT_TRUE(noted("Table " + source + " is named " + *shortened)) << source;

@@ -274,21 +274,19 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
         EXPECT_TRUE(expectedNames.count(table)) << "unexpected table " << table;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureConversion,
-                         ::testing::Combine(
-                         ::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
-                         ::testing::Values("asset-items", "v1997-types", "v2000-empty",
-                                           "v2000-fixed-text", "v2000-numeric", "v2000-types",
-                                           "v2003-numeric", "v2003-queries", "v2003-types",
-                                           "v2007-linked-tables", "v2007-numeric", "v2007-types",
-                                           "v2010-types", "v2016-attachments", "v2016-bigint",
-                                           "v2016-currency", "v2016-deleted-column", "v2016-empty",
-                                           "v2016-longtext")),
-                         [](const auto& info) {
-                             std::string name = std::get<1>(info.param);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return (std::get<0>(info.param) == DocumentEngine::Firebird
-                                         ? "firebird_"
-                                         : "hsqldb_") +
-                                    name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FixtureConversion,
+    ::testing::Combine(::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
+                       ::testing::Values("asset-items", "v1997-types", "v2000-empty",
+                                         "v2000-fixed-text", "v2000-numeric", "v2000-types",
+                                         "v2003-numeric", "v2003-queries", "v2003-types",
+                                         "v2007-linked-tables", "v2007-numeric", "v2007-types",
+                                         "v2010-types", "v2016-attachments", "v2016-bigint",
+                                         "v2016-currency", "v2016-deleted-column", "v2016-empty",
+                                         "v2016-longtext")),
+    [](const auto& info) {
+        std::string name = std::get<1>(info.param);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return (std::get<0>(info.param) == DocumentEngine::Firebird ? "firebird_" : "hsqldb_") +
+               name;
+    });

@@ -2,10 +2,11 @@
 // engine: every value form comes back exactly, through prepared rows and through statement text
 // alike; the package is what LibreOffice opens; refused statements and rows cost nothing else.
 
+#include "platform/firebird/FirebirdDocument.h"
+
 #include "OfficeTestSupport.h"
 #include "convert/SqlText.h"
 #include "convert/Statements.h"
-#include "platform/firebird/FirebirdDocument.h"
 #include "platform/firebird/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
 
@@ -182,9 +183,8 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     EXPECT_EQ(odb.tables(), (std::vector<std::string>{"By row", "By text"}));
     const auto columns = odb.columns("By row");
     const std::vector<std::string> types = {
-        "BIGINT",      "DOUBLE PRECISION", "DOUBLE PRECISION", "DATE",
-        "TIMESTAMP",   "BOOLEAN",          "BLOB SUB_TYPE TEXT", "VARCHAR(25)",
-        "VARCHAR(30)", "VARCHAR(25)"};
+        "BIGINT",  "DOUBLE PRECISION",   "DOUBLE PRECISION", "DATE",        "TIMESTAMP",
+        "BOOLEAN", "BLOB SUB_TYPE TEXT", "VARCHAR(25)",      "VARCHAR(30)", "VARCHAR(25)"};
     ASSERT_EQ(columns.size(), types.size());
     for (size_t i = 0; i < types.size(); ++i)
         EXPECT_EQ(columns[i].type, types[i]) << columns[i].name;
@@ -243,8 +243,9 @@ TEST_F(FirebirdDocumentTest, PackageNamesTheFirebirdEngineAndCarriesItsBackup) {
     document->finish();
     const std::string backup = entry(path, "database/firebird.fbk");
     EXPECT_GT(backup.size(), 1000u);
-    EXPECT_NE(entry(path, "META-INF/manifest.xml").find("manifest:full-path=\"database/firebird.fbk\""),
-              std::string::npos);
+    EXPECT_NE(
+        entry(path, "META-INF/manifest.xml").find("manifest:full-path=\"database/firebird.fbk\""),
+        std::string::npos);
     EXPECT_EQ(entry(path, "mimetype", &index), "application/vnd.oasis.opendocument.base");
     EXPECT_EQ(index, 0);
     EXPECT_EQ(FirebirdOdb::open(path).query(R"(SELECT "N" FROM "T")").at(0).at(0).integer, 7);
@@ -267,18 +268,16 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     } catch (const SqlError& error) {
         const std::string text = error.what();
         EXPECT_NE(text.find("SQLException"), std::string::npos) << text;
-        EXPECT_NE(text.find(R"(in statement [CREATE TABLE "K"( "ID" BIGINT )])"),
-                  std::string::npos)
+        EXPECT_NE(text.find(R"(in statement [CREATE TABLE "K"( "ID" BIGINT )])"), std::string::npos)
             << text;
     }
     oSQL.Execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES (1, 'one' ))");
-    EXPECT_THROW(oSQL.Execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"),
-                 SqlError);
+    EXPECT_THROW(oSQL.Execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"), SqlError);
 
     DatatypeList datatypes;
-    const TableSchema schema = describeTable(
-        "K", {field("ID", AdoType::Integer, 4), field("Name", AdoType::VarWChar, 10)}, datatypes,
-        nullptr, SqlDialect::Firebird);
+    const TableSchema schema =
+        describeTable("K", {field("ID", AdoType::Integer, 4), field("Name", AdoType::VarWChar, 10)},
+                      datatypes, nullptr, SqlDialect::Firebird);
     auto writer = document->rowWriter(schema);
     Row row(2);
     row[0].setInteger(2);

@@ -33,8 +33,13 @@ TEST_F(FirebirdKeysTest, IdentityContinuesAndKeysHoldInTheReopenedDocument) {
     oSQL.Execute(addUniqueStatement("Customers", "UQ_Customers_Code", {"Code"}));
     oSQL.Execute(createIndexStatement("Customers", "IX_Customers_Name", {"Name"}));
     oSQL.Execute(addPrimaryKeyStatement("Orders", "PK_Orders", {"No"}));
-    ForeignKey key{"FK_Orders_Customers", "Orders", {"Customer"}, "Customers", {"ID"},
-                   ReferentialAction::Cascade, ReferentialAction::Cascade};
+    ForeignKey key{"FK_Orders_Customers",
+                   "Orders",
+                   {"Customer"},
+                   "Customers",
+                   {"ID"},
+                   ReferentialAction::Cascade,
+                   ReferentialAction::Cascade};
     oSQL.Execute(addForeignKeyStatement(key));
     // A rule the stored rows break is refused; the rows stay.
     EXPECT_THROW(oSQL.Execute(addUniqueStatement("Orders", "UQ_Orders_Customer", {"Customer"})),
@@ -55,8 +60,8 @@ TEST_F(FirebirdKeysTest, IdentityContinuesAndKeysHoldInTheReopenedDocument) {
                  SqlError);
     // Cascades: a changed customer number follows into its orders, a deleted one takes them.
     odb.execute(R"(UPDATE "Customers" SET "ID" = 70 WHERE "ID" = 7)");
-    EXPECT_EQ(odb.query(R"(SELECT COUNT(*) FROM "Orders" WHERE "Customer" = 70)").at(0).at(0).integer,
-              2);
+    EXPECT_EQ(
+        odb.query(R"(SELECT COUNT(*) FROM "Orders" WHERE "Customer" = 70)").at(0).at(0).integer, 2);
     odb.execute(R"(DELETE FROM "Customers" WHERE "ID" = 70)");
     EXPECT_EQ(odb.query(R"(SELECT COUNT(*) FROM "Orders")").at(0).at(0).integer, 1);
     const auto indexes = odb.query(
@@ -69,8 +74,13 @@ TEST(KeyStatements, FormsOfEachDialect) {
               R"(ALTER TABLE "T" ALTER COLUMN "ID" RESTART WITH 41)");
     EXPECT_EQ(restartIdentityStatement("T", "ID", 41, SqlDialect::Hsqldb),
               R"(ALTER TABLE "T" ALTER COLUMN "ID" RESTART WITH 42)");
-    EXPECT_EQ(addForeignKeyStatement({"FK", "Order \"Lines\"", {"A", "B"}, "P", {"X", "Y"},
-                                      ReferentialAction::NoAction, ReferentialAction::SetNull}),
+    EXPECT_EQ(addForeignKeyStatement({"FK",
+                                      "Order \"Lines\"",
+                                      {"A", "B"},
+                                      "P",
+                                      {"X", "Y"},
+                                      ReferentialAction::NoAction,
+                                      ReferentialAction::SetNull}),
               R"(ALTER TABLE "Order ""Lines""" ADD CONSTRAINT "FK" FOREIGN KEY ("A", "B") )"
               R"(REFERENCES "P" ("X", "Y") ON UPDATE NO ACTION ON DELETE SET NULL)");
 }

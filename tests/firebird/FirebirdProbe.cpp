@@ -75,11 +75,11 @@ void writeShortened(const std::string& path) {
     NameScope tables;
     tables.reserve(fits);
     DatatypeList datatypes;
-    const TableSchema first = describeTable(
-        "Customer addresses of the northern region",
-        {longField("ID"), textField("Telephone number of the contact person"),
-         textField("Telephone number of the contact person, mobile")},
-        datatypes, nullptr, SqlDialect::Firebird, &tables);
+    const TableSchema first =
+        describeTable("Customer addresses of the northern region",
+                      {longField("ID"), textField("Telephone number of the contact person"),
+                       textField("Telephone number of the contact person, mobile")},
+                      datatypes, nullptr, SqlDialect::Firebird, &tables);
     const TableSchema second =
         describeTable(fits, {longField("ID")}, datatypes, nullptr, SqlDialect::Firebird, &tables);
     document->statement().Execute(createTableStatement(first));

@@ -83,8 +83,9 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         save(&form, "form2-error");
         form.PushButton5_Click();
     }};
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
+    ConversionDriver driver(state,
+                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                             [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
     driver.PushButton7_Click(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
 }

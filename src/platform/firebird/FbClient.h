@@ -3,9 +3,8 @@
 // engine: no server, no network) and the conversion of its status vectors into exceptions.
 // Every handle is released by its owner, in every path.
 
-#include <ibase.h>
-
 #include <cstdint>
+#include <ibase.h>
 #include <string>
 #include <string_view>
 
@@ -119,9 +118,9 @@ class Service {
 };
 
 // Parameter buffer items.
-void appendItem(std::string& buffer, char item, std::string_view text);    // 1-byte length
-void appendItem16(std::string& buffer, char item, std::string_view text);  // 2-byte length
-void appendNumberItem(std::string& buffer, char item, uint32_t value);     // 4-byte DPB value
-void appendSpbNumber(std::string& buffer, char item, uint32_t value);      // 4 bytes, no length
+void appendItem(std::string& buffer, char item, std::string_view text);   // 1-byte length
+void appendItem16(std::string& buffer, char item, std::string_view text); // 2-byte length
+void appendNumberItem(std::string& buffer, char item, uint32_t value);    // 4-byte DPB value
+void appendSpbNumber(std::string& buffer, char item, uint32_t value);     // 4 bytes, no length
 
 } // namespace varrowmere::firebird

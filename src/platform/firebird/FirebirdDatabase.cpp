@@ -45,9 +45,9 @@ void civilFromDays(int64_t z, int& year, int& month, int& day) {
 const int64_t FirebirdEpoch = daysFromCivil(1858, 11, 17);
 
 ISC_DATE encodeDate(const DateTime& v) {
-    return static_cast<ISC_DATE>(daysFromCivil(v.year, static_cast<unsigned>(v.month),
-                                               static_cast<unsigned>(v.day)) -
-                                 FirebirdEpoch);
+    return static_cast<ISC_DATE>(
+        daysFromCivil(v.year, static_cast<unsigned>(v.month), static_cast<unsigned>(v.day)) -
+        FirebirdEpoch);
 }
 
 ISC_TIME encodeTime(const DateTime& v) {
@@ -106,8 +106,8 @@ std::string readBlob(FirebirdDatabase& database, Transaction& transaction, ISC_Q
                      std::string_view sql) {
     Blob blob;
     Status status;
-    isc_open_blob2(status.get(), database.attachment().get(), transaction.get(), blob.get(), &id,
-                   0, nullptr);
+    isc_open_blob2(status.get(), database.attachment().get(), transaction.get(), blob.get(), &id, 0,
+                   nullptr);
     checkStatement(status, sql);
     std::string text;
     char buffer[SegmentBytes];
@@ -145,8 +145,8 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::create(const std::string& pa
     isc_create_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data(), 0);
     if (status.failed())
-        throw EngineError("The embedded Firebird engine cannot create the database " + path +
-                          ": " + status.message());
+        throw EngineError("The embedded Firebird engine cannot create the database " + path + ": " +
+                          status.message());
     return database;
 }
 
@@ -314,8 +314,8 @@ std::vector<Row> FirebirdDatabase::query(const std::string& sql) {
             }
             default:
                 throw SqlError("Firebird SQLException: a column of type " +
-                               std::to_string(var.sqltype & ~1) + " cannot be read, in statement [" +
-                               sql + "]");
+                               std::to_string(var.sqltype & ~1) +
+                               " cannot be read, in statement [" + sql + "]");
             }
         }
         rows.push_back(std::move(row));
@@ -379,7 +379,7 @@ FirebirdRowWriter::FirebirdRowWriter(FirebirdDatabase& database, const TableSche
         if (!schema.columns[i].transferable()) continue;
         if (!columns.empty()) columns += ", ", marks += ", ";
         sql::appendIdentifier(columns, schema.columnNames.size() > i ? schema.columnNames[i]
-                                                                      : schema.fields[i].name);
+                                                                     : schema.fields[i].name);
         marks += "?";
         fieldIndexes_.push_back(i);
     }
@@ -490,9 +490,9 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column, 
         } else {
             // The value the statement text's shortest decimal form reads back as.
             appendNumberText(parameter.text, v);
-            const auto result = std::from_chars(
-                parameter.text.data(), parameter.text.data() + parameter.text.size(),
-                parameter.real);
+            const auto result =
+                std::from_chars(parameter.text.data(),
+                                parameter.text.data() + parameter.text.size(), parameter.real);
             if (result.ec != std::errc())
                 throw std::invalid_argument("Type mismatch: number expected");
         }

@@ -71,8 +71,8 @@ std::vector<FirebirdColumn> FirebirdOdb::columns(const std::string& table) {
         const int64_t type = row[1].integer;
         const int64_t subType = row[2].isNull() ? 0 : row[2].integer;
         const int64_t scale = row[5].isNull() ? 0 : row[5].integer;
-        const std::string exact = "(" + std::to_string(row[4].integer) + "," +
-                                  std::to_string(-scale) + ")";
+        const std::string exact =
+            "(" + std::to_string(row[4].integer) + "," + std::to_string(-scale) + ")";
         switch (type) {
         case 37:
             column.type = "VARCHAR(" + std::to_string(row[3].integer) + ")";
@@ -121,11 +121,11 @@ std::vector<FirebirdColumn> FirebirdOdb::columns(const std::string& table) {
 
 std::vector<std::string> FirebirdOdb::primaryKey(const std::string& table) {
     std::vector<std::string> names;
-    for (const Row& row : database_->query(
-             "SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
-             "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
-             "WHERE c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND c.RDB$RELATION_NAME = " +
-             literal(table) + " ORDER BY s.RDB$FIELD_POSITION"))
+    for (const Row& row :
+         database_->query("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS c "
+                          "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                          "WHERE c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND c.RDB$RELATION_NAME = " +
+                          literal(table) + " ORDER BY s.RDB$FIELD_POSITION"))
         names.push_back(trimmed(row[0].text));
     return names;
 }
