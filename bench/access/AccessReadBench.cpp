@@ -36,7 +36,7 @@ struct Reading {
 Reading readWithReader(const fs::path& file) {
     const auto start = Clock::now();
     varrowmere::MdbSourceProvider provider;
-    auto db = provider.open(varrowmere::connectionStringFor(file.string()));
+    auto db = provider.open(file.string());
     auto rows = db->openTable("People");
     Reading r;
     for (; !rows->atEnd(); rows->moveNext()) {

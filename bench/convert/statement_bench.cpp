@@ -13,10 +13,10 @@ using namespace varrowmere;
 int main(int argc, char* argv[]) {
     const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
     std::vector<Field> fields(4);
-    fields[0] = {"ID", AdoType::Integer, 4};
-    fields[1] = {"Name", AdoType::VarWChar, 50};
-    fields[2] = {"Born", AdoType::Date, 8};
-    fields[3] = {"Notes", AdoType::LongVarWChar, 536870910};
+    fields[0] = {"ID", FieldType::LongInteger, 4};
+    fields[1] = {"Name", FieldType::Text, 50};
+    fields[2] = {"Born", FieldType::DateTime, 8};
+    fields[3] = {"Notes", FieldType::Memo, 536870910};
     DatatypeList datatypes;
     const TableSchema schema = describeTable("Customers", fields, datatypes);
     InsertBuilder builder(schema);
@@ -34,7 +34,8 @@ int main(int argc, char* argv[]) {
             row[3].setText(memo);
         else
             row[3].setNull();
-        bytes += builder.build(row).size();
+        builder.build(row);
+        bytes += builder.text().size();
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -58,11 +58,12 @@ int main(int argc, char** argv) {
 
     const std::string path = out.path() + "/Customers.odb";
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    Statement& statement = document->statement();
+    statement.execute(
+        R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
     const auto insertStart = Clock::now();
     for (long i = 0; i < rows; ++i)
-        oSQL.Execute(insertFor(i));
+        statement.execute(insertFor(i));
     const double insertSeconds = secondsSince(insertStart);
     std::printf("INSERT statements:             %8ld in %.1f s = %.0f statements/s\n", rows,
                 insertSeconds, rows / insertSeconds);

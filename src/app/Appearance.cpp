@@ -70,18 +70,18 @@ QColor buttonFaceColour() {
     return QApplication::palette().color(QPalette::Button);
 }
 
-void ApplySystemColors(QWidget& window) {
+void applySystemColors(QWidget& window) {
     const QColor face = buttonFaceColour();
     giveBackground(window, face);
     for (QWidget* child : window.findChildren<QWidget*>())
         if (takesButtonFace(child)) giveBackground(*child, face);
 }
 
-bool ApplySkin(QWidget& form, const QString& applicationFolder) {
+bool applySkin(QWidget& form, const QString& applicationFolder) {
     const QString path = applicationFolder + QLatin1String(SkinFile);
     const QFileInfo info(path);
     if (!info.isFile() || info.fileName().startsWith(QLatin1Char('.'))) return false;
-    ApplySystemColors(form);
+    applySystemColors(form);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::runtime_error("Cannot read the skin file " + path.toStdString() + ": " +

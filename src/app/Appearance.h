@@ -28,10 +28,10 @@ QColor buttonFaceColour();
 // When the skin file is a regular file: gives `form` and its option buttons, check boxes,
 // frames and labels the button-face colour, and applies the file as the form's style sheet.
 // Returns whether the skin was applied.
-bool ApplySkin(QWidget& form, const QString& applicationFolder);
+bool applySkin(QWidget& form, const QString& applicationFolder);
 
 // The button-face colour for `window` and its option buttons, check boxes, frames and labels.
-void ApplySystemColors(QWidget& window);
+void applySystemColors(QWidget& window);
 
 // The program's icon, shared by every window.
 QIcon applicationIcon();

@@ -2,7 +2,7 @@
 
 namespace varrowmere {
 
-void ReportApplicationError(Dialogs& dialogs, QWidget* owner, const std::string& description,
+void reportApplicationError(Dialogs& dialogs, QWidget* owner, const std::string& description,
                             const std::string& location, int line) {
     dialogs.warning(owner, QString::fromLatin1(ApplicationErrorTitle),
                     QString::fromStdString(composeErrorReport(description, location, line)));
@@ -11,7 +11,7 @@ void ReportApplicationError(Dialogs& dialogs, QWidget* owner, const std::string&
 ErrorReporter applicationErrorReporter(Dialogs& dialogs, QWidget* owner) {
     return
         [&dialogs, owner](const std::string& description, const std::string& location, int line) {
-            ReportApplicationError(dialogs, owner, description, location, line);
+            reportApplicationError(dialogs, owner, description, location, line);
         };
 }
 

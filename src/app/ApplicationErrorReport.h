@@ -13,7 +13,7 @@ namespace varrowmere {
 inline constexpr const char* ApplicationErrorTitle = "Application Error";
 
 // Shows composeErrorReport's text in a warning box titled "Application Error".
-void ReportApplicationError(Dialogs& dialogs, QWidget* owner, const std::string& description,
+void reportApplicationError(Dialogs& dialogs, QWidget* owner, const std::string& description,
                             const std::string& location, int line);
 
 // A reporter for ErrorTrap that shows the box above, owned by `owner`.

@@ -29,12 +29,12 @@ std::string transform(std::string_view text, std::string_view key, int direction
 
 } // namespace
 
-std::string ScrambleText(std::string_view text, std::string_view key,
+std::string scrambleText(std::string_view text, std::string_view key,
                          const std::function<void()>& processEvents) {
     return transform(text, key, +1, processEvents);
 }
 
-std::string UnscrambleText(std::string_view text, std::string_view key,
+std::string unscrambleText(std::string_view text, std::string_view key,
                            const std::function<void()>& processEvents) {
     return transform(text, key, -1, processEvents);
 }
@@ -43,28 +43,28 @@ QString samplesFolder(const QString& applicationFolder) {
     return applicationFolder + QLatin1String("/Samples");
 }
 
-void TakeSampleSnapshot(SettingsStore& settings, const QString& applicationFolder,
+void takeSampleSnapshot(SettingsStore& settings, const QString& applicationFolder,
                         const std::function<void()>& processEvents) {
     const std::string folder = samplesFolder(applicationFolder).toStdString();
     std::string text;
-    for (const std::string& name : fs::FolderWalk::GetFiles(folder, "*.*"))
+    for (const std::string& name : fs::FolderWalk::getFiles(folder, "*.*"))
         text += folder + "/" + name + "|";
     if (!text.empty()) text.pop_back();
-    const std::string scrambled = ScrambleText(text, SnapshotKey, processEvents);
-    settings.WriteSetting("Snapshot",
+    const std::string scrambled = scrambleText(text, SnapshotKey, processEvents);
+    settings.writeSetting("Snapshot",
                           QString::fromLatin1(scrambled.data(), qsizetype(scrambled.size())));
 }
 
-void LoadSampleFiles(FileListView& list, SettingsStore& settings, Dialogs& dialogs, QWidget* owner,
+void loadSampleFiles(FileListView& list, SettingsStore& settings, Dialogs& dialogs, QWidget* owner,
                      const QString& title, const QString& applicationFolder,
                      const std::function<void()>& processEvents) {
-    const QByteArray stored = settings.ReadSetting("Snapshot", "").toLatin1();
-    const std::string text = UnscrambleText(std::string_view(stored.data(), size_t(stored.size())),
+    const QByteArray stored = settings.readSetting("Snapshot", "").toLatin1();
+    const std::string text = unscrambleText(std::string_view(stored.data(), size_t(stored.size())),
                                             SnapshotKey, processEvents);
     if (!text.empty()) {
         const QStringList parts = QString::fromStdString(text).split(QLatin1Char('|'));
         for (const QString& part : parts)
-            if (fs::PathExists(part.toStdString()) && !list.IsInList(part)) list.append(part);
+            if (fs::pathExists(part.toStdString()) && !list.isInList(part)) list.append(part);
     }
     const QString question =
         "Would you like this software to open the folder where these sample files are stored "

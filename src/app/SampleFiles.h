@@ -20,9 +20,9 @@ inline constexpr std::string_view SnapshotKey = "marigold";
 // Byte-wise on the UTF-8 form: v = c + k, minus 255 from 256 on (Scramble); v = c - k, plus 255
 // at 0 or below (Unscramble), the key's bytes taken in turn. Texts of bytes 1 to 255 round-trip.
 // `processEvents` runs once per byte.
-std::string ScrambleText(std::string_view text, std::string_view key,
+std::string scrambleText(std::string_view text, std::string_view key,
                          const std::function<void()>& processEvents = {});
-std::string UnscrambleText(std::string_view text, std::string_view key,
+std::string unscrambleText(std::string_view text, std::string_view key,
                            const std::function<void()>& processEvents = {});
 
 // The samples folder below the application folder: applicationFolder + "/Samples".
@@ -30,12 +30,12 @@ QString samplesFolder(const QString& applicationFolder);
 
 // Records every openable file of the samples folder in "Snapshot" (paths joined with "|",
 // scrambled; each scrambled byte stored as the character of that code).
-void TakeSampleSnapshot(SettingsStore& settings, const QString& applicationFolder,
+void takeSampleSnapshot(SettingsStore& settings, const QString& applicationFolder,
                         const std::function<void()>& processEvents = {});
 
 // Adds the recorded files that exist and are not listed yet, then offers to open the samples
 // folder.
-void LoadSampleFiles(FileListView& list, SettingsStore& settings, Dialogs& dialogs, QWidget* owner,
+void loadSampleFiles(FileListView& list, SettingsStore& settings, Dialogs& dialogs, QWidget* owner,
                      const QString& title, const QString& applicationFolder,
                      const std::function<void()>& processEvents = {});
 

@@ -3,11 +3,11 @@
 #include "Appearance.h"
 #include "ApplicationErrorReport.h"
 #include "EngineFactory.h"
-#include "Form1.h"
-#include "convert/WorkState.h"
+#include "MainWindow.h"
+#include "convert/PreviewSession.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/SettingsStore.h"
-#include "preview/Form2.h"
+#include "preview/SqlPreviewDialog.h"
 
 #include <QApplication>
 #include <memory>
@@ -20,16 +20,16 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(applicationIcon());
 
     QtDialogs dialogs;
-    WorkState state;
-    Form1 form(state, dialogs, makeConversionEngine(), Form1::Environment::standard());
-    std::unique_ptr<Form2> preview;
-    form.setPreviewWindow([&] {
+    PreviewSession state;
+    MainWindow form(state, dialogs, makeConversionEngine(), MainWindow::Environment::standard());
+    std::unique_ptr<SqlPreviewDialog> preview;
+    form.setPreviewWindow([&](StatementRunner& runner) {
         if (!preview)
-            preview = std::make_unique<Form2>(state, dialogs,
-                                              applicationErrorReporter(dialogs, &form), &form);
-        preview->showModal();
+            preview = std::make_unique<SqlPreviewDialog>(
+                state, dialogs, applicationErrorReporter(dialogs, &form), &form);
+        return preview->showModal(runner);
     });
-    form.Form_Load();
+    form.restoreSettings();
     form.show();
     return application.exec();
 }

@@ -86,11 +86,21 @@ void TerminalHost::showMessage(const std::string& text) {
     std::fprintf(err_, "%s\n", withLineBreaks(text).c_str());
 }
 
-void TerminalHost::reportError(const std::string& description, const std::string& location,
-                               int line) {
+std::string faultLine(const Fault& fault) {
+    std::string line = "varrowmere-convert: ";
+    if (!fault.file.empty()) line += fault.file + ": ";
+    if (!fault.table.empty()) line += "table " + fault.table + ": ";
+    if (fault.row > 0) line += "row " + std::to_string(fault.row) + ": ";
+    line += fault.cause;
+    // One line, whatever the cause holds.
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
+
+void TerminalHost::reportError(const Fault& fault) {
     clearBar();
-    std::fprintf(err_, "Application Error\n%s\n\n",
-                 withLineBreaks(composeErrorReport(description, location, line)).c_str());
+    std::fprintf(err_, "%s\n", faultLine(fault).c_str());
     std::fflush(err_);
 }
 

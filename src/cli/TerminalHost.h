@@ -11,6 +11,10 @@
 
 namespace varrowmere::cli {
 
+// The one line a fault is reported as: "varrowmere-convert: FILE: table T: row N: cause", with
+// the parts that do not apply left out.
+std::string faultLine(const Fault& fault);
+
 class TerminalHost : public ConversionHost {
   public:
     TerminalHost(std::vector<std::string> files, ConversionOptions options, std::FILE* err,
@@ -25,9 +29,9 @@ class TerminalHost : public ConversionHost {
     void setBusy(bool) override {}
     void processEvents() override {}
     void showMessage(const std::string& text) override;
-    void reportError(const std::string& description, const std::string& location,
-                     int line) override;
-    void showPreview() override {}
+    void reportError(const Fault& fault) override;
+    // The batch converter never previews: statements run as they are made.
+    PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
 
   private:
     void drawBar(bool force);

@@ -76,10 +76,10 @@ int main(int argc, char* argv[]) {
     if (files.empty()) return 1;
 
     cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
-    WorkState state;
+    PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](DocumentEngine engine) { return makeOffice(engine); }});
-    driver.PushButton7_Click(host);
+    driver.run(host);
 
     const ConversionSummary& s = driver.lastSummary();
     for (const std::string& note : s.notes)

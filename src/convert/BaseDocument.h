@@ -30,12 +30,12 @@ class EngineError : public DocumentError {
     using DocumentError::DocumentError;
 };
 
-// The statement object of a document's connection (`oSQL`).
+// Runs SQL text in a document's database.
 class Statement {
   public:
     virtual ~Statement() = default;
     // Runs the text unchanged, once, with auto-commit. Throws SqlError or DocumentError.
-    virtual void Execute(const std::string& sql) = 0;
+    virtual void execute(const std::string& sql) = 0;
 };
 
 struct TableSchema;

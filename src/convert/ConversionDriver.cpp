@@ -26,19 +26,16 @@ class ConversionDriver::Run {
   public:
     Run(ConversionDriver& driver, ConversionHost& host)
         : state_(driver.state_), engine_(driver.engine_), summary_(driver.summary_), host_(host),
-          trap_(
-              [this](const std::string& description, const std::string& location, int line) {
-                  ++summary_.errorsReported;
-                  host_.reportError(description, location, line);
-              },
-              windowLocation("Form1", "PushButton7_Click")) {}
+          trap_([this](const std::string& description, const std::string& location,
+                       int line) { report(description, location, line); },
+                windowLocation("MainWindow", "onStart")) {}
 
     void start() {
         summary_ = {};
-        if (trap_.test(100, [&] { return state_.Converting; })) return;
-        trap_.step(102, [&] { state_.Converting = true; });
+        if (trap_.test(100, [&] { return state_.running; })) return;
+        trap_.step(102, [&] { state_.running = true; });
         convertAll();
-        trap_.step(458, [&] { state_.Converting = false; });
+        trap_.step(458, [&] { state_.running = false; });
     }
 
   private:
@@ -49,7 +46,7 @@ class ConversionDriver::Run {
         }
         options_ = host_.options();
         if (trap_.test(110, [&] {
-                return !IsFolder(options_.outputFolder) && !options_.saveBesideSource;
+                return !isFolder(options_.outputFolder) && !options_.saveBesideSource;
             })) {
             trap_.step(454, [&] { host_.showMessage(std::string(NoFolder)); });
             return;
@@ -74,6 +71,7 @@ class ConversionDriver::Run {
     }
 
     void convertFile(int index) {
+        if (host_.stopRequested()) throw Cancelled{};
         trap_.step(134, [&] { state_.statements.clear(); });
         trap_.step(136, [&] { state_.datatypes.clear(); });
         trap_.step(138, [&] { host_.processEvents(); });
@@ -103,7 +101,6 @@ class ConversionDriver::Run {
                 throw;
             }
         });
-        if (documentOpen) trap_.step(166, [&] { state_.oSQL = &document_->statement(); });
         if (!documentOpen || runEnded_) {
             ++summary_.filesFailed;
             trap_.step(436, [&] { host_.setProgressText({}); });
@@ -112,11 +109,9 @@ class ConversionDriver::Run {
 
         const int errorsBefore = summary_.errorsReported;
         std::unique_ptr<SourceDatabase> database;
-        std::string connection;
-        trap_.step(168, [&] { connection = connectionStringFor(source_); });
         const bool sourceOpen = trap_.step(176, [&] {
             if (!sources_) throw SourceError("The Access reader is not available.");
-            database = sources_->open(connection);
+            database = sources_->open(source_);
         });
         std::vector<TableEntry> tables;
         if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
@@ -133,16 +128,15 @@ class ConversionDriver::Run {
         }
 
         if (trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
-            trap_.step(380, [&] { state_.SQLFormOK = false; });
-            trap_.step(382, [&] { host_.showPreview(); });
-            abandon = trap_.test(384, [&] { return !state_.SQLFormOK; });
+            PreviewDecision decision = PreviewDecision::Stop;
+            trap_.step(382, [&] { decision = showPreview(); });
+            abandon = decision != PreviewDecision::RunAll;
         }
 
         if (abandon) {
             trap_.step(386, [&] { tables.clear(); });
             trap_.step(390, [&] { database.reset(); });
             trap_.step(394, [&] { document_->abandon(); });
-            trap_.step(400, [&] { state_.oSQL = nullptr; });
             trap_.step(406, [&] { document_.reset(); });
             trap_.step(408, [&] { host_.setProgressText({}); });
             runEnded_ = true;
@@ -151,7 +145,6 @@ class ConversionDriver::Run {
         trap_.step(410, [&] { tables.clear(); });
         trap_.step(414, [&] { database.reset(); });
         const bool finished = trap_.step(418, [&] { document_->finish(); });
-        trap_.step(428, [&] { state_.oSQL = nullptr; });
         trap_.step(434, [&] { document_.reset(); });
         trap_.step(436, [&] { host_.setProgressText({}); });
         if (finished && sourceOpen && summary_.errorsReported == errorsBefore)
@@ -163,6 +156,12 @@ class ConversionDriver::Run {
     // Returns false when the rest of the file's tables is not to be read.
     bool convertTable(SourceDatabase& database, const std::string& name) {
         std::unique_ptr<RowSource> rows;
+        table_ = name;
+        row_ = 0;
+        struct LeaveTable {
+            Run& run;
+            ~LeaveTable() { run.table_.clear(), run.row_ = 0; }
+        } leaveTable{*this};
         if (!trap_.step(184, [&] { rows = database.openTable(name); })) return true;
         ++summary_.tables;
 
@@ -190,10 +189,10 @@ class ConversionDriver::Run {
             copyRows(*rows, schema);
         }
         trap_.step(362, [&] { rows.reset(); });
-        trap_.step(364, [&] { state_.SQLFormCancel = true; });
         if (trap_.test(366, [&] { return options_.preview && options_.previewPerTable; })) {
-            trap_.step(370, [&] { host_.showPreview(); });
-            if (trap_.test(372, [&] { return state_.SQLFormCancel; })) return false;
+            PreviewDecision decision = PreviewDecision::Stop;
+            trap_.step(370, [&] { decision = showPreview(); });
+            if (decision == PreviewDecision::Stop) return false;
         }
         return true;
     }
@@ -214,41 +213,88 @@ class ConversionDriver::Run {
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
         while (!rows.atEnd()) {
-            ++rowNumber;
+            if (host_.stopRequested()) throw Cancelled{};
+            row_ = ++rowNumber;
             trap_.step(298, [&] {
                 host_.setProgressText(
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
             });
-            builder.build(rows.row(), &trap_);
-            if (writer) {
-                if (trap_.step(358, [&] { writer->insert(rows.row(), builder.text()); }))
-                    ++summary_.rowsWritten;
-                else
-                    ++summary_.statementsRejected;
-            } else if (deliver(346, builder.text(), true)) {
+            // A value that cannot be written has been reported; its row is not run.
+            if (!builder.build(rows.row(), &trap_))
+                ++summary_.statementsRejected;
+            else if (writer ? insert(*writer, rows.row(), builder.text())
+                            : deliver(346, builder.text(), true))
                 ++summary_.rowsWritten;
-            }
             // Rows that cannot be read end the table: its remaining rows are skipped.
             if (!trap_.step(360, [&] { rows.moveNext(); })) break;
         }
     }
 
-    // Appends the statement (preview) or runs it through oSQL. Returns true when it ran.
-    bool deliver(int line, const std::string& statement, bool isRow) {
-        if (options_.preview) {
-            trap_.step(line + 2, [&] { state_.statements.append(statement); });
-            return false;
-        }
-        const int executeLine = isRow ? 358 : 270;
-        const bool ran = trap_.step(executeLine, [&] {
-            if (!state_.oSQL) throw DocumentError("No document is open.");
-            state_.oSQL->Execute(statement);
-        });
+    // Hands a row to the document's row writer; a refused row is reported with its statement.
+    bool insert(RowWriter& writer, const Row& row, const std::string& statement) {
+        statement_ = &statement;
+        const bool ran = trap_.step(358, [&] { writer.insert(row, statement); });
+        statement_ = nullptr;
         if (!ran) ++summary_.statementsRejected;
         return ran;
     }
 
-    WorkState& state_;
+    // Appends the statement to the preview's list, or runs it in the document. Returns true
+    // when it ran.
+    bool deliver(int line, const std::string& statement, bool isRow) {
+        if (options_.preview) {
+            trap_.step(line + 2, [&] {
+                state_.statements.append(statement,
+                                         isRow ? StatementKind::Row : StatementKind::Definition);
+            });
+            return false;
+        }
+        const int executeLine = isRow ? 358 : 270;
+        statement_ = &statement;
+        const bool ran = trap_.step(executeLine, [&] {
+            if (!document_) throw DocumentError("No document is open.");
+            document_->statement().execute(statement);
+        });
+        statement_ = nullptr;
+        if (!ran) ++summary_.statementsRejected;
+        return ran;
+    }
+
+    // Shows the preview with this file's document as the place its statements run.
+    PreviewDecision showPreview() {
+        struct Runner : StatementRunner {
+            Run& run;
+            explicit Runner(Run& r) : run(r) {}
+            void execute(int i) override {
+                StatementList& list = run.state_.statements;
+                if (!run.document_) throw DocumentError("No document is open.");
+                try {
+                    run.document_->statement().execute(list.text(i));
+                } catch (const SqlError&) {
+                    ++run.summary_.statementsRejected;
+                    throw;
+                }
+                list.setExecuted(i, true);
+                if (list.kind(i) == StatementKind::Row) ++run.summary_.rowsWritten;
+            }
+        } runner(*this);
+        return host_.showPreview(runner);
+    }
+
+    void report(const std::string& description, const std::string& location, int line) {
+        ++summary_.errorsReported;
+        Fault fault;
+        fault.cause = description;
+        fault.file = source_;
+        fault.table = table_;
+        fault.row = row_;
+        if (statement_) fault.statement = *statement_;
+        fault.location = location;
+        fault.line = line;
+        host_.reportError(fault);
+    }
+
+    PreviewSession& state_;
     ConversionEngine& engine_;
     ConversionSummary& summary_;
     ConversionHost& host_;
@@ -258,19 +304,20 @@ class ConversionDriver::Run {
     std::unique_ptr<Office> office_;
     std::unique_ptr<BaseDocument> document_;
     std::string source_;
+    std::string table_;                      // the table being converted, for reports
+    long long row_ = 0;                      // its row being converted, for reports
+    const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
     SqlDialect dialect_ = SqlDialect::Hsqldb;
     NameScope tableNames_; // the names of the tables in the current document
 };
 
-void ConversionDriver::PushButton7_Click(ConversionHost& host) {
+void ConversionDriver::run(ConversionHost& host) {
     Run run(*this, host);
     try {
         run.start();
     } catch (const Cancelled&) {
-        // The run's document goes away with it: leave no statement object pointing into it.
-        state_.oSQL = nullptr;
-        state_.Converting = false;
+        state_.running = false;
         throw;
     }
 }

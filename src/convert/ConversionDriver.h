@@ -4,8 +4,8 @@
 
 #include "BaseDocument.h"
 #include "ConversionHost.h"
+#include "PreviewSession.h"
 #include "SourceDatabase.h"
-#include "WorkState.h"
 
 #include <functional>
 #include <memory>
@@ -36,18 +36,17 @@ struct ConversionSummary {
 
 class ConversionDriver {
   public:
-    ConversionDriver(WorkState& state, ConversionEngine engine)
+    ConversionDriver(PreviewSession& state, ConversionEngine engine)
         : state_(state), engine_(std::move(engine)) {}
 
-    // Runs the whole conversion inside the caller's click. Returns at once when a run is
-    // already under way.
-    void PushButton7_Click(ConversionHost& host);
+    // Converts every file of the host's list. Returns at once when a run is already under way.
+    void run(ConversionHost& host);
 
     const ConversionSummary& lastSummary() const { return summary_; }
 
   private:
     class Run;
-    WorkState& state_;
+    PreviewSession& state_;
     ConversionEngine engine_;
     ConversionSummary summary_;
 };

@@ -1,21 +1,39 @@
 #pragma once
 // What the conversion driver needs from the window (or terminal) that starts it.
 
+#include "PreviewSession.h"
+
 #include <string>
 
 namespace varrowmere {
 
-// The database engine inside the written documents.
+// Which database engine the written Base documents embed.
 enum class DocumentEngine { Hsqldb, Firebird };
 
 struct ConversionOptions {
-    std::string outputFolder;      // Text1
-    bool saveToFolder = true;      // Option3: "Save results to this folder:"
-    bool saveBesideSource = false; // Option4: "Save results in folder of original file"
-    bool preview = false;          // Check1 ticked
-    bool previewPerFile = true;    // Option1
-    bool previewPerTable = false;  // Option2
+    std::string outputFolder;       // "Save results to this folder:"
+    bool saveToFolder = true;       // documents go to outputFolder
+    bool saveBesideSource = false;  // documents go beside their Access files
+    bool preview = false;           // show the statements before they run
+    bool previewPerFile = true;     // one preview per Access file
+    bool previewPerTable = false;   // one preview per table
+    bool carryDesign = true;        // keys, autonumbers, indexes and relationships
+    bool addKeyColumns = false;     // an identity column for tables without a primary key
+    bool accessNumberTypes = false; // numeric column types close to Access's own
+    bool carryBinary = false;       // pictures, files and attachments
     DocumentEngine engine = DocumentEngine::Hsqldb;
+};
+
+// One fault met during a run, with what it concerns. Each front end formats it its own way:
+// the main window as an "Application Error" box, the batch converter as one line.
+struct Fault {
+    std::string cause;     // what went wrong, as the component that failed said it
+    std::string file;      // the Access file being converted; empty before the first
+    std::string table;     // the table being converted; empty outside a table
+    long long row = 0;     // the row of that table (from 1); 0 when not about a row
+    std::string statement; // the statement that was rejected; empty otherwise
+    std::string location;  // the procedure that met it, as locationText gives it
+    int line = 0;          // its step number
 };
 
 class ConversionHost {
@@ -29,13 +47,18 @@ class ConversionHost {
 
     virtual void setProgressValue(int percent) = 0;
     virtual void setProgressText(const std::string& text) = 0;
-    virtual void setBusy(bool busy) = 0;                   // hourglass pointer on/off
+    virtual void setBusy(bool busy) = 0;                   // busy pointer on/off
     virtual void processEvents() = 0;                      // one turn of the message loop
     virtual void showMessage(const std::string& text) = 0; // modal, OK only
-    virtual void reportError(const std::string& description, const std::string& location,
-                             int line) = 0;
-    // Shows the SQL Preview window modally and returns when it has been closed.
-    virtual void showPreview() = 0;
+    virtual void reportError(const Fault& fault) = 0;
+    // Shows the statements of the session for review and returns how the user left them.
+    // `runner` runs listed statements in the document being written while the preview is
+    // shown ("Execute SQL").
+    virtual PreviewDecision showPreview(StatementRunner& runner) = 0;
+
+    // Asked before every row and every file, from the thread the run is on: true stops the
+    // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.
+    virtual bool stopRequested() { return false; }
 };
 
 } // namespace varrowmere

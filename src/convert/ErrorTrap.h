@@ -15,7 +15,7 @@ namespace varrowmere {
 using ErrorReporter =
     std::function<void(const std::string& description, const std::string& location, int line)>;
 
-// "in Tovelkin2021/08/31.Form1.PushButton7_Click " for ("Tovelkin", "Form1", "PushButton7_Click").
+// "in Tovelkin2021/08/31.MainWindow.onStart " for ("Tovelkin", "MainWindow", "onStart").
 std::string locationText(std::string_view projectWord, std::string_view object,
                          std::string_view procedure);
 // Location of a window's procedure ("Tovelkin" project word).

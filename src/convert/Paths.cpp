@@ -20,7 +20,7 @@ std::string collapsePairs(const std::string& text, size_t from) {
 }
 } // namespace
 
-std::string NormalisePath(const std::string& path) {
+std::string normalisePath(const std::string& path) {
     if (path.empty() || path[0] != Sep) return collapsePairs(path, 0);
     const size_t run = path.find_first_not_of(Sep);
     if (run == 1) return collapsePairs(path, 0); // a single leading separator stays single
@@ -28,17 +28,17 @@ std::string NormalisePath(const std::string& path) {
     return std::string(2, Sep) + collapsePairs(path, run);
 }
 
-std::string FileNameOf(const std::string& path) {
+std::string fileNameOf(const std::string& path) {
     const auto at = path.rfind(Sep);
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-std::string FolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const auto at = path.rfind(Sep);
     return at == std::string::npos ? std::string() : path.substr(0, at + 1);
 }
 
-std::string StripExtension(const std::string& name) {
+std::string stripExtension(const std::string& name) {
     const auto dot = name.rfind('.');
     if (name.empty() || dot == std::string::npos || dot < 1) return name;
     return name.substr(0, dot);
@@ -46,12 +46,12 @@ std::string StripExtension(const std::string& name) {
 
 std::string outputPathFor(const std::string& sourcePath, const std::string& outputFolder,
                           bool besideSource) {
-    const std::string baseName = StripExtension(FileNameOf(sourcePath));
-    const std::string folder = besideSource ? FolderOf(sourcePath) : outputFolder;
-    return NormalisePath(folder + Sep + baseName + ".odb");
+    const std::string baseName = stripExtension(fileNameOf(sourcePath));
+    const std::string folder = besideSource ? folderOf(sourcePath) : outputFolder;
+    return normalisePath(folder + Sep + baseName + ".odb");
 }
 
-bool IsFolder(const std::string& path) {
+bool isFolder(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_directory(path, error);
 }

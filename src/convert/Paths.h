@@ -7,14 +7,14 @@ namespace varrowmere {
 
 // Collapses doubled separators in one left-to-right pass ("///" becomes "//"); a path that
 // starts with a separator keeps exactly two leading ones when it had two or more.
-std::string NormalisePath(const std::string& path);
+std::string normalisePath(const std::string& path);
 
 // Text after the last "/"; all of it when there is none.
-std::string FileNameOf(const std::string& path);
+std::string fileNameOf(const std::string& path);
 // Text up to and including the last "/"; empty when there is none.
-std::string FolderOf(const std::string& path);
+std::string folderOf(const std::string& path);
 // Text before the last "." when that dot stands at position 2 or later; otherwise unchanged.
-std::string StripExtension(const std::string& name);
+std::string stripExtension(const std::string& name);
 
 // Where the document of `sourcePath` is written: in `outputFolder`, or beside the source when
 // `besideSource` is set.
@@ -23,7 +23,7 @@ std::string outputPathFor(const std::string& sourcePath, const std::string& outp
 
 // True when `path` names an existing folder; false otherwise, also for an empty path. Never
 // fails.
-bool IsFolder(const std::string& path);
+bool isFolder(const std::string& path);
 
 // "file://" + the path, for an absolute path "file:///...". No character is encoded.
 std::string documentUrl(const std::string& outputPath);

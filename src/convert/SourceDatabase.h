@@ -51,16 +51,8 @@ class SourceDatabase {
 class SourceProvider {
   public:
     virtual ~SourceProvider() = default;
-    // `connectionString` is the ADO connection string built for the file (see
-    // connectionStringFor); its Data Source names the file. Throws SourceError.
-    virtual std::unique_ptr<SourceDatabase> open(const std::string& connectionString) = 0;
+    // Opens the Access file at `path`. Throws SourceError naming the file and the cause.
+    virtual std::unique_ptr<SourceDatabase> open(const std::string& path) = 0;
 };
-
-// The ADO connection string for a source path: the ACE provider for names ending in "accdb"
-// (any letter case), the Jet provider for everything else. The password is always empty.
-std::string connectionStringFor(const std::string& path);
-
-// The value of "Data Source" in a connection string built by connectionStringFor.
-std::string dataSourceOf(const std::string& connectionString);
 
 } // namespace varrowmere

@@ -290,22 +290,24 @@ int valueLine(ValueForm form) {
 }
 } // namespace
 
-const std::string& InsertBuilder::build(const Row& row, ErrorTrap* trap) {
+bool InsertBuilder::build(const Row& row, ErrorTrap* trap) {
     text_.assign(prefix_);
     const size_t start = text_.size();
+    bool whole = true;
     for (size_t i = 0; i < schema_.columns.size(); ++i) {
         const ColumnMapping& column = schema_.columns[i];
         if (!column.transferable()) continue;
         if (trap)
-            trap->step(valueLine(column.form),
-                       [&] { appendValueText(text_, column, row[i], schema_.dialect); });
+            whole &= trap->step(valueLine(column.form), [&] {
+                appendValueText(text_, column, row[i], schema_.dialect);
+            });
         else
             appendValueText(text_, column, row[i], schema_.dialect);
         text_.append(", ");
     }
     if (text_.size() > start) text_.resize(text_.size() - 2);
     text_.append(" )");
-    return text_;
+    return whole;
 }
 
 std::string displayName(const std::string& quotedName) {

@@ -2,9 +2,9 @@
 // CREATE TABLE and INSERT INTO statements of one source table, and the progress texts that
 // name what is being converted.
 
+#include "PreviewSession.h"
 #include "TypeMapping.h"
 #include "Value.h"
-#include "WorkState.h"
 
 #include <cstdint>
 #include <string>
@@ -68,10 +68,10 @@ class InsertBuilder {
     explicit InsertBuilder(const TableSchema& schema)
         : schema_(schema), prefix_(insertPrefix(schema)) {}
 
-    // The statement for `row` (one value per field). A value that does not fit its column's
-    // form throws; under a trap it is reported with its line label instead, and the statement
-    // is finished without it (the database then rejects it, which is reported too).
-    const std::string& build(const Row& row, ErrorTrap* trap = nullptr);
+    // Builds the statement for `row` (one value per field) into text(). A value that does not
+    // fit its column's form throws; under a trap it is reported with its line label instead
+    // and build returns false: the statement is then incomplete and must not be run.
+    bool build(const Row& row, ErrorTrap* trap = nullptr);
     const std::string& text() const { return text_; }
 
   private:

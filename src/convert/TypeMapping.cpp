@@ -34,11 +34,11 @@ ColumnMapping varchar(int32_t n) {
 // Text forms that can be longer than the length the defined size gives.
 int32_t minimumTextLength(const Field& field) {
     switch (field.type) {
-    case AdoType::Guid:
+    case FieldType::ReplicationId:
         return 38; // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
-    case AdoType::Numeric:
+    case FieldType::Decimal:
         return field.precision + 2; // sign and decimal point
-    case AdoType::Binary:
+    case FieldType::FixedBinary:
         return 2 * field.definedSize; // two hexadecimal digits per byte
     default:
         return 0;
@@ -47,7 +47,7 @@ int32_t minimumTextLength(const Field& field) {
 
 } // namespace
 
-int32_t VarcharLength(int32_t d, ErrorTrap* trap) {
+int32_t varcharLength(int32_t d, ErrorTrap* trap) {
     int32_t n = 0;
     auto run = [trap](int line, auto&& body) {
         if (trap)
@@ -71,18 +71,18 @@ namespace {
 
 ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap) {
     switch (field.type) {
-    case AdoType::Integer:
+    case FieldType::LongInteger:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
-    case AdoType::Single:
-    case AdoType::Double:
+    case FieldType::Single:
+    case FieldType::Double:
         return fixed(ValueForm::Number, "DOUBLE PRECISION", "FLOAT", "DOUBLE PRECISION");
-    case AdoType::Date:
+    case FieldType::DateTime:
         return field.hasTimeOfDay
                    ? fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME", "TIMESTAMP")
                    : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
-    case AdoType::Boolean:
+    case FieldType::Boolean:
         return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
-    case AdoType::LongVarWChar: {
+    case FieldType::Memo: {
         ColumnMapping memo =
             fixed(ValueForm::Memo, "BLOB SUB_TYPE TEXT", "MEMO", "BLOB SUB_TYPE TEXT");
         memo.blob = true;
@@ -92,7 +92,7 @@ ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap) {
         break;
     }
     if (!field.transferable()) return {};
-    return varchar(std::max(VarcharLength(field.definedSize, trap), minimumTextLength(field)));
+    return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
 }
 
 } // namespace
@@ -122,26 +122,26 @@ size_t firebirdRecordBytes(const ColumnMapping& column) {
 ColumnMapping mapField(const Field& field, ErrorTrap* trap, SqlDialect dialect) {
     if (dialect == SqlDialect::Firebird) return mapFirebirdField(field, trap);
     switch (field.type) {
-    case AdoType::Integer:
+    case FieldType::LongInteger:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
-    case AdoType::Single:
-    case AdoType::Double:
+    case FieldType::Single:
+    case FieldType::Double:
         return fixed(ValueForm::Number, "DOUBLE", "FLOAT", "DOUBLE");
-    case AdoType::Date:
+    case FieldType::DateTime:
         // A DATE column would drop the time of day; keep it where the column has one.
         return field.hasTimeOfDay
                    ? fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME", "TIMESTAMP")
                    : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
-    case AdoType::Boolean:
+    case FieldType::Boolean:
         return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
-    case AdoType::LongVarWChar:
+    case FieldType::Memo:
         // Memo text can be far longer than any VARCHAR; it is carried whole.
         return fixed(ValueForm::Memo, "LONGVARCHAR", "MEMO", "LONGVARCHAR");
     default:
         break;
     }
     if (!field.transferable()) return {};
-    return varchar(std::max(VarcharLength(field.definedSize, trap), minimumTextLength(field)));
+    return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
 }
 
 } // namespace varrowmere

@@ -39,7 +39,7 @@ struct ColumnMapping {
 // VARCHAR length from a field's defined size: 25 up to 25, 2·d − 25 above, 255 at most.
 // Runs as the numbered steps 242–250 under `trap` when one is given, so that an overflow is
 // reported; the result is 255 then.
-int32_t VarcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
+int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
 // The mapping of one field. Not transferable for codes 204 and above.
 ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,

@@ -1,5 +1,5 @@
 #pragma once
-// What a source database delivers: fields with their ADO type codes, and typed row values.
+// What a source database delivers: fields with their kinds, and typed row values.
 
 #include <cstdint>
 #include <string>
@@ -8,32 +8,40 @@
 
 namespace varrowmere {
 
-// ADO DataTypeEnum codes as the Jet and ACE providers report them.
-namespace AdoType {
-inline constexpr int16_t SmallInt = 2; // Integer
-inline constexpr int16_t Integer = 3;  // Long Integer
-inline constexpr int16_t Single = 4;
-inline constexpr int16_t Double = 5;
-inline constexpr int16_t Currency = 6;
-inline constexpr int16_t Date = 7;
-inline constexpr int16_t Boolean = 11;
-inline constexpr int16_t UnsignedTinyInt = 17; // Byte
-inline constexpr int16_t BigInt = 20;          // Large Number
-inline constexpr int16_t Guid = 72;            // Replication ID
-inline constexpr int16_t Binary = 128;         // fixed-length binary
-inline constexpr int16_t WChar = 130;
-inline constexpr int16_t Numeric = 131;      // Decimal
-inline constexpr int16_t VarWChar = 202;     // Text
-inline constexpr int16_t LongVarWChar = 203; // Memo, Hyperlink
-inline constexpr int16_t VarBinary = 204;
-inline constexpr int16_t LongVarBinary = 205; // OLE Object
-// The first code that is never transferred (binary and picture kinds, complex columns).
-inline constexpr int16_t FirstNotTransferable = 204;
-} // namespace AdoType
+// The kind of an Access field. The values are the type codes the Access database engine reports
+// for each kind (ADO's DataTypeEnum); the datatype view and the type mapping switch on them, and
+// their order puts every kind that is never transferred after the text kinds.
+enum class FieldType : int16_t {
+    Integer = 2,     // 16-bit
+    LongInteger = 3, // 32-bit
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    DateTime = 7,
+    Boolean = 11,
+    Byte = 17,
+    LargeNumber = 20,   // 64-bit
+    ReplicationId = 72, // GUID
+    FixedBinary = 128,
+    FixedText = 130,
+    Decimal = 131,
+    Text = 202,
+    Memo = 203,      // also Hyperlink
+    Binary = 204,    // variable-length binary
+    OleObject = 205, // also complex and unknown kinds
+};
+
+// The first kind that is never transferred (binary and picture kinds, complex columns).
+inline constexpr FieldType FirstNotTransferable = FieldType::Binary;
+
+// The type code as a number, for reports and tests.
+constexpr int typeCode(FieldType type) {
+    return static_cast<int>(type);
+}
 
 struct Field {
     std::string name; // UTF-8
-    int16_t type = 0; // ADO DataTypeEnum code
+    FieldType type = FieldType::Text;
     int32_t definedSize = 0;
     int precision = 0; // Decimal only
     int scale = 0;     // Decimal only
@@ -41,7 +49,7 @@ struct Field {
     // The source finds this in a pass over the column before any statement is built.
     bool hasTimeOfDay = false;
 
-    bool transferable() const { return type < AdoType::FirstNotTransferable; }
+    bool transferable() const { return type < FirstNotTransferable; }
 };
 
 struct DateTime {

@@ -2,7 +2,7 @@
 
 namespace varrowmere {
 
-QString BrowseForFolder(Dialogs& dialogs, QWidget* owner, const QString& prompt,
+QString browseForFolder(Dialogs& dialogs, QWidget* owner, const QString& prompt,
                         const QString& initialFolder) {
     QString chosen = dialogs.existingDirectory(owner, prompt, initialFolder);
     while (chosen.size() > 1 && chosen.endsWith(QLatin1Char('/')))
@@ -10,7 +10,7 @@ QString BrowseForFolder(Dialogs& dialogs, QWidget* owner, const QString& prompt,
     return chosen;
 }
 
-QString& RememberedFolder() {
+QString& rememberedFolder() {
     static QString folder;
     return folder;
 }

@@ -9,10 +9,10 @@
 namespace varrowmere {
 
 // The chosen folder (no final "/" except for the root), or "" when cancelled.
-QString BrowseForFolder(Dialogs& dialogs, QWidget* owner, const QString& prompt,
+QString browseForFolder(Dialogs& dialogs, QWidget* owner, const QString& prompt,
                         const QString& initialFolder);
 
 // The folder browsers start here; refreshed from "LastFolderDot" before each browse.
-QString& RememberedFolder();
+QString& rememberedFolder();
 
 } // namespace varrowmere

@@ -35,7 +35,7 @@ QStringList pathsFromDialog(const QStringList& chosen) {
     for (const QString& path : chosen) {
         const std::string joined =
             fs::joinPath(folder.toStdString(), splitPath(path).second.toStdString());
-        paths << QString::fromStdString(fs::NormalisePath(joined));
+        paths << QString::fromStdString(fs::normalisePath(joined));
     }
     return paths;
 }
@@ -43,7 +43,7 @@ QStringList pathsFromDialog(const QStringList& chosen) {
 void appendDroppedNames(FileListView& list, const QStringList& names, fs::FolderWalk& walk) {
     for (const QString& name : names) {
         const std::string path = name.toStdString();
-        if (!fs::IsFolder(path)) {
+        if (!fs::isFolder(path)) {
             list.append(name);
             continue;
         }
@@ -51,7 +51,7 @@ void appendDroppedNames(FileListView& list, const QStringList& names, fs::Folder
         walk.GetSubDirectories2016(folders, true);
         for (const std::string& entry : folders) {
             const std::string folder = entryFolder(entry);
-            for (const std::string& file : fs::FolderWalk::GetFiles(folder, "*.*"))
+            for (const std::string& file : fs::FolderWalk::getFiles(folder, "*.*"))
                 if (file.front() != '~') list.append(QString::fromStdString(folder + "/" + file));
         }
     }
@@ -67,15 +67,15 @@ void appendAccessFiles(FileListView& list, const std::vector<std::string>& folde
     for (const std::string& entry : folders) {
         std::vector<std::string> names;
         const std::string folder = entryFolder(entry);
-        trap.step(line, [&] { names = fs::FolderWalk::GetFiles(folder, "*.*"); });
+        trap.step(line, [&] { names = fs::FolderWalk::getFiles(folder, "*.*"); });
         for (const std::string& name : names) {
             trap.step(line + 2, [&] {
                 if (name.front() == '~') return;
                 if (!hasAccessExtension(QString::fromStdString(name))) return;
                 const std::string full = fs::joinPath(folder, name);
-                if (!fs::FileCanBeOpened(full)) return;
+                if (!fs::fileCanBeOpened(full)) return;
                 if (fs::attributesOf(full) == (fs::Attr::Hidden | fs::Attr::Archive)) return;
-                list.append(QString::fromStdString(fs::NormalisePath(full)));
+                list.append(QString::fromStdString(fs::normalisePath(full)));
             });
         }
     }

@@ -46,7 +46,7 @@ QStringList FileListView::texts() const {
     return result;
 }
 
-bool FileListView::IsInList(const QString& text) const {
+bool FileListView::isInList(const QString& text) const {
     for (int i = 0; i < count(); ++i)
         if (topLevelItem(i)->text(0) == text) return true;
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// ListView1: the queue of Access files to convert. Items are full paths, numbered from 1 in
+// fileList: the queue of Access files to convert. Items are full paths, numbered from 1 in
 // conversion order. The user removes the selected item (double-click, Delete), clears the list,
 // reorders items by dragging one over its neighbours, and drops files and folders on it.
 
@@ -29,7 +29,7 @@ class FileListView : public QTreeWidget {
     QString text(int i) const;
     QStringList texts() const;
     // Exact, case-sensitive.
-    bool IsInList(const QString& text) const;
+    bool isInList(const QString& text) const;
     // Removes every item, unless busy. Returns false when refused.
     bool clearList();
 

@@ -21,30 +21,30 @@ class OutputOptions {
     // Builds the frames and their controls on `form` at their fixed places.
     OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs, ErrorReporter report);
 
-    QGroupBox* Frame2;
-    QGroupBox* Frame3;
-    QGroupBox* Frame4;
-    QCheckBox* Check1;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QRadioButton* Option3;
-    QRadioButton* Option4;
-    QLineEdit* Text1;
-    QPushButton* PushButton11;
+    QGroupBox* previewGroup;
+    QGroupBox* saveGroup;
+    QGroupBox* folderGroup;
+    QCheckBox* previewCheck;
+    QRadioButton* previewPerFile;
+    QRadioButton* previewPerTable;
+    QRadioButton* saveToFolder;
+    QRadioButton* saveBesideSource;
+    QLineEdit* outputFolderEdit;
+    QPushButton* browseButton;
 
-    void Check1_Click();
-    void Option1_Click() { writePreviewPair(); }
-    void Option2_Click() { writePreviewPair(); }
-    void Option3_Click() { writeOutputPair(); }
-    void Option4_Click() { writeOutputPair(); }
-    void Text1_Change();
-    void PushButton11_Click();
+    void onPreviewToggled();
+    void onPreviewPerFile() { writePreviewPair(); }
+    void onPreviewPerTable() { writePreviewPair(); }
+    void onSaveToFolder() { writeOutputPair(); }
+    void onSaveBesideSource() { writeOutputPair(); }
+    void onOutputFolderEdited();
+    void onBrowse();
 
-    // Check1 as a whole number: 1 ticked, 0 clear.
-    int check1Value() const;
+    // previewCheck as a whole number: 1 ticked, 0 clear.
+    int previewCheckValue() const;
     // Throws std::invalid_argument for values other than 0 and 1.
-    void setCheck1Value(int value);
-    void enableFrame4();
+    void setPreviewCheckValue(int value);
+    void enableFolderGroup();
 
     ConversionOptions options() const;
 

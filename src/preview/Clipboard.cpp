@@ -70,14 +70,14 @@ std::optional<QString> listText(const QAbstractItemModel& list, const std::funct
     return text;
 }
 
-void ListViewToClipboard(const QAbstractItemModel& list, const std::function<void()>& turn) {
+void listViewToClipboard(const QAbstractItemModel& list, const std::function<void()>& turn) {
     const std::optional<QString> text = listText(list, turn);
     if (!text) return;
-    ClearClipboard();
-    SetClipboardText(*text, 0);
+    clearClipboard();
+    setClipboardText(*text, 0);
 }
 
-void ClearClipboard() {
+void clearClipboard() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     for (int attempt = 0; attempt < Attempts && clipboard; ++attempt) {
         clipboard->clear();
@@ -86,7 +86,7 @@ void ClearClipboard() {
     }
 }
 
-bool SetClipboardText(const QString& text, int format) {
+bool setClipboardText(const QString& text, int format) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) return false;
     const QString type = mimeType(format);

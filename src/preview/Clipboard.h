@@ -18,13 +18,13 @@ std::optional<QString> listText(const QAbstractItemModel& list,
                                 const std::function<void()>& turn = {});
 
 // Replaces the clipboard's content with listText(list); leaves it alone when the list is empty.
-void ListViewToClipboard(const QAbstractItemModel& list, const std::function<void()>& turn = {});
+void listViewToClipboard(const QAbstractItemModel& list, const std::function<void()>& turn = {});
 
 // Empties the clipboard; tries up to 1000 times, reports nothing.
-void ClearClipboard();
+void clearClipboard();
 
 // Puts `text` on the clipboard, as plain text for format 0, else under the numbered format.
 // Tries up to 1000 times; true when the last attempt succeeded.
-bool SetClipboardText(const QString& text, int format = 0);
+bool setClipboardText(const QString& text, int format = 0);
 
 } // namespace varrowmere

@@ -2,7 +2,7 @@
 // Shows the statement list of the work state as one column headed "SQL Preview", with a check
 // box per row. Edits made through it reach the list, so they are what Execute SQL runs.
 
-#include "convert/WorkState.h"
+#include "convert/PreviewSession.h"
 
 #include <QAbstractListModel>
 #include <string>

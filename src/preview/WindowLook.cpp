@@ -19,14 +19,14 @@ void placeControl(QWidget* control, int left, int top, int width, int height, do
     control->setFont(captionFont(points));
 }
 
-void ApplySystemColors(QWidget* window) {
+void applySystemColors(QWidget* window) {
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
 }
 
-bool PathExists(const QString& path) {
+bool pathExists(const QString& path) {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     return info.exists() && info.lastModified().isValid();
@@ -49,10 +49,6 @@ QCursor loadCursorFile(const QString& path) {
     return *cursor;
 }
 
-QString applicationTitle() {
-    return QString::fromStdString(shortenedTitle(ProductTitle));
-}
-
 void placePushButton(QPushButton* button, WindowPointer& pointer, int left, int top, int width,
                      int height) {
     placeControl(button, left, top, width, height, ButtonPoints);
@@ -62,10 +58,10 @@ void placePushButton(QPushButton* button, WindowPointer& pointer, int left, int 
 
 void loadWindowLook(ErrorTrap& trap, QWidget* window, WindowPointer& pointer,
                     const QString& caption) {
-    trap.step(100, [&] { ApplySystemColors(window); });
+    trap.step(100, [&] { applySystemColors(window); });
     trap.step(102, [&] { window->setWindowIcon(QApplication::windowIcon()); });
     trap.step(104, [&] { window->setWindowTitle(caption); });
-    if (trap.test(106, [&] { return PathExists(handCursorPath()); }))
+    if (trap.test(106, [&] { return pathExists(handCursorPath()); }))
         trap.step(108, [&] { pointer.setPicture(loadCursorFile(handCursorPath())); });
     else
         pointer.setPicture(std::nullopt);

@@ -2,6 +2,7 @@
 // The shared look of the preview windows: fixed layouts given in twips, bold Arial captions,
 // the button-face background and the hand pointer read from the program's folder.
 
+#include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/Twips.h"
 
 #include <QCursor>
@@ -20,10 +21,10 @@ void placeControl(QWidget* control, int left, int top, int width, int height, do
 
 // Gives the window the colour of button faces as its background; frames, labels, option buttons
 // and check boxes on it show the same colour.
-void ApplySystemColors(QWidget* window);
+void applySystemColors(QWidget* window);
 
 // True when the file system reports a modification time for the path.
-bool PathExists(const QString& path);
+bool pathExists(const QString& path);
 
 // The folder that holds the program, without a final "/" (the root keeps its own).
 QString applicationFolder();
@@ -32,9 +33,6 @@ QString applicationFolder();
 QString handCursorPath();
 // Reads a cursor file (.cur) with its hot spot; throws std::runtime_error when it cannot.
 QCursor loadCursorFile(const QString& path);
-
-// The caption of message boxes that name none.
-QString applicationTitle();
 
 class ErrorTrap;
 class WindowPointer;

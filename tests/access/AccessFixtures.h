@@ -21,7 +21,7 @@ inline bool haveFixtures() {
 
 inline std::unique_ptr<SourceDatabase> openAccess(const std::filesystem::path& path) {
     MdbSourceProvider provider;
-    return provider.open(connectionStringFor(path.string()));
+    return provider.open(path.string());
 }
 
 // Reads every row of a table, so that any damage surfaces.

@@ -78,7 +78,7 @@ TEST(Catalog, ComplexColumnIsNotTransferableAndTheOthersAre) {
     int complex = 0;
     int ordinary = 0;
     for (const auto& f : rows->fields()) {
-        if (f.type >= AdoType::FirstNotTransferable)
+        if (f.type >= FirstNotTransferable)
             ++complex;
         else
             ++ordinary;
@@ -115,9 +115,9 @@ TEST(Catalog, DateFieldsKnowWhetherTheyHoldATimeOfDay) {
             if (f.name == name) return f;
         return Field{};
     };
-    EXPECT_EQ(find(*withTime, "d_stamp_").type, AdoType::Date);
+    EXPECT_EQ(find(*withTime, "d_stamp_").type, FieldType::DateTime);
     EXPECT_TRUE(find(*withTime, "d_stamp_").hasTimeOfDay);
-    EXPECT_EQ(find(*dateOnly, "G").type, AdoType::Date);
+    EXPECT_EQ(find(*dateOnly, "G").type, FieldType::DateTime);
     EXPECT_FALSE(find(*dateOnly, "G").hasTimeOfDay);
     // The first pass leaves the rows positioned on the first one.
     ASSERT_FALSE(withTime->atEnd());

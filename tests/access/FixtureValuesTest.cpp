@@ -11,6 +11,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace varrowmere::test {
 namespace {
@@ -44,7 +45,7 @@ bool isUserTableName(const QString& name) {
 }
 
 struct ExpectedType {
-    int16_t type;
+    std::optional<FieldType> type; // none: complex, only "not transferable" is checked
     int32_t size;
 };
 
@@ -52,22 +53,23 @@ ExpectedType adoTypeOf(const QJsonObject& column, bool jet3) {
     const QString type = column["type"].toString();
     const int size = column["size"].toInt();
     const bool fixed = column["fixedLength"].toBool();
-    if (type == "text") return {fixed ? AdoType::WChar : AdoType::VarWChar, jet3 ? size : size / 2};
-    if (type == "memo") return {AdoType::LongVarWChar, 536870910};
-    if (type == "byte") return {AdoType::UnsignedTinyInt, 1};
-    if (type == "integer") return {AdoType::SmallInt, 2};
-    if (type == "long") return {AdoType::Integer, 4};
-    if (type == "float") return {AdoType::Single, 4};
-    if (type == "double") return {AdoType::Double, 8};
-    if (type == "currency") return {AdoType::Currency, 8};
-    if (type == "datetime") return {AdoType::Date, 8};
-    if (type == "boolean") return {AdoType::Boolean, 2};
-    if (type == "repid") return {AdoType::Guid, 16};
-    if (type == "numeric") return {AdoType::Numeric, 16};
-    if (type == "bigint") return {AdoType::BigInt, 8};
-    if (type == "binary") return {fixed ? AdoType::Binary : AdoType::VarBinary, size};
-    if (type == "ole") return {AdoType::LongVarBinary, 1073741823};
-    return {-1, -1}; // complex: only "not transferable" is checked
+    if (type == "text")
+        return {fixed ? FieldType::FixedText : FieldType::Text, jet3 ? size : size / 2};
+    if (type == "memo") return {FieldType::Memo, 536870910};
+    if (type == "byte") return {FieldType::Byte, 1};
+    if (type == "integer") return {FieldType::Integer, 2};
+    if (type == "long") return {FieldType::LongInteger, 4};
+    if (type == "float") return {FieldType::Single, 4};
+    if (type == "double") return {FieldType::Double, 8};
+    if (type == "currency") return {FieldType::Currency, 8};
+    if (type == "datetime") return {FieldType::DateTime, 8};
+    if (type == "boolean") return {FieldType::Boolean, 2};
+    if (type == "repid") return {FieldType::ReplicationId, 16};
+    if (type == "numeric") return {FieldType::Decimal, 16};
+    if (type == "bigint") return {FieldType::LargeNumber, 8};
+    if (type == "binary") return {fixed ? FieldType::FixedBinary : FieldType::Binary, size};
+    if (type == "ole") return {FieldType::OleObject, 1073741823};
+    return {std::nullopt, -1};
 }
 
 std::string currencyText(int64_t tenThousandths) {
@@ -181,13 +183,13 @@ TEST_P(FixtureValues, MatchTheIndependentReader) {
             const Field& field = rows->fields()[size_t(i)];
             EXPECT_EQ(field.name, column["name"].toString().toStdString());
             const ExpectedType want = adoTypeOf(column, jet3);
-            if (want.type < 0) {
+            if (!want.type) {
                 EXPECT_FALSE(field.transferable()) << field.name;
                 continue;
             }
             EXPECT_EQ(field.type, want.type) << field.name;
             EXPECT_EQ(field.definedSize, want.size) << field.name;
-            if (want.type == AdoType::Numeric) {
+            if (want.type == FieldType::Decimal) {
                 EXPECT_EQ(field.precision, column["precision"].toInt());
                 EXPECT_EQ(field.scale, column["scale"].toInt());
             }

@@ -88,7 +88,7 @@ TEST_P(GeneratedFiles, EveryWrittenValueIsRead) {
         const fs::path file = dir_ / (plan.name + jet::fileExtension(GetParam()));
         jet::writeDatabase(plan, file, GetParam());
         MdbSourceProvider provider;
-        auto db = provider.open(connectionStringFor(file.string()));
+        auto db = provider.open(file.string());
 
         std::vector<std::string> userTables;
         for (const auto& t : db->tables())
@@ -130,7 +130,7 @@ TEST_P(GeneratedFiles, LinkedTablesAndQueriesAreNotTables) {
     const fs::path file = dir_ / (plan->name + jet::fileExtension(GetParam()));
     jet::writeDatabase(*plan, file, GetParam());
     MdbSourceProvider provider;
-    auto db = provider.open(connectionStringFor(file.string()));
+    auto db = provider.open(file.string());
     std::map<std::string, std::string> types;
     for (const auto& t : db->tables())
         types[t.name] = t.type;

@@ -95,12 +95,10 @@ TEST_F(ScratchDir, DamagedPagesFailCleanly) {
     }
 }
 
-TEST_F(ScratchDir, BothConnectionStringsOpenTheirFiles) {
+TEST_F(ScratchDir, NamesWithSemicolonsAndUpperCaseExtensionsOpen) {
     SKIP_WITHOUT_FIXTURES();
     const auto mdb = write("Orders;1.MDB", bytesOf(accessFixture("v2003-types.mdb")));
     const auto accdb = write("Orders.ACCDB", bytesOf(accessFixture("v2007-types.accdb")));
-    EXPECT_TRUE(connectionStringFor(mdb.string()).starts_with("PROVIDER=Microsoft.Jet"));
-    EXPECT_TRUE(connectionStringFor(accdb.string()).starts_with("Provider=Microsoft.ACE"));
     for (const auto& path : {mdb, accdb}) {
         auto db = openAccess(path);
         EXPECT_EQ(drain(*db->openTable("Table1")), 2) << path;

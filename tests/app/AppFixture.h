@@ -2,8 +2,8 @@
 // A main window in a private application folder and desktop, with scripted dialogs and an empty
 // settings store.
 
-#include "app/Form1.h"
-#include "convert/WorkState.h"
+#include "app/MainWindow.h"
+#include "convert/PreviewSession.h"
 #include "platform/qt/SettingsStore.h"
 #include "support/ScriptedDialogs.h"
 
@@ -36,15 +36,15 @@ class AppTest : public ::testing::Test {
                 }};
     }
 
-    Form1& load(ConversionEngine engine = noEngine()) {
-        form = std::make_unique<Form1>(state, dialogs, std::move(engine),
-                                       Form1::Environment{appFolder, desktop});
-        form->Form_Load();
+    MainWindow& load(ConversionEngine engine = noEngine()) {
+        form = std::make_unique<MainWindow>(state, dialogs, std::move(engine),
+                                            MainWindow::Environment{appFolder, desktop});
+        form->restoreSettings();
         return *form;
     }
 
-    QString stored(const QString& key) const { return settings.ReadSetting(key, "<absent>"); }
-    void store(const QString& key, const QString& value) { settings.WriteSetting(key, value); }
+    QString stored(const QString& key) const { return settings.readSetting(key, "<absent>"); }
+    void store(const QString& key, const QString& value) { settings.writeSetting(key, value); }
 
     static QString makeFile(const QString& path, const QByteArray& content = "x") {
         QDir().mkpath(QFileInfo(path).path());
@@ -58,9 +58,9 @@ class AppTest : public ::testing::Test {
     QString appFolder;
     QString desktop;
     ScriptedDialogs dialogs;
-    WorkState state;
+    PreviewSession state;
     SettingsStore settings;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace varrowmere::test

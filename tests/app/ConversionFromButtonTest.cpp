@@ -38,10 +38,10 @@ class ConversionFromButtonTest : public AppTest {
         store("Text1", output + "/");
     }
 
-    Form1& loadWith(const QStringList& fixtures) {
-        Form1& f = load(makeConversionEngine());
+    MainWindow& loadWith(const QStringList& fixtures) {
+        MainWindow& f = load(makeConversionEngine());
         for (const QString& name : fixtures)
-            f.ListView1->append(FixturesDir + "/access/" + name);
+            f.fileList->append(FixturesDir + "/access/" + name);
         return f;
     }
 
@@ -64,11 +64,11 @@ class ConversionFromButtonTest : public AppTest {
 };
 
 TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
-    Form1& f = loadWith({"v2000-numeric.mdb", "v2000-fixed-text.mdb"});
+    MainWindow& f = loadWith({"v2000-numeric.mdb", "v2000-fixed-text.mdb"});
     std::vector<int> progress;
-    QObject::connect(f.ProgressBar1, &QProgressBar::valueChanged,
+    QObject::connect(f.progressBar, &QProgressBar::valueChanged,
                      [&](int value) { progress.push_back(value); });
-    f.PushButton7->click();
+    f.startButton->click();
 
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text, "Done.");
@@ -77,8 +77,8 @@ TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
         << dialogs.texts().join("\n").toStdString();
     EXPECT_EQ(progress, std::vector<int>({50, 100, 0}));
     EXPECT_EQ(f.mousePointer(), 0);
-    EXPECT_FALSE(state.Converting);
-    EXPECT_EQ(f.ListView1->count(), 2); // the run leaves the list as it was
+    EXPECT_FALSE(state.running);
+    EXPECT_EQ(f.fileList->count(), 2); // the run leaves the list as it was
     expectTablesOf("v2000-numeric");
     expectTablesOf("v2000-fixed-text");
     OdbDatabase numeric = OdbDatabase::open((output + "/v2000-numeric.odb").toStdString());
@@ -92,11 +92,11 @@ TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocu
     QDir().mkpath(temporary);
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temporary.toLocal8Bit());
-    Form1& f = loadWith({"v2000-numeric.mdb", "v2003-numeric.mdb"});
+    MainWindow& f = loadWith({"v2000-numeric.mdb", "v2003-numeric.mdb"});
     // The first turn of the message loop (before file 1) arms the close; the second (before
     // file 2) closes the window.
     QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { f.close(); }); });
-    f.PushButton7->click();
+    f.startButton->click();
     qputenv("TMPDIR", oldTmp);
 
     EXPECT_TRUE(f.closing());
@@ -111,12 +111,12 @@ TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocu
 }
 
 TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
-    Form1& f = loadWith({});
-    f.PushButton7->click();
+    MainWindow& f = loadWith({});
+    f.startButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "No files added.");
     EXPECT_EQ(f.mousePointer(), 0);
-    EXPECT_EQ(f.ProgressBar1->format(), "Progress Bar");
+    EXPECT_EQ(f.progressBar->format(), "Progress Bar");
 }
 
 } // namespace varrowmere::test

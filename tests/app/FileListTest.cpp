@@ -13,13 +13,13 @@ namespace varrowmere::test {
 
 namespace {
 
-QStringList texts(const Form1& f) {
-    return f.ListView1->texts();
+QStringList texts(const MainWindow& f) {
+    return f.fileList->texts();
 }
 
-void fill(Form1& f, const QStringList& paths) {
+void fill(MainWindow& f, const QStringList& paths) {
     for (const QString& p : paths)
-        f.ListView1->append(p);
+        f.fileList->append(p);
 }
 
 QPoint centreOf(const FileListView& list, int index) {
@@ -27,13 +27,13 @@ QPoint centreOf(const FileListView& list, int index) {
 }
 
 // Delivers a drop of local files on the list, as the file manager would.
-bool drop(Form1& f, const QStringList& paths) {
+bool drop(MainWindow& f, const QStringList& paths) {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& p : paths)
         urls << QUrl::fromLocalFile(p);
     data.setUrls(urls);
-    QWidget* target = f.ListView1->viewport();
+    QWidget* target = f.fileList->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return false;
@@ -45,44 +45,44 @@ bool drop(Form1& f, const QStringList& paths) {
 } // namespace
 
 TEST_F(AppTest, DeleteAndDoubleClickRemoveTheSelectedEntry) {
-    Form1& f = load();
+    MainWindow& f = load();
     f.show();
     fill(f, {"/a.mdb", "/b.mdb", "/c.mdb"});
-    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(1));
-    QTest::keyClick(f.ListView1, Qt::Key_Delete);
+    f.fileList->setCurrentItem(f.fileList->topLevelItem(1));
+    QTest::keyClick(f.fileList, Qt::Key_Delete);
     EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/c.mdb"}));
-    QTest::keyClick(f.ListView1, Qt::Key_Backspace); // other keys do nothing
-    EXPECT_EQ(f.ListView1->count(), 2);
+    QTest::keyClick(f.fileList, Qt::Key_Backspace); // other keys do nothing
+    EXPECT_EQ(f.fileList->count(), 2);
     // A double-click below the last entry removes the selected one.
-    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
-    QTest::mouseDClick(f.ListView1->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
+    f.fileList->setCurrentItem(f.fileList->topLevelItem(0));
+    QTest::mouseDClick(f.fileList->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
     EXPECT_EQ(texts(f), QStringList({"/c.mdb"}));
 }
 
 TEST_F(AppTest, RemovalAndClearingAreRefusedWhileBusyButDraggingStillReorders) {
-    Form1& f = load();
+    MainWindow& f = load();
     f.show();
     fill(f, {"/a.mdb", "/b.mdb"});
-    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    f.fileList->setCurrentItem(f.fileList->topLevelItem(0));
     f.setBusy(true);
-    QTest::keyClick(f.ListView1, Qt::Key_Delete);
-    f.ListView1->ListView1_DblClick();
-    f.PushButton9->click();
+    QTest::keyClick(f.fileList, Qt::Key_Delete);
+    f.fileList->ListView1_DblClick();
+    f.clearListButton->click();
     EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/b.mdb"}));
-    QTest::mousePress(f.ListView1->viewport(), Qt::LeftButton, {}, centreOf(*f.ListView1, 1));
-    f.ListView1->ListView1_MouseMove(centreOf(*f.ListView1, 2), 330);
-    QTest::mouseRelease(f.ListView1->viewport(), Qt::LeftButton, {}, centreOf(*f.ListView1, 2));
+    QTest::mousePress(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 1));
+    f.fileList->ListView1_MouseMove(centreOf(*f.fileList, 2), 330);
+    QTest::mouseRelease(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 2));
     EXPECT_EQ(texts(f), QStringList({"/b.mdb", "/a.mdb"}));
     f.setBusy(false);
-    f.PushButton9->click();
-    EXPECT_EQ(f.ListView1->count(), 0);
+    f.clearListButton->click();
+    EXPECT_EQ(f.fileList->count(), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(AppTest, DraggedEntrySwapsWithEachNeighbourItPasses) {
-    Form1& f = load();
+    MainWindow& f = load();
     f.show();
-    FileListView& list = *f.ListView1;
+    FileListView& list = *f.fileList;
     fill(f, {"A", "B", "C", "D", "E"});
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 3));
     EXPECT_TRUE(list.mouseIsDown());
@@ -105,9 +105,9 @@ TEST_F(AppTest, DraggingScrollsByThePointersHeightOnTheScreen) {
         int topShift; // rows the view moves after one swap upwards
     };
     for (const Case c : {Case{304, -1}, Case{305, 0}, Case{364, 0}}) {
-        Form1& f = load();
+        MainWindow& f = load();
         f.show();
-        FileListView& list = *f.ListView1;
+        FileListView& list = *f.fileList;
         for (int i = 1; i <= 40; ++i)
             list.append(QString("/f%1.mdb").arg(i));
         list.scrollToBottom();
@@ -123,9 +123,9 @@ TEST_F(AppTest, DraggingScrollsByThePointersHeightOnTheScreen) {
 }
 
 TEST_F(AppTest, DraggingDownLowOnTheScreenBringsTheNextEntryIntoView) {
-    Form1& f = load();
+    MainWindow& f = load();
     f.show();
-    FileListView& list = *f.ListView1;
+    FileListView& list = *f.fileList;
     for (int i = 1; i <= 40; ++i)
         list.append(QString("/f%1.mdb").arg(i));
     const int height = list.viewport()->height();
@@ -143,9 +143,9 @@ TEST_F(AppTest, DraggingDownLowOnTheScreenBringsTheNextEntryIntoView) {
 }
 
 TEST_F(AppTest, EntriesWithTheSameTextNeverSwap) {
-    Form1& f = load();
+    MainWindow& f = load();
     f.show();
-    FileListView& list = *f.ListView1;
+    FileListView& list = *f.fileList;
     fill(f, {"/same.mdb", "/same.mdb", "/other.mdb"});
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
     list.ListView1_MouseMove(centreOf(list, 2), 330);
@@ -170,12 +170,12 @@ TEST_F(AppTest, DialogChoicesAreAppendedAsTheDialogReturnsThem) {
          {"//srv/share/a.mdb", "//srv/share/b.mdb"}},
         {"cancelled", {}, {}},
     };
-    Form1& f = load();
+    MainWindow& f = load();
     for (const Case& c : cases) {
-        f.ListView1->clearList();
+        f.fileList->clearList();
         dialogs.fileAnswers = {c.chosen, c.chosen};
-        f.PushButton1->click();
-        f.PushButton1->click(); // the same choice again is appended again
+        f.addFilesButton->click();
+        f.addFilesButton->click(); // the same choice again is appended again
         EXPECT_EQ(texts(f), c.listed + c.listed) << c.what;
     }
     EXPECT_TRUE(dialogs.messages.empty());
@@ -194,21 +194,21 @@ TEST_F(AppTest, TooManyFilesForTheDialogsCapacityAddNothing) {
     QStringList tooMany = fits;
     tooMany.last() += "z";
 
-    Form1& f = load();
+    MainWindow& f = load();
     dialogs.fileAnswers = {tooMany, fits};
-    f.PushButton1->click();
-    EXPECT_EQ(f.ListView1->count(), 0);
+    f.addFilesButton->click();
+    EXPECT_EQ(f.fileList->count(), 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
     EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
     EXPECT_EQ(dialogs.messages[0].text, "You've selected too many files to add.\r\rPlease try "
                                         "adding via the \"Add All\" button.");
-    f.PushButton1->click();
-    EXPECT_EQ(f.ListView1->count(), 1000);
+    f.addFilesButton->click();
+    EXPECT_EQ(f.fileList->count(), 1000);
 }
 
 TEST_F(AppTest, DroppedFilesAndFoldersAreAppendedInTheirOrder) {
-    Form1& f = load();
+    MainWindow& f = load();
     const QString dir = root.path() + "/drop";
     makeFile(dir + "/a.mdb");
     makeFile(dir + "/~$a.laccdb");
@@ -220,7 +220,7 @@ TEST_F(AppTest, DroppedFilesAndFoldersAreAppendedInTheirOrder) {
 
     ASSERT_TRUE(drop(f, {"/no/such/file.doc", dir + "/notes.txt", dir + "/notes.txt"}));
     EXPECT_EQ(texts(f), QStringList({"/no/such/file.doc", dir + "/notes.txt", dir + "/notes.txt"}));
-    f.ListView1->clearList();
+    f.fileList->clearList();
     ASSERT_TRUE(drop(f, {dir, root.path() + "/empty", root.path() + "/other"}));
     EXPECT_EQ(texts(f), QStringList({dir + "/a.mdb", dir + "/notes.txt", dir + "/sub/deep.bin",
                                      dir + "/sub/more/z.accdb", other}));
@@ -228,13 +228,13 @@ TEST_F(AppTest, DroppedFilesAndFoldersAreAppendedInTheirOrder) {
 }
 
 TEST_F(AppTest, DragsWithoutAFileListAreRefused) {
-    Form1& f = load();
+    MainWindow& f = load();
     QMimeData data;
     data.setText("/a.mdb");
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(f.ListView1->viewport(), &enter);
+    QCoreApplication::sendEvent(f.fileList->viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
-    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(f.fileList->count(), 0);
 }
 
 } // namespace varrowmere::test

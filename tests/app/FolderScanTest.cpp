@@ -27,19 +27,19 @@ TEST_F(AppTest, FolderScanAddsTheAccessFilesOfTheWholeTree) {
     // A link back to the top: the walk must end and list each folder once.
     ASSERT_EQ(::symlink(text(scan).c_str(), text(scan + "/loop").c_str()), 0);
     store("LastFolderDot", "/kept");
-    Form1& f = load();
+    MainWindow& f = load();
     dialogs.folderAnswers = {scan, scan, ""};
 
-    f.PushButton6->click();
+    f.addFolderButton->click();
     const QStringList expected = {scan + "/MDB",          scan + "/a.mdb",
                                   scan + "/b.ACCDB",      scan + "/Backup.MDB/inner.mdb",
                                   scan + "/sub1/c.accdb", scan + "/sub1/sub2/d.Mdb"};
-    EXPECT_EQ(f.ListView1->texts(), expected);
+    EXPECT_EQ(f.fileList->texts(), expected);
     EXPECT_EQ(f.mousePointer(), 0);
-    f.PushButton6->click(); // the same folder again lists everything again
-    EXPECT_EQ(f.ListView1->texts(), expected + expected);
-    f.PushButton6->click(); // cancelled
-    EXPECT_EQ(f.ListView1->count(), 12);
+    f.addFolderButton->click(); // the same folder again lists everything again
+    EXPECT_EQ(f.fileList->texts(), expected + expected);
+    f.addFolderButton->click(); // cancelled
+    EXPECT_EQ(f.fileList->count(), 12);
 
     EXPECT_EQ(stored("LastFolderDot"), "/kept");
     EXPECT_EQ(dialogs.folderStarts, std::vector<QString>({"/kept", "/kept", "/kept"}));
@@ -69,7 +69,7 @@ TEST(PathToolsTest, UnusableCharactersAreControlsQuestionMarksAndTheC1Range) {
                          Case{"line\nbreak", true}, Case{"what?", true}, Case{"del\x7f", true},
                          Case{"\xe2\x82\xac", true}, // the euro's UTF-8 form holds 0x82
                          Case{"bad\xc3", true}, Case{"\xff", true}})
-        EXPECT_EQ(fs::HasUnusableChars(c.name), c.unusable) << c.name;
+        EXPECT_EQ(fs::hasUnusableChars(c.name), c.unusable) << c.name;
 }
 
 // A folder whose listing is denied is dropped from the walk without a report. The check needs a
@@ -93,7 +93,7 @@ TEST_F(AppTest, FolderWalkDropsAFolderItMayNotListAndGoesOn) {
                                                    text(tree) + "/zlast/",
                                                    text(tree) + "/open/inside/"};
         return folders == expected && reports == 0 &&
-               fs::FolderWalk::GetFiles(text(tree) + "/closed", "*.*").empty();
+               fs::FolderWalk::getFiles(text(tree) + "/closed", "*.*").empty();
     };
     if (::geteuid() != 0) {
         EXPECT_TRUE(walkIsRight());

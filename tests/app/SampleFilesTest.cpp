@@ -11,13 +11,13 @@
 namespace varrowmere::test {
 
 TEST(ScrambleTextTest, AddsAndSubtractsTheKeyCodesWithTheirWrapAround) {
-    EXPECT_EQ(ScrambleText("a", SnapshotKey), "\xCE");   // 97 + 109
-    EXPECT_EQ(ScrambleText("\xC8", SnapshotKey), "6");   // 200 + 109 - 255 = 54
-    EXPECT_EQ(UnscrambleText("6", SnapshotKey), "\xC8"); // 54 - 109 + 255
+    EXPECT_EQ(scrambleText("a", SnapshotKey), "\xCE");   // 97 + 109
+    EXPECT_EQ(scrambleText("\xC8", SnapshotKey), "6");   // 200 + 109 - 255 = 54
+    EXPECT_EQ(unscrambleText("6", SnapshotKey), "\xC8"); // 54 - 109 + 255
     // The key's letters are used in turn and start again after the eighth.
-    EXPECT_EQ(ScrambleText(std::string(9, '\x01'), SnapshotKey), "nbsjhpmen");
+    EXPECT_EQ(scrambleText(std::string(9, '\x01'), SnapshotKey), "nbsjhpmen");
     int turns = 0;
-    ScrambleText("abc", SnapshotKey, [&] { ++turns; });
+    scrambleText("abc", SnapshotKey, [&] { ++turns; });
     EXPECT_EQ(turns, 3);
 }
 
@@ -27,9 +27,9 @@ TEST(ScrambleTextTest, EveryTextOfCodesOneTo255ComesBack) {
         all.push_back(static_cast<char>(c));
     const std::string path = "/opt/Varrowmere/Samples/Caf\xc3\xa9 & Co (2021).mdb|/x/~y.accdb";
     for (const std::string& text : {all, path}) {
-        const std::string scrambled = ScrambleText(text, SnapshotKey);
+        const std::string scrambled = scrambleText(text, SnapshotKey);
         EXPECT_NE(scrambled, text);
-        EXPECT_EQ(UnscrambleText(scrambled, SnapshotKey), text);
+        EXPECT_EQ(unscrambleText(scrambled, SnapshotKey), text);
     }
 }
 
@@ -39,20 +39,20 @@ TEST_F(AppTest, SnapshotRecordsEverySampleAndTheButtonListsThemOnce) {
     makeFile(samples + "/notes.txt");
     makeFile(samples + "/Staff.accdb");
     makeFile(samples + "/sub/ignored.mdb");
-    Form1& f = load();
+    MainWindow& f = load();
 
-    const QByteArray stored = settings.ReadSetting("Snapshot", "").toLatin1();
+    const QByteArray stored = settings.readSetting("Snapshot", "").toLatin1();
     const QString plain =
         samples + "/Contacts.mdb|" + samples + "/Staff.accdb|" + samples + "/notes.txt";
     EXPECT_FALSE(stored.contains("Contacts"));
-    EXPECT_EQ(UnscrambleText(stored.toStdString(), SnapshotKey), plain.toStdString());
+    EXPECT_EQ(unscrambleText(stored.toStdString(), SnapshotKey), plain.toStdString());
 
     QFile::remove(samples + "/notes.txt"); // deleted since: skipped without a word
-    f.ListView1->append(samples.toUpper() + "/CONTACTS.MDB");
+    f.fileList->append(samples.toUpper() + "/CONTACTS.MDB");
     dialogs.questionAnswers = {false, true};
-    f.PushButton10->click();
-    f.PushButton10->click();
-    EXPECT_EQ(f.ListView1->texts(),
+    f.samplesButton->click();
+    f.samplesButton->click();
+    EXPECT_EQ(f.fileList->texts(),
               QStringList({samples.toUpper() + "/CONTACTS.MDB", samples + "/Contacts.mdb",
                            samples + "/Staff.accdb"}));
     const auto questions = dialogs.ofKind(ScriptedDialogs::Kind::Question);
@@ -66,16 +66,16 @@ TEST_F(AppTest, SnapshotRecordsEverySampleAndTheButtonListsThemOnce) {
 
 TEST_F(AppTest, EmptySamplesFolderIsRecordedAgainAtTheNextStart) {
     QDir().mkpath(appFolder + "/Samples");
-    Form1& first = load();
+    MainWindow& first = load();
     EXPECT_EQ(stored("Snapshot"), "");
-    first.PushButton10->click();
-    EXPECT_EQ(first.ListView1->count(), 0);
+    first.samplesButton->click();
+    EXPECT_EQ(first.fileList->count(), 0);
     EXPECT_EQ(dialogs.ofKind(ScriptedDialogs::Kind::Question).size(), 1u);
 
     makeFile(appFolder + "/Samples/Orders.mdb");
-    Form1& second = load();
-    second.PushButton10->click();
-    EXPECT_EQ(second.ListView1->texts(), QStringList({appFolder + "/Samples/Orders.mdb"}));
+    MainWindow& second = load();
+    second.samplesButton->click();
+    EXPECT_EQ(second.fileList->texts(), QStringList({appFolder + "/Samples/Orders.mdb"}));
 }
 
 } // namespace varrowmere::test

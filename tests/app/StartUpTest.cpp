@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 #include "app/Appearance.h"
-#include "app/ApplicationTitle.h"
+#include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/PointerFile.h"
 
 #include <QCheckBox>
@@ -28,30 +28,30 @@ void moveMouseOver(QWidget* widget) {
 } // namespace
 
 TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
-    Form1& f = load();
+    MainWindow& f = load();
     const OutputOptions& o = *f.outputOptions;
-    EXPECT_TRUE(o.Check1->isChecked());
-    EXPECT_TRUE(o.Option1->isChecked());
-    EXPECT_FALSE(o.Option2->isChecked());
-    EXPECT_TRUE(o.Option3->isChecked());
-    EXPECT_FALSE(o.Option4->isChecked());
-    EXPECT_TRUE(o.Option1->isEnabled());
-    EXPECT_TRUE(o.Frame4->isEnabled());
-    EXPECT_EQ(o.Text1->text(), desktop + "/");
+    EXPECT_TRUE(o.previewCheck->isChecked());
+    EXPECT_TRUE(o.previewPerFile->isChecked());
+    EXPECT_FALSE(o.previewPerTable->isChecked());
+    EXPECT_TRUE(o.saveToFolder->isChecked());
+    EXPECT_FALSE(o.saveBesideSource->isChecked());
+    EXPECT_TRUE(o.previewPerFile->isEnabled());
+    EXPECT_TRUE(o.folderGroup->isEnabled());
+    EXPECT_EQ(o.outputFolderEdit->text(), desktop + "/");
     EXPECT_EQ(stored("Text1"), desktop + "/");
     EXPECT_EQ(stored("Check1"), "1");
     EXPECT_EQ(stored("Snapshot"), ""); // no Samples folder: taken again at the next start
     EXPECT_EQ(stored("Option1"), "<absent>");
     EXPECT_EQ(f.windowTitle(), "Varrowmere");
-    EXPECT_EQ(ApplicationTitle(), "Varrowmere");
-    EXPECT_EQ(f.ListView1->headerItem()->text(0), "MS Access File(s)");
-    EXPECT_EQ(f.ListView1->columnWidth(0), 467);
-    EXPECT_EQ(f.ListView1->count(), 0);
+    EXPECT_EQ(applicationTitle(), "Varrowmere");
+    EXPECT_EQ(f.fileList->headerItem()->text(0), "MS Access File(s)");
+    EXPECT_EQ(f.fileList->columnWidth(0), 467);
+    EXPECT_EQ(f.fileList->count(), 0);
     EXPECT_TRUE(dialogs.messages.empty());
     // Fixed places at 15 twips per pixel.
     EXPECT_EQ(f.size(), QSize(536, 557));
-    EXPECT_EQ(f.PushButton7->geometry(), QRect(8, 486, 520, 27));
-    EXPECT_EQ(o.Text1->geometry(), QRect(16, 20, 378, 23));
+    EXPECT_EQ(f.startButton->geometry(), QRect(8, 486, 520, 27));
+    EXPECT_EQ(o.outputFolderEdit->geometry(), QRect(16, 20, 378, 23));
     EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
@@ -64,16 +64,16 @@ TEST_F(AppTest, LaterStartRestoresStoredOptions) {
     store("Option4", "-1");
     store("Snapshot", "kept");
     makeFile(appFolder + "/Samples/new.mdb");
-    Form1& f = load();
+    MainWindow& f = load();
     const OutputOptions& o = *f.outputOptions;
-    EXPECT_EQ(o.Text1->text(), "/srv/out/");
-    EXPECT_FALSE(o.Check1->isChecked());
-    EXPECT_FALSE(o.Option1->isEnabled());
-    EXPECT_FALSE(o.Option2->isEnabled());
-    EXPECT_TRUE(o.Option2->isChecked());
-    EXPECT_TRUE(o.Option4->isChecked());
-    EXPECT_FALSE(o.Option3->isChecked());
-    EXPECT_FALSE(o.Frame4->isEnabled());
+    EXPECT_EQ(o.outputFolderEdit->text(), "/srv/out/");
+    EXPECT_FALSE(o.previewCheck->isChecked());
+    EXPECT_FALSE(o.previewPerFile->isEnabled());
+    EXPECT_FALSE(o.previewPerTable->isEnabled());
+    EXPECT_TRUE(o.previewPerTable->isChecked());
+    EXPECT_TRUE(o.saveBesideSource->isChecked());
+    EXPECT_FALSE(o.saveToFolder->isChecked());
+    EXPECT_FALSE(o.folderGroup->isEnabled());
     EXPECT_EQ(stored("Snapshot"), "kept"); // a stored snapshot is not taken again
     EXPECT_EQ(stored("Check1"), "0");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -82,42 +82,42 @@ TEST_F(AppTest, LaterStartRestoresStoredOptions) {
 TEST_F(AppTest, UnreadableStoredTextsAreReportedAndTheStartGoesOn) {
     store("Check1", "abc");
     store("Option3", "maybe");
-    Form1& f = load();
+    MainWindow& f = load();
     const auto reports = dialogs.ofKind(ScriptedDialogs::Kind::Warning);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].title, "Application Error");
     EXPECT_EQ(reports[0].text.toStdString(),
               composeErrorReport("Type mismatch: \"abc\" is not a number",
-                                 "in Tovelkin2021/08/31.Form1.Form_Load ", 116));
+                                 "in Tovelkin2021/08/31.MainWindow.restoreSettings ", 116));
     EXPECT_TRUE(reports[1].text.contains("\"maybe\""));
-    EXPECT_TRUE(reports[1].text.contains("Form_Load at line 122\r\r"));
+    EXPECT_TRUE(reports[1].text.contains("restoreSettings at line 122\r\r"));
     // The controls keep their design-time values and the later steps ran.
-    EXPECT_FALSE(f.outputOptions->Check1->isChecked());
-    EXPECT_TRUE(f.outputOptions->Option3->isChecked());
-    EXPECT_TRUE(f.outputOptions->Frame4->isEnabled());
-    EXPECT_FALSE(f.outputOptions->Option1->isEnabled());
+    EXPECT_FALSE(f.outputOptions->previewCheck->isChecked());
+    EXPECT_TRUE(f.outputOptions->saveToFolder->isChecked());
+    EXPECT_TRUE(f.outputOptions->folderGroup->isEnabled());
+    EXPECT_FALSE(f.outputOptions->previewPerFile->isEnabled());
     EXPECT_EQ(stored("Check1"), "0");
 }
 
 TEST_F(AppTest, MissingDesktopLeavesTheFolderBoxEmptyAfterOneReport) {
     desktop.clear();
     store("Text1", "/stored/");
-    Form1& f = load();
+    MainWindow& f = load();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("at line 114"));
-    EXPECT_EQ(f.outputOptions->Text1->text(), "");
+    EXPECT_EQ(f.outputOptions->outputFolderEdit->text(), "");
 }
 
 TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
-    const Form1& plain = load();
+    const MainWindow& plain = load();
     EXPECT_EQ(plain.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_TRUE(plain.styleSheet().isEmpty());
 
     makeFile(appFolder + "/x/o.cjs", "QPushButton { color: rgb(1, 2, 3); }");
-    const Form1& skinned = load();
+    const MainWindow& skinned = load();
     EXPECT_EQ(skinned.styleSheet(), "QPushButton { color: rgb(1, 2, 3); }");
     EXPECT_EQ(skinned.palette().color(QPalette::Window), buttonFaceColour());
-    EXPECT_EQ(skinned.outputOptions->Option1->palette().color(QPalette::Window),
+    EXPECT_EQ(skinned.outputOptions->previewPerFile->palette().color(QPalette::Window),
               buttonFaceColour());
 }
 
@@ -135,29 +135,29 @@ TEST_F(AppTest, BuiltPointerFilesLoadWithTheirHotSpots) {
 
 TEST_F(AppTest, PointerRuleShowsTheHandOverButtonsButNeverReplacesTheBusyPointer) {
     QFile::copy(QCoreApplication::applicationDirPath() + "/HAND-M.CUR", appFolder + "/HAND-M.CUR");
-    Form1& f = load();
+    MainWindow& f = load();
     f.show();
     ASSERT_TRUE(f.hasHandPointer());
-    moveMouseOver(f.PushButton1);
+    moveMouseOver(f.addFilesButton);
     EXPECT_EQ(f.mousePointer(), 99);
     EXPECT_EQ(f.cursor().shape(), Qt::BitmapCursor);
-    moveMouseOver(f.outputOptions->Frame3);
+    moveMouseOver(f.outputOptions->saveGroup);
     EXPECT_EQ(f.mousePointer(), 0);
-    moveMouseOver(f.outputOptions->PushButton11);
+    moveMouseOver(f.outputOptions->browseButton);
     EXPECT_EQ(f.mousePointer(), 99);
     f.setBusy(true);
-    moveMouseOver(f.PushButton7);
-    moveMouseOver(f.ListView1->viewport());
+    moveMouseOver(f.startButton);
+    moveMouseOver(f.fileList->viewport());
     EXPECT_EQ(f.mousePointer(), 11);
     EXPECT_EQ(f.cursor().shape(), Qt::WaitCursor);
     f.setBusy(false);
-    moveMouseOver(f.ListView1->viewport());
+    moveMouseOver(f.fileList->viewport());
     EXPECT_EQ(f.mousePointer(), 0);
 }
 
 TEST_F(AppTest, HelpShowsTheUsageNotesUnderTheApplicationTitle) {
-    Form1& f = load();
-    f.PushButton5->click();
+    MainWindow& f = load();
+    f.helpButton->click();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
     EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
@@ -169,16 +169,16 @@ TEST_F(AppTest, HelpShowsTheUsageNotesUnderTheApplicationTitle) {
 namespace varrowmere::test {
 
 TEST_F(AppTest, ProgressTextIsShownAsGivenOnOneLine) {
-    Form1& f = load();
+    MainWindow& f = load();
     f.setProgressValue(50);
     f.setProgressText("Please wait.. Processing file /data/50%p 100%v.mdb");
-    EXPECT_EQ(f.ProgressBar1->text().remove(QChar(0x2060)),
+    EXPECT_EQ(f.progressBar->text().remove(QChar(0x2060)),
               "Please wait.. Processing file /data/50%p 100%v.mdb");
     const std::string longPath = "Please wait.. Processing file /" + std::string(300, 'x') + ".mdb";
     f.setProgressText(longPath);
-    const QString shown = f.ProgressBar1->text();
+    const QString shown = f.progressBar->text();
     EXPECT_TRUE(shown.startsWith("Please wait..") && shown.endsWith("x.mdb"));
-    EXPECT_LE(f.ProgressBar1->fontMetrics().horizontalAdvance(shown), f.ProgressBar1->width());
+    EXPECT_LE(f.progressBar->fontMetrics().horizontalAdvance(shown), f.progressBar->width());
 }
 
 } // namespace varrowmere::test
@@ -186,18 +186,18 @@ TEST_F(AppTest, ProgressTextIsShownAsGivenOnOneLine) {
 namespace varrowmere::test {
 
 TEST_F(AppTest, TabOrderFollowsTheControlTable) {
-    Form1& f = load();
+    MainWindow& f = load();
     const QStringList expected = {"ListView1",    "PushButton1", "PushButton6", "PushButton9",
                                   "PushButton10", "Check1",      "Option1",     "Option2",
                                   "PushButton7",  "PushButton5", "Option4",     "Option3",
                                   "Text1",        "PushButton11"};
     QStringList order;
-    QWidget* w = f.ListView1;
+    QWidget* w = f.fileList;
     do {
         if (expected.contains(w->objectName()) && !order.contains(w->objectName()))
             order << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != f.ListView1);
+    } while (w != f.fileList);
     EXPECT_EQ(order, expected);
 }
 

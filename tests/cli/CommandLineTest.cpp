@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/TerminalHost.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -70,4 +72,30 @@ TEST(CommandLine, FolderScanFindsAccessFilesInEverySubfolderOnce) {
         (root / "sub" / "deeper" / "d.accdb").string()};
     EXPECT_EQ(files, expected);
     fs::remove_all(root);
+}
+
+TEST(FaultLine, NamesWhatTheFaultConcernsOnOneLine) {
+    struct Case {
+        varrowmere::Fault fault;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{.cause = "The database engine is not available."},
+         "varrowmere-convert: The database engine is not available."},
+        {{.cause = "Not a valid password.", .file = "/in/a.mdb"},
+         "varrowmere-convert: /in/a.mdb: Not a valid password."},
+        {{.cause = "Unreadable row", .file = "/in/a.mdb", .table = "Orders"},
+         "varrowmere-convert: /in/a.mdb: table Orders: Unreadable row"},
+        {{.cause = "java.sql.SQLException: Value too long\r\nin statement [INSERT]",
+          .file = "/in/a.mdb",
+          .table = "Orders",
+          .row = 7,
+          .statement = "INSERT",
+          .location = "in X ",
+          .line = 358},
+         "varrowmere-convert: /in/a.mdb: table Orders: row 7: java.sql.SQLException: Value too "
+         "long  in statement [INSERT]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(varrowmere::cli::faultLine(c.fault), c.line);
 }

@@ -124,9 +124,12 @@ TEST(ConverterProcess, FailuresAreReportedAndGiveStatusOne) {
     const Outcome o = run({"-o", out.path().string(), accessFixture("v2003-password.mdb"),
                            accessFixture("v2016-currency.accdb")});
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(count(o.err, "Application Error"), 1u) << o.err;
-    EXPECT_NE(o.err.find("in Tovelkin2021/08/31.Form1.PushButton7_Click at line 176"),
-              std::string::npos);
+    // One line per fault, naming the file; no window wording, no step numbers.
+    EXPECT_EQ(count(o.err, "varrowmere-convert: "), 1u) << o.err;
+    EXPECT_EQ(o.err.find("varrowmere-convert: /"), o.err.find("varrowmere-convert: ")) << o.err;
+    EXPECT_NE(o.err.find("/v2003-password.mdb: Not a valid password"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("at line"), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("screenshot"), std::string::npos) << o.err;
     EXPECT_EQ(o.out.rfind("1 of 2 files converted", 0), 0u) << o.out;
 }
 
@@ -137,6 +140,6 @@ TEST(ConverterProcess, EngineThatCannotStartIsReportedOnce) {
                            accessFixture("v2000-types.mdb")},
                           "VARROWMERE_HSQLDB_JAR=/nonexistent/hsqldb.jar");
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(count(o.err, "Application Error"), 1u) << o.err;
+    EXPECT_EQ(count(o.err, "varrowmere-convert: "), 1u) << o.err;
     EXPECT_EQ(o.out.rfind("0 of 2 files converted", 0), 0u) << o.out;
 }

@@ -6,12 +6,12 @@
 using namespace varrowmere;
 
 TEST(ErrorTrap, ReportTextLayout) {
-    const std::string location = windowLocation("Form1", "PushButton7_Click");
-    EXPECT_EQ(location, "in Tovelkin2021/08/31.Form1.PushButton7_Click ");
+    const std::string location = windowLocation("MainWindow", "onStart");
+    EXPECT_EQ(location, "in Tovelkin2021/08/31.MainWindow.onStart ");
     EXPECT_EQ(locationText("Mistlow", "AddFolder", "GetSubDirectories2016"),
               "in Mistlow2021/08/31.AddFolder.GetSubDirectories2016 ");
     EXPECT_EQ(composeErrorReport("Disk full", location, 112),
-              "Disk full\r\nin Tovelkin2021/08/31.Form1.PushButton7_Click at line 112\r\r"
+              "Disk full\r\nin Tovelkin2021/08/31.MainWindow.onStart at line 112\r\r"
               "Please email screenshot of this message to support@varrowmere.example.org");
     EXPECT_EQ(composeErrorReport("", location, 100).substr(0, 5), "\r\nin ");
 }

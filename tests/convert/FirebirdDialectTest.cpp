@@ -11,7 +11,7 @@ using namespace varrowmere;
 
 namespace {
 
-Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false) {
+Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = false) {
     Field f;
     f.name = std::move(name);
     f.type = type;
@@ -24,11 +24,11 @@ Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false
 
 TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
     const std::vector<Field> fields = {
-        field("ID", AdoType::Integer, 4),         field("Price", AdoType::Double, 8),
-        field("Weight", AdoType::Single, 4),      field("Born", AdoType::Date, 8),
-        field("At", AdoType::Date, 8, true),      field("Active", AdoType::Boolean, 2),
-        field("Notes", AdoType::LongVarWChar, 0), field("Name", AdoType::VarWChar, 50),
-        field("Photo", AdoType::LongVarBinary, 0)};
+        field("ID", FieldType::LongInteger, 4),         field("Price", FieldType::Double, 8),
+        field("Weight", FieldType::Single, 4),      field("Born", FieldType::DateTime, 8),
+        field("At", FieldType::DateTime, 8, true),      field("Active", FieldType::Boolean, 2),
+        field("Notes", FieldType::Memo, 0), field("Name", FieldType::Text, 50),
+        field("Photo", FieldType::OleObject, 0)};
     DatatypeList datatypes;
     const TableSchema schema =
         describeTable("Stock", fields, datatypes, nullptr, SqlDialect::Firebird);
@@ -50,13 +50,15 @@ TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
     row[6].setText("it's");
     row[7].setNull();
     InsertBuilder builder(schema);
-    EXPECT_EQ(builder.build(row),
+    ASSERT_TRUE(builder.build(row));
+    EXPECT_EQ(builder.text(),
               R"(INSERT INTO "Stock"( "ID", "Price", "Weight", "Born", "At", "Active", "Notes", )"
               R"("Name" ) VALUES (-9223372036854775808, 1e+20, 1.1, DATE '1970-01-02', )"
               R"(TIMESTAMP '1999-12-31 23:59:00.5', TRUE, 'it''s', '' ))");
     row[5].setBoolean(false);
     row[4].setNull();
-    const std::string& second = builder.build(row);
+    ASSERT_TRUE(builder.build(row));
+    const std::string& second = builder.text();
     EXPECT_NE(second.find(", Null, FALSE,"), std::string::npos) << second;
 }
 
@@ -69,13 +71,13 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
     tables.reserve(fitting); // a table of the file whose name fits keeps it
     DatatypeList datatypes;
     const std::vector<Field> fields = {
-        field("Telephone number of the contact person", AdoType::VarWChar, 20),
-        field("Telephone number of the contact person (2)", AdoType::VarWChar, 20),
-        field("Telephone number of the contac", AdoType::VarWChar, 20),
-        field(std::string(30, 'a') + "éé", AdoType::VarWChar, 20)};
+        field("Telephone number of the contact person", FieldType::Text, 20),
+        field("Telephone number of the contact person (2)", FieldType::Text, 20),
+        field("Telephone number of the contac", FieldType::Text, 20),
+        field(std::string(30, 'a') + "éé", FieldType::Text, 20)};
     const TableSchema first =
         describeTable(longTable, fields, datatypes, nullptr, SqlDialect::Firebird, &tables);
-    const TableSchema second = describeTable(otherLong, {field("ID", AdoType::Integer, 4)},
+    const TableSchema second = describeTable(otherLong, {field("ID", FieldType::LongInteger, 4)},
                                              datatypes, nullptr, SqlDialect::Firebird, &tables);
     EXPECT_EQ(first.documentName, "Customer addresses of the nor_2");
     EXPECT_EQ(second.documentName, "Customer addresses of the nor_3");
@@ -108,7 +110,7 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
     // 70 Text(255) columns declare 70 × (4 × 255 + 2 + 8) bytes, more than 64 kB.
     std::vector<Field> fields;
     for (int i = 1; i <= 70; ++i)
-        fields.push_back(field("T" + std::to_string(i), AdoType::VarWChar, i == 5 ? 100 : 255));
+        fields.push_back(field("T" + std::to_string(i), FieldType::Text, i == 5 ? 100 : 255));
     DatatypeList datatypes;
     const TableSchema schema =
         describeTable("Wide", fields, datatypes, nullptr, SqlDialect::Firebird);
@@ -140,7 +142,7 @@ TEST(FirebirdDialect, ExactNumbersUpToEighteenDigits) {
     EXPECT_EQ(exactNumericType(28, 6, SqlDialect::Firebird), std::nullopt);
     EXPECT_EQ(exactNumericType(28, 6, SqlDialect::Hsqldb), "NUMERIC(28,6)");
     // A Decimal of 28 digits stays exact text in both dialects' default mapping.
-    Field decimal = field("Big", AdoType::Numeric, 17);
+    Field decimal = field("Big", FieldType::Decimal, 17);
     decimal.precision = 28;
     decimal.scale = 6;
     EXPECT_EQ(mapField(decimal, nullptr, SqlDialect::Firebird).columnType, " VARCHAR(30) ");

@@ -18,19 +18,19 @@ TEST(Paths, NormalisePath) {
         {"", ""},
     };
     for (const auto& [in, out] : cases)
-        EXPECT_EQ(NormalisePath(in), out) << in;
+        EXPECT_EQ(normalisePath(in), out) << in;
 }
 
 TEST(Paths, Pieces) {
-    EXPECT_EQ(FileNameOf("/in/Sales.2021.mdb"), "Sales.2021.mdb");
-    EXPECT_EQ(FileNameOf("Sales.mdb"), "Sales.mdb");
-    EXPECT_EQ(FolderOf("/in/Sales.mdb"), "/in/");
-    EXPECT_EQ(FolderOf("Sales.mdb"), "");
-    EXPECT_EQ(StripExtension("Sales.2021.mdb"), "Sales.2021");
-    EXPECT_EQ(StripExtension(".profile"), ".profile");
-    EXPECT_EQ(StripExtension("a.b.mdb"), "a.b");
-    EXPECT_EQ(StripExtension("Sales"), "Sales");
-    EXPECT_EQ(StripExtension(""), "");
+    EXPECT_EQ(fileNameOf("/in/Sales.2021.mdb"), "Sales.2021.mdb");
+    EXPECT_EQ(fileNameOf("Sales.mdb"), "Sales.mdb");
+    EXPECT_EQ(folderOf("/in/Sales.mdb"), "/in/");
+    EXPECT_EQ(folderOf("Sales.mdb"), "");
+    EXPECT_EQ(stripExtension("Sales.2021.mdb"), "Sales.2021");
+    EXPECT_EQ(stripExtension(".profile"), ".profile");
+    EXPECT_EQ(stripExtension("a.b.mdb"), "a.b");
+    EXPECT_EQ(stripExtension("Sales"), "Sales");
+    EXPECT_EQ(stripExtension(""), "");
 }
 
 TEST(Paths, OutputPathAndUrl) {
@@ -40,16 +40,4 @@ TEST(Paths, OutputPathAndUrl) {
     EXPECT_EQ(outputPathFor("/a/Same.mdb", "/out/", false),
               outputPathFor("/b/Same.accdb", "/out/", false));
     EXPECT_EQ(documentUrl("/out/Sales.2021.odb"), "file:///out/Sales.2021.odb");
-}
-
-TEST(ConnectionString, ProviderByExtension) {
-    EXPECT_EQ(connectionStringFor("/data/Orders.ACCDB"),
-              "Provider=Microsoft.ACE.OLEDB.12.0;Data Source=/data/Orders.ACCDB;JET OLEDB:Database "
-              "Password=");
-    EXPECT_EQ(connectionStringFor("/data/Orders.mdb"),
-              "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=/data/Orders.mdb;JET OLEDB:Database "
-              "Password=");
-    EXPECT_EQ(connectionStringFor("/data/Orders.MDB").substr(0, 8), "PROVIDER");
-    EXPECT_EQ(connectionStringFor("/data/Orders.txt").substr(0, 8), "PROVIDER");
-    EXPECT_EQ(dataSourceOf(connectionStringFor("/data/a;b.accdb")), "/data/a;b.accdb");
 }

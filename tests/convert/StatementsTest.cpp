@@ -8,7 +8,13 @@ using namespace varrowmere;
 
 namespace {
 
-Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false) {
+// The statement text InsertBuilder makes for one row.
+std::string statementFor(InsertBuilder& builder, const Row& row) {
+    builder.build(row);
+    return builder.text();
+}
+
+Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = false) {
     Field f;
     f.name = std::move(name);
     f.type = type;
@@ -19,8 +25,8 @@ Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false
 
 // The example table: Long Integer, Text(50), Date/Time and an OLE Object last.
 std::vector<Field> customers() {
-    return {field("ID", AdoType::Integer, 4), field("Name", AdoType::VarWChar, 50),
-            field("Born", AdoType::Date, 8), field("Photo", AdoType::LongVarBinary, 0)};
+    return {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 50),
+            field("Born", FieldType::DateTime, 8), field("Photo", FieldType::OleObject, 0)};
 }
 
 Value text(std::string_view s) {
@@ -69,35 +75,35 @@ TEST(Statements, ExampleTableInserts) {
     Value photo;
     photo.setBinary("\x01\x02");
     EXPECT_EQ(
-        builder.build({integer(1), text("Smith"), date(1970, 1, 2), photo}),
+        statementFor(builder, {integer(1), text("Smith"), date(1970, 1, 2), photo}),
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', {d '1970-01-02'} ))");
-    EXPECT_EQ(builder.build({integer(2), Value{}, Value{}, Value{}}),
+    EXPECT_EQ(statementFor(builder, {integer(2), Value{}, Value{}, Value{}}),
               R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, '', Null ))");
 }
 
 TEST(Statements, BinaryFieldFirstLeavesColumnsAligned) {
     DatatypeList datatypes;
     const std::vector<Field> fields = {
-        field("Pic", AdoType::LongVarBinary, 0), field("A", AdoType::SmallInt, 2),
-        field("Blob", AdoType::VarBinary, 100), field("B", AdoType::Boolean, 2)};
+        field("Pic", FieldType::OleObject, 0), field("A", FieldType::Integer, 2),
+        field("Blob", FieldType::Binary, 100), field("B", FieldType::Boolean, 2)};
     const TableSchema schema = describeTable("T", fields, datatypes);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "T"( "A" VARCHAR(25) , "B" BOOLEAN  ))");
     Value yes;
     yes.setBoolean(true);
     InsertBuilder builder(schema);
-    EXPECT_EQ(builder.build({Value{}, integer(7), Value{}, yes}),
+    EXPECT_EQ(statementFor(builder, {Value{}, integer(7), Value{}, yes}),
               R"(INSERT INTO "T"( "A", "B" ) VALUES ('7', -1 ))");
 }
 
 TEST(Statements, QuotesInNamesAndValuesAreDoubled) {
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable(R"(Say "Hi")", {field(R"(Col"X)", AdoType::VarWChar, 20)}, datatypes);
+        describeTable(R"(Say "Hi")", {field(R"(Col"X)", FieldType::Text, 20)}, datatypes);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Say ""Hi"""( "Col""X" VARCHAR(25)  ))");
     InsertBuilder builder(schema);
-    EXPECT_EQ(builder.build({text("O'Brien")}),
+    EXPECT_EQ(statementFor(builder, {text("O'Brien")}),
               R"(INSERT INTO "Say ""Hi"""( "Col""X" ) VALUES ('O''Brien' ))");
     EXPECT_EQ(datatypes.row(1).table, R"(Say "Hi")");
 }
@@ -105,28 +111,29 @@ TEST(Statements, QuotesInNamesAndValuesAreDoubled) {
 TEST(Statements, MemoBecomesLongvarcharAndIsNeverCut) {
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Notes", {field("Body", AdoType::LongVarWChar, 536870910)}, datatypes);
+        describeTable("Notes", {field("Body", FieldType::Memo, 536870910)}, datatypes);
     EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Notes"( "Body" LONGVARCHAR  ))");
     EXPECT_EQ(datatypes.row(1).subItems[1], "MEMO");
     EXPECT_EQ(datatypes.row(1).subItems[2], "LONGVARCHAR");
     const std::string body(300, 'x');
     InsertBuilder builder(schema);
-    EXPECT_EQ(builder.build({text(body)}),
+    EXPECT_EQ(statementFor(builder, {text(body)}),
               R"(INSERT INTO "Notes"( "Body" ) VALUES (')" + body + "' )");
 }
 
 TEST(Statements, DateColumnsWithTimeOfDayBecomeTimestamps) {
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
-        "Log", {field("At", AdoType::Date, 8, true), field("On", AdoType::Date, 8)}, datatypes);
+        "Log", {field("At", FieldType::DateTime, 8, true), field("On", FieldType::DateTime, 8)},
+        datatypes);
     EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Log"( "At" TIMESTAMP , "On" DATE  ))");
     EXPECT_EQ(datatypes.row(1).subItems[1], "DATETIME");
     EXPECT_EQ(datatypes.row(1).subItems[2], "TIMESTAMP");
     InsertBuilder builder(schema);
     EXPECT_EQ(
-        builder.build({date(1999, 12, 31, 23, 59), date(1999, 12, 31)}),
+        statementFor(builder, {date(1999, 12, 31, 23, 59), date(1999, 12, 31)}),
         R"(INSERT INTO "Log"( "At", "On" ) VALUES ({ts '1999-12-31 23:59:00'}, {d '1999-12-31'} ))");
-    EXPECT_EQ(builder.build({date(2001, 2, 3, 4, 5, 6, 250), Value{}}),
+    EXPECT_EQ(statementFor(builder, {date(2001, 2, 3, 4, 5, 6, 250), Value{}}),
               R"(INSERT INTO "Log"( "At", "On" ) VALUES ({ts '2001-02-03 04:05:06.25'}, Null ))");
 }
 
@@ -149,24 +156,25 @@ TEST(Statements, ValueTextByType) {
     dec.setDecimal("-42.5000");
     guid.setGuid("{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}");
     fixedBinary.setBinary(std::string("\x00\xff", 2));
-    Field fixedBinaryField = field("B", AdoType::Binary, 2);
+    Field fixedBinaryField = field("B", FieldType::FixedBinary, 2);
     const std::vector<Case> cases = {
-        {"true", field("F", AdoType::Boolean, 2), yes, "-1"},
-        {"false", field("F", AdoType::Boolean, 2), no, "0"},
-        {"null boolean", field("F", AdoType::Boolean, 2), Value{}, "Null"},
-        {"single from its float", field("F", AdoType::Single, 4), single, "1.1"},
-        {"double", field("F", AdoType::Double, 8), dbl, "1.5"},
-        {"double with exponent", field("F", AdoType::Double, 8), big, "1e+20"},
-        {"double kept exactly", field("F", AdoType::Double, 8), tiny, "0.30000000000000004"},
-        {"negative long", field("F", AdoType::Integer, 4), integer(-17), "-17"},
-        {"currency as text", field("F", AdoType::Currency, 8), money, "'12.5'"},
-        {"smallest negative currency", field("F", AdoType::Currency, 8), negativeMoney,
+        {"true", field("F", FieldType::Boolean, 2), yes, "-1"},
+        {"false", field("F", FieldType::Boolean, 2), no, "0"},
+        {"null boolean", field("F", FieldType::Boolean, 2), Value{}, "Null"},
+        {"single from its float", field("F", FieldType::Single, 4), single, "1.1"},
+        {"double", field("F", FieldType::Double, 8), dbl, "1.5"},
+        {"double with exponent", field("F", FieldType::Double, 8), big, "1e+20"},
+        {"double kept exactly", field("F", FieldType::Double, 8), tiny, "0.30000000000000004"},
+        {"negative long", field("F", FieldType::LongInteger, 4), integer(-17), "-17"},
+        {"currency as text", field("F", FieldType::Currency, 8), money, "'12.5'"},
+        {"smallest negative currency", field("F", FieldType::Currency, 8), negativeMoney,
          "'-0.0001'"},
-        {"decimal as text", field("F", AdoType::Numeric, 19), dec, "'-42.5'"},
-        {"guid", field("F", AdoType::Guid, 16), guid, "'{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}'"},
+        {"decimal as text", field("F", FieldType::Decimal, 19), dec, "'-42.5'"},
+        {"guid", field("F", FieldType::ReplicationId, 16), guid,
+         "'{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}'"},
         {"fixed binary as hex", fixedBinaryField, fixedBinary, "'00FF'"},
-        {"empty text", field("F", AdoType::VarWChar, 10), text(""), "''"},
-        {"line breaks pass", field("F", AdoType::VarWChar, 10), text("a\r\nb"), "'a\r\nb'"},
+        {"empty text", field("F", FieldType::Text, 10), text(""), "''"},
+        {"line breaks pass", field("F", FieldType::Text, 10), text("a\r\nb"), "'a\r\nb'"},
     };
     for (const Case& c : cases) {
         std::string out;
@@ -176,7 +184,7 @@ TEST(Statements, ValueTextByType) {
 }
 
 TEST(Statements, TextIsCutTo255UnitsBeforeApostrophesAreDoubled) {
-    const ColumnMapping column = mapField(field("F", AdoType::VarWChar, 255));
+    const ColumnMapping column = mapField(field("F", FieldType::Text, 255));
     std::string out;
     appendValueText(out, column, text(std::string(300, 'a')));
     EXPECT_EQ(out, "'" + std::string(255, 'a') + "'");
@@ -192,17 +200,16 @@ TEST(Statements, TextIsCutTo255UnitsBeforeApostrophesAreDoubled) {
     EXPECT_EQ(out, "'" + std::string(254, 'a') + "'");
 }
 
-TEST(Statements, ValuesThatCannotBeConvertedAreReportedAndTheStatementFinished) {
+TEST(Statements, ValuesThatCannotBeConvertedAreReportedOnceAndTheRowRefused) {
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
-        "T", {field("N", AdoType::Integer, 4), field("S", AdoType::VarWChar, 5)}, datatypes);
+        "T", {field("N", FieldType::LongInteger, 4), field("S", FieldType::Text, 5)}, datatypes);
     std::vector<std::pair<std::string, int>> reports;
     ErrorTrap trap(
         [&](const std::string& d, const std::string&, int line) { reports.emplace_back(d, line); },
         "in X ");
     InsertBuilder builder(schema);
-    EXPECT_EQ(builder.build({text("abc"), text("x")}, &trap),
-              R"(INSERT INTO "T"( "N", "S" ) VALUES (, 'x' ))");
+    EXPECT_FALSE(builder.build({text("abc"), text("x")}, &trap));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].second, 314);
     EXPECT_NE(reports[0].first.find("Type mismatch"), std::string::npos);

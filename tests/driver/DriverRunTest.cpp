@@ -26,20 +26,16 @@ class DriverRun : public ::testing::Test {
   protected:
     void SetUp() override { host.opts.outputFolder = out.asFolderText(); }
 
-    void requireFixtures() {
-        if (!haveFixtures())
-            GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
-    }
     fs::path output(const std::string& baseName) const { return out.path() / (baseName + ".odb"); }
 
     // Runs every statement of the list, as Execute SQL in the preview window does.
-    void executeAll() {
+    void executeAll(StatementRunner& runner) {
         for (int i = 1; i <= state.statements.count(); ++i)
-            state.oSQL->Execute(state.statements.text(i));
+            runner.execute(i);
     }
 
     ScratchFolder out;
-    WorkState state;
+    PreviewSession state;
     ConversionDriver driver{state, realEngine()};
     ScriptedHost host;
 };
@@ -47,22 +43,22 @@ class DriverRun : public ::testing::Test {
 } // namespace
 
 TEST_F(DriverRun, EmptyListOnlySaysNoFilesAdded) {
-    driver.PushButton7_Click(host);
+    driver.run(host);
     EXPECT_EQ(host.messages, std::vector<std::string>{"No files added."});
     EXPECT_TRUE(host.progressValues.empty());
     EXPECT_TRUE(host.busyChanges.empty());
     EXPECT_TRUE(host.reports.empty());
-    EXPECT_FALSE(state.Converting);
+    EXPECT_FALSE(state.running);
 }
 
 TEST_F(DriverRun, MissingOutputFolderStopsTheRunUnlessSavingBesideTheSource) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     ScratchFolder in;
     const fs::path source = in.path() / "Sales.2021.mdb";
     fs::copy_file(accessFixture("v2016-currency.accdb"), source);
     host.files = {source.string()};
     host.opts.outputFolder = (out.path() / "missing/").string();
-    driver.PushButton7_Click(host);
+    driver.run(host);
     EXPECT_EQ(host.messages,
               std::vector<std::string>{"Folder does not exist. Please select another folder."});
     EXPECT_TRUE(host.busyChanges.empty());
@@ -70,7 +66,7 @@ TEST_F(DriverRun, MissingOutputFolderStopsTheRunUnlessSavingBesideTheSource) {
     host.messages.clear();
     host.opts.saveToFolder = false;
     host.opts.saveBesideSource = true;
-    driver.PushButton7_Click(host);
+    driver.run(host);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
     EXPECT_TRUE(host.reports.empty());
     EXPECT_TRUE(fs::exists(in.path() / "Sales.2021.odb"));
@@ -78,18 +74,17 @@ TEST_F(DriverRun, MissingOutputFolderStopsTheRunUnlessSavingBesideTheSource) {
 }
 
 TEST_F(DriverRun, FourFilesShowTheirShareOfTheRun) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     const std::vector<std::string> names = {"v2000-types.mdb", "v2003-types.mdb",
                                             "v2007-types.accdb", "v2016-currency.accdb"};
     for (const auto& name : names)
         host.files.push_back(accessFixture(name));
-    driver.PushButton7_Click(host);
+    driver.run(host);
 
     EXPECT_EQ(host.progressValues, (std::vector<int>{25, 50, 75, 100, 0}));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
-    EXPECT_FALSE(state.Converting);
-    EXPECT_EQ(state.oSQL, nullptr);
+    EXPECT_FALSE(state.running);
     for (const auto& name : names)
         EXPECT_TRUE(fs::exists(output(name.substr(0, name.find('.')))));
     // The progress text is emptied after every file and at the end.
@@ -106,17 +101,17 @@ TEST_F(DriverRun, FourFilesShowTheirShareOfTheRun) {
 }
 
 TEST_F(DriverRun, PasswordProtectedFileIsReportedOnceAndTheOthersConverted) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     host.files = {accessFixture("v2000-types.mdb"), accessFixture("v2000-password.mdb"),
                   accessFixture("v2016-currency.accdb")};
-    driver.PushButton7_Click(host);
+    driver.run(host);
 
     ASSERT_EQ(host.reports.size(), 1u);
     const Report& report = host.reports[0];
     EXPECT_EQ(report.line, 176);
     EXPECT_EQ(composeErrorReport(report.description, report.location, report.line),
               report.description +
-                  "\r\nin Tovelkin2021/08/31.Form1.PushButton7_Click at line 176\r\r"
+                  "\r\nin Tovelkin2021/08/31.MainWindow.onStart at line 176\r\r"
                   "Please email screenshot of this message to support@varrowmere.example.org");
     EXPECT_NE(report.description.find("Not a valid password."), std::string::npos);
     EXPECT_NE(report.description.find("v2000-password.mdb"), std::string::npos);
@@ -131,14 +126,14 @@ TEST_F(DriverRun, PasswordProtectedFileIsReportedOnceAndTheOthersConverted) {
 }
 
 TEST_F(DriverRun, SecondClickDuringTheRunIsIgnored) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2016-bigint.accdb")};
     int clicks = 0;
     host.onProcessEvents = [&] {
         ++clicks;
-        driver.PushButton7_Click(host);
+        driver.run(host);
     };
-    driver.PushButton7_Click(host);
+    driver.run(host);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
     EXPECT_EQ(host.progressValues, (std::vector<int>{50, 100, 0}));
@@ -146,20 +141,21 @@ TEST_F(DriverRun, SecondClickDuringTheRunIsIgnored) {
 }
 
 TEST_F(DriverRun, PerFilePreviewRunThenClosedEndsTheRun) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2016-bigint.accdb"),
                   accessFixture("v2000-types.mdb")};
     host.opts.preview = true;
     int shown = 0;
-    host.onShowPreview = [&] {
+    host.onShowPreview = [&](StatementRunner& runner) {
+        PreviewDecision decision = PreviewDecision::Stop;
         if (++shown == 1) {
-            executeAll();
-            state.SQLFormOK = true;
-            state.SQLFormCancel = false;
+            executeAll(runner);
+            decision = PreviewDecision::RunAll;
         }
         state.statements.clear(); // closing the window discards its list
+        return decision;
     };
-    driver.PushButton7_Click(host);
+    driver.run(host);
 
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
@@ -172,21 +168,26 @@ TEST_F(DriverRun, PerFilePreviewRunThenClosedEndsTheRun) {
 }
 
 TEST_F(DriverRun, PerTablePreviewRunsSkipsAndStops) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     host.files = {accessFixture("v2000-types.mdb"), accessFixture("v2016-currency.accdb")};
     host.opts.preview = true;
     host.opts.previewPerFile = false;
     host.opts.previewPerTable = true;
     // File 1 has Table1..Table4: run 1, skip 2, run 3, leave 4 with Back. File 2: run.
     std::vector<std::string> seen;
-    host.onShowPreview = [&] {
+    host.onShowPreview = [&](StatementRunner& runner) {
         seen.push_back(state.datatypes.row(1).table);
         const std::string& table = seen.back();
-        if (table == "Table1" || table == "Table3" || table == "Table") executeAll();
-        if (table != "Table4") state.SQLFormCancel = false;
+        PreviewDecision decision = PreviewDecision::SkipTable;
+        if (table == "Table1" || table == "Table3" || table == "Table") {
+            executeAll(runner);
+            decision = PreviewDecision::RunAll;
+        }
+        if (table == "Table4") decision = PreviewDecision::Stop;
         state.statements.clear();
+        return decision;
     };
-    driver.PushButton7_Click(host);
+    driver.run(host);
 
     EXPECT_EQ(seen, (std::vector<std::string>{"Table1", "Table2", "Table3", "Table4", "Table"}));
     EXPECT_TRUE(host.reports.empty());
@@ -198,21 +199,23 @@ TEST_F(DriverRun, PerTablePreviewRunsSkipsAndStops) {
 }
 
 TEST_F(DriverRun, PerTablePreviewLeftWithBackSkipsTheRestOfTheFile) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     host.files = {accessFixture("v2000-types.mdb"), accessFixture("v2016-currency.accdb")};
     host.opts.preview = true;
     host.opts.previewPerFile = false;
     host.opts.previewPerTable = true;
     int shown = 0;
-    host.onShowPreview = [&] {
+    host.onShowPreview = [&](StatementRunner& runner) {
         ++shown;
+        PreviewDecision decision = PreviewDecision::Stop;
         if (state.datatypes.row(1).table == "Table") {
-            executeAll();
-            state.SQLFormCancel = false;
+            executeAll(runner);
+            decision = PreviewDecision::RunAll;
         }
         state.statements.clear();
+        return decision;
     };
-    driver.PushButton7_Click(host);
+    driver.run(host);
     EXPECT_EQ(shown, 2); // Table1 of the first file, then the second file's table
     EXPECT_TRUE(OdbDatabase::open(output("v2000-types").string()).tables().empty());
     EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
@@ -220,17 +223,33 @@ TEST_F(DriverRun, PerTablePreviewLeftWithBackSkipsTheRestOfTheFile) {
 }
 
 TEST_F(DriverRun, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {
-    requireFixtures();
+    REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")};
     int turns = 0;
     host.onProcessEvents = [&] {
         if (++turns == 2) throw Cancelled{};
     };
-    EXPECT_THROW(driver.PushButton7_Click(host), Cancelled);
-    EXPECT_EQ(state.oSQL, nullptr);
-    EXPECT_FALSE(state.Converting);
+    EXPECT_THROW(driver.run(host), Cancelled);
+    EXPECT_FALSE(state.running);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
               std::vector<std::string>{"Table"});
     EXPECT_FALSE(fs::exists(output("v2000-types")));
+}
+
+TEST_F(DriverRun, AStopAskedForWithinATableEndsTheRunBeforeTheNextRow) {
+    REQUIRE_FIXTURES();
+    host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")};
+    // Stop once the first row of the second file's first table has been written.
+    host.onStopRequested = [&] {
+        return !host.progressTexts.empty() &&
+               host.progressTexts.back().starts_with("Please wait.. Processing row: 1 of") &&
+               host.progressTexts.back().find("v2000-types") != std::string::npos;
+    };
+    EXPECT_THROW(driver.run(host), Cancelled);
+    EXPECT_EQ(host.progressTexts.back().substr(0, 34), "Please wait.. Processing row: 1 of");
+    EXPECT_FALSE(state.running);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
+              std::vector<std::string>{"Table"});
 }

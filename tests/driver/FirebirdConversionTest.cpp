@@ -29,7 +29,7 @@ class FirebirdConversion : public ::testing::Test {
         host.files = {source.string()};
         host.opts.outputFolder = out.asFolderText();
         host.opts.engine = DocumentEngine::Firebird;
-        driver.PushButton7_Click(host);
+        driver.run(host);
         for (const Report& r : host.reports)
             ADD_FAILURE() << r.line << ": " << r.description;
         return FirebirdOdb::open((out.path() / (plan.name + ".odb")).string());
@@ -41,7 +41,7 @@ class FirebirdConversion : public ::testing::Test {
     }
 
     ScratchFolder in, out;
-    WorkState state;
+    PreviewSession state;
     ScriptedHost host;
     ConversionDriver driver{state,
                             {[] { return std::make_unique<MdbSourceProvider>(); },

@@ -203,14 +203,14 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     ASSERT_FALSE(source.empty());
 
     ScratchFolder out;
-    WorkState state;
+    PreviewSession state;
     ScriptedHost host;
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](DocumentEngine e) { return makeOffice(e); }});
-    driver.PushButton7_Click(host);
+    driver.run(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
 

@@ -15,6 +15,15 @@ inline bool haveFixtures() {
     return std::filesystem::is_directory(fixturesDir() / "access");
 }
 
+// Skips the calling test when the shared fixtures are absent. A macro, because GTEST_SKIP only
+// leaves the function it is written in.
+#define REQUIRE_FIXTURES()                                                                         \
+    do {                                                                                           \
+        if (!::varrowmere::test::haveFixtures())                                                   \
+            GTEST_SKIP() << "shared Access fixtures not found at "                                 \
+                         << ::varrowmere::test::fixturesDir();                                     \
+    } while (false)
+
 inline std::string accessFixture(const std::string& name) {
     return (fixturesDir() / "access" / name).string();
 }

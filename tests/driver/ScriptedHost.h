@@ -22,12 +22,15 @@ class ScriptedHost : public ConversionHost {
     std::vector<std::string> files;
     ConversionOptions opts;
     std::function<void()> onProcessEvents;
-    std::function<void()> onShowPreview;
+    // Acts the preview out; without it the preview is left with "< Back".
+    std::function<PreviewDecision(StatementRunner&)> onShowPreview;
+    std::function<bool()> onStopRequested;
 
     std::vector<int> progressValues;
     std::vector<std::string> progressTexts;
     std::vector<std::string> messages;
     std::vector<Report> reports;
+    std::vector<Fault> faults;
     std::vector<bool> busyChanges;
 
     int fileCount() override { return static_cast<int>(files.size()); }
@@ -40,12 +43,13 @@ class ScriptedHost : public ConversionHost {
         if (onProcessEvents) onProcessEvents();
     }
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    void reportError(const std::string& description, const std::string& location,
-                     int line) override {
-        reports.push_back({description, location, line});
+    void reportError(const Fault& fault) override {
+        reports.push_back({fault.cause, fault.location, fault.line});
+        faults.push_back(fault);
     }
-    void showPreview() override {
-        if (onShowPreview) onShowPreview();
+    bool stopRequested() override { return onStopRequested && onStopRequested(); }
+    PreviewDecision showPreview(StatementRunner& runner) override {
+        return onShowPreview ? onShowPreview(runner) : PreviewDecision::Stop;
     }
 };
 

@@ -19,7 +19,7 @@ namespace {
 
 class FirebirdDocumentTest : public ScratchFolderTest {};
 
-Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false) {
+Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = false) {
     Field f;
     f.name = std::move(name);
     f.type = type;
@@ -29,20 +29,20 @@ Field field(std::string name, int16_t type, int32_t size, bool timeOfDay = false
 }
 
 std::vector<Field> everyForm() {
-    Field decimal = field("Decimal", AdoType::Numeric, 17);
+    Field decimal = field("Decimal", FieldType::Decimal, 17);
     decimal.precision = 28;
     decimal.scale = 6;
-    return {field("Long", AdoType::Integer, 4),
-            field("Double", AdoType::Double, 8),
-            field("Single", AdoType::Single, 4),
-            field("Day", AdoType::Date, 8),
-            field("Stamp", AdoType::Date, 8, true),
-            field("Flag", AdoType::Boolean, 2),
-            field("Memo", AdoType::LongVarWChar, 0),
-            field("Name", AdoType::VarWChar, 10),
+    return {field("Long", FieldType::LongInteger, 4),
+            field("Double", FieldType::Double, 8),
+            field("Single", FieldType::Single, 4),
+            field("Day", FieldType::DateTime, 8),
+            field("Stamp", FieldType::DateTime, 8, true),
+            field("Flag", FieldType::Boolean, 2),
+            field("Memo", FieldType::Memo, 0),
+            field("Name", FieldType::Text, 10),
             decimal,
-            field("Money", AdoType::Currency, 8),
-            field("Photo", AdoType::LongVarBinary, 0)};
+            field("Money", FieldType::Currency, 8),
+            field("Photo", FieldType::OleObject, 0)};
 }
 
 std::string longMemo() {
@@ -126,6 +126,12 @@ std::vector<Case> cases() {
     return all;
 }
 
+// The statement text of a row whose values all fit their columns.
+const std::string& built(InsertBuilder& builder, const Row& row) {
+    EXPECT_TRUE(builder.build(row));
+    return builder.text();
+}
+
 void expectSameValue(const Value& got, const Value& want, const std::string& where) {
     ASSERT_EQ(got.kind, want.kind) << where;
     switch (want.kind) {
@@ -154,19 +160,19 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
         describeTable("By row", everyForm(), datatypes, nullptr, SqlDialect::Firebird);
     const TableSchema byText =
         describeTable("By text", everyForm(), datatypes, nullptr, SqlDialect::Firebird);
-    document->statement().Execute(createTableStatement(byRow));
-    document->statement().Execute(createTableStatement(byText));
+    document->statement().execute(createTableStatement(byRow));
+    document->statement().execute(createTableStatement(byText));
     auto writer = document->rowWriter(byRow);
     ASSERT_TRUE(writer);
     InsertBuilder rowText(byRow), statementText(byText);
     std::vector<Case> all = cases();
     for (const Case& c : all)
-        writer->insert(c.row, rowText.build(c.row));
+        writer->insert(c.row, built(rowText, c.row));
     // Firebird 3 takes statements of at most 64 kB and UTF8 literals of at most 16,383
     // characters: the 100,000-byte memo goes in as a row only; its statement is refused whole.
     // The text path gets a memo that fits.
     try {
-        document->statement().Execute(statementText.build(all[0].row));
+        document->statement().execute(built(statementText, all[0].row));
         ADD_FAILURE() << "a statement of more than 64 kB was accepted";
     } catch (const SqlError& error) {
         EXPECT_NE(std::string(error.what()).find("exceeds the maximum length"), std::string::npos);
@@ -175,7 +181,7 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     byTextRows[0].row[6].setText(sql::utf16Prefix(longMemo(), 16000));
     byTextRows[0].stored[6] = byTextRows[0].row[6];
     for (const Case& c : byTextRows)
-        document->statement().Execute(statementText.build(c.row));
+        document->statement().execute(built(statementText, c.row));
     document->finish();
 
     ASSERT_TRUE(FirebirdOdb::namesFirebird(path));
@@ -238,8 +244,8 @@ TEST_F(FirebirdDocumentTest, PackageNamesTheFirebirdEngineAndCarriesItsBackup) {
     EXPECT_EQ(entry(path, "database/firebird.fbk"), "<missing>");
     EXPECT_THROW(FirebirdOdb::open(path), DocumentError);
 
-    document->statement().Execute(R"(CREATE TABLE "T"( "N" BIGINT  ))");
-    document->statement().Execute(R"(INSERT INTO "T"( "N" ) VALUES (7 ))");
+    document->statement().execute(R"(CREATE TABLE "T"( "N" BIGINT  ))");
+    document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (7 ))");
     document->finish();
     const std::string backup = entry(path, "database/firebird.fbk");
     EXPECT_GT(backup.size(), 1000u);
@@ -260,10 +266,10 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     FirebirdOffice office;
     const std::string path = at("Errors.odb");
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(R"(CREATE TABLE "K"( "ID" BIGINT NOT NULL PRIMARY KEY, "Name" VARCHAR(25) ))");
+    Statement& statement = document->statement();
+    statement.execute(R"(CREATE TABLE "K"( "ID" BIGINT NOT NULL PRIMARY KEY, "Name" VARCHAR(25) ))");
     try {
-        oSQL.Execute(R"(CREATE TABLE "K"( "ID" BIGINT ))");
+        statement.execute(R"(CREATE TABLE "K"( "ID" BIGINT ))");
         ADD_FAILURE() << "a second table K was accepted";
     } catch (const SqlError& error) {
         const std::string text = error.what();
@@ -271,12 +277,12 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
         EXPECT_NE(text.find(R"(in statement [CREATE TABLE "K"( "ID" BIGINT )])"), std::string::npos)
             << text;
     }
-    oSQL.Execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES (1, 'one' ))");
-    EXPECT_THROW(oSQL.Execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"), SqlError);
+    statement.execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES (1, 'one' ))");
+    EXPECT_THROW(statement.execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"), SqlError);
 
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("K", {field("ID", AdoType::Integer, 4), field("Name", AdoType::VarWChar, 10)},
+        describeTable("K", {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 10)},
                       datatypes, nullptr, SqlDialect::Firebird);
     auto writer = document->rowWriter(schema);
     Row row(2);
@@ -299,11 +305,11 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     writer->insert(row, "row three");
     // A table that does not exist cannot take rows.
     DatatypeList more;
-    const TableSchema missing = describeTable("Missing", {field("ID", AdoType::Integer, 4)}, more,
+    const TableSchema missing = describeTable("Missing", {field("ID", FieldType::LongInteger, 4)}, more,
                                               nullptr, SqlDialect::Firebird);
     EXPECT_THROW(document->rowWriter(missing), SqlError);
     document->finish();
-    EXPECT_THROW(oSQL.Execute("DELETE FROM \"K\""), DocumentError);
+    EXPECT_THROW(statement.execute("DELETE FROM \"K\""), DocumentError);
     EXPECT_THROW(document->finish(), DocumentError);
 
     FirebirdOdb odb = FirebirdOdb::open(path);
@@ -320,7 +326,7 @@ TEST_F(FirebirdDocumentTest, ADocumentNeverFinishedKeepsItsFirstEmptyForm) {
     const std::string path = at("Initial.odb");
     {
         auto document = office.createDocument(path);
-        document->statement().Execute(R"(CREATE TABLE "Lost"( "N" BIGINT ))");
+        document->statement().execute(R"(CREATE TABLE "Lost"( "N" BIGINT ))");
     }
     EXPECT_TRUE(FirebirdOdb::namesFirebird(path));
     EXPECT_EQ(entry(path, "database/firebird.fbk"), "<missing>");

@@ -16,23 +16,23 @@ TEST_F(FirebirdKeysTest, IdentityContinuesAndKeysHoldInTheReopenedDocument) {
     FirebirdOffice office;
     const std::string path = at("Keys.odb");
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
+    Statement& statement = document->statement();
     const SqlDialect d = SqlDialect::Firebird;
-    oSQL.Execute("CREATE TABLE \"Customers\"( \"ID\" " + identityColumnType(d) +
+    statement.execute("CREATE TABLE \"Customers\"( \"ID\" " + identityColumnType(d) +
                  " NOT NULL, \"Code\" VARCHAR(10) , \"Name\" VARCHAR(25)  )");
-    oSQL.Execute(R"(CREATE TABLE "Orders"( "No" BIGINT NOT NULL, "Customer" BIGINT  ))");
+    statement.execute(R"(CREATE TABLE "Orders"( "No" BIGINT NOT NULL, "Customer" BIGINT  ))");
     // Autonumbers with gaps, as Access keeps them.
     for (const char* row : {"(1, 'A', 'Smith')", "(2, 'B', 'Jones')", "(7, 'C', 'Brown')"})
-        oSQL.Execute(std::string(R"(INSERT INTO "Customers"( "ID", "Code", "Name" ) VALUES )") +
+        statement.execute(std::string(R"(INSERT INTO "Customers"( "ID", "Code", "Name" ) VALUES )") +
                      row);
     for (const char* row : {"(10, 1)", "(11, 7)", "(12, 7)"})
-        oSQL.Execute(std::string(R"(INSERT INTO "Orders"( "No", "Customer" ) VALUES )") + row);
+        statement.execute(std::string(R"(INSERT INTO "Orders"( "No", "Customer" ) VALUES )") + row);
 
-    oSQL.Execute(addPrimaryKeyStatement("Customers", "PK_Customers", {"ID"}));
-    oSQL.Execute(restartIdentityStatement("Customers", "ID", 7, d));
-    oSQL.Execute(addUniqueStatement("Customers", "UQ_Customers_Code", {"Code"}));
-    oSQL.Execute(createIndexStatement("Customers", "IX_Customers_Name", {"Name"}));
-    oSQL.Execute(addPrimaryKeyStatement("Orders", "PK_Orders", {"No"}));
+    statement.execute(addPrimaryKeyStatement("Customers", "PK_Customers", {"ID"}));
+    statement.execute(restartIdentityStatement("Customers", "ID", 7, d));
+    statement.execute(addUniqueStatement("Customers", "UQ_Customers_Code", {"Code"}));
+    statement.execute(createIndexStatement("Customers", "IX_Customers_Name", {"Name"}));
+    statement.execute(addPrimaryKeyStatement("Orders", "PK_Orders", {"No"}));
     ForeignKey key{"FK_Orders_Customers",
                    "Orders",
                    {"Customer"},
@@ -40,9 +40,9 @@ TEST_F(FirebirdKeysTest, IdentityContinuesAndKeysHoldInTheReopenedDocument) {
                    {"ID"},
                    ReferentialAction::Cascade,
                    ReferentialAction::Cascade};
-    oSQL.Execute(addForeignKeyStatement(key));
+    statement.execute(addForeignKeyStatement(key));
     // A rule the stored rows break is refused; the rows stay.
-    EXPECT_THROW(oSQL.Execute(addUniqueStatement("Orders", "UQ_Orders_Customer", {"Customer"})),
+    EXPECT_THROW(statement.execute(addUniqueStatement("Orders", "UQ_Orders_Customer", {"Customer"})),
                  SqlError);
     document->finish();
 

@@ -12,6 +12,7 @@
 #include "platform/firebird/FirebirdOffice.h"
 
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 using namespace varrowmere;
@@ -21,20 +22,20 @@ namespace {
 void writeSample(const std::string& path) {
     FirebirdOffice office;
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
-    oSQL.Execute(
+    Statement& statement = document->statement();
+    statement.execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', DATE '1970-01-02' ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, 'O''Brien', Null ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (3, 'Zoë 😀', DATE '2001-12-31' ))");
-    oSQL.Execute(R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE PRECISION , )"
+    statement.execute(R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE PRECISION , )"
                  R"("Note" BLOB SUB_TYPE TEXT , "At" TIMESTAMP  ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (TRUE, 1e+20, 'line one)"
         "\r\nline two', TIMESTAMP '1999-12-31 23:59:00.5' )");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (FALSE, -2.5, Null, Null ))");
     document->finish();
 }
@@ -42,20 +43,25 @@ void writeSample(const std::string& path) {
 void writeKeys(const std::string& path) {
     FirebirdOffice office;
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute("CREATE TABLE \"Keyed\"( \"ID\" " + identityColumnType(SqlDialect::Firebird) +
+    Statement& statement = document->statement();
+    statement.execute("CREATE TABLE \"Keyed\"( \"ID\" " + identityColumnType(SqlDialect::Firebird) +
                  " NOT NULL, \"Name\" VARCHAR(25)  )");
-    oSQL.Execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (1, 'one' ))");
-    oSQL.Execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (5, 'five' ))");
-    oSQL.Execute(addPrimaryKeyStatement("Keyed", "PK_Keyed", {"ID"}));
-    oSQL.Execute(restartIdentityStatement("Keyed", "ID", 5, SqlDialect::Firebird));
+    statement.execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (1, 'one' ))");
+    statement.execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (5, 'five' ))");
+    statement.execute(addPrimaryKeyStatement("Keyed", "PK_Keyed", {"ID"}));
+    statement.execute(restartIdentityStatement("Keyed", "ID", 5, SqlDialect::Firebird));
     document->finish();
+}
+
+const std::string& built(InsertBuilder& builder, const Row& row) {
+    if (!builder.build(row)) throw std::invalid_argument("a value does not fit its column");
+    return builder.text();
 }
 
 Field textField(std::string name) {
     Field f;
     f.name = std::move(name);
-    f.type = AdoType::VarWChar;
+    f.type = FieldType::Text;
     f.definedSize = 20;
     return f;
 }
@@ -63,7 +69,7 @@ Field textField(std::string name) {
 Field longField(std::string name) {
     Field f;
     f.name = std::move(name);
-    f.type = AdoType::Integer;
+    f.type = FieldType::LongInteger;
     f.definedSize = 4;
     return f;
 }
@@ -82,22 +88,23 @@ void writeShortened(const std::string& path) {
                       datatypes, nullptr, SqlDialect::Firebird, &tables);
     const TableSchema second =
         describeTable(fits, {longField("ID")}, datatypes, nullptr, SqlDialect::Firebird, &tables);
-    document->statement().Execute(createTableStatement(first));
-    document->statement().Execute(createTableStatement(second));
+    document->statement().execute(createTableStatement(first));
+    document->statement().execute(createTableStatement(second));
     auto rows = document->rowWriter(first);
     InsertBuilder text(first);
     Row row(3);
     row[0].setInteger(1);
     row[1].setText("555-1");
     row[2].setText("0170-1");
-    rows->insert(row, text.build(row));
+    rows->insert(row, built(text, row));
     row[0].setInteger(2);
     row[1].setText("555-2");
     row[2].setNull();
-    rows->insert(row, text.build(row));
+    rows->insert(row, built(text, row));
     Row other(1);
     other[0].setInteger(3);
-    document->statement().Execute(InsertBuilder(second).build(other));
+    InsertBuilder otherText(second);
+    document->statement().execute(built(otherText, other));
     document->finish();
 }
 

@@ -24,20 +24,21 @@ namespace {
 void writeSample(const std::string& path) {
     HsqldbOffice office;
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
-    oSQL.Execute(
+    Statement& statement = document->statement();
+    statement.execute(
+        R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', {d '1970-01-02'} ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, 'O''Brien', Null ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (3, 'Zoë 😀', {d '2001-12-31'} ))");
-    oSQL.Execute(
+    statement.execute(
         R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE , "Note" LONGVARCHAR , "At" TIMESTAMP  ))");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (-1, 1E+20, 'line one)"
         "\r\nline two', {ts '1999-12-31 23:59:00.5'} )");
-    oSQL.Execute(
+    statement.execute(
         R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (0, -2.5, Null, Null ))");
     document->finish();
 }
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         } else if (mode == "initial" && argc == 3) {
             HsqldbOffice office;
             auto document = office.createDocument(argv[2]);
-            document->statement().Execute(R"(CREATE TABLE "Lost"( "N" INTEGER ))");
+            document->statement().execute(R"(CREATE TABLE "Lost"( "N" INTEGER ))");
         } else if (mode == "sample" && argc == 3) {
             writeSample(argv[2]);
         } else {

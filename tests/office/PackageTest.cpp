@@ -79,8 +79,8 @@ class PackageTest : public ScratchFolderTest {
 TEST_F(PackageTest, FinishedDocumentHasTheLayoutLibreOfficeReads) {
     const std::string path = at("out/Sales.odb");
     auto document = office.createDocument(path);
-    document->statement().Execute(R"(CREATE TABLE "T"( "Name" VARCHAR(3) ))");
-    document->statement().Execute(R"(INSERT INTO "T"( "Name" ) VALUES ('abc' ))");
+    document->statement().execute(R"(CREATE TABLE "T"( "Name" VARCHAR(3) ))");
+    document->statement().execute(R"(INSERT INTO "T"( "Name" ) VALUES ('abc' ))");
     document->finish();
 
     const auto entries = readPackage(path);
@@ -138,7 +138,7 @@ TEST_F(PackageTest, ExistingFileIsReplacedWhole) {
         old << std::string(1 << 20, 'x'); // larger than the new document, and not a package
     }
     auto document = office.createDocument(path);
-    document->statement().Execute(R"(CREATE TABLE "New"( "N" INTEGER ))");
+    document->statement().execute(R"(CREATE TABLE "New"( "N" INTEGER ))");
     document->finish();
     EXPECT_LT(fs::file_size(path), 1u << 20);
     EXPECT_EQ(OdbDatabase::open(path).tables(), std::vector<std::string>{"New"});
@@ -183,11 +183,11 @@ TEST_F(PackageTest, ReadOnlyOutputFolderIsOneClearDocumentError) {
 TEST_F(PackageTest, DocumentWhoseFolderVanishedFailsAtFinishAndCleansUp) {
     fs::create_directory(at("out/gone"));
     auto document = office.createDocument(at("out/gone/Sales.odb"));
-    document->statement().Execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
+    document->statement().execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
     fs::remove_all(at("out/gone"));
     EXPECT_THROW(document->finish(), DocumentError);
     EXPECT_TRUE(folderContents(at("tmp")).empty());
-    EXPECT_THROW(document->statement().Execute(R"(INSERT INTO "T"( "N" ) VALUES (1 ))"),
+    EXPECT_THROW(document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (1 ))"),
                  DocumentError);
 }
 

@@ -16,11 +16,12 @@ TEST_F(RoundTripTest, ExampleTableRowsComeBackFromTheReopenedDocument) {
     HsqldbOffice office;
     const std::string path = at("Sales.odb");
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
-    oSQL.Execute(
+    Statement& statement = document->statement();
+    statement.execute(
+        R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', {d '1970-01-02'} ))");
-    oSQL.Execute(R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, '', Null ))");
+    statement.execute(R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, '', Null ))");
     document->finish();
 
     auto db = OdbDatabase::open(path);
@@ -88,8 +89,8 @@ TEST_F(RoundTripTest, EveryLiteralFormKeepsItsValue) {
     HsqldbOffice office;
     const std::string path = at("Literals.odb");
     auto document = office.createDocument(path);
-    document->statement().Execute(create + " )");
-    document->statement().Execute(R"(INSERT INTO "a""b"( )" + names + " ) VALUES (" + values +
+    document->statement().execute(create + " )");
+    document->statement().execute(R"(INSERT INTO "a""b"( )" + names + " ) VALUES (" + values +
                                   " )");
     document->finish();
 
@@ -107,10 +108,10 @@ TEST_F(RoundTripTest, AbandonedDocumentKeepsTheStatementsAlreadyRun) {
     HsqldbOffice office;
     const std::string path = at("Abandoned.odb");
     auto document = office.createDocument(path);
-    document->statement().Execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
-    document->statement().Execute(R"(INSERT INTO "T"( "N" ) VALUES (7 ))");
+    document->statement().execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
+    document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (7 ))");
     document->abandon();
-    EXPECT_THROW(document->statement().Execute(R"(INSERT INTO "T"( "N" ) VALUES (8 ))"),
+    EXPECT_THROW(document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (8 ))"),
                  DocumentError);
     EXPECT_THROW(document->finish(), DocumentError);
 
@@ -121,10 +122,10 @@ TEST_F(RoundTripTest, SeveralDocumentsAtOnceStayApart) {
     HsqldbOffice office;
     auto first = office.createDocument(at("First.odb"));
     auto second = office.createDocument(at("Second.odb"));
-    first->statement().Execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
-    second->statement().Execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
-    first->statement().Execute(R"(INSERT INTO "T"( "N" ) VALUES (1 ))");
-    second->statement().Execute(R"(INSERT INTO "T"( "N" ) VALUES (2 ))");
+    first->statement().execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
+    second->statement().execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
+    first->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (1 ))");
+    second->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (2 ))");
     second->finish();
     first->finish();
     EXPECT_EQ(OdbDatabase::open(at("First.odb")).query(R"(SELECT "N" FROM "T")"),

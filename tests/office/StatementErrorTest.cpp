@@ -30,12 +30,12 @@ TEST_F(StatementErrorTest, RejectedStatementsCarryTheEngineMessageAndLaterOnesSt
     HsqldbOffice office;
     const std::string path = at("Errors.odb");
     auto document = office.createDocument(path);
-    Statement& oSQL = document->statement();
-    oSQL.Execute(R"(CREATE TABLE "T"( "ID" BIGINT , "Name" VARCHAR(3)  ))");
-    oSQL.Execute(R"(INSERT INTO "T"( "ID", "Name" ) VALUES (1, 'One' ))");
+    Statement& statement = document->statement();
+    statement.execute(R"(CREATE TABLE "T"( "ID" BIGINT , "Name" VARCHAR(3)  ))");
+    statement.execute(R"(INSERT INTO "T"( "ID", "Name" ) VALUES (1, 'One' ))");
     for (const auto& c : cases) {
         try {
-            oSQL.Execute(c.sql);
+            statement.execute(c.sql);
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const SqlError& error) {
             const std::string text = error.what();
@@ -43,7 +43,7 @@ TEST_F(StatementErrorTest, RejectedStatementsCarryTheEngineMessageAndLaterOnesSt
             EXPECT_NE(text.find(c.engineMessage), std::string::npos) << c.what << ": " << text;
         }
     }
-    oSQL.Execute(R"(INSERT INTO "T"( "ID", "Name" ) VALUES (5, 'Abc' ))");
+    statement.execute(R"(INSERT INTO "T"( "ID", "Name" ) VALUES (5, 'Abc' ))");
     document->finish();
 
     const auto rows =
@@ -54,9 +54,9 @@ TEST_F(StatementErrorTest, RejectedStatementsCarryTheEngineMessageAndLaterOnesSt
 TEST_F(StatementErrorTest, ErrorTextIsTheJavaExceptionDescription) {
     HsqldbOffice office;
     auto document = office.createDocument(at("Text.odb"));
-    document->statement().Execute(R"(CREATE TABLE "T"( "ID" BIGINT ))");
+    document->statement().execute(R"(CREATE TABLE "T"( "ID" BIGINT ))");
     try {
-        document->statement().Execute(R"(CREATE TABLE "T"( "ID" BIGINT ))");
+        document->statement().execute(R"(CREATE TABLE "T"( "ID" BIGINT ))");
         FAIL() << "accepted";
     } catch (const SqlError& error) {
         EXPECT_STREQ(error.what(), "java.sql.SQLException: Table already exists: T in statement "

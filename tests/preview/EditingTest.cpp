@@ -1,9 +1,9 @@
 #include "PreviewFixture.h"
-#include "preview/Form3.h"
-#include "preview/Form4.h"
-#include "preview/Form5.h"
+#include "preview/EditStatementDialog.h"
+#include "preview/FindReplaceDialog.h"
 #include "preview/StatementListModel.h"
 #include "preview/StatementListView.h"
+#include "preview/TypeMappingDialog.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,30 +31,30 @@ QPoint rowText(StatementListView* view, int row) {
 TEST_F(PreviewFixture, ClickingARowEditsItInEditLine) {
     struct Case {
         const char* name;
-        std::function<void(Form4&)> act;
+        std::function<void(EditStatementDialog&)> act;
         std::string rowAfter;
     };
     const Case cases[] = {
         {"OK with an edit",
-         [](Form4& f) {
+         [](EditStatementDialog& f) {
              f.text1()->setPlainText("INSERT INTO T VALUES ('mended',\n2)");
              f.pushButton2()->click();
          },
          "INSERT INTO T VALUES ('mended',\n2)"},
         {"OK with the box cleared",
-         [](Form4& f) {
+         [](EditStatementDialog& f) {
              f.text1()->clear();
              f.pushButton2()->click();
          },
          ""},
         {"Cancel after an edit",
-         [](Form4& f) {
+         [](EditStatementDialog& f) {
              f.text1()->setPlainText("changed");
              f.pushButton1()->click();
          },
          "INSERT INTO T VALUES ('x', 1)"},
         {"close box after an edit",
-         [](Form4& f) {
+         [](EditStatementDialog& f) {
              f.text1()->setPlainText("changed");
              f.close();
          },
@@ -66,7 +66,7 @@ TEST_F(PreviewFixture, ClickingARowEditsItInEditLine) {
         std::string rowAfter;
         QString selectedOnOpen;
         whileShown([&] {
-            Form4& edit = form.form4();
+            EditStatementDialog& edit = form.editStatement();
             inNextModal(
                 [&] {
                     EXPECT_TRUE(edit.isVisible());
@@ -146,7 +146,7 @@ TEST_F(PreviewFixture, FindAndReplaceChangesTheFirstOccurrenceInEveryRow) {
         std::vector<std::string> after;
         bool replaceWindowOpen = true;
         whileShown([&] {
-            Form3& find = form.form3();
+            FindReplaceDialog& find = form.findReplace();
             inNextModal(
                 [&] {
                     EXPECT_EQ(find.windowTitle(), "Find and Replace - Varrowmere");
@@ -171,7 +171,7 @@ TEST_F(PreviewFixture, FindAndReplaceCancelledOrOnAnEmptyListChangesNothing) {
     fill({Create});
     std::string after;
     whileShown([&] {
-        Form3& find = form.form3();
+        FindReplaceDialog& find = form.findReplace();
         inNextModal(
             [&] {
                 find.text1()->setText("VARCHAR");
@@ -185,7 +185,7 @@ TEST_F(PreviewFixture, FindAndReplaceCancelledOrOnAnEmptyListChangesNothing) {
 
     bool stayedOpen = false;
     whileShown([&] {
-        Form3& find = form.form3();
+        FindReplaceDialog& find = form.findReplace();
         inNextModal(
             [&] {
                 find.text1()->setText("VARCHAR");
@@ -207,11 +207,9 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
     state.datatypes.append("Orders");
     state.datatypes.setSubItem(2, 1, "Scan"); // a binary field: not transferred
     fill({Create});
-    state.SQLFormOK = false;
-    state.SQLFormCancel = true;
     auto look = [&] {
         QStringList seen;
-        Form5& types = form.form5();
+        TypeMappingDialog& types = form.typeMapping();
         inNextModal(
             [&] {
                 const QAbstractItemModel* model = types.listView()->model();
@@ -244,6 +242,5 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
         EXPECT_EQ(look(), expected); // closing the window kept the rows
         EXPECT_EQ(form.statements().count(), 1);
     });
-    EXPECT_FALSE(state.SQLFormOK);
-    EXPECT_TRUE(state.SQLFormCancel);
+    EXPECT_EQ(form.decision(), PreviewDecision::Stop);
 }

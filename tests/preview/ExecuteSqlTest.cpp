@@ -5,8 +5,8 @@
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 #include "platform/office/TempFolder.h"
-#include "preview/Form3.h"
-#include "preview/Form4.h"
+#include "preview/EditStatementDialog.h"
+#include "preview/FindReplaceDialog.h"
 #include "preview/StatementListModel.h"
 #include "preview/StatementListView.h"
 #include "preview/WindowPointer.h"
@@ -28,15 +28,11 @@ class ExecuteSqlTest : public PreviewFixture {
     std::string path = scratch.path() + "/Preview.odb";
     std::unique_ptr<BaseDocument> document = office.createDocument(path);
 
-    void SetUp() override {
-        state.oSQL = &document->statement();
-        state.SQLFormOK = false;
-        state.SQLFormCancel = true;
-    }
+    void SetUp() override { runner.target = &document->statement(); }
 
     std::vector<TextRow> finishAndQuery(const std::string& sql) {
         document->finish();
-        state.oSQL = nullptr;
+        runner.target = nullptr;
         return OdbDatabase::open(path).query(sql);
     }
 
@@ -45,8 +41,8 @@ class ExecuteSqlTest : public PreviewFixture {
         form.listView()->selectRow(row);
         inNextModal(
             [&] {
-                form.form4().text1()->setPlainText(QString::fromStdString(text));
-                form.form4().pushButton2()->click();
+                form.editStatement().text1()->setPlainText(QString::fromStdString(text));
+                form.editStatement().pushButton2()->click();
             },
             [&] { form.ListView1_Click(); });
     }
@@ -83,22 +79,20 @@ TEST_F(ExecuteSqlTest, ARejectedStatementIsMendedInEditLineAndTheRunStartsAgainA
         EXPECT_TRUE(form.errorTextValue().contains("Value too long"))
             << form.errorTextValue().toStdString();
         EXPECT_EQ(form.errorText()->toPlainText(), form.errorTextValue());
-        EXPECT_FALSE(state.SQLFormOK);
-        EXPECT_TRUE(state.SQLFormCancel);
+        EXPECT_EQ(form.decision(), PreviewDecision::Stop);
 
         editRow(2, "INSERT INTO \"T\" VALUES (1, 'short')");
         // The table made by the first run is there already: row 1 is now the one rejected.
         form.pushButton(1)->click();
         EXPECT_EQ(form.ErrorLine, 1);
         EXPECT_TRUE(form.errorTextValue().contains("already exists"));
-        EXPECT_TRUE(state.SQLFormCancel);
+        EXPECT_EQ(form.decision(), PreviewDecision::Stop);
 
         editRow(1, "CREATE TABLE \"U\" (\"X\" INTEGER)");
         form.pushButton(1)->click(); // every row runs: the window closes
     });
     EXPECT_FALSE(open);
-    EXPECT_TRUE(state.SQLFormOK);
-    EXPECT_FALSE(state.SQLFormCancel);
+    EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
     EXPECT_EQ(state.statements.count(), 0);
     ASSERT_EQ(atMessages.size(), 2u);
     for (const AtMessage& at : atMessages) {
@@ -121,10 +115,10 @@ TEST_F(ExecuteSqlTest, ARunShowsItsProgressAndHoldsOffLeavingRerunsAndEditsUntil
     bool editorOpened = false;
     QTimer meddler;
     QObject::connect(&meddler, &QTimer::timeout, [&] {
-        if (form.form3().isVisible() || form.form4().isVisible()) {
+        if (form.findReplace().isVisible() || form.editStatement().isVisible()) {
             editorOpened = true;
-            form.form3().close();
-            form.form4().close();
+            form.findReplace().close();
+            form.editStatement().close();
         }
         if (!form.running()) return;
         // A turn may fire the timer more than once; what matters is what each row shows.
@@ -153,8 +147,7 @@ TEST_F(ExecuteSqlTest, ARunShowsItsProgressAndHoldsOffLeavingRerunsAndEditsUntil
               "60 Please wait.. Processing row: 3 of 5 11 | "
               "80 Please wait.. Processing row: 4 of 5 11");
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(state.SQLFormOK);
-    EXPECT_FALSE(state.SQLFormCancel);
+    EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
     EXPECT_EQ(finishAndQuery("SELECT COUNT(*) FROM \"P\""), std::vector<TextRow>{row({"4"})});
 }
 
@@ -165,13 +158,12 @@ TEST_F(ExecuteSqlTest, FailuresOtherThanRejectedStatementsAreReportedAndTheRunGo
     EXPECT_FALSE(open);
     ASSERT_EQ(reports.reports.size(), 2u);
     for (const auto& report : reports.reports) {
-        EXPECT_EQ(report.location, "in Tovelkin2021/08/31.Form2.PushButton1_Click ");
+        EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.PushButton1_Click ");
         EXPECT_EQ(report.line, 112);
         EXPECT_NE(report.description.find("has been finished"), std::string::npos);
     }
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(state.SQLFormOK);
-    EXPECT_FALSE(state.SQLFormCancel);
+    EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
 }
 
 TEST_F(ExecuteSqlTest, TheWordSqlExceptionIsFoundInAnyLetterCase) {
@@ -179,12 +171,12 @@ TEST_F(ExecuteSqlTest, TheWordSqlExceptionIsFoundInAnyLetterCase) {
     TempFolder other{"varrowmere-preview-test"};
     auto named = office.createDocument(other.path() + "/sqlexception.odb");
     named->finish();
-    state.oSQL = &named->statement();
+    runner.target = &named->statement();
     fill({"CREATE TABLE \"Q\" (\"ID\" INTEGER)"});
     const bool open = whileShown([&] { form.pushButton(1)->click(); });
     EXPECT_TRUE(open);
     EXPECT_EQ(dialogs.texts(), QStringList{"Error found."});
     EXPECT_EQ(form.ErrorLine, 1);
     EXPECT_TRUE(reports.reports.empty());
-    EXPECT_FALSE(state.SQLFormOK);
+    EXPECT_EQ(form.decision(), PreviewDecision::Stop);
 }

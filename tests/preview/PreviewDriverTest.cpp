@@ -21,7 +21,7 @@ const fs::path Fixtures = VARROWMERE_FIXTURES_DIR;
 class PreviewDriverTest : public ::testing::Test {
   protected:
     TempFolder out{"varrowmere-preview-driver"};
-    WorkState state;
+    PreviewSession state;
     PreviewHost host{state};
 
     void SetUp() override {
@@ -37,7 +37,7 @@ class PreviewDriverTest : public ::testing::Test {
         ConversionDriver driver(state,
                                 {[] { return std::make_unique<MdbSourceProvider>(); },
                                  [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
-        driver.PushButton7_Click(host);
+        driver.run(host);
         EXPECT_TRUE(host.leaveBy.empty()) << "the preview was shown less often than scripted";
         for (const std::string& report : host.reports)
             ADD_FAILURE() << report;
@@ -84,7 +84,7 @@ TEST_F(PreviewDriverTest, PerTableSkippedTableIsNeitherCreatedNorFilled) {
 
 // Three files: the first run, the second left without running; the third is never read.
 TEST_F(PreviewDriverTest, PerFileLeavingWithoutRunningEndsTheRun) {
-    const std::pair<const char*, std::function<void(Form2&)>> ways[] = {
+    const std::pair<const char*, std::function<void(SqlPreviewDialog&)>> ways[] = {
         {"close box", PreviewHost::closeBox},
         {"Back", PreviewHost::back},
         {"Skip Table", PreviewHost::skip},
@@ -114,12 +114,12 @@ TEST_F(PreviewDriverTest, PerFileLeavingWithoutRunningEndsTheRun) {
 // A file without user tables: the preview shows no rows and Execute SQL has nothing to run,
 // so leaving the window ends the run.
 TEST_F(PreviewDriverTest, PerFileEmptySourceHasNothingToRun) {
-    host.leaveBy = {[](Form2& f) {
+    host.leaveBy = {[](SqlPreviewDialog& f) {
         PreviewHost::execute(f);
         PreviewHost::back(f);
     }};
     run({"v2000-empty.mdb", "v2000-numeric.mdb"});
     EXPECT_EQ(host.dialogs.texts(), QStringList{"No SQL to run."});
-    EXPECT_FALSE(state.SQLFormOK);
+    EXPECT_NE(host.form.decision(), PreviewDecision::RunAll);
     EXPECT_FALSE(fs::exists(written("v2000-numeric.odb")));
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A Form2 over its own work state, with scripted answers, and a way to act while it is shown.
+// A SqlPreviewDialog over its own work state, with scripted answers, and a way to act while it is
+// shown.
 
 #include "RecordedReports.h"
-#include "convert/WorkState.h"
-#include "preview/Form2.h"
+#include "convert/BaseDocument.h"
+#include "convert/PreviewSession.h"
+#include "preview/SqlPreviewDialog.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTimer>
@@ -14,12 +16,26 @@
 
 namespace varrowmere::test {
 
+// Runs listed statements in a document's database, as the conversion driver does for the
+// preview window.
+struct ListRunner : StatementRunner {
+    explicit ListRunner(PreviewSession& s) : session(s) {}
+    void execute(int i) override {
+        if (!target) throw DocumentError("No document is open.");
+        target->execute(session.statements.text(i));
+        session.statements.setExecuted(i, true);
+    }
+    PreviewSession& session;
+    Statement* target = nullptr;
+};
+
 class PreviewFixture : public ::testing::Test {
   protected:
-    WorkState state;
+    PreviewSession state;
     ScriptedDialogs dialogs;
     RecordedReports reports;
-    Form2 form{state, dialogs, reports.reporter(), nullptr};
+    SqlPreviewDialog form{state, dialogs, reports.reporter(), nullptr};
+    ListRunner runner{state};
 
     void fill(std::initializer_list<std::string> rows) {
         for (const std::string& row : rows)
@@ -36,7 +52,7 @@ class PreviewFixture : public ::testing::Test {
             open = form.isVisible();
             if (open) form.PushButton5_Click();
         });
-        form.showModal();
+        form.showModal(runner);
         return open;
     }
 

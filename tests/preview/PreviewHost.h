@@ -3,8 +3,8 @@
 // way of leaving from a script, acts it out in the window and records what the window showed.
 
 #include "convert/ConversionHost.h"
-#include "convert/WorkState.h"
-#include "preview/Form2.h"
+#include "convert/PreviewSession.h"
+#include "preview/SqlPreviewDialog.h"
 #include "preview/StatementListModel.h"
 #include "support/ScriptedDialogs.h"
 
@@ -20,7 +20,7 @@ namespace varrowmere::test {
 
 class PreviewHost : public ConversionHost {
   public:
-    explicit PreviewHost(WorkState& state)
+    explicit PreviewHost(PreviewSession& state)
         : form(
               state, dialogs,
               [this](const std::string& d, const std::string& l, int n) { reportError(d, l, n); },
@@ -29,10 +29,10 @@ class PreviewHost : public ConversionHost {
     std::vector<std::string> files;
     ConversionOptions opts;
     ScriptedDialogs dialogs;
-    Form2 form;
+    SqlPreviewDialog form;
 
     // One entry per showing of the preview, taken from the front.
-    std::deque<std::function<void(Form2&)>> leaveBy;
+    std::deque<std::function<void(SqlPreviewDialog&)>> leaveBy;
     // The first row of the statement list at each showing.
     std::vector<std::string> firstRows;
     std::vector<std::string> messages;
@@ -46,12 +46,16 @@ class PreviewHost : public ConversionHost {
     void setBusy(bool) override {}
     void processEvents() override {}
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    void reportError(const std::string& description, const std::string& location,
-                     int line) override {
+    void reportError(const Fault& fault) override {
+        reportError(fault.cause, fault.location, fault.line);
+    }
+    void reportError(const std::string& description, const std::string& location, int line) {
         reports.push_back(location + "at line " + std::to_string(line) + ": " + description);
     }
-    void showPreview() override {
-        std::function<void(Form2&)> leave = [](Form2& f) { f.pushButton(5)->click(); };
+    PreviewDecision showPreview(StatementRunner& runner) override {
+        std::function<void(SqlPreviewDialog&)> leave = [](SqlPreviewDialog& f) {
+            f.pushButton(5)->click();
+        };
         if (leaveBy.empty())
             ADD_FAILURE() << "the preview was shown more often than scripted";
         else
@@ -65,13 +69,13 @@ class PreviewHost : public ConversionHost {
                 form.pushButton(5)->click();
             }
         });
-        form.showModal();
+        return form.showModal(runner);
     }
 
-    static void execute(Form2& f) { f.pushButton(1)->click(); }
-    static void skip(Form2& f) { f.pushButton(9)->click(); }
-    static void back(Form2& f) { f.pushButton(5)->click(); }
-    static void closeBox(Form2& f) { f.close(); }
+    static void execute(SqlPreviewDialog& f) { f.pushButton(1)->click(); }
+    static void skip(SqlPreviewDialog& f) { f.pushButton(9)->click(); }
+    static void back(SqlPreviewDialog& f) { f.pushButton(5)->click(); }
+    static void closeBox(SqlPreviewDialog& f) { f.close(); }
 };
 
 } // namespace varrowmere::test

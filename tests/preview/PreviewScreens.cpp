@@ -8,11 +8,11 @@
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/TempFolder.h"
-#include "preview/Form3.h"
-#include "preview/Form4.h"
-#include "preview/Form5.h"
+#include "preview/EditStatementDialog.h"
+#include "preview/FindReplaceDialog.h"
 #include "preview/StatementListModel.h"
 #include "preview/StatementListView.h"
+#include "preview/TypeMappingDialog.h"
 
 #include <QLineEdit>
 #include <QPixmap>
@@ -47,45 +47,46 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
     const std::filesystem::path fixtures = VARROWMERE_FIXTURES_DIR;
     if (!std::filesystem::is_directory(fixtures / "access")) GTEST_SKIP() << "no fixtures";
     TempFolder out{"varrowmere-screens"};
-    WorkState state;
+    PreviewSession state;
     PreviewHost host(state);
     host.files = {(fixtures / "access" / "v2003-types.mdb").string()};
     host.opts.outputFolder = out.path() + "/";
     host.opts.preview = true;
     host.opts.previewPerFile = false;
     host.opts.previewPerTable = true;
-    host.leaveBy = {[](Form2& form) {
+    host.leaveBy = {[](SqlPreviewDialog& form) {
         form.statements().setChecked(2, true);
-        save(&form, "form2-opened");
+        save(&form, "previewDialog-opened");
         inNextModal(
             [&] {
-                save(&form.form5(), "form5-datatypes");
-                form.form5().PushButton5_Click();
+                save(&form.typeMapping(), "typeMapping-datatypes");
+                form.typeMapping().PushButton5_Click();
             },
             [&] { form.PushButton7_Click(); });
         inNextModal(
             [&] {
-                form.form3().text1()->setText("VARCHAR");
-                form.form3().text2()->setText("LONGVARCHAR");
-                save(&form.form3(), "form3-find-replace");
-                form.form3().PushButton1_Click();
+                form.findReplace().text1()->setText("VARCHAR");
+                form.findReplace().text2()->setText("LONGVARCHAR");
+                save(&form.findReplace(), "findReplace-find-replace");
+                form.findReplace().PushButton1_Click();
             },
             [&] { form.PushButton3_Click(); });
         form.listView()->selectRow(2);
         inNextModal(
             [&] {
-                save(&form.form4(), "form4-edit-line");
-                form.form4().text1()->setPlainText("INSERT INTO \"Table1\" VALUES (no such value)");
-                form.form4().PushButton2_Click();
+                save(&form.editStatement(), "editStatement-edit-line");
+                form.editStatement().text1()->setPlainText(
+                    "INSERT INTO \"Table1\" VALUES (no such value)");
+                form.editStatement().PushButton2_Click();
             },
             [&] { form.ListView1_Click(); });
         form.PushButton1_Click();
-        save(&form, "form2-error");
+        save(&form, "previewDialog-error");
         form.PushButton5_Click();
     }};
     ConversionDriver driver(state,
                             {[] { return std::make_unique<MdbSourceProvider>(); },
                              [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
-    driver.PushButton7_Click(host);
+    driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
 }

@@ -20,58 +20,58 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3) {
     Field& f = c.field;
     switch (column.col_type) {
     case MDB_BOOL:
-        f.type = AdoType::Boolean, f.definedSize = 2;
+        f.type = FieldType::Boolean, f.definedSize = 2;
         break;
     case MDB_BYTE:
-        f.type = AdoType::UnsignedTinyInt, f.definedSize = 1;
+        f.type = FieldType::Byte, f.definedSize = 1;
         break;
     case MDB_INT:
-        f.type = AdoType::SmallInt, f.definedSize = 2;
+        f.type = FieldType::Integer, f.definedSize = 2;
         break;
     case MDB_LONGINT:
-        f.type = AdoType::Integer, f.definedSize = 4;
+        f.type = FieldType::LongInteger, f.definedSize = 4;
         break;
     case MDB_MONEY:
-        f.type = AdoType::Currency, f.definedSize = 8;
+        f.type = FieldType::Currency, f.definedSize = 8;
         break;
     case MDB_FLOAT:
-        f.type = AdoType::Single, f.definedSize = 4;
+        f.type = FieldType::Single, f.definedSize = 4;
         break;
     case MDB_DOUBLE:
-        f.type = AdoType::Double, f.definedSize = 8;
+        f.type = FieldType::Double, f.definedSize = 8;
         break;
     case MDB_DATETIME:
-        f.type = AdoType::Date, f.definedSize = 8;
+        f.type = FieldType::DateTime, f.definedSize = 8;
         break;
     case JetBigInt:
-        f.type = AdoType::BigInt, f.definedSize = 8;
+        f.type = FieldType::LargeNumber, f.definedSize = 8;
         break;
     case MDB_REPID:
-        f.type = AdoType::Guid, f.definedSize = 16;
+        f.type = FieldType::ReplicationId, f.definedSize = 16;
         break;
     case MDB_NUMERIC:
-        f.type = AdoType::Numeric, f.definedSize = 16;
+        f.type = FieldType::Decimal, f.definedSize = 16;
         // The column descriptor holds the precision first, then the scale; libmdb reads
         // them into its fields the other way round.
         f.precision = column.col_scale, f.scale = column.col_prec;
         break;
     case MDB_TEXT:
         // Jet 4 stores two bytes per character whether or not the text is compressed.
-        f.type = c.place.fixed ? AdoType::WChar : AdoType::VarWChar;
+        f.type = c.place.fixed ? FieldType::FixedText : FieldType::Text;
         f.definedSize = jet3 ? column.col_size : column.col_size / 2;
         break;
     case MDB_MEMO:
-        f.type = AdoType::LongVarWChar, f.definedSize = MemoDefinedSize;
+        f.type = FieldType::Memo, f.definedSize = MemoDefinedSize;
         break;
     case MDB_BINARY:
-        f.type = c.place.fixed ? AdoType::Binary : AdoType::VarBinary;
+        f.type = c.place.fixed ? FieldType::FixedBinary : FieldType::Binary;
         f.definedSize = column.col_size;
         break;
     case MDB_OLE:
-        f.type = AdoType::LongVarBinary, f.definedSize = OleDefinedSize;
+        f.type = FieldType::OleObject, f.definedSize = OleDefinedSize;
         break;
     default: // complex columns and anything unknown: not transferable
-        f.type = AdoType::LongVarBinary, f.definedSize = column.col_size;
+        f.type = FieldType::OleObject, f.definedSize = column.col_size;
         break;
     }
     return c;

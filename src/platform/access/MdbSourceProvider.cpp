@@ -7,8 +7,7 @@
 
 namespace varrowmere {
 
-std::unique_ptr<SourceDatabase> MdbSourceProvider::open(const std::string& connectionString) {
-    const std::string path = dataSourceOf(connectionString);
+std::unique_ptr<SourceDatabase> MdbSourceProvider::open(const std::string& path) {
     AccessFileCheck::inspect(path);
     MdbHandlePtr mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!mdb) throw SourceError("Unrecognized database format '" + path + "'.");

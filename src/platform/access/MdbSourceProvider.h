@@ -1,7 +1,6 @@
 #pragma once
 // Opens Access files (.mdb, .accdb) with mdbtools' libmdb, after checking that the file is one
-// libmdb may read: a database with a password is refused as the Jet provider refuses it when
-// given an empty password.
+// libmdb may read: a database with a password is refused.
 
 #include "convert/SourceDatabase.h"
 
@@ -9,7 +8,7 @@ namespace varrowmere {
 
 class MdbSourceProvider : public SourceProvider {
   public:
-    std::unique_ptr<SourceDatabase> open(const std::string& connectionString) override;
+    std::unique_ptr<SourceDatabase> open(const std::string& path) override;
 };
 
 } // namespace varrowmere

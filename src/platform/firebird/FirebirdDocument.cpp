@@ -30,7 +30,7 @@ void writeFirebirdPackage(const std::string& outputPath, const std::string& back
     OdbPackage::write(outputPath, OdbXml::content(OdbXml::firebirdConnection), entries);
 }
 
-void FirebirdStatement::Execute(const std::string& sql) {
+void FirebirdStatement::execute(const std::string& sql) {
     if (!database_) {
         throw DocumentError("The document " + outputPath_ +
                             " has been finished: no more statements can run in it");

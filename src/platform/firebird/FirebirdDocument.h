@@ -17,7 +17,7 @@ class FirebirdDatabase;
 class FirebirdStatement : public Statement {
   public:
     explicit FirebirdStatement(std::string outputPath) : outputPath_(std::move(outputPath)) {}
-    void Execute(const std::string& sql) override;
+    void execute(const std::string& sql) override;
     // The database statements run in; nullptr once the document is finished.
     void attach(FirebirdDatabase* database) { database_ = database; }
 

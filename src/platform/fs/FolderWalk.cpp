@@ -47,7 +47,7 @@ void removeFirst(std::vector<std::string>& list, const std::string& text) {
 
 } // namespace
 
-std::vector<std::string> FolderWalk::GetFiles(const std::string& folder,
+std::vector<std::string> FolderWalk::getFiles(const std::string& folder,
                                               const std::string& pattern) {
     std::vector<std::string> kept;
     std::vector<std::string> names;
@@ -58,7 +58,7 @@ std::vector<std::string> FolderWalk::GetFiles(const std::string& folder,
     }
     for (const std::string& name : names) {
         if (pattern != "*.*" && ::fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
-        if (FileCanBeOpened(joinPath(folder, name))) kept.push_back(name);
+        if (fileCanBeOpened(joinPath(folder, name))) kept.push_back(name);
     }
     return kept;
 }
@@ -67,9 +67,9 @@ std::vector<std::string> FolderWalk::subfolderNames(const std::string& folder) {
     std::vector<std::string> result;
     for (const std::string& name : namesIn(folder)) {
         processEvents();
-        if (name.size() >= 260 || HasUnusableChars(name) || name.find('?') != std::string::npos)
+        if (name.size() >= 260 || hasUnusableChars(name) || name.find('?') != std::string::npos)
             continue;
-        if (IsFolder(joinPath(withoutAddedSeparator(folder), name))) result.push_back(name);
+        if (isFolder(joinPath(withoutAddedSeparator(folder), name))) result.push_back(name);
     }
     return result;
 }
@@ -101,7 +101,7 @@ void FolderWalk::GetSubDirectories2016(std::vector<std::string>& folders, bool r
                 done = true;
             }
         };
-        run(102, [&] { done = !IsFolder(entry); });
+        run(102, [&] { done = !isFolder(entry); });
         run(104, [&] { done = entry.size() >= PATH_MAX; });
         struct stat st {};
         run(106, [&] {
@@ -127,7 +127,7 @@ void FolderWalk::GetSubDirectories2016(std::vector<std::string>& folders, bool r
     });
     for (const std::string& folder : found) {
         trap.step(114, [&] {
-            if (!IsFolder(folder)) return;
+            if (!isFolder(folder)) return;
             processEvents();
             folders.push_back(folder);
         });

@@ -27,7 +27,7 @@ class FolderWalk {
     // Names (without folder) of the openable files directly in `folder` matching `pattern`
     // ("*.*" is every file), hidden ones included, sorted by name. Empty when the folder cannot
     // be listed.
-    static std::vector<std::string> GetFiles(const std::string& folder, const std::string& pattern);
+    static std::vector<std::string> getFiles(const std::string& folder, const std::string& pattern);
 
   private:
     void processEvents() {

@@ -8,12 +8,12 @@
 
 namespace varrowmere::fs {
 
-bool PathExists(const std::string& path) {
+bool pathExists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-bool FileCanBeOpened(const std::string& path) {
+bool fileCanBeOpened(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -47,7 +47,7 @@ size_t utf8SequenceLength(std::string_view text, size_t i) {
 
 } // namespace
 
-bool HasUnusableChars(std::string_view name) {
+bool hasUnusableChars(std::string_view name) {
     for (size_t i = 0; i < name.size();) {
         const size_t length = utf8SequenceLength(name, i);
         if (length == 0) return true;

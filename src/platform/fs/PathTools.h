@@ -34,15 +34,15 @@ inline constexpr int ReparsePoint = 1024;
 } // namespace Attr
 
 // NormalisePath and IsFolder (symbolic links followed, never fails) come from the engine.
-using varrowmere::IsFolder;
-using varrowmere::NormalisePath;
+using varrowmere::isFolder;
+using varrowmere::normalisePath;
 // True when the file system reports a modification time for the path. Never fails.
-bool PathExists(const std::string& path);
+bool pathExists(const std::string& path);
 // A regular file that open(O_RDONLY) accepts.
-bool FileCanBeOpened(const std::string& path);
+bool fileCanBeOpened(const std::string& path);
 // True when a byte of the name's UTF-8 form is below 32, is "?", or lies from 127 to 159;
 // invalid UTF-8 counts as unusable.
-bool HasUnusableChars(std::string_view name);
+bool hasUnusableChars(std::string_view name);
 // Windows-style attribute value of a path: Directory, Hidden, ReadOnly, ReparsePoint, and Archive
 // for every file that is not a folder. Throws FsError when the path cannot be examined.
 int attributesOf(const std::string& path);

@@ -4,7 +4,7 @@
 
 namespace varrowmere {
 
-void HsqldbStatement::Execute(const std::string& sql) {
+void HsqldbStatement::execute(const std::string& sql) {
     if (!connection_) {
         throw DocumentError("The document " + outputPath_ +
                             " has been finished: no more statements can run in it");

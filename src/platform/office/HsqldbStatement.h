@@ -1,5 +1,5 @@
 #pragma once
-// The statement object of a document (`oSQL`): runs each text in the document's database.
+// The statement object of a document: runs each text in the document's database.
 
 #include "convert/BaseDocument.h"
 
@@ -13,7 +13,7 @@ class HsqldbStatement : public Statement {
   public:
     explicit HsqldbStatement(std::string outputPath) : outputPath_(std::move(outputPath)) {}
 
-    void Execute(const std::string& sql) override;
+    void execute(const std::string& sql) override;
 
     // The connection statements run on; nullptr once the document is finished.
     void attach(JdbcConnection* connection) { connection_ = connection; }

@@ -14,13 +14,13 @@ QString settingKey(const QString& key) {
 
 } // namespace
 
-QString SettingsStore::ReadSetting(const QString& key, const QString& defaultValue) const {
+QString SettingsStore::readSetting(const QString& key, const QString& defaultValue) const {
     const QSettings settings(Organisation, Application);
     const QVariant value = settings.value(settingKey(key));
     return value.isValid() ? value.toString() : defaultValue;
 }
 
-void SettingsStore::WriteSetting(const QString& key, const QString& value) {
+void SettingsStore::writeSetting(const QString& key, const QString& value) {
     QSettings settings(Organisation, Application);
     settings.setValue(settingKey(key), value);
     settings.sync();

@@ -20,8 +20,8 @@ class SettingsStore {
     static constexpr const char* Group = "Varrowmere";
 
     // The stored text, or `defaultValue` when the key does not exist.
-    QString ReadSetting(const QString& key, const QString& defaultValue) const;
-    void WriteSetting(const QString& key, const QString& value);
+    QString readSetting(const QString& key, const QString& defaultValue) const;
+    void writeSetting(const QString& key, const QString& value);
 
     // "12" -> 12, " 1.6 " -> 2 (rounded half to even); anything else throws SettingError.
     static int toWholeNumber(const QString& text);

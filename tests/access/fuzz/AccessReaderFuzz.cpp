@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         varrowmere::MdbSourceProvider provider;
-        auto db = provider.open(varrowmere::connectionStringFor(scratchPath()));
+        auto db = provider.open(scratchPath());
         for (const auto& table : db->tables()) {
             if (table.type == "VIEW" || table.type == "LINK") continue;
             try {

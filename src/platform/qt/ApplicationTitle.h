@@ -5,8 +5,8 @@
 
 namespace varrowmere {
 
-const QString& ApplicationTitle();
+const QString& applicationTitle();
 // Shortens the product title (cut before its last blank until it is at most 40 characters).
-void SetApplicationTitle();
+void setApplicationTitle();
 
 } // namespace varrowmere

@@ -5,7 +5,7 @@
 #include "convert/ConversionDriver.h"
 #include "convert/ConversionHost.h"
 #include "convert/ErrorTrap.h"
-#include "convert/WorkState.h"
+#include "convert/PreviewSession.h"
 #include "filelist/FileListView.h"
 #include "filelist/OutputOptions.h"
 #include "platform/qt/Dialogs.h"
@@ -26,7 +26,7 @@ namespace fs {
 class FolderWalk;
 }
 
-class Form1 : public QWidget, public ConversionHost {
+class MainWindow : public QWidget, public ConversionHost {
   public:
     struct Environment {
         QString applicationFolder; // holds the program, no final "/"
@@ -34,31 +34,32 @@ class Form1 : public QWidget, public ConversionHost {
         static Environment standard();
     };
 
-    Form1(WorkState& state, Dialogs& dialogs, ConversionEngine engine, Environment environment,
-          QWidget* parent = nullptr);
-    ~Form1() override;
+    MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine engine,
+               Environment environment, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence; runs before the window is first shown.
-    void Form_Load();
-    // Shows the SQL Preview window modally; set by the program once that window exists.
-    void setPreviewWindow(std::function<void()> show) { showPreview_ = std::move(show); }
+    void restoreSettings();
+    // Shows the SQL Preview window modally and returns how it was left; set by the program.
+    using PreviewWindow = std::function<PreviewDecision(StatementRunner&)>;
+    void setPreviewWindow(PreviewWindow show) { showPreview_ = std::move(show); }
 
-    FileListView* ListView1;
-    QPushButton* PushButton1;
-    QPushButton* PushButton5;
-    QPushButton* PushButton6;
-    QPushButton* PushButton7;
-    QPushButton* PushButton9;
-    QPushButton* PushButton10;
-    QProgressBar* ProgressBar1;
-    std::unique_ptr<OutputOptions> outputOptions; // Frame2, Frame3 and their controls
+    FileListView* fileList;
+    QPushButton* addFilesButton;
+    QPushButton* helpButton;
+    QPushButton* addFolderButton;
+    QPushButton* startButton;
+    QPushButton* clearListButton;
+    QPushButton* samplesButton;
+    QProgressBar* progressBar;
+    std::unique_ptr<OutputOptions> outputOptions; // previewGroup, saveGroup and their controls
 
-    void PushButton1_Click();
-    void PushButton5_Click();
-    void PushButton6_Click();
-    void PushButton7_Click();
-    void PushButton9_Click();
-    void PushButton10_Click();
+    void onAddFiles();
+    void onHelp();
+    void onAddFolder();
+    void onStart();
+    void onClearList();
+    void onLoadSamples();
     void dropNames(const QStringList& names);
 
     // Pointer codes 0, 11, 99 (see Appearance.h).
@@ -81,9 +82,8 @@ class Form1 : public QWidget, public ConversionHost {
     void setBusy(bool busy) override;
     void processEvents() override;
     void showMessage(const std::string& text) override;
-    void reportError(const std::string& description, const std::string& location,
-                     int line) override;
-    void showPreview() override;
+    void reportError(const Fault& fault) override;
+    PreviewDecision showPreview(StatementRunner& runner) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,12 +97,12 @@ class Form1 : public QWidget, public ConversionHost {
     void guarded(const std::function<void()>& handler);
     fs::FolderWalk folderWalk();
 
-    WorkState& state_;
+    PreviewSession& state_;
     Dialogs& dialogs_;
     SettingsStore settings_;
     Environment environment_;
     ConversionDriver driver_;
-    std::function<void()> showPreview_;
+    PreviewWindow showPreview_;
     std::optional<QCursor> handPointer_;
     int mousePointer_ = 0;
     bool closing_ = false;

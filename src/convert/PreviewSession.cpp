@@ -1,4 +1,4 @@
-#include "WorkState.h"
+#include "PreviewSession.h"
 
 #include <stdexcept>
 
@@ -12,6 +12,13 @@ StatementList::Item& StatementList::at(int i) {
 
 const StatementList::Item& StatementList::at(int i) const {
     return const_cast<StatementList*>(this)->at(i);
+}
+
+int StatementList::firstPending() const {
+    int i = 1;
+    while (i <= count() && items_[static_cast<size_t>(i - 1)].executed)
+        ++i;
+    return i;
 }
 
 const DatatypeRow& DatatypeList::row(int i) const {

@@ -1,4 +1,4 @@
-#include "convert/WorkState.h"
+#include "convert/PreviewSession.h"
 
 #include <gtest/gtest.h>
 

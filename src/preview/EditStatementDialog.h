@@ -14,10 +14,10 @@ namespace varrowmere {
 
 class StatementListModel;
 
-class Form4 : public QDialog {
+class EditStatementDialog : public QDialog {
     Q_OBJECT
   public:
-    Form4(StatementListModel& list, ErrorReporter report, QWidget* owner);
+    EditStatementDialog(StatementListModel& list, ErrorReporter report, QWidget* owner);
 
     // The row being edited, numbered from 1. Kept after the window closes.
     int ListLine = 0;

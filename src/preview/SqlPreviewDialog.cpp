@@ -1,15 +1,15 @@
-#include "Form2.h"
+#include "SqlPreviewDialog.h"
 
 #include "Clipboard.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Form5.h"
+#include "EditStatementDialog.h"
+#include "FindReplaceDialog.h"
 #include "MailLink.h"
 #include "StatementListModel.h"
 #include "StatementListView.h"
+#include "TypeMappingDialog.h"
 #include "WindowLook.h"
 #include "convert/BaseDocument.h"
-#include "convert/WorkState.h"
+#include "convert/PreviewSession.h"
 #include "platform/qt/Dialogs.h"
 
 #include <QCoreApplication>
@@ -69,18 +69,19 @@ QString trimSpaces(const QString& text) {
 
 } // namespace
 
-Form2::Form2(WorkState& state, Dialogs& dialogs, ErrorReporter report, QWidget* owner)
+SqlPreviewDialog::SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, ErrorReporter report,
+                                   QWidget* owner)
     : QDialog(owner), state_(state), dialogs_(dialogs), report_(std::move(report)),
       pointer_(new WindowPointer(this)), model_(new StatementListModel(state.statements, this)) {
     buildControls();
-    form3_ = std::make_unique<Form3>(*model_, dialogs_, report_, this);
-    form4_ = std::make_unique<Form4>(*model_, report_, this);
-    form5_ = std::make_unique<Form5>(state_.datatypes, report_, this);
+    findReplace_ = std::make_unique<FindReplaceDialog>(*model_, dialogs_, report_, this);
+    editStatement_ = std::make_unique<EditStatementDialog>(*model_, report_, this);
+    typeMapping_ = std::make_unique<TypeMappingDialog>(state_.datatypes, report_, this);
 }
 
-Form2::~Form2() = default;
+SqlPreviewDialog::~SqlPreviewDialog() = default;
 
-void Form2::buildControls() {
+void SqlPreviewDialog::buildControls() {
     setModal(true);
     setFixedSize(twipsToPixels(8040), twipsToPixels(8430));
     for (const ButtonPlace& place : ButtonPlaces) {
@@ -116,22 +117,27 @@ void Form2::buildControls() {
     pointer_->showDefaultOver(frame2_);
     pointer_->showDefaultOver(listView1_->viewport());
 
-    void (Form2::*handlers[9])() = {
-        &Form2::PushButton1_Click, &Form2::PushButton2_Click, &Form2::PushButton3_Click,
-        &Form2::PushButton4_Click, &Form2::PushButton5_Click, &Form2::PushButton6_Click,
-        &Form2::PushButton7_Click, &Form2::PushButton8_Click, &Form2::PushButton9_Click};
+    void (SqlPreviewDialog::*handlers[9])() = {
+        &SqlPreviewDialog::PushButton1_Click, &SqlPreviewDialog::PushButton2_Click,
+        &SqlPreviewDialog::PushButton3_Click, &SqlPreviewDialog::PushButton4_Click,
+        &SqlPreviewDialog::PushButton5_Click, &SqlPreviewDialog::PushButton6_Click,
+        &SqlPreviewDialog::PushButton7_Click, &SqlPreviewDialog::PushButton8_Click,
+        &SqlPreviewDialog::PushButton9_Click};
     for (int i = 0; i < 9; ++i)
         connect(buttons_[i], &QPushButton::clicked, this,
                 [this, h = handlers[i]] { (this->*h)(); });
     connect(listView1_, &StatementListView::rowClicked, this, [this] { ListView1_Click(); });
 }
 
-QPushButton* Form2::pushButton(int number) const {
-    if (number < 1 || number > 9) throw std::out_of_range("Form2 has PushButton1 to PushButton9");
+QPushButton* SqlPreviewDialog::pushButton(int number) const {
+    if (number < 1 || number > 9)
+        throw std::out_of_range("SqlPreviewDialog has PushButton1 to PushButton9");
     return buttons_[number - 1];
 }
 
-void Form2::showModal() {
+PreviewDecision SqlPreviewDialog::showModal(StatementRunner& runner) {
+    runner_ = &runner;
+    decision_ = PreviewDecision::Stop;
     setErrorText(QString());
     setProgress(0, QString::fromLatin1(InitialProgressText));
     pointer_->setCode(WindowPointer::Default);
@@ -139,41 +145,43 @@ void Form2::showModal() {
     model_->reload();
     listView1_->scrollToTop();
     exec();
+    runner_ = nullptr;
+    return decision_;
 }
 
-void Form2::Form_Load() {
-    ErrorTrap trap(report_, windowLocation("Form2", "Form_Load"));
+void SqlPreviewDialog::Form_Load() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "Form_Load"));
     loadWindowLook(trap, this, *pointer_, QStringLiteral("SQL Preview - ") + applicationTitle());
     trap.step(110, [&] { listView1_->setModel(model_); }); // one column, "SQL Preview"
     trap.step(112, [&] { listView1_->setColumnWidth(0, twipsToPixels(7000)); });
 }
 
-void Form2::reject() {
+void SqlPreviewDialog::reject() {
     // The close box and Escape: the same as "< Back".
     if (running_) return;
     QDialog::reject();
 }
 
-void Form2::done(int result) {
+void SqlPreviewDialog::done(int result) {
     QDialog::done(result);
     model_->discard();
 }
 
-void Form2::setProgress(double value, const QString& text) {
+void SqlPreviewDialog::setProgress(double value, const QString& text) {
     progressBar1_->setValue(static_cast<int>(std::lround(value)));
     progressBar1_->setFormat(text);
 }
 
-void Form2::information(const QString& text) {
+void SqlPreviewDialog::information(const QString& text) {
     dialogs_.information(this, applicationTitle(), text);
 }
 
-void Form2::setErrorText(const QString& text) {
+void SqlPreviewDialog::setErrorText(const QString& text) {
     errorText_ = text;
     text1_->setPlainText(text);
 }
 
-void Form2::PushButton1_Click() {
+void SqlPreviewDialog::PushButton1_Click() {
     if (running_) return; // a second run waits until this one has ended
     running_ = true;
     struct RunEnds {
@@ -193,7 +201,7 @@ void Form2::PushButton1_Click() {
             report_(description, location, line);
         }
     };
-    ErrorTrap trap(capture, windowLocation("Form2", "PushButton1_Click"));
+    ErrorTrap trap(capture, windowLocation("SqlPreviewDialog", "PushButton1_Click"));
     int r = 0;
     auto showRejection = [&] {
         try {
@@ -231,88 +239,87 @@ void Form2::PushButton1_Click() {
             }))
             return;
         if (!run(112, [&] {
-                if (!state_.oSQL) throw DocumentError("No Base document is open to run SQL in");
-                state_.oSQL->Execute(model_->text(r));
+                if (!runner_) throw DocumentError("No Base document is open to run SQL in");
+                runner_->execute(r);
             }))
             return;
     }
-    run(114, [&] { state_.SQLFormOK = true; });
-    run(116, [&] { state_.SQLFormCancel = false; });
+    run(114, [&] { decision_ = PreviewDecision::RunAll; });
     run(118, [&] { setProgress(0, QString()); });
     run(120, [&] { pointer_->setCode(WindowPointer::Default); });
     running_ = false;
     run(122, [&] { done(QDialog::Accepted); });
 }
 
-void Form2::PushButton2_Click() {
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton2_Click"));
+void SqlPreviewDialog::PushButton2_Click() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton2_Click"));
     trap.step(100,
-              [&] { ListViewToClipboard(*model_, [] { QCoreApplication::processEvents(); }); });
+              [&] { listViewToClipboard(*model_, [] { QCoreApplication::processEvents(); }); });
     trap.step(102, [&] {
         information(QStringLiteral("Results have been copied to the clipboard.") +
                     QString::fromLatin1(PasteHint));
     });
 }
 
-void Form2::PushButton3_Click() {
+void SqlPreviewDialog::PushButton3_Click() {
     if (running_) return; // no edits while the statements run
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton3_Click"));
-    trap.step(100, [&] { form3_->showModal(); });
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton3_Click"));
+    trap.step(100, [&] { findReplace_->showModal(); });
 }
 
-void Form2::PushButton4_Click() {
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton4_Click"));
+void SqlPreviewDialog::PushButton4_Click() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton4_Click"));
     if (!trap.test(100, [&] { return !trimSpaces(errorTextValue()).isEmpty(); })) return;
-    trap.step(102, [&] { ClearClipboard(); });
-    trap.step(104, [&] { SetClipboardText(errorTextValue(), 0); });
+    trap.step(102, [&] { clearClipboard(); });
+    trap.step(104, [&] { setClipboardText(errorTextValue(), 0); });
     trap.step(106, [&] {
         information(QStringLiteral("Error message have been copied to the clipboard.") +
                     QString::fromLatin1(PasteHint));
     });
 }
 
-void Form2::PushButton5_Click() {
+void SqlPreviewDialog::PushButton5_Click() {
     if (running_) return; // the window stays open until the run has ended
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton5_Click"));
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton5_Click"));
     trap.step(100, [&] { done(QDialog::Rejected); });
 }
 
-void Form2::PushButton6_Click() {
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton6_Click"));
+void SqlPreviewDialog::PushButton6_Click() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton6_Click"));
     if (!trap.test(100, [&] { return model_->count() >= 1 && ErrorLine >= 1; })) return;
     trap.step(102, [&] { listView1_->selectRow(ErrorLine); });
     trap.step(104, [&] { listView1_->scrollToRow(ErrorLine); });
 }
 
-void Form2::PushButton7_Click() {
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton7_Click"));
-    trap.step(100, [&] { form5_->showModal(); });
+void SqlPreviewDialog::PushButton7_Click() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton7_Click"));
+    trap.step(100, [&] { typeMapping_->showModal(); });
 }
 
-void Form2::PushButton8_Click() {
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton8_Click"));
+void SqlPreviewDialog::PushButton8_Click() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton8_Click"));
     if (!trap.test(100, [&] { return !trimSpaces(errorTextValue()).isEmpty(); })) return;
     QString link;
     trap.step(102, [&] { link = errorMailLink(errorTextValue()); });
     trap.step(104, [&] { dialogs_.openUrl(link); });
 }
 
-void Form2::PushButton9_Click() {
+void SqlPreviewDialog::PushButton9_Click() {
     if (running_) return; // the window stays open until the run has ended
-    ErrorTrap trap(report_, windowLocation("Form2", "PushButton9_Click"));
-    trap.step(100, [&] { state_.SQLFormCancel = false; });
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton9_Click"));
+    trap.step(100, [&] { decision_ = PreviewDecision::SkipTable; });
     trap.step(102, [&] { done(QDialog::Rejected); });
 }
 
-void Form2::ListView1_Click() {
+void SqlPreviewDialog::ListView1_Click() {
     if (running_) return; // no edits while the statements run
     const int row = listView1_->selectedRow();
     if (row == 0) return;
     try {
-        form4_->Form_Load();
-        form4_->ListLine = row;
-        form4_->text1()->setPlainText(QString::fromStdString(model_->text(row)));
-        form4_->showModal();
+        editStatement_->Form_Load();
+        editStatement_->ListLine = row;
+        editStatement_->text1()->setPlainText(QString::fromStdString(model_->text(row)));
+        editStatement_->showModal();
     } catch (...) {
         // The row click has no report of its own.
     }

@@ -16,10 +16,11 @@ namespace varrowmere {
 class Dialogs;
 class StatementListModel;
 
-class Form3 : public QDialog {
+class FindReplaceDialog : public QDialog {
     Q_OBJECT
   public:
-    Form3(StatementListModel& list, Dialogs& dialogs, ErrorReporter report, QWidget* owner);
+    FindReplaceDialog(StatementListModel& list, Dialogs& dialogs, ErrorReporter report,
+                      QWidget* owner);
 
     // Loads the window with both boxes empty and shows it modally; returns when it has closed.
     void showModal();

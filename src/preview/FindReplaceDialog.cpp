@@ -1,4 +1,4 @@
-#include "Form3.h"
+#include "FindReplaceDialog.h"
 
 #include "ReplaceFirst.h"
 #include "StatementListModel.h"
@@ -12,7 +12,8 @@
 
 namespace varrowmere {
 
-Form3::Form3(StatementListModel& list, Dialogs& dialogs, ErrorReporter report, QWidget* owner)
+FindReplaceDialog::FindReplaceDialog(StatementListModel& list, Dialogs& dialogs,
+                                     ErrorReporter report, QWidget* owner)
     : QDialog(owner), list_(list), dialogs_(dialogs), report_(std::move(report)),
       pointer_(new WindowPointer(this)), label2_(new QLabel(QStringLiteral("Find what:"), this)),
       text1_(new QLineEdit(this)), label6_(new QLabel(QStringLiteral("Replace with:"), this)),
@@ -36,7 +37,7 @@ Form3::Form3(StatementListModel& list, Dialogs& dialogs, ErrorReporter report, Q
     connect(pushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
 }
 
-void Form3::showModal() {
+void FindReplaceDialog::showModal() {
     text1_->clear();
     text2_->clear();
     pointer_->setCode(WindowPointer::Default);
@@ -45,25 +46,25 @@ void Form3::showModal() {
     exec();
 }
 
-void Form3::Form_Load() {
-    ErrorTrap trap(report_, windowLocation("Form3", "Form_Load"));
+void FindReplaceDialog::Form_Load() {
+    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "Form_Load"));
     loadWindowLook(trap, this, *pointer_,
                    QStringLiteral("Find and Replace - ") + applicationTitle());
 }
 
-void Form3::PushButton1_Click() {
+void FindReplaceDialog::PushButton1_Click() {
     if (replacing_) return;
-    ErrorTrap trap(report_, windowLocation("Form3", "PushButton1_Click"));
+    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "PushButton1_Click"));
     trap.step(100, [&] { done(QDialog::Rejected); });
 }
 
-void Form3::reject() {
+void FindReplaceDialog::reject() {
     PushButton1_Click();
 }
 
-void Form3::PushButton2_Click() {
+void FindReplaceDialog::PushButton2_Click() {
     if (replacing_) return; // a press while rows are being replaced is held off
-    ErrorTrap trap(report_, windowLocation("Form3", "PushButton2_Click"));
+    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "PushButton2_Click"));
     const QString find = text1_->text();
     const QString replacement = text2_->text();
     if (trap.test(100, [&] { return list_.count() == 0; })) {

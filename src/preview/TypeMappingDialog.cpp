@@ -1,4 +1,4 @@
-#include "Form5.h"
+#include "TypeMappingDialog.h"
 
 #include "DatatypeListModel.h"
 #include "WindowLook.h"
@@ -9,7 +9,7 @@
 
 namespace varrowmere {
 
-Form5::Form5(const DatatypeList& list, ErrorReporter report, QWidget* owner)
+TypeMappingDialog::TypeMappingDialog(const DatatypeList& list, ErrorReporter report, QWidget* owner)
     : QDialog(owner), report_(std::move(report)), pointer_(new WindowPointer(this)),
       model_(new DatatypeListModel(list, this)),
       pushButton5_(new QPushButton(QStringLiteral("< Back"), this)),
@@ -29,14 +29,14 @@ Form5::Form5(const DatatypeList& list, ErrorReporter report, QWidget* owner)
     connect(pushButton5_, &QPushButton::clicked, this, [this] { PushButton5_Click(); });
 }
 
-void Form5::showModal() {
+void TypeMappingDialog::showModal() {
     pointer_->setCode(WindowPointer::Default);
     Form_Load();
     exec();
 }
 
-void Form5::Form_Load() {
-    ErrorTrap trap(report_, windowLocation("Form5", "Form_Load"));
+void TypeMappingDialog::Form_Load() {
+    ErrorTrap trap(report_, windowLocation("TypeMappingDialog", "Form_Load"));
     loadWindowLook(trap, this, *pointer_,
                    QStringLiteral("Datatypes Conversion - ") + applicationTitle());
     // The model brings the four headed columns and the rows the driver has written.
@@ -48,8 +48,8 @@ void Form5::Form_Load() {
         trap.step(112, [&] { listView1_->setColumnWidth(column, twipsToPixels(1700)); });
 }
 
-void Form5::PushButton5_Click() {
-    ErrorTrap trap(report_, windowLocation("Form5", "PushButton5_Click"));
+void TypeMappingDialog::PushButton5_Click() {
+    ErrorTrap trap(report_, windowLocation("TypeMappingDialog", "PushButton5_Click"));
     trap.step(100, [&] { done(QDialog::Rejected); });
 }
 

@@ -16,10 +16,10 @@ namespace varrowmere {
 class DatatypeList;
 class DatatypeListModel;
 
-class Form5 : public QDialog {
+class TypeMappingDialog : public QDialog {
     Q_OBJECT
   public:
-    Form5(const DatatypeList& list, ErrorReporter report, QWidget* owner);
+    TypeMappingDialog(const DatatypeList& list, ErrorReporter report, QWidget* owner);
 
     // Loads the window with the list as it stands and shows it modally.
     void showModal();

@@ -1,4 +1,4 @@
-#include "Form4.h"
+#include "EditStatementDialog.h"
 
 #include "StatementListModel.h"
 #include "WindowLook.h"
@@ -10,7 +10,8 @@
 
 namespace varrowmere {
 
-Form4::Form4(StatementListModel& list, ErrorReporter report, QWidget* owner)
+EditStatementDialog::EditStatementDialog(StatementListModel& list, ErrorReporter report,
+                                         QWidget* owner)
     : QDialog(owner), list_(list), report_(std::move(report)), pointer_(new WindowPointer(this)),
       text1_(new QPlainTextEdit(this)), pushButton2_(new QPushButton(QStringLiteral("OK"), this)),
       pushButton1_(new QPushButton(QStringLiteral("Cancel"), this)) {
@@ -31,37 +32,37 @@ Form4::Form4(StatementListModel& list, ErrorReporter report, QWidget* owner)
     connect(pushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
 }
 
-void Form4::Form_Load() {
+void EditStatementDialog::Form_Load() {
     pointer_->setCode(WindowPointer::Default);
-    ErrorTrap trap(report_, windowLocation("Form4", "Form_Load"));
+    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "Form_Load"));
     loadWindowLook(trap, this, *pointer_, QStringLiteral("Edit Line - ") + applicationTitle());
 }
 
-void Form4::showModal() {
+void EditStatementDialog::showModal() {
     text1_->setFocus();
     Text1_GotFocus(); // the focus may arrive before the window is shown, without an event
     exec();
 }
 
-void Form4::Text1_GotFocus() {
+void EditStatementDialog::Text1_GotFocus() {
     QTextCursor cursor = text1_->textCursor();
     cursor.select(QTextCursor::Document);
     text1_->setTextCursor(cursor);
 }
 
-bool Form4::eventFilter(QObject* watched, QEvent* event) {
+bool EditStatementDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text1_ && event->type() == QEvent::FocusIn) Text1_GotFocus();
     return QDialog::eventFilter(watched, event);
 }
 
-void Form4::PushButton2_Click() {
-    ErrorTrap trap(report_, windowLocation("Form4", "PushButton2_Click"));
+void EditStatementDialog::PushButton2_Click() {
+    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "PushButton2_Click"));
     trap.step(100, [&] { list_.setText(ListLine, text1_->toPlainText().toStdString()); });
     trap.step(102, [&] { done(QDialog::Accepted); });
 }
 
-void Form4::PushButton1_Click() {
-    ErrorTrap trap(report_, windowLocation("Form4", "PushButton1_Click"));
+void EditStatementDialog::PushButton1_Click() {
+    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "PushButton1_Click"));
     trap.step(100, [&] { done(QDialog::Rejected); });
 }
 

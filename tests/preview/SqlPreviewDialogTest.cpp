@@ -18,27 +18,25 @@ namespace {
 
 struct LeavingCase {
     const char* name;
-    std::function<void(Form2&)> leave;
-    bool okAfter;
-    bool cancelAfter;
+    std::function<void(SqlPreviewDialog&)> leave;
+    PreviewDecision decision;
 };
 
 } // namespace
 
-// The driver reads only the two flags after the window has closed: every way of leaving keeps
-// or sets them as its row of the outcome table needs, and the statement list is gone.
-TEST_F(PreviewFixture, EachWayOfLeavingHandsOverItsFlagsAndDiscardsTheList) {
+// Every way of leaving returns its decision to the driver, and the statement list is gone.
+TEST_F(PreviewFixture, EachWayOfLeavingReturnsItsDecisionAndDiscardsTheList) {
     const LeavingCase cases[] = {
-        {"Back", [](Form2& f) { f.pushButton(5)->click(); }, false, true},
-        {"Skip Table", [](Form2& f) { f.pushButton(9)->click(); }, false, false},
-        {"close box", [](Form2& f) { f.close(); }, false, true},
-        {"Escape", [](Form2& f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, true},
+        {"Back", [](SqlPreviewDialog& f) { f.pushButton(5)->click(); }, PreviewDecision::Stop},
+        {"Skip Table", [](SqlPreviewDialog& f) { f.pushButton(9)->click(); },
+         PreviewDecision::SkipTable},
+        {"close box", [](SqlPreviewDialog& f) { f.close(); }, PreviewDecision::Stop},
+        {"Escape", [](SqlPreviewDialog& f) { QTest::keyClick(&f, Qt::Key_Escape); },
+         PreviewDecision::Stop},
     };
     for (const LeavingCase& c : cases) {
         SCOPED_TRACE(c.name);
         fill({"CREATE TABLE \"T\" (\"A\" INTEGER)", "INSERT INTO \"T\" VALUES (1)"});
-        state.SQLFormOK = false;    // as before a per-file preview
-        state.SQLFormCancel = true; // as after a table's rows
         int rowsShown = -1;
         const bool open = whileShown([&] {
             rowsShown = form.listView()->model()->rowCount();
@@ -46,8 +44,7 @@ TEST_F(PreviewFixture, EachWayOfLeavingHandsOverItsFlagsAndDiscardsTheList) {
         });
         EXPECT_FALSE(open);
         EXPECT_EQ(rowsShown, 2);
-        EXPECT_EQ(state.SQLFormOK, c.okAfter);
-        EXPECT_EQ(state.SQLFormCancel, c.cancelAfter);
+        EXPECT_EQ(form.decision(), c.decision);
         EXPECT_EQ(state.statements.count(), 0);
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_TRUE(reports.reports.empty());
@@ -55,14 +52,11 @@ TEST_F(PreviewFixture, EachWayOfLeavingHandsOverItsFlagsAndDiscardsTheList) {
 }
 
 TEST_F(PreviewFixture, ExecuteWithAnEmptyListOnlySaysSoAndStaysOpen) {
-    state.SQLFormOK = false;
-    state.SQLFormCancel = true;
     const bool open = whileShown([&] { form.pushButton(1)->click(); });
     EXPECT_TRUE(open);
     EXPECT_EQ(dialogs.texts(), QStringList{"No SQL to run."});
     EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
-    EXPECT_FALSE(state.SQLFormOK);
-    EXPECT_TRUE(state.SQLFormCancel);
+    EXPECT_EQ(form.decision(), PreviewDecision::Stop);
 }
 
 TEST_F(PreviewFixture, JumpToErrorLineSelectsAndRevealsTheFailedRowOnly) {
@@ -104,7 +98,7 @@ TEST_F(PreviewFixture, JumpToErrorLineSelectsAndRevealsTheFailedRowOnly) {
         }
         std::vector<int> lines;
         for (const auto& report : reports.reports) {
-            EXPECT_EQ(report.location, "in Tovelkin2021/08/31.Form2.PushButton6_Click ");
+            EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.PushButton6_Click ");
             lines.push_back(report.line);
         }
         EXPECT_EQ(lines, c.reportedLines);

@@ -13,11 +13,11 @@ QString& title() {
 
 } // namespace
 
-const QString& ApplicationTitle() {
+const QString& applicationTitle() {
     return title();
 }
 
-void SetApplicationTitle() {
+void setApplicationTitle() {
     title() = QString::fromStdString(shortenedTitle(ProductTitle));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The SQL Preview window: the statements of one file or one table, one per row, to review, edit,
-// run (Execute SQL) or leave. The way the window is left is handed to the conversion driver
-// through SQLFormOK and SQLFormCancel. Created once and reused; its statement list is
-// discarded whenever it closes.
+// run (Execute SQL) or leave. The way the window is left is returned to the conversion driver
+// as a PreviewDecision. Created once and reused; its statement list is discarded whenever it
+// closes.
 
 #include "WindowPointer.h"
 #include "convert/ErrorTrap.h"
+#include "convert/PreviewSession.h"
 
 #include <QDialog>
 #include <memory>
@@ -18,21 +19,22 @@ class QPushButton;
 namespace varrowmere {
 
 class Dialogs;
-class Form3;
-class Form4;
-class Form5;
+class FindReplaceDialog;
+class EditStatementDialog;
+class TypeMappingDialog;
 class StatementListModel;
 class StatementListView;
-struct WorkState;
-
-class Form2 : public QDialog {
+class SqlPreviewDialog : public QDialog {
     Q_OBJECT
   public:
-    Form2(WorkState& state, Dialogs& dialogs, ErrorReporter report, QWidget* owner);
-    ~Form2() override;
+    SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, ErrorReporter report, QWidget* owner);
+    ~SqlPreviewDialog() override;
 
-    // Shows the statement list modally; returns when the window has been closed.
-    void showModal();
+    // Shows the statement list modally; returns how the window was left. Execute SQL runs the
+    // statements through `runner`.
+    PreviewDecision showModal(StatementRunner& runner);
+    // How the window was last left (Stop until a button decides otherwise).
+    PreviewDecision decision() const { return decision_; }
 
     // Row (from 1) whose statement failed in the last run; 0 when none. Lives as long as the
     // window object, across showings.
@@ -64,9 +66,9 @@ class Form2 : public QDialog {
     // PushButton1 to PushButton9.
     QPushButton* pushButton(int number) const;
     WindowPointer& pointer() { return *pointer_; }
-    Form3& form3() { return *form3_; }
-    Form4& form4() { return *form4_; }
-    Form5& form5() { return *form5_; }
+    FindReplaceDialog& findReplace() { return *findReplace_; }
+    EditStatementDialog& editStatement() { return *editStatement_; }
+    TypeMappingDialog& typeMapping() { return *typeMapping_; }
 
   protected:
     void reject() override;
@@ -77,7 +79,7 @@ class Form2 : public QDialog {
     void setProgress(double value, const QString& text);
     void information(const QString& text);
 
-    WorkState& state_;
+    PreviewSession& state_;
     Dialogs& dialogs_;
     ErrorReporter report_;
     WindowPointer* pointer_;
@@ -87,10 +89,12 @@ class Form2 : public QDialog {
     QPlainTextEdit* text1_ = nullptr;
     QProgressBar* progressBar1_ = nullptr;
     QPushButton* buttons_[9] = {};
-    std::unique_ptr<Form3> form3_;
-    std::unique_ptr<Form4> form4_;
-    std::unique_ptr<Form5> form5_;
+    std::unique_ptr<FindReplaceDialog> findReplace_;
+    std::unique_ptr<EditStatementDialog> editStatement_;
+    std::unique_ptr<TypeMappingDialog> typeMapping_;
     QString errorText_;
+    StatementRunner* runner_ = nullptr; // set while the window is shown
+    PreviewDecision decision_ = PreviewDecision::Stop;
     bool running_ = false;
 };
 

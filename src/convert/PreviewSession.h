@@ -1,0 +1,91 @@
+#pragma once
+// What the conversion driver shares with the SQL Preview windows: the statement list and the
+// datatype list of the file or table being previewed. Plain models; the windows display them.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+// What a statement of the list does in the document.
+enum class StatementKind { Definition, Row };
+
+// Statements waiting to be run, items numbered from 1 as the windows address them.
+class StatementList {
+  public:
+    void clear() { items_.clear(); }
+    void append(std::string text, StatementKind kind = StatementKind::Definition) {
+        items_.push_back({std::move(text), kind, false, false});
+    }
+    int count() const { return static_cast<int>(items_.size()); }
+    // Items are numbered from 1. Throws std::out_of_range outside 1..count().
+    const std::string& text(int i) const { return at(i).text; }
+    void setText(int i, std::string text) { at(i).text = std::move(text); }
+    StatementKind kind(int i) const { return at(i).kind; }
+    bool checked(int i) const { return at(i).checked; }
+    void setChecked(int i, bool on) { at(i).checked = on; }
+    // True once the statement has run in the document; a run that stopped at a rejected
+    // statement goes on after the statements that already ran.
+    bool executed(int i) const { return at(i).executed; }
+    void setExecuted(int i, bool on) { at(i).executed = on; }
+    // The first item that has not run yet; count() + 1 when every item ran.
+    int firstPending() const;
+
+  private:
+    struct Item {
+        std::string text;
+        StatementKind kind;
+        bool checked;
+        bool executed;
+    };
+    Item& at(int i);
+    const Item& at(int i) const;
+    std::vector<Item> items_;
+};
+
+// One row per field of every table read: table, field, Access type label, Base type label.
+struct DatatypeRow {
+    std::string table;
+    std::array<std::string, 3> subItems; // 1: field name, 2: Access label, 3: Base label
+};
+
+class DatatypeList {
+  public:
+    void clear() { rows_.clear(); }
+    void append(std::string table) { rows_.push_back({std::move(table), {}}); }
+    int count() const { return static_cast<int>(rows_.size()); }
+    // Rows numbered from 1, sub-items 1..3. Throw std::out_of_range outside those ranges.
+    const DatatypeRow& row(int i) const;
+    void setSubItem(int i, int k, std::string text);
+
+  private:
+    std::vector<DatatypeRow> rows_;
+};
+
+// How the user left the SQL Preview.
+enum class PreviewDecision {
+    RunAll,    // the listed statements ran ("Execute SQL" to its end)
+    SkipTable, // leave this table's statements unrun and go on with the next table
+    Stop,      // "< Back" or the window closed: stop converting
+};
+
+// Runs statements of the session's list in the document being written, for the preview.
+class StatementRunner {
+  public:
+    virtual ~StatementRunner() = default;
+    // Runs item `i` of the statement list and marks it executed. Throws SqlError when the
+    // database rejects it, DocumentError when no document can take it.
+    virtual void execute(int i) = 0;
+};
+
+struct PreviewSession {
+    StatementList statements;
+    DatatypeList datatypes;
+    // True while a conversion runs; a second start is refused meanwhile.
+    bool running = false;
+};
+
+} // namespace varrowmere
