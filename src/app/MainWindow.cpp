@@ -233,7 +233,7 @@ void MainWindow::onAddFolder() {
     if (!trap.test(104, [&] { return !chosen.isEmpty(); })) return;
     trap.step(106, [&] { setMousePointer(Pointer::Busy); });
     trap.step(108, [&] { folders = {chosen.toStdString() + "/"}; });
-    trap.step(110, [&] { folderWalk().GetSubDirectories2016(folders, true); });
+    trap.step(110, [&] { folderWalk().addSubfolders(folders, true); });
     appendAccessFiles(*fileList, folders, trap, 112);
     trap.step(116, [&] { setMousePointer(Pointer::Default); });
 }

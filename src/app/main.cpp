@@ -2,9 +2,9 @@
 
 #include "Appearance.h"
 #include "ApplicationErrorReport.h"
-#include "EngineFactory.h"
 #include "MainWindow.h"
 #include "convert/PreviewSession.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/SettingsStore.h"
 #include "preview/SqlPreviewDialog.h"

@@ -1,14 +1,6 @@
 #include "CommandLine.h"
 
-#include <algorithm>
-#include <cctype>
-#include <deque>
-#include <filesystem>
-#include <set>
-#include <sys/stat.h>
-#include <utility>
-
-namespace fs = std::filesystem;
+#include "platform/fs/FolderWalk.h"
 
 namespace varrowmere::cli {
 
@@ -87,43 +79,10 @@ std::string usageText() {
            "1 when a file or a statement failed, 2 for bad usage.\n";
 }
 
-bool isAccessFileName(const std::string& name) {
-    if (name.empty() || name[0] == '~') return false;
-    const auto dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? name : name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return extension == "MDB" || extension == "ACCDB";
-}
-
 std::vector<std::string> scanFolder(const std::string& folder) {
-    std::vector<std::string> files;
-    std::set<std::pair<dev_t, ino_t>> entered;
-    std::deque<fs::path> pending{fs::path(folder)};
-    while (!pending.empty()) {
-        const fs::path current = pending.front();
-        pending.pop_front();
-        struct stat info {};
-        if (::stat(current.c_str(), &info) != 0 ||
-            !entered.insert({info.st_dev, info.st_ino}).second)
-            continue;
-        std::vector<fs::path> names, subfolders;
-        std::error_code error;
-        for (fs::directory_iterator it(current, error), end; !error && it != end;
-             it.increment(error)) {
-            std::error_code typeError;
-            if (it->is_directory(typeError))
-                subfolders.push_back(it->path());
-            else if (it->is_regular_file(typeError) && isAccessFileName(it->path().filename()))
-                names.push_back(it->path());
-        }
-        std::sort(names.begin(), names.end());
-        std::sort(subfolders.begin(), subfolders.end());
-        for (const auto& name : names)
-            files.push_back(name.string());
-        pending.insert(pending.end(), subfolders.begin(), subfolders.end());
-    }
-    return files;
+    // A folder that cannot be listed is passed over: the scan names what it found.
+    fs::FolderWalk walk(nullptr, nullptr);
+    return walk.accessFilesBelow(folder);
 }
 
 } // namespace varrowmere::cli

@@ -27,12 +27,9 @@ ParseResult parseCommandLine(int argc, const char* const argv[]);
 
 std::string usageText();
 
-// True for a name whose extension (the text after its last ".", or the whole name when it has
-// none) is MDB or ACCDB in any letter case, and that does not start with "~".
-bool isAccessFileName(const std::string& name);
-
-// The Access files below `folder`, all subfolders included, folder by folder level by level,
-// names sorted within a folder. A folder is entered once even when links lead to it again.
+// The Access files below `folder` by the folder scan's one rule (fs::FolderWalk), all
+// subfolders included, folder by folder level by level, names sorted within a folder. A folder
+// is entered once even when links lead to it again.
 std::vector<std::string> scanFolder(const std::string& folder);
 
 } // namespace varrowmere::cli

@@ -3,8 +3,7 @@
 #include "CommandLine.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
+#include "platform/engine/EngineFactory.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -77,8 +76,7 @@ int main(int argc, char* argv[]) {
 
     cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
     PreviewSession state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine engine) { return makeOffice(engine); }});
+    ConversionDriver driver(state, makeConversionEngine());
     driver.run(host);
 
     const ConversionSummary& s = driver.lastSummary();

@@ -46,7 +46,8 @@ class ConversionDriver::Run {
         }
         options_ = host_.options();
         if (trap_.test(110, [&] {
-                return !isFolder(options_.outputFolder) && !options_.saveBesideSource;
+                return !options_.saveBesideSource && engine_.isFolder &&
+                       !engine_.isFolder(options_.outputFolder);
             })) {
             trap_.step(454, [&] { host_.showMessage(std::string(NoFolder)); });
             return;

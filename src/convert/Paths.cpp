@@ -1,8 +1,5 @@
 #include "Paths.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace varrowmere {
 
 namespace {
@@ -49,11 +46,6 @@ std::string outputPathFor(const std::string& sourcePath, const std::string& outp
     const std::string baseName = stripExtension(fileNameOf(sourcePath));
     const std::string folder = besideSource ? folderOf(sourcePath) : outputFolder;
     return normalisePath(folder + Sep + baseName + ".odb");
-}
-
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
 std::string documentUrl(const std::string& outputPath) {

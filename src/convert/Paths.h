@@ -21,10 +21,6 @@ std::string stripExtension(const std::string& name);
 std::string outputPathFor(const std::string& sourcePath, const std::string& outputFolder,
                           bool besideSource);
 
-// True when `path` names an existing folder; false otherwise, also for an empty path. Never
-// fails.
-bool isFolder(const std::string& path);
-
 // "file://" + the path, for an absolute path "file:///...". No character is encoded.
 std::string documentUrl(const std::string& outputPath);
 

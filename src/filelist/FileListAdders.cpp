@@ -48,18 +48,13 @@ void appendDroppedNames(FileListView& list, const QStringList& names, fs::Folder
             continue;
         }
         std::vector<std::string> folders{path + "/"};
-        walk.GetSubDirectories2016(folders, true);
+        walk.addSubfolders(folders, true);
         for (const std::string& entry : folders) {
             const std::string folder = entryFolder(entry);
             for (const std::string& file : fs::FolderWalk::getFiles(folder, "*.*"))
                 if (file.front() != '~') list.append(QString::fromStdString(folder + "/" + file));
         }
     }
-}
-
-bool hasAccessExtension(const QString& name) {
-    const QString extension = name.split(QLatin1Char('.')).last().toUpper();
-    return extension == QLatin1String("MDB") || extension == QLatin1String("ACCDB");
 }
 
 void appendAccessFiles(FileListView& list, const std::vector<std::string>& folders, ErrorTrap& trap,
@@ -70,12 +65,8 @@ void appendAccessFiles(FileListView& list, const std::vector<std::string>& folde
         trap.step(line, [&] { names = fs::FolderWalk::getFiles(folder, "*.*"); });
         for (const std::string& name : names) {
             trap.step(line + 2, [&] {
-                if (name.front() == '~') return;
-                if (!hasAccessExtension(QString::fromStdString(name))) return;
-                const std::string full = fs::joinPath(folder, name);
-                if (!fs::fileCanBeOpened(full)) return;
-                if (fs::attributesOf(full) == (fs::Attr::Hidden | fs::Attr::Archive)) return;
-                list.append(QString::fromStdString(fs::normalisePath(full)));
+                if (!fs::FolderWalk::countsAsAccessFile(folder, name)) return;
+                list.append(QString::fromStdString(fs::normalisePath(fs::joinPath(folder, name))));
             });
         }
     }

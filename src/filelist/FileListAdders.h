@@ -29,8 +29,6 @@ QStringList pathsFromDialog(const QStringList& chosen);
 // left out, paths not cleaned), anything else is appended as it came.
 void appendDroppedNames(FileListView& list, const QStringList& names, fs::FolderWalk& walk);
 
-// True for names whose last "."-separated piece is MDB or ACCDB in any letter case.
-bool hasAccessExtension(const QString& name);
 // Appends the Access files of each folder entry (each ending with an added "/"), one trapped
 // step per folder (`line`) and per file (`line` + 2).
 void appendAccessFiles(FileListView& list, const std::vector<std::string>& folders, ErrorTrap& trap,

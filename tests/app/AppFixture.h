@@ -33,7 +33,8 @@ class AppTest : public ::testing::Test {
         return {[]() -> std::unique_ptr<SourceProvider> { throw SourceError("no reader here"); },
                 [](DocumentEngine) -> std::unique_ptr<Office> {
                     throw DocumentError("no writer here");
-                }};
+                },
+                {}};
     }
 
     MainWindow& load(ConversionEngine engine = noEngine()) {

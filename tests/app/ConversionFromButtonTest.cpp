@@ -2,7 +2,7 @@
 // Access fixtures; the written documents are reopened and queried.
 
 #include "AppFixture.h"
-#include "app/EngineFactory.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/OdbDatabase.h"
 
 #include <QJsonArray>

@@ -53,7 +53,7 @@ TEST_F(AppTest, FolderWalkSkipsSubfolderNamesItCannotUse) {
     std::vector<std::string> folders{text(tree) + "/"};
     int reports = 0;
     fs::FolderWalk walk([&](const std::string&, const std::string&, int) { ++reports; }, {});
-    walk.GetSubDirectories2016(folders, true);
+    walk.addSubfolders(folders, true);
     const std::vector<std::string> expected = {text(tree) + "/", text(tree) + "/caf\xc3\xa9/",
                                                text(tree) + "/plain/"};
     EXPECT_EQ(folders, expected);
@@ -88,7 +88,7 @@ TEST_F(AppTest, FolderWalkDropsAFolderItMayNotListAndGoesOn) {
         std::vector<std::string> folders{text(tree) + "/"};
         int reports = 0;
         fs::FolderWalk walk([&](const std::string&, const std::string&, int) { ++reports; }, {});
-        walk.GetSubDirectories2016(folders, true);
+        walk.addSubfolders(folders, true);
         const std::vector<std::string> expected = {text(tree) + "/", text(tree) + "/open/",
                                                    text(tree) + "/zlast/",
                                                    text(tree) + "/open/inside/"};

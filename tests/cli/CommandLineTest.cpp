@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/TerminalHost.h"
+#include "platform/fs/FolderWalk.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,10 +50,11 @@ TEST(CommandLine, Parsing) {
 }
 
 TEST(CommandLine, AccessFileNames) {
+    using varrowmere::fs::FolderWalk;
     for (const char* name : {"a.mdb", "data.Accdb", "MDB", "x.y.MDB"})
-        EXPECT_TRUE(isAccessFileName(name)) << name;
+        EXPECT_TRUE(FolderWalk::isAccessFileName(name)) << name;
     for (const char* name : {"~$data.accdb", "a.mdb.txt", "notes", "a.odb", ""})
-        EXPECT_FALSE(isAccessFileName(name)) << name;
+        EXPECT_FALSE(FolderWalk::isAccessFileName(name)) << name;
 }
 
 TEST(CommandLine, FolderScanFindsAccessFilesInEverySubfolderOnce) {

@@ -5,6 +5,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
+#include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 ConversionEngine realEngine() {
-    return {[] { return std::make_unique<MdbSourceProvider>(); },
-            [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }};
+    return makeConversionEngine();
 }
 
 class DriverRun : public ::testing::Test {

@@ -3,34 +3,25 @@
 #include "PathTools.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
+#include <filesystem>
 #include <fnmatch.h>
-#include <memory>
 #include <sys/stat.h>
 
 namespace varrowmere::fs {
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-// Every name in a folder except "." and "..". Throws FsError when the folder cannot be read.
+// Every name in a folder, sorted. Throws FsError when the folder cannot be read.
 std::vector<std::string> namesIn(const std::string& folder) {
-    DirHandle dir(::opendir(folder.c_str()));
-    if (!dir) throwErrno(errno, "Cannot list", folder);
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view name(entry->d_name);
-        if (name != "." && name != "..") names.emplace_back(name);
-        errno = 0;
-    }
-    if (errno != 0) throwErrno(errno, "Cannot list", folder);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        names.push_back(it->path().filename().string());
+    if (error) throwErrno(error.value(), "Cannot list", folder);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -74,8 +65,8 @@ std::vector<std::string> FolderWalk::subfolderNames(const std::string& folder) {
     return result;
 }
 
-void FolderWalk::GetSubDirectories2016(std::vector<std::string>& folders, bool recurse) {
-    ErrorTrap trap(report_, locationText("Mistlow", "AddFolder", "GetSubDirectories2016"));
+void FolderWalk::addSubfolders(std::vector<std::string>& folders, bool recurse) {
+    ErrorTrap trap(report_, locationText("Mistlow", "FolderWalk", "addSubfolders"));
     std::vector<std::string> found;
     bool innerArmed = false;
 
@@ -94,8 +85,7 @@ void FolderWalk::GetSubDirectories2016(std::vector<std::string>& folders, bool r
             try {
                 body();
             } catch (const FsError& e) {
-                if (e.number() == FsError::PermissionDenied || e.number() == FsError::PathNotFound)
-                    removeFirst(folders, entry);
+                if (e.deniedOrGone()) removeFirst(folders, entry);
                 done = true;
             } catch (const std::exception&) {
                 done = true;
@@ -123,7 +113,7 @@ void FolderWalk::GetSubDirectories2016(std::vector<std::string>& folders, bool r
     }
 
     trap.step(112, [&] {
-        if (recurse && !found.empty()) GetSubDirectories2016(found, true);
+        if (recurse && !found.empty()) addSubfolders(found, true);
     });
     for (const std::string& folder : found) {
         trap.step(114, [&] {
@@ -132,6 +122,44 @@ void FolderWalk::GetSubDirectories2016(std::vector<std::string>& folders, bool r
             folders.push_back(folder);
         });
     }
+}
+
+bool FolderWalk::isAccessFileName(std::string_view name) {
+    if (name.empty() || name.front() == '~') return false; // Access's own lock and temp files
+    const auto dot = name.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    auto is = [&](std::string_view want) {
+        return extension.size() == want.size() &&
+               std::equal(extension.begin(), extension.end(), want.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    return is("MDB") || is("ACCDB");
+}
+
+bool FolderWalk::countsAsAccessFile(const std::string& folder, const std::string& name) {
+    if (!isAccessFileName(name)) return false;
+    const std::string path = joinPath(folder, name);
+    // A hidden file the user may change is passed over, as the folder scan always has.
+    return fileCanBeOpened(path) && attributesOf(path) != (Attr::Hidden | Attr::Archive);
+}
+
+std::vector<std::string> FolderWalk::accessFilesBelow(const std::string& folder) {
+    std::vector<std::string> folders{folder == "/" ? folder : folder + "/"};
+    addSubfolders(folders, true);
+    std::vector<std::string> files;
+    for (const std::string& entry : folders) {
+        const std::string inside = withoutAddedSeparator(entry);
+        for (const std::string& name : getFiles(inside, "*.*")) {
+            try {
+                if (countsAsAccessFile(inside, name))
+                    files.push_back(normalisePath(joinPath(inside, name)));
+            } catch (const FsError&) {
+                // gone since it was listed
+            }
+        }
+    }
+    return files;
 }
 
 } // namespace varrowmere::fs

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,18 @@ class FolderWalk {
     // level by level. A folder is entered at most once per walk (device and inode), so
     // symbolic-link loops end; an entry naming a folder already entered is dropped. An entry
     // whose listing is denied or has vanished is dropped silently.
-    void GetSubDirectories2016(std::vector<std::string>& folders, bool recurse);
+    void addSubfolders(std::vector<std::string>& folders, bool recurse);
+
+    // The one rule for which files count as Access files, for the folder scan of the window
+    // and of the batch converter: a name ending in .mdb or .accdb (any letter case) that does
+    // not start with "~".
+    static bool isAccessFileName(std::string_view name);
+    // The rule above, for a file that must also be an openable file that is not hidden and
+    // writable. Throws FsError when the file cannot be examined.
+    static bool countsAsAccessFile(const std::string& folder, const std::string& name);
+    // Every Access file in `folder` and all its subfolders, folder by folder, level by level,
+    // each folder entered once. Failures to list are reported through the walk's reporter.
+    std::vector<std::string> accessFilesBelow(const std::string& folder);
 
     // Names (without folder) of the openable files directly in `folder` matching `pattern`
     // ("*.*" is every file), hidden ones included, sorted by name. Empty when the folder cannot

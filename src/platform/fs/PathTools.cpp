@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,12 +62,12 @@ bool hasUnusableChars(std::string_view name) {
 }
 
 void throwErrno(int err, const std::string& what, const std::string& path) {
-    int number = 0;
-    if (err == EACCES || err == EPERM)
-        number = FsError::PermissionDenied;
-    else if (err == ENOENT || err == ENOTDIR)
-        number = FsError::PathNotFound;
-    throw FsError(number, what + " " + path + ": " + std::strerror(err));
+    throw FsError(static_cast<std::errc>(err), what + " " + path + ": " + std::strerror(err));
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
 int attributesOf(const std::string& path) {

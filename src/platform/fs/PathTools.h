@@ -8,20 +8,23 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace varrowmere::fs {
 
-// A file-system failure with the number the folder scan tells apart.
+// A file-system failure; the folder scan tells a denied listing and a vanished path apart.
 class FsError : public std::runtime_error {
   public:
-    static constexpr int PermissionDenied = 70;
-    static constexpr int PathNotFound = 76;
-
-    FsError(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
-    int number() const { return number_; }
+    FsError(std::errc code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    std::errc code() const { return code_; }
+    bool deniedOrGone() const {
+        return code_ == std::errc::permission_denied ||
+               code_ == std::errc::operation_not_permitted ||
+               code_ == std::errc::no_such_file_or_directory || code_ == std::errc::not_a_directory;
+    }
 
   private:
-    int number_;
+    std::errc code_;
 };
 
 // Attribute bits as the folder scan reads them.
@@ -33,9 +36,11 @@ inline constexpr int Archive = 32;
 inline constexpr int ReparsePoint = 1024;
 } // namespace Attr
 
-// NormalisePath and IsFolder (symbolic links followed, never fails) come from the engine.
-using varrowmere::isFolder;
+// The path text rule comes from the engine.
 using varrowmere::normalisePath;
+// True when `path` names an existing folder (symbolic links followed); false otherwise, also
+// for an empty path. Never fails.
+bool isFolder(const std::string& path);
 // True when the file system reports a modification time for the path. Never fails.
 bool pathExists(const std::string& path);
 // A regular file that open(O_RDONLY) accepts.

@@ -1,6 +1,6 @@
 #pragma once
-// The real components of a conversion run: the Access reader on libmdb and the Base document
-// writer on HSQLDB.
+// The real components of a conversion run: the Access reader on libmdb, the Base document
+// writer on HSQLDB, and the file system's folder test.
 
 #include "convert/ConversionDriver.h"
 
