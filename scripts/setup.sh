@@ -14,6 +14,8 @@ packages=(
     libzip-dev
     # windows
     qt6-base-dev fonts-liberation
+    # installing: icon pictures and manual pages made at build time, the .deb and its checks
+    librsvg2-bin help2man desktop-file-utils appstream lintian
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
     # acceptance test: the produced documents opened by LibreOffice itself

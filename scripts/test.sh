@@ -7,3 +7,5 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VARROWMERE_BUILD_DIR:-$root/build}
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+# After ctest, alone: the .deb installed, used and removed (as root in CI; says when it skips).
+"$root/scripts/package-test.sh"

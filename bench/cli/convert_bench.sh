@@ -26,12 +26,18 @@ read -r export_s export_kb < <(measure mdb-export "$work/bench.mdb" "$table")
 read -r convert_s convert_kb < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
 read -r firebird_s firebird_kb < <(measure "$bin/varrowmere-convert" --engine firebird \
     -o "$work/out-firebird" "$work/bench.mdb")
+# The same run without the table's design: what carrying it costs (the key in CREATE TABLE,
+# kept up while the rows go in, and the identity's next value set after them) is the difference.
+rm -f "$work/out/"*.odb
+read -r nokeys_s nokeys_kb < <(measure "$bin/varrowmere-convert" --no-keys -o "$work/out" "$work/bench.mdb")
 awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v es="$export_s" -v ek="$export_kb" \
-    -v fs="$firebird_s" -v fk="$firebird_kb" 'BEGIN {
+    -v ns="$nokeys_s" -v nk="$nokeys_kb" -v fs="$firebird_s" -v fk="$firebird_kb" 'BEGIN {
     printf "large table: %d rows converted in %.2f s = %.0f rows/s, peak memory %.0f MB (HSQLDB)\n", r, cs, r / cs, ck / 1024
     printf "large table: %d rows converted in %.2f s = %.0f rows/s, peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fk / 1024
     printf "mdb-export of the same table: %.2f s = %.0f rows/s, peak memory %.0f MB\n", es, r / es, ek / 1024
     printf "conversion time / mdb-export time: %.1f (HSQLDB), %.1f (Firebird)\n", cs / es, fs / es
+    printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024
+    printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
 }'
 
 mkdir "$work/small" "$work/small-out" "$work/small-out-firebird"

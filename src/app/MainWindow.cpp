@@ -8,6 +8,7 @@
 #include "filelist/FileListAdders.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/fs/PathTools.h"
+#include "platform/qt/DataFolder.h"
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/PointerFile.h"
 #include "platform/qt/Twips.h"
@@ -29,7 +30,7 @@
 namespace varrowmere {
 
 MainWindow::Environment MainWindow::Environment::standard() {
-    return {QCoreApplication::applicationDirPath(),
+    return {dataFolder(),
             QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
 }
 

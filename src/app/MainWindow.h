@@ -29,7 +29,7 @@ class FolderWalk;
 class MainWindow : public QWidget, public ConversionHost {
   public:
     struct Environment {
-        QString applicationFolder; // holds the program, no final "/"
+        QString applicationFolder; // the program's data folder (DataFolder.h), no final "/"
         QString desktopFolder;     // "" when the desktop cannot be found
         static Environment standard();
     };

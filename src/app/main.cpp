@@ -2,6 +2,7 @@
 
 #include "Appearance.h"
 #include "ApplicationErrorReport.h"
+#include "CommandLineFiles.h"
 #include "MainWindow.h"
 #include "convert/PreviewSession.h"
 #include "platform/engine/EngineFactory.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(SettingsStore::Organisation);
     QCoreApplication::setApplicationName(SettingsStore::Application);
     QApplication::setWindowIcon(applicationIcon());
+    const QStringList startFiles = commandLineFiles(application);
 
     QtDialogs dialogs;
     PreviewSession state;
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
         return preview->showModal(runner);
     });
     form.restoreSettings();
+    if (!startFiles.isEmpty()) form.dropNames(startFiles);
     form.show();
     return application.exec();
 }

@@ -33,6 +33,12 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.version = true;
         } else if (arg == "--beside-source") {
             line.besideSource = true;
+        } else if (arg == "--no-keys") {
+            line.noKeys = true;
+        } else if (arg == "--add-keys") {
+            line.addKeys = true;
+        } else if (arg == "--access-types") {
+            line.accessTypes = true;
         } else if (arg == "-o" || arg == "--output") {
             if (++i >= argc) return {std::nullopt, "option " + arg + " needs a folder"};
             line.outputFolder = argv[i];
@@ -69,6 +75,9 @@ std::string usageText() {
            "\n"
            "  -o, --output DIR   write the documents into DIR\n"
            "  --beside-source    write each document into the folder of its Access file\n"
+           "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"
+           "  --add-keys         add an identity key column ID where a table has no key\n"
+           "  --access-types     keep Access number types (SMALLINT, INTEGER, DECIMAL...)\n"
            "  --engine ENGINE    the database inside the documents: hsqldb (the default;\n"
            "                     LibreOffice needs Java for it) or firebird (LibreOffice\n"
            "                     6.1 or later, no Java)\n"

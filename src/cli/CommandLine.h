@@ -10,9 +10,12 @@
 namespace varrowmere::cli {
 
 struct CommandLine {
-    std::vector<std::string> inputs;                // files and folders as given
-    std::string outputFolder;                       // -o DIR
-    bool besideSource = false;                      // --beside-source
+    std::vector<std::string> inputs; // files and folders as given
+    std::string outputFolder;        // -o DIR
+    bool besideSource = false;       // --beside-source
+    bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
+    bool addKeys = false;            // --add-keys: a key column where a table has none
+    bool accessTypes = false;        // --access-types: keep Access number types
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
     bool help = false;
     bool version = false;

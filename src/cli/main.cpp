@@ -60,6 +60,9 @@ int main(int argc, char* argv[]) {
     options.saveBesideSource = line.besideSource;
     options.engine = line.engine;
     options.saveToFolder = !line.besideSource;
+    options.carryDesign = !line.noKeys;
+    options.addKeyColumns = line.addKeys;
+    options.accessNumberTypes = line.accessTypes;
     if (!line.besideSource) {
         std::error_code error;
         const auto folder = std::filesystem::absolute(line.outputFolder, error);
@@ -86,5 +89,15 @@ int main(int argc, char* argv[]) {
                 "rejected, %d errors reported\n",
                 s.filesWritten, files.size(), s.tables, s.rowsWritten, s.statementsRejected,
                 s.errorsReported);
+    if (!s.readOnlyTables.empty()) {
+        std::printf("Tables without a primary key (read-only in Base; --add-keys adds one):\n");
+        for (const std::string& table : s.readOnlyTables)
+            std::printf("  %s\n", table.c_str());
+    }
+    if (!s.notCarried.empty()) {
+        std::printf("Design not carried:\n");
+        for (const std::string& note : s.notCarried)
+            std::printf("  %s\n", note.c_str());
+    }
     return s.errorsReported == 0 && s.filesWritten == static_cast<int>(files.size()) ? 0 : 1;
 }

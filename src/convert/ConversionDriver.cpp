@@ -1,5 +1,6 @@
 #include "ConversionDriver.h"
 
+#include "DesignCarrier.h"
 #include "ErrorTrap.h"
 #include "Paths.h"
 #include "Product.h"
@@ -35,6 +36,8 @@ class ConversionDriver::Run {
         if (trap_.test(100, [&] { return state_.running; })) return;
         trap_.step(102, [&] { state_.running = true; });
         convertAll();
+        summary_.readOnlyTables = design_.readOnlyTables();
+        summary_.notCarried = design_.notCarried();
         trap_.step(458, [&] { state_.running = false; });
     }
 
@@ -122,11 +125,22 @@ class ConversionDriver::Run {
             if (table.name.size() <= FirebirdNameBytes) tableNames_.reserve(table.name);
 
         bool abandon = false;
+        // Keys, autonumbers and relationships are carried in HSQLDB's statements only so far:
+        // Firebird documents get the tables and rows.
+        ConversionOptions designOptions = options_;
+        if (dialect_ == SqlDialect::Firebird)
+            designOptions.carryDesign = designOptions.addKeyColumns = false;
+        design_.beginFile(designOptions, source_);
+        bool tablesEnded = false;
         for (const TableEntry& table : tables) {
             if (trap_.test(182, [&] { return table.type == "TABLE"; })) {
-                if (!convertTable(*database, table.name)) break;
+                if (!convertTable(*database, table.name)) {
+                    tablesEnded = true;
+                    break;
+                }
             }
         }
+        if (!tablesEnded && sourceOpen) carryRelationships(*database);
 
         if (trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
             PreviewDecision decision = PreviewDecision::Stop;
@@ -174,20 +188,32 @@ class ConversionDriver::Run {
             trap_.step(196, [&] { state_.datatypes.clear(); });
         }
 
+        // A design that cannot be read leaves the table to be converted without it.
+        if (!trap_.step(197, [&] { design_.readTable(database, name); })) design_.clearTable();
         TableSchema schema;
+        const int firstDatatype = state_.datatypes.count() + 1;
         trap_.step(198, [&] {
-            schema = describeTable(name, rows->fields(), state_.datatypes, &trap_, dialect_,
-                                   &tableNames_);
+            schema = describeTable(name, rows->fields(), state_.datatypes, &trap_,
+                                   options_.accessNumberTypes, dialect_, &tableNames_);
         });
         summary_.notes.insert(summary_.notes.end(), schema.notes.begin(), schema.notes.end());
+        trap_.step(199, [&] { design_.markDatatypes(state_.datatypes, firstDatatype, schema); });
         const bool hasColumns = trap_.step(262, [&] {
             if (!schema.hasColumns())
                 throw std::invalid_argument(
                     "Table " + name + " has no field that can be transferred; it is skipped.");
         });
         if (hasColumns) {
-            deliver(264, createTableStatement(schema), false);
+            std::string create = design_.createTableStatement(schema);
+            if (dialect_ == SqlDialect::Firebird) create = createTableStatement(schema);
+            deliver(264, create, false);
             copyRows(*rows, schema);
+            // Indexes and field rules come after the rows: a rule the stored rows break is
+            // rejected on its own and costs no row.
+            std::vector<std::string> after;
+            trap_.step(361, [&] { after = design_.afterRows(schema); });
+            for (const std::string& statement : after)
+                deliver(264, statement, false);
         }
         trap_.step(362, [&] { rows.reset(); });
         if (trap_.test(366, [&] { return options_.preview && options_.previewPerTable; })) {
@@ -200,6 +226,7 @@ class ConversionDriver::Run {
 
     void copyRows(RowSource& rows, const TableSchema& schema) {
         InsertBuilder builder(schema);
+        design_.beginRows(schema);
         // An engine that takes rows as values gets them so; where it cannot prepare the table's
         // rows (its creation was refused), each row's statement runs and is reported instead.
         std::unique_ptr<RowWriter> writer;
@@ -221,6 +248,7 @@ class ConversionDriver::Run {
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
             });
             // A value that cannot be written has been reported; its row is not run.
+            design_.observe(rows.row());
             if (!builder.build(rows.row(), &trap_))
                 ++summary_.statementsRejected;
             else if (writer ? insert(*writer, rows.row(), builder.text())
@@ -238,6 +266,24 @@ class ConversionDriver::Run {
         statement_ = nullptr;
         if (!ran) ++summary_.statementsRejected;
         return ran;
+    }
+
+    // The foreign keys of the file's enforced relationships, once every table is filled: a last
+    // group of statements (with a preview of its own when each table has one; leaving it
+    // ends the file as leaving a table's preview does).
+    void carryRelationships(SourceDatabase& database) {
+        std::vector<std::string> statements;
+        table_.clear();
+        trap_.step(374, [&] { statements = design_.relationshipStatements(database); });
+        if (statements.empty()) return;
+        const bool ownPreview = options_.preview && options_.previewPerTable;
+        if (ownPreview) {
+            state_.statements.clear();
+            state_.datatypes.clear();
+        }
+        for (const std::string& statement : statements)
+            deliver(264, statement, false);
+        if (ownPreview) trap_.step(370, [&] { showPreview(); });
     }
 
     // Appends the statement to the preview's list, or runs it in the document. Returns true
@@ -305,6 +351,7 @@ class ConversionDriver::Run {
     std::unique_ptr<Office> office_;
     std::unique_ptr<BaseDocument> document_;
     std::string source_;
+    DesignCarrier design_;
     std::string table_;                      // the table being converted, for reports
     long long row_ = 0;                      // its row being converted, for reports
     const std::string* statement_ = nullptr; // the statement being run, for reports

@@ -36,6 +36,10 @@ struct ConversionSummary {
     // What the document's engine made different from the source (names shortened, text moved
     // out of a too long row), one sentence each. Not errors: the data is all there.
     std::vector<std::string> notes;
+    // Tables written without a primary key ("file: table"): Base opens them read-only.
+    std::vector<std::string> readOnlyTables;
+    // Design read from the files but not carried ("file: table.field: why").
+    std::vector<std::string> notCarried;
 };
 
 class ConversionDriver {

@@ -32,4 +32,8 @@ void DatatypeList::setSubItem(int i, int k, std::string text) {
     const_cast<DatatypeRow&>(row(i)).subItems[static_cast<size_t>(k - 1)] = std::move(text);
 }
 
+void DatatypeList::setMarks(int i, std::string text) {
+    const_cast<DatatypeRow&>(row(i)).marks = std::move(text);
+}
+
 } // namespace varrowmere

@@ -50,16 +50,19 @@ class StatementList {
 struct DatatypeRow {
     std::string table;
     std::array<std::string, 3> subItems; // 1: field name, 2: Access label, 3: Base label
+    std::string marks;                   // "key, autonumber, required" as far as they apply
 };
 
 class DatatypeList {
   public:
     void clear() { rows_.clear(); }
-    void append(std::string table) { rows_.push_back({std::move(table), {}}); }
+    void append(std::string table) { rows_.push_back({std::move(table), {}, {}}); }
     int count() const { return static_cast<int>(rows_.size()); }
     // Rows numbered from 1, sub-items 1..3. Throw std::out_of_range outside those ranges.
     const DatatypeRow& row(int i) const;
     void setSubItem(int i, int k, std::string text);
+    // The design marks of row i (key, autonumber, required). Throws std::out_of_range.
+    void setMarks(int i, std::string text);
 
   private:
     std::vector<DatatypeRow> rows_;

@@ -2,6 +2,7 @@
 // The conversion engine's view of an Access database: a table list, and per table its fields
 // and rows. Implemented on libmdb in platform/access; tests may use any implementation.
 
+#include "TableDesign.h"
 #include "Value.h"
 
 #include <memory>
@@ -45,6 +46,11 @@ class SourceDatabase {
     virtual std::vector<TableEntry> tables() = 0;
     // Opens a table by its exact name. Throws SourceError.
     virtual std::unique_ptr<RowSource> openTable(const std::string& name) = 0;
+    // The keys, indexes and field rules of a table, by its exact name. A source that keeps
+    // none gives an empty design. Throws SourceError when the design cannot be read.
+    virtual TableDesign tableDesign(const std::string& /*name*/) { return {}; }
+    // The relationships between the file's tables, enforced or not.
+    virtual std::vector<Relationship> relationships() { return {}; }
 };
 
 // Opens source databases; one per run.

@@ -98,9 +98,10 @@ void appendPlainText(std::string& out, const Value& v) {
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& v,
                      SqlDialect dialect) {
     const bool firebird = dialect == SqlDialect::Firebird;
-    const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
+    // Null stays Null in every column, text columns too: an empty text is written as '', so
+    // the two stay apart in the document.
     if (v.isNull()) {
-        out.append(isText ? "''" : "Null");
+        out.append("Null");
         return;
     }
     switch (column.form) {
@@ -201,8 +202,8 @@ void fitFirebirdRow(TableSchema& schema, const std::vector<int>& datatypeRows,
 } // namespace
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap, SqlDialect dialect,
-                          NameScope* tableNames) {
+                          DatatypeList& datatypes, ErrorTrap* trap, bool accessNumberTypes,
+                          SqlDialect dialect, NameScope* tableNames) {
     const bool firebird = dialect == SqlDialect::Firebird;
     const size_t nameLimit = firebird ? FirebirdNameBytes : 0;
     TableSchema schema;
@@ -233,7 +234,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
         datatypeRows[i] = datatypes.count();
         ColumnMapping& column = schema.columns[i];
-        column = mapField(field, trap, dialect);
+        column = mapField(field, trap, accessNumberTypes, dialect);
         if (!column.transferable()) continue;
         schema.columnNames[i] = columnScope.claim(field.name, nameLimit);
         if (schema.columnNames[i] != field.name) {
@@ -298,9 +299,8 @@ bool InsertBuilder::build(const Row& row, ErrorTrap* trap) {
         const ColumnMapping& column = schema_.columns[i];
         if (!column.transferable()) continue;
         if (trap)
-            whole &= trap->step(valueLine(column.form), [&] {
-                appendValueText(text_, column, row[i], schema_.dialect);
-            });
+            whole &= trap->step(valueLine(column.form),
+                                [&] { appendValueText(text_, column, row[i], schema_.dialect); });
         else
             appendValueText(text_, column, row[i], schema_.dialect);
         text_.append(", ");

@@ -54,8 +54,10 @@ struct TableSchema {
 // BLOB SUB_TYPE TEXT, each change named in `notes` and in the datatype row's Base label.
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap = nullptr,
-                          SqlDialect dialect = SqlDialect::Hsqldb, NameScope* tableNames = nullptr);
+                          bool accessNumberTypes = false, SqlDialect dialect = SqlDialect::Hsqldb,
+                          NameScope* tableNames = nullptr);
 
+// Null is written as Null in every column, an empty text as ''.
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
 std::string createTableStatement(const TableSchema& schema);
 

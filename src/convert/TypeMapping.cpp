@@ -45,6 +45,33 @@ int32_t minimumTextLength(const Field& field) {
     }
 }
 
+// Numeric columns close to the Access number types; Form None for other kinds.
+ColumnMapping accessNumber(const Field& field) {
+    switch (field.type) {
+    case FieldType::Byte:
+        return fixed(ValueForm::Number, "SMALLINT", "BYTE", "SMALLINT");
+    case FieldType::Integer:
+        return fixed(ValueForm::Number, "SMALLINT", "INTEGER", "SMALLINT");
+    case FieldType::LongInteger:
+        return fixed(ValueForm::Number, "INTEGER", "LONG", "INTEGER");
+    case FieldType::LargeNumber:
+        return fixed(ValueForm::Number, "BIGINT", "BIGINT", "BIGINT");
+    case FieldType::Currency:
+        return fixed(ValueForm::Number, "DECIMAL(19,4)", "CURRENCY", "DECIMAL(19,4)");
+    case FieldType::Single:
+        return fixed(ValueForm::Number, "REAL", "SINGLE", "REAL");
+    case FieldType::Double:
+        return fixed(ValueForm::Number, "DOUBLE", "DOUBLE", "DOUBLE");
+    case FieldType::Decimal: {
+        const std::string type = "NUMERIC(" + std::to_string(std::max(field.precision, 1)) + "," +
+                                 std::to_string(field.scale) + ")";
+        return {ValueForm::Number, " " + type + " ", "DECIMAL", type, 0};
+    }
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 int32_t varcharLength(int32_t d, ErrorTrap* trap) {
@@ -119,8 +146,13 @@ size_t firebirdRecordBytes(const ColumnMapping& column) {
     }
 }
 
-ColumnMapping mapField(const Field& field, ErrorTrap* trap, SqlDialect dialect) {
+ColumnMapping mapField(const Field& field, ErrorTrap* trap, bool accessNumberTypes,
+                       SqlDialect dialect) {
     if (dialect == SqlDialect::Firebird) return mapFirebirdField(field, trap);
+    if (accessNumberTypes) {
+        ColumnMapping number = accessNumber(field);
+        if (number.transferable()) return number;
+    }
     switch (field.type) {
     case FieldType::LongInteger:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");

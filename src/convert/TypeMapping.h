@@ -41,9 +41,12 @@ struct ColumnMapping {
 // reported; the result is 255 then.
 int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
-// The mapping of one field. Not transferable for codes 204 and above.
+// The mapping of one field. Not transferable for codes 204 and above. With accessNumberTypes
+// every number kind keeps a numeric column close to its Access type (Byte and Integer
+// SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal
+// NUMERIC(p,s), Single REAL, Double DOUBLE); HSQLDB only, Firebird keeps the default mapping.
 ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,
-                       SqlDialect dialect = SqlDialect::Hsqldb);
+                       bool accessNumberTypes = false, SqlDialect dialect = SqlDialect::Hsqldb);
 
 // The exact decimal column type of a Decimal field with this precision and scale, or nothing
 // when the engine cannot hold that many digits exactly (Firebird 3: at most 18); such a field

@@ -3,6 +3,7 @@
 #include "WindowPointer.h"
 #include "convert/ErrorTrap.h"
 #include "convert/Product.h"
+#include "platform/qt/DataFolder.h"
 #include "platform/qt/PointerFile.h"
 
 #include <QApplication>
@@ -32,15 +33,8 @@ bool pathExists(const QString& path) {
     return info.exists() && info.lastModified().isValid();
 }
 
-QString applicationFolder() {
-    QString folder = QCoreApplication::applicationDirPath();
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
-}
-
 QString handCursorPath() {
-    return applicationFolder() + QStringLiteral("/HAND-M.CUR");
+    return dataFolder() + QStringLiteral("/HAND-M.CUR");
 }
 
 QCursor loadCursorFile(const QString& path) {

@@ -26,10 +26,7 @@ void applySystemColors(QWidget* window);
 // True when the file system reports a modification time for the path.
 bool pathExists(const QString& path);
 
-// The folder that holds the program, without a final "/" (the root keeps its own).
-QString applicationFolder();
-
-// Where the hand pointer "HAND-M.CUR" lies: in the program's folder.
+// Where the hand pointer "HAND-M.CUR" lies: in the program's data folder (DataFolder.h).
 QString handCursorPath();
 // Reads a cursor file (.cur) with its hot spot; throws std::runtime_error when it cannot.
 QCursor loadCursorFile(const QString& path);

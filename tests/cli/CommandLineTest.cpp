@@ -32,6 +32,15 @@ TEST(CommandLine, Parsing) {
     EXPECT_EQ(parse({"--engine=hsqldb", "-o", "/out", "a.mdb"}).commandLine->engine,
               varrowmere::DocumentEngine::Hsqldb);
 
+    // The design options: off unless given.
+    const auto plain = parse({"-o", "/out", "a.mdb"});
+    EXPECT_FALSE(plain.commandLine->noKeys || plain.commandLine->addKeys ||
+                 plain.commandLine->accessTypes);
+    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "-o", "/out", "a.mdb"});
+    ASSERT_TRUE(design.commandLine);
+    EXPECT_TRUE(design.commandLine->noKeys && design.commandLine->addKeys &&
+                design.commandLine->accessTypes);
+
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
         {{"-o"}, "option -o needs a folder"},

@@ -111,8 +111,10 @@ TEST(ConverterProcess, ConvertsAFolderAndSummarises) {
 
     const Outcome o = run({"-o", out.path().string(), in.path().string()});
     EXPECT_EQ(o.status, 0) << o.err;
+    // One field of types.MDB is a GUID autonumber: its values arrive, new rows get none.
     EXPECT_EQ(o.out, "2 of 2 files converted, 5 tables, 3 rows written, 0 statements rejected, "
-                     "0 errors reported\n");
+                     "0 errors reported\nDesign not carried:\n  types.MDB: Table4.data: GUID "
+                     "autonumber kept as values; new rows get no GUID\n");
     EXPECT_EQ(count(o.err, "Please wait.. Processing file "), 2u);
     EXPECT_EQ(OdbDatabase::open((out.path() / "money.odb").string()).tables(),
               std::vector<std::string>{"Table"});
@@ -158,4 +160,23 @@ TEST(ConverterProcess, FirebirdDocumentsAreWrittenWithoutJava) {
     EXPECT_TRUE(FirebirdOdb::namesFirebird(money));
     EXPECT_EQ(FirebirdOdb::open(money).tables(), std::vector<std::string>{"Table"});
     EXPECT_EQ(FirebirdOdb::open((out.path() / "v2000-types.odb").string()).tables().size(), 4u);
+}
+
+TEST(ConverterProcess, SummaryNamesTablesLeftWithoutAKey) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
+    ScratchFolder out;
+    // The file's one table has a primary key; without its design it has none in the document.
+    const Outcome kept = run({"-o", out.path().string(), accessFixture("v2016-currency.accdb")});
+    EXPECT_EQ(kept.out.find("without a primary key"), std::string::npos) << kept.out;
+    const Outcome dropped =
+        run({"--no-keys", "-o", out.path().string(), accessFixture("v2016-currency.accdb")});
+    EXPECT_EQ(dropped.status, 0) << dropped.err;
+    EXPECT_NE(dropped.out.find("Tables without a primary key (read-only in Base; --add-keys adds "
+                               "one):\n  v2016-currency.accdb: Table\n"),
+              std::string::npos)
+        << dropped.out;
+    EXPECT_TRUE(OdbDatabase::open((out.path() / "v2016-currency.odb").string())
+                    .query("SELECT * FROM INFORMATION_SCHEMA.SYSTEM_PRIMARYKEYS WHERE "
+                           "TABLE_SCHEM = 'PUBLIC'")
+                    .empty());
 }

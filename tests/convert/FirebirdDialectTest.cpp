@@ -24,14 +24,14 @@ Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = fal
 
 TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
     const std::vector<Field> fields = {
-        field("ID", FieldType::LongInteger, 4),         field("Price", FieldType::Double, 8),
-        field("Weight", FieldType::Single, 4),      field("Born", FieldType::DateTime, 8),
-        field("At", FieldType::DateTime, 8, true),      field("Active", FieldType::Boolean, 2),
-        field("Notes", FieldType::Memo, 0), field("Name", FieldType::Text, 50),
+        field("ID", FieldType::LongInteger, 4),    field("Price", FieldType::Double, 8),
+        field("Weight", FieldType::Single, 4),     field("Born", FieldType::DateTime, 8),
+        field("At", FieldType::DateTime, 8, true), field("Active", FieldType::Boolean, 2),
+        field("Notes", FieldType::Memo, 0),        field("Name", FieldType::Text, 50),
         field("Photo", FieldType::OleObject, 0)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Stock", fields, datatypes, nullptr, SqlDialect::Firebird);
+        describeTable("Stock", fields, datatypes, nullptr, false, SqlDialect::Firebird);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Stock"( "ID" BIGINT , "Price" DOUBLE PRECISION , )"
               R"("Weight" DOUBLE PRECISION , "Born" DATE , "At" TIMESTAMP , "Active" BOOLEAN , )"
@@ -54,7 +54,7 @@ TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
     EXPECT_EQ(builder.text(),
               R"(INSERT INTO "Stock"( "ID", "Price", "Weight", "Born", "At", "Active", "Notes", )"
               R"("Name" ) VALUES (-9223372036854775808, 1e+20, 1.1, DATE '1970-01-02', )"
-              R"(TIMESTAMP '1999-12-31 23:59:00.5', TRUE, 'it''s', '' ))");
+              R"(TIMESTAMP '1999-12-31 23:59:00.5', TRUE, 'it''s', Null ))");
     row[5].setBoolean(false);
     row[4].setNull();
     ASSERT_TRUE(builder.build(row));
@@ -76,9 +76,10 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
         field("Telephone number of the contac", FieldType::Text, 20),
         field(std::string(30, 'a') + "éé", FieldType::Text, 20)};
     const TableSchema first =
-        describeTable(longTable, fields, datatypes, nullptr, SqlDialect::Firebird, &tables);
-    const TableSchema second = describeTable(otherLong, {field("ID", FieldType::LongInteger, 4)},
-                                             datatypes, nullptr, SqlDialect::Firebird, &tables);
+        describeTable(longTable, fields, datatypes, nullptr, false, SqlDialect::Firebird, &tables);
+    const TableSchema second =
+        describeTable(otherLong, {field("ID", FieldType::LongInteger, 4)}, datatypes, nullptr,
+                      false, SqlDialect::Firebird, &tables);
     EXPECT_EQ(first.documentName, "Customer addresses of the nor_2");
     EXPECT_EQ(second.documentName, "Customer addresses of the nor_3");
     EXPECT_EQ(first.quotedName, "\"Customer addresses of the nor_2\"");
@@ -113,7 +114,7 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
         fields.push_back(field("T" + std::to_string(i), FieldType::Text, i == 5 ? 100 : 255));
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Wide", fields, datatypes, nullptr, SqlDialect::Firebird);
+        describeTable("Wide", fields, datatypes, nullptr, false, SqlDialect::Firebird);
     size_t bytes = 0, blobs = 0;
     for (const ColumnMapping& column : schema.columns) {
         bytes += firebirdRecordBytes(column);
@@ -145,6 +146,6 @@ TEST(FirebirdDialect, ExactNumbersUpToEighteenDigits) {
     Field decimal = field("Big", FieldType::Decimal, 17);
     decimal.precision = 28;
     decimal.scale = 6;
-    EXPECT_EQ(mapField(decimal, nullptr, SqlDialect::Firebird).columnType, " VARCHAR(30) ");
-    EXPECT_EQ(mapField(decimal, nullptr, SqlDialect::Hsqldb).columnType, " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, nullptr, false, SqlDialect::Firebird).columnType, " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, nullptr, false, SqlDialect::Hsqldb).columnType, " VARCHAR(30) ");
 }

@@ -77,8 +77,9 @@ TEST(Statements, ExampleTableInserts) {
     EXPECT_EQ(
         statementFor(builder, {integer(1), text("Smith"), date(1970, 1, 2), photo}),
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', {d '1970-01-02'} ))");
+    // A Null text is Null, not '' as it once was: the two must stay apart in the document.
     EXPECT_EQ(statementFor(builder, {integer(2), Value{}, Value{}, Value{}}),
-              R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, '', Null ))");
+              R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, Null, Null ))");
 }
 
 TEST(Statements, BinaryFieldFirstLeavesColumnsAligned) {
@@ -174,6 +175,9 @@ TEST(Statements, ValueTextByType) {
          "'{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}'"},
         {"fixed binary as hex", fixedBinaryField, fixedBinary, "'00FF'"},
         {"empty text", field("F", FieldType::Text, 10), text(""), "''"},
+        {"null text", field("F", FieldType::Text, 10), Value{}, "Null"},
+        {"null number written as text", field("F", FieldType::Integer, 2), Value{}, "Null"},
+        {"null memo", field("F", FieldType::Memo, 0), Value{}, "Null"},
         {"line breaks pass", field("F", FieldType::Text, 10), text("a\r\nb"), "'a\r\nb'"},
     };
     for (const Case& c : cases) {

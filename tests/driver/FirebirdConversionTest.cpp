@@ -101,7 +101,7 @@ TEST_F(FirebirdConversion, NamesThatShortenOntoEachOtherStayApart) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0].text, "555-1");
     EXPECT_EQ(rows[0][1].text, "0170-1");
-    EXPECT_EQ(rows[1][1].text, ""); // Null text is written as '', as for HSQLDB
+    EXPECT_TRUE(rows[1][1].isNull()); // Null stays Null, as for HSQLDB
     // The datatype view names the document's column beside the Access field.
     bool shown = false;
     for (int i = 1; i <= state.datatypes.count(); ++i)

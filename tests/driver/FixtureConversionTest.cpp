@@ -8,6 +8,7 @@
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/firebird/DocumentOffices.h"
 #include "platform/firebird/FirebirdOdb.h"
+#include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 
 #include <QByteArray>
@@ -17,8 +18,10 @@
 #include <QJsonObject>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace varrowmere;
@@ -48,15 +51,10 @@ bool hasTimeOfDay(const QJsonValue& v) {
 // Compares one value read back from the document with what the independent reader read.
 void expectSameValue(const std::string& type, const QJsonValue& expected,
                      const std::optional<std::string>& actual, const std::string& where) {
-    const bool textColumn = type == "text" || type == "memo" || type == "byte" ||
-                            type == "integer" || type == "currency" || type == "numeric" ||
-                            type == "bigint" || type == "repid" || type == "binary";
     if (expected.isNull()) {
-        // Null in a text column is written as an empty text.
-        if (textColumn)
-            EXPECT_EQ(actual, std::optional<std::string>("")) << where;
-        else
-            EXPECT_EQ(actual, std::nullopt) << where;
+        // Null stays Null in every column, also in those written as text (it used to become
+        // an empty text there, which could no longer be told from one).
+        EXPECT_EQ(actual, std::nullopt) << where;
         return;
     }
     ASSERT_TRUE(actual.has_value()) << where;
@@ -208,6 +206,9 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
+    // Rows are compared in the order of the source; a table with a primary key would list them
+    // in key order. Keys are checked by PrimaryKeysArrive below.
+    host.opts.carryDesign = false;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](DocumentEngine e) { return makeOffice(e); }});
     driver.run(host);
@@ -290,3 +291,101 @@ INSTANTIATE_TEST_SUITE_P(
         return (std::get<0>(info.param) == DocumentEngine::Firebird ? "firebird_" : "hsqldb_") +
                name;
     });
+
+namespace {
+
+// The primary keys libmdb's own schema export finds: table → columns in key order.
+std::map<std::string, std::vector<std::string>> primaryKeysBySchemaExport(const std::string& path) {
+    std::map<std::string, std::vector<std::string>> keys;
+    const std::string command =
+        "mdb-schema --indexes --no-relations '" + path + "' mysql 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return keys;
+    std::string output;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    ::pclose(pipe);
+    // ALTER TABLE `T` ADD PRIMARY KEY (`a`, `b`);
+    static const std::string head = "ALTER TABLE `", middle = "` ADD PRIMARY KEY (";
+    for (size_t at = output.find(head); at != std::string::npos; at = output.find(head, at + 1)) {
+        const size_t nameEnd = output.find(middle, at + head.size());
+        const size_t lineEnd = output.find(");", at);
+        if (nameEnd == std::string::npos || lineEnd == std::string::npos || nameEnd > lineEnd)
+            continue;
+        std::vector<std::string>& columns =
+            keys[output.substr(at + head.size(), nameEnd - at - head.size())];
+        const std::string list =
+            output.substr(nameEnd + middle.size(), lineEnd - nameEnd - middle.size());
+        for (size_t q = list.find('`'); q != std::string::npos; q = list.find('`', q + 1)) {
+            const size_t close = list.find('`', q + 1);
+            if (close == std::string::npos) break;
+            columns.push_back(list.substr(q + 1, close - q - 1));
+            q = close;
+        }
+    }
+    return keys;
+}
+
+class FixturePrimaryKeys : public ::testing::TestWithParam<std::string> {};
+
+} // namespace
+
+// Every primary key the schema export of libmdb prints is in the document, in key order, and
+// carrying the design costs no row.
+
+TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
+    const std::string name = GetParam();
+    std::string source;
+    for (const char* ext : {".mdb", ".accdb"})
+        if (fs::exists(accessFixture(name + ext))) source = accessFixture(name + ext);
+    ASSERT_FALSE(source.empty());
+    QFile jsonFile(
+        QString::fromStdString((fixturesDir() / "expected" / (name + ".json")).string()));
+    ASSERT_TRUE(jsonFile.open(QIODevice::ReadOnly));
+    const QJsonObject expected = QJsonDocument::fromJson(jsonFile.readAll()).object();
+
+    ScratchFolder out;
+    PreviewSession state;
+    ScriptedHost host;
+    host.files = {source};
+    host.opts.outputFolder = out.asFolderText();
+    ConversionDriver driver(state,
+                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                             [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
+    driver.run(host);
+    for (const Report& r : host.reports)
+        ADD_FAILURE() << r.line << ": " << r.description;
+
+    OdbDatabase document = OdbDatabase::open((out.path() / (name + ".odb")).string());
+    std::map<std::string, std::vector<std::string>> written;
+    for (const TextRow& row :
+         document.query("SELECT TABLE_NAME, COLUMN_NAME FROM INFORMATION_SCHEMA.SYSTEM_PRIMARYKEYS "
+                        "WHERE TABLE_SCHEM = 'PUBLIC' ORDER BY TABLE_NAME, KEY_SEQ"))
+        written[row.at(0).value_or("")].push_back(row.at(1).value_or(""));
+    const auto keys = primaryKeysBySchemaExport(source);
+    EXPECT_EQ(written, keys);
+    for (const QJsonValue& t : expected["tables"].toArray()) {
+        const QJsonObject table = t.toObject();
+        const std::string tableName = table["name"].toString().toStdString();
+        if (!keys.count(tableName)) continue;
+        EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"" + tableName + "\""),
+                  std::vector<TextRow>{{std::to_string(table["rows"].toArray().size())}})
+            << tableName;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePrimaryKeys,
+                         ::testing::Values("asset-items", "v1997-types", "v2000-empty",
+                                           "v2000-fixed-text", "v2000-numeric", "v2000-types",
+                                           "v2003-numeric", "v2003-queries", "v2003-types",
+                                           "v2007-linked-tables", "v2007-numeric", "v2007-types",
+                                           "v2010-types", "v2016-attachments", "v2016-bigint",
+                                           "v2016-currency", "v2016-deleted-column", "v2016-empty",
+                                           "v2016-longtext"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });

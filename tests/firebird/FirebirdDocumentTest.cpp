@@ -102,15 +102,13 @@ std::vector<Case> cases() {
         all.push_back(c);
     }
     {
-        // Null: Null in number, date and boolean columns, '' in text columns.
+        // Null stays Null in every column, text columns too.
         Case c{blank(), blank()};
         c.row[1].setDouble(0.1);
         c.row[2].setSingle(-0.5f);
         c.stored = c.row;
         c.stored[1].setDouble(0.1);
         c.stored[2].setDouble(-0.5);
-        for (size_t i : {6, 7, 8, 9})
-            c.stored[i].setText("");
         all.push_back(c);
     }
     {
@@ -119,8 +117,6 @@ std::vector<Case> cases() {
         c.row[2].setSingle(1e-45f); // smallest single
         c.stored = c.row;
         c.stored[2].setDouble(1e-45);
-        for (size_t i : {6, 7, 8, 9})
-            c.stored[i].setText("");
         all.push_back(c);
     }
     return all;
@@ -157,9 +153,9 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     auto document = office.createDocument(path);
     DatatypeList datatypes;
     const TableSchema byRow =
-        describeTable("By row", everyForm(), datatypes, nullptr, SqlDialect::Firebird);
+        describeTable("By row", everyForm(), datatypes, nullptr, false, SqlDialect::Firebird);
     const TableSchema byText =
-        describeTable("By text", everyForm(), datatypes, nullptr, SqlDialect::Firebird);
+        describeTable("By text", everyForm(), datatypes, nullptr, false, SqlDialect::Firebird);
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
     auto writer = document->rowWriter(byRow);
@@ -267,7 +263,8 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     const std::string path = at("Errors.odb");
     auto document = office.createDocument(path);
     Statement& statement = document->statement();
-    statement.execute(R"(CREATE TABLE "K"( "ID" BIGINT NOT NULL PRIMARY KEY, "Name" VARCHAR(25) ))");
+    statement.execute(
+        R"(CREATE TABLE "K"( "ID" BIGINT NOT NULL PRIMARY KEY, "Name" VARCHAR(25) ))");
     try {
         statement.execute(R"(CREATE TABLE "K"( "ID" BIGINT ))");
         ADD_FAILURE() << "a second table K was accepted";
@@ -278,12 +275,13 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
             << text;
     }
     statement.execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES (1, 'one' ))");
-    EXPECT_THROW(statement.execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"), SqlError);
+    EXPECT_THROW(statement.execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"),
+                 SqlError);
 
     DatatypeList datatypes;
-    const TableSchema schema =
-        describeTable("K", {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 10)},
-                      datatypes, nullptr, SqlDialect::Firebird);
+    const TableSchema schema = describeTable(
+        "K", {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 10)},
+        datatypes, nullptr, false, SqlDialect::Firebird);
     auto writer = document->rowWriter(schema);
     Row row(2);
     row[0].setInteger(2);
@@ -305,8 +303,8 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     writer->insert(row, "row three");
     // A table that does not exist cannot take rows.
     DatatypeList more;
-    const TableSchema missing = describeTable("Missing", {field("ID", FieldType::LongInteger, 4)}, more,
-                                              nullptr, SqlDialect::Firebird);
+    const TableSchema missing = describeTable("Missing", {field("ID", FieldType::LongInteger, 4)},
+                                              more, nullptr, false, SqlDialect::Firebird);
     EXPECT_THROW(document->rowWriter(missing), SqlError);
     document->finish();
     EXPECT_THROW(statement.execute("DELETE FROM \"K\""), DocumentError);

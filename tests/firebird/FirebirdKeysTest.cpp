@@ -19,12 +19,12 @@ TEST_F(FirebirdKeysTest, IdentityContinuesAndKeysHoldInTheReopenedDocument) {
     Statement& statement = document->statement();
     const SqlDialect d = SqlDialect::Firebird;
     statement.execute("CREATE TABLE \"Customers\"( \"ID\" " + identityColumnType(d) +
-                 " NOT NULL, \"Code\" VARCHAR(10) , \"Name\" VARCHAR(25)  )");
+                      " NOT NULL, \"Code\" VARCHAR(10) , \"Name\" VARCHAR(25)  )");
     statement.execute(R"(CREATE TABLE "Orders"( "No" BIGINT NOT NULL, "Customer" BIGINT  ))");
     // Autonumbers with gaps, as Access keeps them.
     for (const char* row : {"(1, 'A', 'Smith')", "(2, 'B', 'Jones')", "(7, 'C', 'Brown')"})
-        statement.execute(std::string(R"(INSERT INTO "Customers"( "ID", "Code", "Name" ) VALUES )") +
-                     row);
+        statement.execute(
+            std::string(R"(INSERT INTO "Customers"( "ID", "Code", "Name" ) VALUES )") + row);
     for (const char* row : {"(10, 1)", "(11, 7)", "(12, 7)"})
         statement.execute(std::string(R"(INSERT INTO "Orders"( "No", "Customer" ) VALUES )") + row);
 
@@ -42,8 +42,9 @@ TEST_F(FirebirdKeysTest, IdentityContinuesAndKeysHoldInTheReopenedDocument) {
                    ReferentialAction::Cascade};
     statement.execute(addForeignKeyStatement(key));
     // A rule the stored rows break is refused; the rows stay.
-    EXPECT_THROW(statement.execute(addUniqueStatement("Orders", "UQ_Orders_Customer", {"Customer"})),
-                 SqlError);
+    EXPECT_THROW(
+        statement.execute(addUniqueStatement("Orders", "UQ_Orders_Customer", {"Customer"})),
+        SqlError);
     document->finish();
 
     FirebirdOdb odb = FirebirdOdb::open(path);

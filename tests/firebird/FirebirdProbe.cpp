@@ -23,15 +23,17 @@ void writeSample(const std::string& path) {
     FirebirdOffice office;
     auto document = office.createDocument(path);
     Statement& statement = document->statement();
-    statement.execute(R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
+    statement.execute(
+        R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
     statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (1, 'Smith', DATE '1970-01-02' ))");
     statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (2, 'O''Brien', Null ))");
     statement.execute(
         R"(INSERT INTO "Customers"( "ID", "Name", "Born" ) VALUES (3, 'Zoë 😀', DATE '2001-12-31' ))");
-    statement.execute(R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE PRECISION , )"
-                 R"("Note" BLOB SUB_TYPE TEXT , "At" TIMESTAMP  ))");
+    statement.execute(
+        R"(CREATE TABLE "Odd ""Names"""( "Flag" BOOLEAN , "Amount" DOUBLE PRECISION , )"
+        R"("Note" BLOB SUB_TYPE TEXT , "At" TIMESTAMP  ))");
     statement.execute(
         R"(INSERT INTO "Odd ""Names"""( "Flag", "Amount", "Note", "At" ) VALUES (TRUE, 1e+20, 'line one)"
         "\r\nline two', TIMESTAMP '1999-12-31 23:59:00.5' )");
@@ -45,7 +47,7 @@ void writeKeys(const std::string& path) {
     auto document = office.createDocument(path);
     Statement& statement = document->statement();
     statement.execute("CREATE TABLE \"Keyed\"( \"ID\" " + identityColumnType(SqlDialect::Firebird) +
-                 " NOT NULL, \"Name\" VARCHAR(25)  )");
+                      " NOT NULL, \"Name\" VARCHAR(25)  )");
     statement.execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (1, 'one' ))");
     statement.execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (5, 'five' ))");
     statement.execute(addPrimaryKeyStatement("Keyed", "PK_Keyed", {"ID"}));
@@ -85,9 +87,9 @@ void writeShortened(const std::string& path) {
         describeTable("Customer addresses of the northern region",
                       {longField("ID"), textField("Telephone number of the contact person"),
                        textField("Telephone number of the contact person, mobile")},
-                      datatypes, nullptr, SqlDialect::Firebird, &tables);
-    const TableSchema second =
-        describeTable(fits, {longField("ID")}, datatypes, nullptr, SqlDialect::Firebird, &tables);
+                      datatypes, nullptr, false, SqlDialect::Firebird, &tables);
+    const TableSchema second = describeTable(fits, {longField("ID")}, datatypes, nullptr, false,
+                                             SqlDialect::Firebird, &tables);
     document->statement().execute(createTableStatement(first));
     document->statement().execute(createTableStatement(second));
     auto rows = document->rowWriter(first);

@@ -2,7 +2,11 @@
 """Opens documents written by the Base document writer in LibreOffice itself (headless, through
 python3-uno) and checks what LibreOffice sees: the tables, their column types and every row.
 
-usage: lo_acceptance.py <office_probe> <work folder>
+With the converter and the Access writer given too, a converted Access file with keys,
+autonumbers and relationships is checked as a person would use it: its tables are editable, a
+new row gets the next autonumber, foreign keys are listed, Currency sums exactly.
+
+usage: lo_acceptance.py <office_probe> <work folder> [<varrowmere-convert> <varrowmere-mkaccess>]
        lo_acceptance.py --firebird <firebird_probe> <varrowmere-convert> <fixtures> <work folder>
 The second form checks documents with an embedded Firebird database: the probe's sample and
 shortened-name documents, a keyed table edited and stored, and every shared fixture converted
@@ -72,7 +76,7 @@ EXPECTED_SHORTENED = {
         "columns": [("ID", "BIGINT"), ("Telephone number of the contact", "VARCHAR"),
                     ("Telephone number of the conta_2", "VARCHAR")],
         "sizes": {},
-        "rows": [(1, "555-1", "0170-1"), (2, "555-2", "")],
+        "rows": [(1, "555-1", "0170-1"), (2, "555-2", None)],
     },
     "Customer addresses of the north": {
         "columns": [("ID", "BIGINT")],
@@ -261,6 +265,103 @@ def check_fixture(databases, path, tables, failures):
         doc.close(True)
 
 
+PRIVILEGE_INSERT, PRIVILEGE_UPDATE, PRIVILEGE_DELETE = 2, 4, 8
+KEYED_TABLES = ("Customers", "OrderLines", "Orders")
+
+
+def convert_design_fixture(convert, mkaccess, work):
+    """Writes the design fixture with our own Access writer and converts it with Access number
+    types kept. Returns the document's path."""
+    source_dir = os.path.join(work, "design-source")
+    out_dir = os.path.join(work, "design-out")
+    for folder in (source_dir, out_dir):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+    subprocess.run([mkaccess, "fixtures", source_dir], check=True, capture_output=True, timeout=120)
+    # One relationship of the fixture is broken by its rows: that statement is rejected and the
+    # converter ends with status 1; the document is written all the same.
+    result = subprocess.run([convert, "--access-types", "-o", out_dir,
+                             os.path.join(source_dir, "design.mdb")],
+                            capture_output=True, text=True, timeout=300)
+    document = os.path.join(out_dir, "design.odb")
+    if result.returncode not in (0, 1) or not os.path.exists(document):
+        raise RuntimeError(f"conversion failed: {result.stderr.strip()}")
+    return document
+
+
+def query(connection, sql):
+    statement = connection.createStatement()
+    statement.EscapeProcessing = False
+    rs = statement.executeQuery(sql)
+    rows = []
+    while rs.next():
+        rows.append(rs.getString(1))
+    return rows
+
+
+def check_design(context, databases, path, failures):
+    source = databases.getByName(uno.systemPathToFileUrl(path))
+    doc = source.DatabaseDocument
+    connection = source.getConnection("", "")
+    try:
+        tables = connection.getTables()
+        for name in KEYED_TABLES:
+            privileges = tables.getByName(name).Privileges
+            for bit, what in ((PRIVILEGE_INSERT, "insert"), (PRIVILEGE_UPDATE, "update"),
+                              (PRIVILEGE_DELETE, "delete")):
+                if not privileges & bit:
+                    failures.append(f"{path}: {name} cannot {what} (privileges {privileges})")
+        # Edit one cell and add one row the way a form or the table view does: a row set.
+        rowset = context.ServiceManager.createInstanceWithContext("com.sun.star.sdb.RowSet", context)
+        rowset.ActiveConnection = connection
+        rowset.CommandType = 0  # TABLE
+        rowset.Command = "Customers"
+        rowset.execute()
+        try:
+            if not rowset.first():
+                failures.append(f"{path}: Customers has no row")
+            else:
+                rowset.updateString(rowset.findColumn("Status"), "edited in Base")
+                rowset.updateRow()
+            rowset.moveToInsertRow()
+            rowset.updateString(rowset.findColumn("Name"), "Added in Base")
+            rowset.insertRow()
+        except Exception as error:  # a read-only table refuses: "Function sequence error"
+            failures.append(f"{path}: editing Customers failed: {error}")
+        rowset.dispose()
+        added = query(connection, "SELECT \"ID\" FROM \"Customers\" WHERE \"Name\" = 'Added in Base'")
+        if added != ["10"]:
+            failures.append(f"{path}: the added row got ID {added}, expected ['10'] (largest was 9)")
+        keys = connection.getMetaData().getImportedKeys(None, "PUBLIC", "Orders")
+        imported = []
+        while keys.next():
+            imported.append((keys.getString(3), keys.getString(4), keys.getString(8)))
+        if imported != [("Customers", "ID", "CustomerID")]:
+            failures.append(f"{path}: foreign keys of Orders {imported}")
+        total = query(connection, "SELECT SUM(\"Credit\") FROM \"Customers\" WHERE \"ID\" < 10")
+        if total != ["100.7345"]:
+            failures.append(f"{path}: Currency sums to {total}, expected ['100.7345']")
+    finally:
+        connection.close()
+    doc.store()
+    doc.close(True)
+
+    # Reopened, the edit and the new row are still there.
+    source = databases.getByName(uno.systemPathToFileUrl(path))
+    doc = source.DatabaseDocument
+    connection = source.getConnection("", "")
+    try:
+        status = query(connection, "SELECT \"Status\" FROM \"Customers\" WHERE \"ID\" = 1")
+        if status != ["edited in Base"]:
+            failures.append(f"{path}: after reopening, the edited cell reads {status}")
+        names = query(connection, "SELECT \"Name\" FROM \"Customers\" WHERE \"ID\" = 10")
+        if names != ["Added in Base"]:
+            failures.append(f"{path}: after reopening, the added row reads {names}")
+    finally:
+        connection.close()
+        doc.close(True)
+
+
 def run_probe(probe, mode, path):
     result = subprocess.run([probe, mode, path], capture_output=True, text=True, timeout=120)
     if result.returncode != 0:
@@ -279,11 +380,14 @@ def prepare_hsqldb(args):
     run_probe(probe, "sample", sample)
     run_probe(probe, "create", empty)
     run_probe(probe, "initial", initial)
+    design = convert_design_fixture(sys.argv[3], sys.argv[4], work) if len(sys.argv) > 4 else None
 
-    def checks(databases, failures):
+    def checks(context, databases, failures):
         check_document(databases, sample, EXPECTED, failures)
         check_document(databases, empty, {}, failures)
         check_document(databases, initial, {}, failures)
+        if design:
+            check_design(context, databases, design, failures)
     return checks
 
 
@@ -309,7 +413,7 @@ def prepare_firebird(args):
     else:
         print("note: no shared fixtures; only the probe's documents are checked")
 
-    def checks(databases, failures):
+    def checks(context, databases, failures):
         check_document(databases, sample, EXPECTED_FIREBIRD, failures)
         check_document(databases, shortened, EXPECTED_SHORTENED, failures)
         check_editable(databases, keys, failures)
@@ -350,7 +454,7 @@ def main():
             "com.sun.star.frame.Desktop", context)
         databases = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.sdb.DatabaseContext", context)
-        checks(databases, failures)
+        checks(context, databases, failures)
     finally:
         try:
             desktop.terminate()
@@ -370,7 +474,8 @@ def main():
         print("FAIL:", failure)
     if failures:
         return 1
-    print("LibreOffice reads every table, column type and row")
+    print("LibreOffice reads every table, column type and row" +
+          ("; the converted design is editable, numbered, related and exact" if design else ""))
     return 0
 
 

@@ -204,6 +204,7 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
     state.datatypes.setSubItem(1, 1, "ID");
     state.datatypes.setSubItem(1, 2, "Long Integer");
     state.datatypes.setSubItem(1, 3, "INTEGER");
+    state.datatypes.setMarks(1, "key, autonumber");
     state.datatypes.append("Orders");
     state.datatypes.setSubItem(2, 1, "Scan"); // a binary field: not transferred
     fill({Create});
@@ -213,10 +214,10 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
         inNextModal(
             [&] {
                 const QAbstractItemModel* model = types.listView()->model();
-                for (int c = 0; c < 4; ++c)
+                for (int c = 0; c < 5; ++c)
                     seen << model->headerData(c, Qt::Horizontal).toString();
                 for (int r = 0; r < model->rowCount(); ++r)
-                    for (int c = 0; c < 4; ++c)
+                    for (int c = 0; c < 5; ++c)
                         seen << model->index(r, c).data().toString();
                 EXPECT_EQ(types.listView()->columnWidth(3), 113);
                 EXPECT_EQ(types.windowTitle(), "Datatypes Conversion - Varrowmere");
@@ -229,12 +230,15 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
                                   "Access Table Field",
                                   "Access Field Datatype",
                                   "New Base Datatype",
+                                  "Key / AutoNumber / Required",
                                   "Orders",
                                   "ID",
                                   "Long Integer",
                                   "INTEGER",
+                                  "key, autonumber",
                                   "Orders",
                                   "Scan",
+                                  "",
                                   "",
                                   ""};
     whileShown([&] {

@@ -43,7 +43,7 @@ std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const st
     auto damaged = [&] {
         return SourceError("Cannot read '" + path + "': its list of tables is damaged.");
     };
-    CatalogObject self{"MSysObjects", 1, 0, CatalogDefinitionPage};
+    CatalogObject self{"MSysObjects", 1, 0, CatalogDefinitionPage, {}};
     auto entry = entryFor(mdb.get(), self);
     MdbTableDefPtr table = readDefinition(*entry);
     if (!table) throw damaged();
@@ -56,6 +56,7 @@ std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const st
         const int name = indexOf(rows.fields(), "Name");
         const int type = indexOf(rows.fields(), "Type");
         const int flags = indexOf(rows.fields(), "Flags");
+        const int properties = indexOf(rows.fields(), "LvProp");
         if (id < 0 || name < 0 || type < 0 || flags < 0) throw damaged();
         for (; !rows.atEnd(); rows.moveNext()) {
             const Row& row = rows.row();
@@ -66,6 +67,8 @@ std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const st
             object.type = static_cast<int>(row[type].integer);
             object.flags = static_cast<uint32_t>(row[flags].integer);
             object.definitionPage = static_cast<uint32_t>(row[id].integer) & PageMask;
+            if (properties >= 0 && row[properties].kind == Value::Kind::Binary)
+                object.properties = row[properties].text;
             objects.push_back(std::move(object));
         }
     } catch (const SourceError&) {

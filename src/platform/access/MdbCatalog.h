@@ -17,6 +17,7 @@ struct CatalogObject {
     int type = 0; // MSysObjects.Type: 1 table, 4 ODBC link, 5 query, 6 linked table, ...
     uint32_t flags = 0;
     unsigned long definitionPage = 0;
+    std::string properties; // the raw LvProp blob (table and field properties); may be empty
 };
 
 class MdbCatalog {

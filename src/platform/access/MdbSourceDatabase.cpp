@@ -1,5 +1,6 @@
 #include "MdbSourceDatabase.h"
 
+#include "MdbDesign.h"
 #include "MdbRowSource.h"
 
 #include <algorithm>
@@ -100,6 +101,84 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name)
                           "': its definition is damaged.");
     const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
     return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3);
+}
+
+} // namespace varrowmere
+
+namespace varrowmere {
+
+TableDesign MdbSourceDatabase::tableDesign(const std::string& name) {
+    const CatalogObject* object = findTable(name);
+    if (!object || object->type != LocalTable) return {};
+    auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
+    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
+    if (!table)
+        throw SourceError("Cannot read the design of table '" + name + "' of '" + path_ +
+                          "': its definition is damaged.");
+    return readTableDesign(*table, object->properties);
+}
+
+std::vector<Relationship> MdbSourceDatabase::relationships() {
+    const CatalogObject* object = nullptr;
+    for (const CatalogObject& o : catalog_)
+        if (o.type == LocalTable && g_ascii_strcasecmp(o.name.c_str(), "MSysRelationships") == 0)
+            object = &o;
+    if (!object) return {};
+    auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
+    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
+    if (!table)
+        throw SourceError("Cannot read the relationships of '" + path_ +
+                          "': their table is damaged.");
+    const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
+    MdbRowSource rows(mdb_, std::move(entry), std::move(table), path_, jet3);
+    auto column = [&](const char* name) {
+        for (size_t i = 0; i < rows.fields().size(); ++i)
+            if (g_ascii_strcasecmp(rows.fields()[i].name.c_str(), name) == 0)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int from = column("szObject"), fromColumn = column("szColumn"),
+              to = column("szReferencedObject"), toColumn = column("szReferencedColumn"),
+              grbit = column("grbit"), name = column("szRelationship"), order = column("icolumn");
+    if (from < 0 || fromColumn < 0 || to < 0 || toColumn < 0 || grbit < 0 || name < 0)
+        throw SourceError("Cannot read the relationships of '" + path_ +
+                          "': their table lacks a column.");
+    // One row per pair of columns; the pairs of a relationship share its name.
+    struct Pair {
+        int64_t order;
+        std::string column, referenced;
+    };
+    std::vector<Relationship> list;
+    std::vector<std::vector<Pair>> pairs;
+    for (; !rows.atEnd(); rows.moveNext()) {
+        const Row& row = rows.row();
+        auto text = [&](int i) { return row[i].kind == Value::Kind::Text ? row[i].text : ""; };
+        const std::string relationName = text(name);
+        size_t k = 0;
+        while (k < list.size() && !(list[k].name == relationName && list[k].table == text(from)))
+            ++k;
+        if (k == list.size()) {
+            Relationship r;
+            r.name = relationName;
+            r.table = text(from);
+            r.referencedTable = text(to);
+            list.push_back(relationshipFlags(
+                r, row[grbit].kind == Value::Kind::Integer ? row[grbit].integer : 0));
+            pairs.emplace_back();
+        }
+        const int64_t position =
+            order >= 0 && row[order].kind == Value::Kind::Integer ? row[order].integer : 0;
+        pairs[k].push_back({position, text(fromColumn), text(toColumn)});
+    }
+    for (size_t k = 0; k < list.size(); ++k) {
+        std::stable_sort(pairs[k].begin(), pairs[k].end(),
+                         [](const Pair& a, const Pair& b) { return a.order < b.order; });
+        for (const Pair& p : pairs[k]) {
+            list[k].columns.push_back(p.column);
+            list[k].referencedColumns.push_back(p.referenced);
+        }
+    }
+    return list;
 }
 
 } // namespace varrowmere

@@ -15,6 +15,8 @@ class MdbSourceDatabase : public SourceDatabase {
 
     std::vector<TableEntry> tables() override;
     std::unique_ptr<RowSource> openTable(const std::string& name) override;
+    TableDesign tableDesign(const std::string& name) override;
+    std::vector<Relationship> relationships() override;
 
     // ADO's TABLE_TYPE of a catalog entry; empty for objects ADO does not list as tables.
     static std::string tableTypeOf(const CatalogObject& object);

@@ -469,11 +469,10 @@ void FirebirdRowWriter::insert(const Row& row, const std::string& statementText)
 
 void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column, const Value& v,
                              const std::string& statementText) {
-    const bool isText = column.form == ValueForm::Text || column.form == ValueForm::Memo;
     parameter.nullFlag = 0;
     parameter.integerNumber = false;
     parameter.text.clear();
-    if (v.isNull() && !isText) {
+    if (v.isNull()) {
         parameter.nullFlag = -1;
         parameter.varying.assign(2, '\0');
         return;
@@ -516,12 +515,12 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column, 
     default:
         break;
     }
-    // Text: Null is '' as in the statement text; other kinds as their text form.
+    // Text: other kinds as their text form.
     std::string_view text;
     std::string plain;
     if (v.kind == Value::Kind::Text) {
         text = v.text;
-    } else if (!v.isNull()) {
+    } else {
         appendPlainText(plain, v);
         text = plain;
     }

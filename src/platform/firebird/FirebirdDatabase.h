@@ -77,7 +77,7 @@ class FirebirdRowWriter {
     FirebirdRowWriter& operator=(const FirebirdRowWriter&) = delete;
 
     // Inserts one row (one value per field of the schema) with the values that the INSERT text
-    // of the same row would give: Null text as '', text cut to the column's length.
+    // of the same row would give: Null as Null, text cut to the column's length.
     // Throws std::invalid_argument / std::domain_error for a value that does not fit its column,
     // and SqlError (naming `statementText`) when the engine refuses the row.
     void insert(const Row& row, const std::string& statementText);

@@ -19,7 +19,7 @@ std::string textLiteral(const std::string& text) {
 
 } // namespace
 
-OdbDatabase OdbDatabase::open(const std::string& path) {
+OdbDatabase OdbDatabase::open(const std::string& path, bool writableCopy) {
     TempFolder folder("varrowmere-odb");
     // A document without database entries holds a new, empty database, as the office sees it.
     const bool empty = OdbPackage::extractDatabase(path, folder.path()) == 0;
@@ -29,7 +29,7 @@ OdbDatabase OdbDatabase::open(const std::string& path) {
         {"user", "SA"},
         {"password", ""},
         {"ifexists", empty ? "false" : "true"}, // never replace a damaged database by an empty one
-        {"hsqldb.files_readonly", empty ? "false" : "true"}, // read the copy, write nothing
+        {"hsqldb.files_readonly", empty || writableCopy ? "false" : "true"}, // read the copy only
         {"shutdown", "true"},          // close the database with the connection
         {"hsqldb.lock_file", "false"}, // a private copy: nothing to guard
     };
@@ -42,6 +42,10 @@ OdbDatabase OdbDatabase::open(const std::string& path) {
 
 std::vector<TextRow> OdbDatabase::query(const std::string& sql) {
     return connection_.query(sql);
+}
+
+void OdbDatabase::execute(const std::string& sql) {
+    connection_.execute(sql);
 }
 
 std::vector<std::string> OdbDatabase::tables() {

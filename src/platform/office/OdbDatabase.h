@@ -23,10 +23,13 @@ class OdbDatabase {
   public:
     // Throws DocumentError when the file is not a readable package or its database cannot be
     // opened. A document without database entries gives an empty database.
-    static OdbDatabase open(const std::string& path);
+    // With `writableCopy` the private copy may be changed (the document still is not).
+    static OdbDatabase open(const std::string& path, bool writableCopy = false);
 
     // Every row of a query, each value as the engine's text (null stays null).
     std::vector<TextRow> query(const std::string& sql);
+    // Runs a statement in a copy opened writable. Throws SqlError when it is rejected.
+    void execute(const std::string& sql);
     // User tables, in the engine's order (by name).
     std::vector<std::string> tables();
     // Columns of a user table in their order; empty when there is no such table.

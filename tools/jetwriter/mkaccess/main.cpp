@@ -41,7 +41,10 @@ int main(int argc, char** argv) {
                 writeDatabase(db, dir / (db.name + fileExtension(db.format)), db.format);
         } else if (command == "fixtures" && argc == 3) {
             const auto dir = prepare(argv[2]);
-            for (const DatabasePlan& db : fixtureDatabases())
+            std::vector<DatabasePlan> plans = fixtureDatabases();
+            for (DatabasePlan& db : designFixtureDatabases())
+                plans.push_back(std::move(db));
+            for (const DatabasePlan& db : plans)
                 for (Format f : {Format::Jet4, Format::Ace12})
                     writeDatabase(db, dir / (db.name + fileExtension(f)), f);
         } else if (command == "bench" && (argc == 3 || argc == 4)) {

@@ -32,6 +32,15 @@ void AccessWriter::beginTable(const std::string& name, const std::vector<Column>
     withContext(*impl_, [&] { impl_->beginTable(name, columns); });
 }
 
+void AccessWriter::beginTable(const std::string& name, const std::vector<Column>& columns,
+                              const TableRules& rules) {
+    withContext(*impl_, [&] { impl_->beginTable(name, columns, rules); });
+}
+
+void AccessWriter::addRelationship(const RelationshipPlan& relationship) {
+    withContext(*impl_, [&] { impl_->addRelationship(relationship); });
+}
+
 void AccessWriter::addRow(const std::vector<Cell>& cells) {
     withContext(*impl_, [&] { impl_->addRow(cells); });
 }

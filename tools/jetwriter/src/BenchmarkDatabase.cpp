@@ -10,9 +10,12 @@ DatabasePlan benchmarkDatabase(std::uint64_t rows) {
                                        "García",  "Kowalski", "Dubois"};
     TablePlan table;
     table.name = "People";
-    table.columns = {{"ID", T::Long},        {"Name", T::Text, 50},  {"Born", T::DateTime},
-                     {"Shoe Size", T::Byte}, {"Visits", T::Integer}, {"Balance", T::Currency},
-                     {"Member", T::Boolean}, {"Notes", T::Memo}};
+    table.columns = {{"ID", T::Long, 0, 18, 0, true}, {"Name", T::Text, 50},
+                     {"Born", T::DateTime},           {"Shoe Size", T::Byte},
+                     {"Visits", T::Integer},          {"Balance", T::Currency},
+                     {"Member", T::Boolean},          {"Notes", T::Memo}};
+    // An autonumber primary key, as most Access tables have.
+    table.rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
     table.rowCount = rows;
     table.row = [](std::uint64_t i) {
         const std::int64_t n = std::int64_t(i);

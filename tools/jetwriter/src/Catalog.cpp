@@ -65,7 +65,24 @@ void Catalog::add(Entry entry) {
 }
 
 void Catalog::addTable(const std::string& name, std::uint32_t definitionPage) {
-    add({name, std::int32_t(definitionPage), kTablesContainer, kTypeTable, 0, {}, {}, {}});
+    add({name, std::int32_t(definitionPage), kTablesContainer, kTypeTable, 0, {}, {}, {}, {}});
+}
+
+void Catalog::setProperties(const std::string& name, std::vector<std::uint8_t> blob) {
+    for (Entry& e : entries_)
+        if (e.name == name) e.properties = std::move(blob);
+}
+
+void Catalog::addSystemTable(const std::string& name, std::uint32_t definitionPage) {
+    entries_.push_back({name,
+                        std::int32_t(definitionPage),
+                        kTablesContainer,
+                        kTypeTable,
+                        kSystemFlags,
+                        {},
+                        {},
+                        {},
+                        {}});
 }
 
 void Catalog::addLinkedTable(const std::string& name, const std::string& foreignName,
@@ -77,7 +94,8 @@ void Catalog::addLinkedTable(const std::string& name, const std::string& foreign
          0x00200000u,
          databasePath,
          {},
-         foreignName});
+         foreignName,
+         {}});
 }
 
 void Catalog::addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
@@ -89,22 +107,24 @@ void Catalog::addLinkedOdbcTable(const std::string& name, const std::string& for
          0x00100000u,
          {},
          connectString,
-         foreignName});
+         foreignName,
+         {}});
 }
 
 void Catalog::addQuery(const std::string& name, std::uint32_t kind) {
-    add({name, nextObjectId_++, kTablesContainer, kTypeQuery, kind, {}, {}, {}});
+    add({name, nextObjectId_++, kTablesContainer, kTypeQuery, kind, {}, {}, {}, {}});
 }
 
 void Catalog::write(PageFile& file) const {
     std::vector<Entry> all;
     all.push_back(
-        {"Tables", kTablesContainer, kRootContainer, kTypeContainer, 0x80000000u, {}, {}, {}});
+        {"Tables", kTablesContainer, kRootContainer, kTypeContainer, 0x80000000u, {}, {}, {}, {}});
     all.push_back({"MSysObjects",
                    std::int32_t(kDefinitionPage),
                    kTablesContainer,
                    kTypeTable,
                    kSystemFlags,
+                   {},
                    {},
                    {},
                    {}});
@@ -117,7 +137,7 @@ void Catalog::write(PageFile& file) const {
                       Cell::integer(e.type), created, created, Cell(),
                       Cell::integer(std::int32_t(e.flags)), textOrNull(e.database),
                       textOrNull(e.connect), textOrNull(e.foreignName), Cell(), Cell(), Cell(),
-                      Cell(), Cell(), Cell()});
+                      e.properties.empty() ? Cell() : Cell::bytes(e.properties), Cell(), Cell()});
     }
     table.finish();
 }

@@ -15,6 +15,10 @@ class Catalog {
     static constexpr std::uint32_t kDefinitionPage = 2;
 
     void addTable(const std::string& name, std::uint32_t definitionPage);
+    // The LvProp blob of a table added before.
+    void setProperties(const std::string& name, std::vector<std::uint8_t> blob);
+    // A system table (MSys...) of the writer's own making.
+    void addSystemTable(const std::string& name, std::uint32_t definitionPage);
     void addLinkedTable(const std::string& name, const std::string& foreignName,
                         const std::string& databasePath);
     void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
@@ -33,6 +37,7 @@ class Catalog {
         std::int16_t type = 0;
         std::uint32_t flags = 0;
         std::string database, connect, foreignName;
+        std::vector<std::uint8_t> properties;
     };
     void add(Entry entry);
 

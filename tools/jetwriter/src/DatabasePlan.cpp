@@ -7,7 +7,7 @@ namespace varrowmere::jet {
 TablePlan listedTable(std::string name, std::vector<Column> columns,
                       std::vector<std::vector<Cell>> rows) {
     auto shared = std::make_shared<std::vector<std::vector<Cell>>>(std::move(rows));
-    TablePlan t{std::move(name), std::move(columns), shared->size(), nullptr};
+    TablePlan t{std::move(name), std::move(columns), shared->size(), nullptr, {}};
     t.row = [shared](std::uint64_t i) { return (*shared)[i]; };
     return t;
 }
@@ -19,7 +19,7 @@ std::string fileExtension(Format format) {
 void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format) {
     AccessWriter writer(path, format);
     for (const TablePlan& table : plan.tables) {
-        writer.beginTable(table.name, table.columns);
+        writer.beginTable(table.name, table.columns, table.rules);
         for (std::uint64_t i = 0; i < table.rowCount; ++i)
             writer.addRow(table.row(i));
         writer.endTable();
@@ -30,6 +30,8 @@ void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, 
         else
             writer.addLinkedOdbcTable(link.name, link.foreignName, link.odbcConnect);
     }
+    for (const RelationshipPlan& r : plan.relationships)
+        writer.addRelationship(r);
     for (const QueryPlan& query : plan.queries)
         writer.addQuery(query.name, query.kind);
     writer.close();

@@ -38,12 +38,59 @@ FileWriter::FileWriter(const std::filesystem::path& path, Format format)
         file_.allocate();
 }
 
-void FileWriter::beginTable(const std::string& name, const std::vector<Column>& columns) {
+void FileWriter::beginTable(const std::string& name, const std::vector<Column>& columns,
+                            const TableRules& rules) {
     if (closed_) throw JetWriterError("file already closed");
     if (table_) throw JetWriterError("table \"" + table_->layout().tableName() + "\" still open");
     catalog_.checkName(name);
-    table_ = std::make_unique<TableWriter>(file_, TableLayout(name, columns), false);
+    TableLayout layout(name, columns);
+    std::vector<std::string> names;
+    for (const Column& c : columns)
+        names.push_back(c.name);
+    if (!rules.indexes.empty()) layout.setIndexes(IndexDefinitions(name, rules.indexes, names));
+    std::vector<std::uint8_t> properties = fieldPropertyBlob(name, rules.fields, names);
+    table_ = std::make_unique<TableWriter>(file_, std::move(layout), false);
     catalog_.addTable(name, table_->definitionPage());
+    if (!properties.empty()) catalog_.setProperties(name, std::move(properties));
+}
+
+void FileWriter::addRelationship(const RelationshipPlan& r) {
+    if (closed_) throw JetWriterError("file already closed");
+    if (r.name.empty() || r.table.empty() || r.referencedTable.empty() || r.columns.empty() ||
+        r.columns.size() != r.referencedColumns.size())
+        throw JetWriterError("relationship \"" + r.name +
+                             "\": needs a name, both tables and pairs of columns");
+    relationships_.push_back(r);
+}
+
+// MSysRelationships: one row per pair of columns, the pairs of a relationship numbered by
+// icolumn; grbit 0x02 when integrity is not enforced, 0x100 cascade updates, 0x1000 cascade
+// deletes.
+void FileWriter::writeRelationships() {
+    if (relationships_.empty()) return;
+    using T = ColumnType;
+    const std::vector<Column> columns = {{"ccolumn", T::Long},
+                                         {"grbit", T::Long},
+                                         {"icolumn", T::Long},
+                                         {"szColumn", T::Text, 64},
+                                         {"szObject", T::Text, 64},
+                                         {"szReferencedColumn", T::Text, 64},
+                                         {"szReferencedObject", T::Text, 64},
+                                         {"szRelationship", T::Text, 64}};
+    TableWriter table(file_, TableLayout("MSysRelationships", columns), true);
+    for (const RelationshipPlan& r : relationships_) {
+        std::int64_t grbit = 0;
+        if (!r.enforced) grbit |= 0x02;
+        if (r.cascadeUpdate) grbit |= 0x100;
+        if (r.cascadeDelete) grbit |= 0x1000;
+        for (std::size_t i = 0; i < r.columns.size(); ++i)
+            table.addRow({Cell::integer(std::int64_t(r.columns.size())), Cell::integer(grbit),
+                          Cell::integer(std::int64_t(i)), Cell::text(r.columns[i]),
+                          Cell::text(r.table), Cell::text(r.referencedColumns[i]),
+                          Cell::text(r.referencedTable), Cell::text(r.name)});
+    }
+    table.finish();
+    catalog_.addSystemTable("MSysRelationships", table.definitionPage());
 }
 
 void FileWriter::addRow(const std::vector<Cell>& cells) {
@@ -69,6 +116,7 @@ void FileWriter::endTable() {
 void FileWriter::close() {
     if (closed_) return;
     if (table_) endTable();
+    writeRelationships();
     catalog_.write(file_);
     writeHeaderPage();
     DataPage empty(Catalog::kDefinitionPage);

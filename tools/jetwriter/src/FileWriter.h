@@ -5,6 +5,7 @@
 #include "PageFile.h"
 #include "TableWriter.h"
 #include "jetwriter/AccessWriter.h"
+#include "jetwriter/Design.h"
 
 #include <memory>
 
@@ -14,7 +15,9 @@ class FileWriter {
   public:
     FileWriter(const std::filesystem::path& path, Format format);
 
-    void beginTable(const std::string& name, const std::vector<Column>& columns);
+    void beginTable(const std::string& name, const std::vector<Column>& columns,
+                    const TableRules& rules = {});
+    void addRelationship(const RelationshipPlan& relationship);
     void addRow(const std::vector<Cell>& cells);
     std::uint64_t rowCount() const;
     void endTable();
@@ -25,11 +28,13 @@ class FileWriter {
 
   private:
     void writeHeaderPage();
+    void writeRelationships();
 
     Format format_;
     PageFile file_;
     Catalog catalog_;
     std::unique_ptr<TableWriter> table_;
+    std::vector<RelationshipPlan> relationships_;
     bool closed_ = false;
 };
 

@@ -126,10 +126,11 @@ std::vector<std::uint8_t> TableLayout::definition(const TableState& state) const
     put16(h + 41, std::uint16_t(columns_.size()));
     put16(h + 43, std::uint16_t(varCount_));
     put16(h + 45, std::uint16_t(columns_.size()));
-    put32(h + 47, 0); // logical indexes
-    put32(h + 51, 0); // real indexes
+    put32(h + 47, std::uint32_t(indexes_.count())); // logical indexes
+    put32(h + 51, std::uint32_t(indexes_.count())); // real indexes
     put32(h + 55, state.ownedMapRef);
     put32(h + 59, state.freeMapRef);
+    indexes_.appendCounts(d, state.rowCount);
     for (const ColumnLayout& c : columns_) {
         std::uint8_t desc[kDescriptorSize] = {};
         desc[0] = c.typeCode;
@@ -151,10 +152,16 @@ std::vector<std::uint8_t> TableLayout::definition(const TableState& state) const
         append16(d, std::uint16_t(2 * c.name16.size()));
         TextCodec::appendUtf16(c.name16, d);
     }
+    indexes_.appendDefinitions(d, state.indexPages);
     d.push_back(0xFF);
     d.push_back(0xFF);
     put32(d.data() + 8, std::uint32_t(d.size() - kContinuationHeader));
     return d;
+}
+
+void TableLayout::setIndexes(IndexDefinitions indexes) {
+    indexes_ = std::move(indexes);
+    definitionLength_ = definition(TableState{}).size();
 }
 
 std::size_t TableLayout::definitionPages() const {

@@ -1,6 +1,7 @@
 // Where each column of a table lives in a row, and the table definition (TDEF) built from it.
 #pragma once
 
+#include "IndexLayout.h"
 #include "jetwriter/Column.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ struct TableState {
     std::uint32_t ownedMapRef = 0; // page << 8 | row
     std::uint32_t freeMapRef = 0;
     bool system = false;
+    std::vector<std::uint32_t> indexPages; // the first (leaf) page of each index
 };
 
 class TableLayout {
@@ -41,6 +43,9 @@ class TableLayout {
     std::size_t fixedSize() const { return fixedSize_; }
     std::size_t varCount() const { return varCount_; }
     std::size_t nullMaskSize() const { return (columns_.size() + 7) / 8; }
+    // The table's indexes; before the definition pages are counted.
+    void setIndexes(IndexDefinitions indexes);
+    const IndexDefinitions& indexes() const { return indexes_; }
 
     // Pages the definition occupies (its length does not depend on the state).
     std::size_t definitionPages() const;
@@ -56,6 +61,7 @@ class TableLayout {
     std::size_t fixedSize_ = 0;
     std::size_t varCount_ = 0;
     std::size_t definitionLength_ = 0;
+    IndexDefinitions indexes_;
 };
 
 } // namespace varrowmere::jet

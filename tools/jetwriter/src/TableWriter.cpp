@@ -56,6 +56,11 @@ void TableWriter::finish() {
     state.ownedMapRef = mapPage << 8 | ownedRow;
     state.freeMapRef = mapPage << 8 | freeRow;
     state.system = system_;
+    for (std::size_t i = 0; i < layout_.indexes().count(); ++i) {
+        const std::uint32_t leaf = file_.allocate();
+        file_.write(leaf, IndexDefinitions::emptyLeafPage(definitionPages_.front()).data());
+        state.indexPages.push_back(leaf);
+    }
     for (std::size_t i = 0; i < definitionPages_.size(); ++i)
         file_.write(definitionPages_[i], layout_.definitionPage(i, state, definitionPages_).data());
 }

@@ -17,6 +17,8 @@ std::vector<Case> cases() {
     std::vector<Case> out;
     for (DatabasePlan& db : fixtureDatabases())
         out.push_back({"fixture_" + db.name, db});
+    for (DatabasePlan& db : designFixtureDatabases())
+        out.push_back({"design_" + db.name, db});
     for (DatabasePlan& db : sampleDatabases())
         out.push_back({"sample_" + db.name, db});
     out.push_back({"benchmark_2000_rows", benchmarkDatabase(2000)});

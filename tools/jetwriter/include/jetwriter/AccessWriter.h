@@ -14,6 +14,7 @@
 
 #include "jetwriter/Cell.h"
 #include "jetwriter/Column.h"
+#include "jetwriter/Design.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,6 +43,9 @@ class AccessWriter {
 
     // Starts a user table; 1 to 255 columns with distinct names. Only one table is open at a time.
     void beginTable(const std::string& name, const std::vector<Column>& columns);
+    // The same with indexes and field rules (Required, DefaultValue).
+    void beginTable(const std::string& name, const std::vector<Column>& columns,
+                    const TableRules& rules);
     // One cell per column, in column order.
     void addRow(const std::vector<Cell>& cells);
     // Rows written so far to the open table.
@@ -54,6 +58,8 @@ class AccessWriter {
     // Catalog entry of a table linked through ODBC.
     void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
                             const std::string& connectString);
+    // A row group of MSysRelationships, written at close().
+    void addRelationship(const RelationshipPlan& relationship);
     // Catalog entry of a saved query (its SQL is not stored).
     void addQuery(const std::string& name, QueryKind kind);
 

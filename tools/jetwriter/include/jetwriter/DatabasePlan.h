@@ -18,6 +18,7 @@ struct TablePlan {
     std::uint64_t rowCount = 0;
     // Row i (0-based); called once per row while writing, and again by checks that compare.
     std::function<std::vector<Cell>(std::uint64_t)> row;
+    TableRules rules{}; // indexes, Required and DefaultValue
 };
 
 // A table whose rows are all given at once (small tables: samples, fixtures).
@@ -42,6 +43,7 @@ struct DatabasePlan {
     std::vector<TablePlan> tables;
     std::vector<LinkedTablePlan> linkedTables;
     std::vector<QueryPlan> queries;
+    std::vector<RelationshipPlan> relationships{};
 };
 
 // ".mdb" or ".accdb".
@@ -53,8 +55,11 @@ void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, 
 std::vector<DatabasePlan> sampleDatabases();
 // Edge cases for tests, meant to be written in both formats.
 std::vector<DatabasePlan> fixtureDatabases();
-// One table of the given number of rows: ID, Name, Born, plus Byte, Integer, Currency, Boolean
-// and Memo columns.
+// Keys, indexes, autonumbers, field rules and relationships, for the tests of carrying a
+// database's design (written in both formats too).
+std::vector<DatabasePlan> designFixtureDatabases();
+// One table of the given number of rows: ID (an autonumber primary key), Name, Born, plus Byte,
+// Integer, Currency, Boolean and Memo columns.
 DatabasePlan benchmarkDatabase(std::uint64_t rows);
 
 } // namespace varrowmere::jet

@@ -1,0 +1,75 @@
+#pragma once
+// Carries the design of a file's tables through one conversion: reads each table's design
+// before its statements are built, watches the rows for the identity column's largest value,
+// gives the statements that run after the rows and, at the end of the file, the foreign keys
+// between the tables written.
+
+#include "ConversionHost.h"
+#include "DesignStatements.h"
+#include "PreviewSession.h"
+#include "SourceDatabase.h"
+#include "Statements.h"
+#include "TableDesign.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+class DesignCarrier {
+  public:
+    // Starts a file: forgets the names and tables of the last one.
+    void beginFile(const ConversionOptions& options, const std::string& sourcePath);
+
+    // Reads the design of a table about to be converted. Throws SourceError; the table is then
+    // converted without its design.
+    void readTable(SourceDatabase& database, const std::string& name);
+    // No design known for the next table (reading it failed, or design is not carried).
+    void clearTable() { design_ = {}; }
+    const TableDesign& design() const { return design_; }
+
+    // The CREATE TABLE statement: with the table's primary key (an autonumber key as identity
+    // column), or an added identity key column first when the table has none and key columns
+    // are to be added.
+    std::string createTableStatement(const TableSchema& schema);
+    // Marks the datatype rows of the table (rows firstRow.. of the list) with key, autonumber
+    // and required.
+    void markDatatypes(DatatypeList& datatypes, int firstRow, const TableSchema& schema) const;
+
+    // Before the rows: finds the identity column. observe() then sees every row built.
+    void beginRows(const TableSchema& schema);
+    void observe(const Row& row) {
+        if (!identity_) return;
+        const Value& v = row[*identity_];
+        if (v.kind == Value::Kind::Integer && v.integer > maxIdentity_) maxIdentity_ = v.integer;
+    }
+
+    // The design statements of the table just filled; records the table as written.
+    std::vector<std::string> afterRows(const TableSchema& schema);
+
+    // The foreign keys of enforced relationships between tables written in this file. Throws
+    // SourceError when the relationships cannot be read.
+    std::vector<std::string> relationshipStatements(SourceDatabase& database);
+
+    // Tables of the file left without a primary key ("file: table"), in order.
+    const std::vector<std::string>& readOnlyTables() const { return readOnly_; }
+    // What was read but not carried ("file: table.field: why").
+    const std::vector<std::string>& notCarried() const { return notCarried_; }
+
+  private:
+    ConversionOptions options_;
+    std::string sourceName_;
+    TableDesign design_;
+    DocumentNames names_;
+    std::set<std::string> written_;
+    std::optional<size_t> identity_;
+    int64_t maxIdentity_ = 0;
+    bool keyCarried_ = false; // the table's own primary key is in CREATE TABLE
+    bool keyAdded_ = false;   // an identity key column was added
+    std::vector<std::string> readOnly_;
+    std::vector<std::string> notCarried_;
+};
+
+} // namespace varrowmere

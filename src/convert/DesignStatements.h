@@ -1,0 +1,77 @@
+#pragma once
+// The statements that carry a table's design into the document (HSQLDB 1.8 syntax). The primary
+// key goes into CREATE TABLE: Access never stores rows that break a primary key, and adding one
+// to a filled table makes the engine copy the whole table (twice for an identity column).
+// Everything else (NOT NULL, defaults, unique constraints, indexes, the identity's next value,
+// foreign keys) runs after the table's rows, foreign keys after every table of the file, so a
+// rule the stored rows break is rejected on its own and costs no row.
+
+#include "Statements.h"
+#include "TableDesign.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+// Index and constraint names share one name space per document. Hands out names that are
+// valid (quoted, any characters) and not yet used, letter case ignored.
+class DocumentNames {
+  public:
+    // `base` itself when free, else base_2, base_3, ...
+    std::string claim(const std::string& base);
+    void clear() { taken_.clear(); }
+
+  private:
+    std::set<std::string> taken_;
+};
+
+// A default value as the source keeps it, sorted into what can be carried.
+struct DefaultLiteral {
+    enum class Kind { Number, Text, Boolean, Expression };
+    Kind kind = Kind::Expression;
+    std::string text; // Number: the decimal text; Text: the unquoted text; Boolean: TRUE/FALSE
+};
+// "12", "-3.5" → Number; "\"abc\"" or "'abc'" → Text; True/False/Yes/No/On/Off → Boolean;
+// everything else (=Now(), Date(), 1+2, [Field]) → Expression, not carried.
+DefaultLiteral parseDefaultValue(const std::string& stored);
+
+// A column added to a table that has no primary key: ID, or ID1, ID2... when a field is named so.
+std::string addedKeyColumnName(const std::vector<Field>& fields);
+// The identity column definition that goes first into CREATE TABLE for such a table.
+std::string addedKeyColumnDefinition(const std::string& name);
+
+// True when the table has a primary key whose fields are all transferred.
+bool carriesPrimaryKey(const TableSchema& schema, const TableDesign& design);
+
+// CREATE TABLE with the table's primary key as a named constraint, its autonumber key as an
+// identity column (numbering from the value set after the rows), or, with addKeyColumn and no
+// key of its own, an added identity key column first.
+std::string designedCreateTableStatement(const TableSchema& schema, const TableDesign& design,
+                                         DocumentNames& names, bool addKeyColumn);
+
+// The identity column a design gets: an incrementing autonumber that is the whole primary key
+// (the engine allows an identity column only as the primary key). Empty otherwise.
+std::optional<size_t> identityField(const TableSchema& schema, const TableDesign& design);
+
+// What carrying a table's design leaves out, for the run's report.
+struct DesignNotes {
+    std::vector<std::string> notCarried; // "Orders.Placed: default value =Now() not carried"
+};
+
+// The statements for one filled table, in the order they run: the identity's next value, NOT
+// NULL, defaults, unique constraints, indexes. `nextIdentity` is one past the largest value
+// stored in the identity column (1 for an empty table). Fields that are not transferred and
+// indexes over them are passed over.
+std::vector<std::string> tableDesignStatements(const TableSchema& schema, const TableDesign& design,
+                                               int64_t nextIdentity, DocumentNames& names,
+                                               DesignNotes* notes = nullptr);
+
+// ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY ... REFERENCES ... [ON DELETE CASCADE]
+// [ON UPDATE CASCADE]; empty for a relationship whose integrity is not enforced.
+std::string foreignKeyStatement(const Relationship& relationship, DocumentNames& names);
+
+} // namespace varrowmere

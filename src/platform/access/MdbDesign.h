@@ -1,0 +1,22 @@
+#pragma once
+// The design of Access tables as the file keeps it: index definitions and column flags in the
+// table definition, field properties (Required, DefaultValue) in the catalog's property blob,
+// relationships as rows of MSysRelationships.
+
+#include "FieldProperties.h"
+#include "MdbHandles.h"
+#include "convert/TableDesign.h"
+
+#include <map>
+#include <string>
+
+namespace varrowmere {
+
+// The keys, indexes and field rules of a table whose definition and columns are read.
+// `properties` is the table's raw property blob from the catalog.
+TableDesign readTableDesign(MdbTableDef& table, const std::string& properties);
+
+// A relationship's grbit as Access stores it.
+Relationship relationshipFlags(Relationship r, int64_t grbit);
+
+} // namespace varrowmere

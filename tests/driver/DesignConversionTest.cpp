@@ -1,0 +1,275 @@
+// A file with keys, autonumbers, indexes, field rules and relationships (written by our own
+// Access writer) converted end to end with the real reader and the real HSQLDB engine, and the
+// written document read back through the engine's own catalog.
+
+#include "Fixtures.h"
+#include "ScriptedHost.h"
+#include "convert/ConversionDriver.h"
+#include "jetwriter/DatabasePlan.h"
+#include "platform/access/MdbSourceProvider.h"
+#include "platform/office/HsqldbOffice.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<TextRow>;
+
+TextRow row(std::initializer_list<std::optional<std::string>> values) {
+    return TextRow(values);
+}
+
+class DesignConversion : public ::testing::TestWithParam<jet::Format> {
+  protected:
+    void SetUp() override {
+        const jet::DatabasePlan plan = jet::designFixtureDatabases().front();
+        source = in.path() / (plan.name + jet::fileExtension(GetParam()));
+        jet::writeDatabase(plan, source, GetParam());
+        host.files = {source.string()};
+        host.opts.outputFolder = out.asFolderText();
+    }
+
+    void convert() {
+        ConversionDriver driver(state,
+                                {[] { return std::make_unique<MdbSourceProvider>(); },
+                                 [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
+        driver.run(host);
+        summary = driver.lastSummary();
+    }
+
+    OdbDatabase document(bool writable = false) {
+        return OdbDatabase::open((out.path() / "design.odb").string(), writable);
+    }
+
+    static Rows primaryKeys(OdbDatabase& db) {
+        return db.query("SELECT TABLE_NAME, COLUMN_NAME, KEY_SEQ FROM "
+                        "INFORMATION_SCHEMA.SYSTEM_PRIMARYKEYS WHERE TABLE_SCHEM = 'PUBLIC' "
+                        "ORDER BY TABLE_NAME, KEY_SEQ");
+    }
+    static Rows foreignKeys(OdbDatabase& db) {
+        return db.query("SELECT FKTABLE_NAME, FKCOLUMN_NAME, PKTABLE_NAME, PKCOLUMN_NAME, "
+                        "UPDATE_RULE, DELETE_RULE FROM INFORMATION_SCHEMA.SYSTEM_CROSSREFERENCE "
+                        "ORDER BY FKTABLE_NAME");
+    }
+
+    ScratchFolder in, out;
+    fs::path source;
+    PreviewSession state;
+    ScriptedHost host;
+    ConversionSummary summary;
+};
+
+TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
+    convert();
+    // The one rule the stored rows break: a visit of customer 99, who does not exist.
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_NE(host.reports[0].description.find("CustomersVisits"), std::string::npos);
+    EXPECT_EQ(summary.statementsRejected, 1);
+    EXPECT_EQ(summary.rowsWritten, 16);
+    EXPECT_EQ(summary.readOnlyTables,
+              (std::vector<std::string>{"design" + jet::fileExtension(GetParam()) + ": Notes",
+                                        "design" + jet::fileExtension(GetParam()) + ": Tags",
+                                        "design" + jet::fileExtension(GetParam()) + ": Visits"}));
+    ASSERT_EQ(summary.notCarried.size(), 1u);
+    EXPECT_NE(summary.notCarried[0].find("Customers.Joined: default value =Now() not carried"),
+              std::string::npos);
+
+    OdbDatabase db = document();
+    EXPECT_EQ(primaryKeys(db),
+              (Rows{row({"Customers", "ID", "1"}), row({"OrderLines", "OrderID", "1"}),
+                    row({"OrderLines", "Line", "2"}), row({"Orders", "OrderID", "1"})}));
+    // Cascade rules as JDBC numbers them: 0 cascade, 3 no action. The relationship that is not
+    // enforced is not carried; the one the stored rows break was rejected, its rows stay.
+    EXPECT_EQ(foreignKeys(db), (Rows{row({"OrderLines", "OrderID", "Orders", "OrderID", "3", "3"}),
+                                     row({"Orders", "CustomerID", "Customers", "ID", "0", "0"})}));
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Visits\""), Rows{row({"2"})});
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Tags\""), Rows{row({"2"})});
+
+    EXPECT_EQ(db.query("SELECT CONSTRAINT_NAME, CONSTRAINT_TYPE FROM "
+                       "INFORMATION_SCHEMA.SYSTEM_TABLE_CONSTRAINTS WHERE TABLE_NAME = "
+                       "'Customers' ORDER BY CONSTRAINT_NAME"),
+              (Rows{row({"Customers_Email", "UNIQUE"}), row({"PK_Customers", "PRIMARY KEY"})}));
+    EXPECT_EQ(db.query("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, COLUMN_NAME FROM "
+                       "INFORMATION_SCHEMA.SYSTEM_INDEXINFO WHERE INDEX_NAME NOT LIKE 'SYS%' "
+                       "ORDER BY INDEX_NAME"),
+              (Rows{row({"Customers", "Customers_Country", "true", "Country"}),
+                    row({"Orders", "Orders_CustomerID", "true", "CustomerID"})}));
+    // Required fields and literal defaults; the expression default =Now() is left out.
+    EXPECT_EQ(db.query("SELECT TABLE_NAME, COLUMN_NAME, IS_NULLABLE, COLUMN_DEF FROM "
+                       "INFORMATION_SCHEMA.SYSTEM_COLUMNS WHERE TABLE_SCHEM = 'PUBLIC' AND "
+                       "(IS_NULLABLE = 'NO' OR COLUMN_DEF IS NOT NULL) "
+                       "ORDER BY TABLE_NAME, ORDINAL_POSITION"),
+              (Rows{row({"Customers", "ID", "NO", std::nullopt}),
+                    row({"Customers", "Name", "NO", std::nullopt}),
+                    row({"Customers", "Credit", "YES", "'0'"}),
+                    row({"Customers", "Status", "YES", "'new'"}),
+                    row({"Customers", "Active", "YES", "TRUE"}),
+                    row({"Customers", "Visits", "YES", "'-1.5'"}),
+                    row({"OrderLines", "OrderID", "NO", std::nullopt}),
+                    row({"OrderLines", "Line", "NO", std::nullopt}),
+                    row({"OrderLines", "Qty", "NO", "'1'"}),
+                    row({"Orders", "OrderID", "NO", std::nullopt}),
+                    row({"Orders", "CustomerID", "NO", std::nullopt})}));
+}
+
+TEST_P(DesignConversion, NullStaysNullAndEmptyTextStaysEmpty) {
+    convert();
+    OdbDatabase db = document();
+    EXPECT_EQ(db.query("SELECT \"OrderID\", \"Note\", \"Amount\" FROM \"Orders\" ORDER BY 1"),
+              (Rows{row({"10", "first", "1"}), row({"11", "", "0.25"}),
+                    row({"12", std::nullopt, std::nullopt})}));
+    // Integer and Text fields the default mapping writes as VARCHAR.
+    EXPECT_EQ(db.query("SELECT \"ID\", \"Visits\", \"Status\" FROM \"Customers\" ORDER BY 1"),
+              (Rows{row({"1", "3", "new"}), row({"2", std::nullopt, ""}),
+                    row({"5", "0", std::nullopt}), row({"9", "12", "gold"})}));
+}
+
+TEST_P(DesignConversion, AutonumberKeyGivesNewRowsTheNextNumber) {
+    convert();
+    OdbDatabase db = document(true);
+    // The largest stored keys are 9 (with gaps) and 12.
+    db.execute("INSERT INTO \"Customers\"(\"Name\") VALUES ('Eve')");
+    db.execute("INSERT INTO \"Orders\"(\"CustomerID\") VALUES (1)");
+    EXPECT_EQ(db.query("SELECT \"ID\" FROM \"Customers\" WHERE \"Name\" = 'Eve'"),
+              Rows{row({"10"})});
+    EXPECT_EQ(db.query("SELECT MAX(\"OrderID\") FROM \"Orders\""), Rows{row({"13"})});
+    // The foreign keys hold: a cascade delete takes the customer's orders along.
+    db.execute("DELETE FROM \"Customers\" WHERE \"ID\" = 9");
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Orders\" WHERE \"CustomerID\" = 9"),
+              Rows{row({"0"})});
+    EXPECT_THROW(db.execute("INSERT INTO \"Orders\"(\"CustomerID\") VALUES (77)"), SqlError);
+}
+
+TEST_P(DesignConversion, TablesWithoutKeyGetAnIdentityColumnWhenAsked) {
+    host.opts.addKeyColumns = true;
+    convert();
+    EXPECT_TRUE(summary.readOnlyTables.empty());
+    OdbDatabase db = document();
+    // Notes has a field named ID already: the added column is ID1.
+    const auto notes = db.columns("Notes");
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_EQ(notes[0].name, "ID1");
+    EXPECT_EQ(notes[0].type, "INTEGER");
+    EXPECT_EQ(db.query("SELECT \"ID1\", \"ID\" FROM \"Notes\" ORDER BY 1"),
+              (Rows{row({"1", "a"}), row({"2", "b"})}));
+    EXPECT_EQ(db.columns("Visits").at(0).name, "ID");
+    const Rows keys = primaryKeys(db);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), row({"Notes", "ID1", "1"})), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), row({"Tags", "ID", "1"})), keys.end());
+    // Tables with a key of their own get none added.
+    EXPECT_EQ(db.columns("Customers").at(0).name, "ID");
+    EXPECT_EQ(db.columns("Customers").size(), 9u);
+}
+
+TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
+    host.opts.carryDesign = false;
+    convert();
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(summary.readOnlyTables.size(), 6u);
+    OdbDatabase db = document();
+    EXPECT_TRUE(primaryKeys(db).empty());
+    EXPECT_TRUE(foreignKeys(db).empty());
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SYSTEM_COLUMNS WHERE "
+                       "TABLE_SCHEM = 'PUBLIC' AND (IS_NULLABLE = 'NO' OR COLUMN_DEF IS NOT NULL)"),
+              Rows{row({"0"})});
+}
+
+TEST_P(DesignConversion, AccessNumberTypesKeepNumbersExact) {
+    host.opts.accessNumberTypes = true;
+    convert();
+    ASSERT_EQ(host.reports.size(), 1u); // the broken relationship only
+    OdbDatabase db = document();
+    std::vector<std::string> types;
+    for (const ColumnInfo& c : db.columns("Customers"))
+        types.push_back(c.type +
+                        (c.size && c.type == "DECIMAL" ? "(" + std::to_string(*c.size) + ")" : ""));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"INTEGER", "VARCHAR", "VARCHAR", "VARCHAR", "DECIMAL(19)",
+                                        "VARCHAR", "TIMESTAMP", "BOOLEAN", "SMALLINT"}));
+    EXPECT_EQ(db.query("SELECT SUM(\"Credit\") FROM \"Customers\""), Rows{row({"100.7345"})});
+    // The default of the Integer field does not fit a whole-number column: left out, reported.
+    EXPECT_EQ(db.query("SELECT COLUMN_DEF FROM INFORMATION_SCHEMA.SYSTEM_COLUMNS WHERE "
+                       "TABLE_NAME = 'Customers' AND COLUMN_NAME IN ('Credit', 'Visits') "
+                       "ORDER BY ORDINAL_POSITION"),
+              (Rows{row({"0"}), row({std::nullopt})}));
+    ASSERT_EQ(summary.notCarried.size(), 2u);
+    EXPECT_NE(summary.notCarried[1].find("Customers.Visits: default value -1.5 not carried"),
+              std::string::npos);
+}
+
+TEST_P(DesignConversion, PreviewListsDesignStatementsWhereTheyRun) {
+    host.opts.preview = true;
+    std::vector<std::string> statements;
+    std::vector<DatatypeRow> datatypes;
+    host.onShowPreview = [&](StatementRunner&) {
+        for (int i = 1; i <= state.statements.count(); ++i)
+            statements.push_back(state.statements.text(i));
+        for (int i = 1; i <= state.datatypes.count(); ++i)
+            datatypes.push_back(state.datatypes.row(i));
+        return PreviewDecision::RunAll;
+    };
+    convert();
+    ASSERT_FALSE(statements.empty());
+    // The key in CREATE TABLE, the identity's next value after the rows.
+    EXPECT_EQ(statements[0].rfind("CREATE TABLE \"Customers\"( \"ID\" BIGINT GENERATED BY DEFAULT "
+                                  "AS IDENTITY (START WITH 1) , \"Name\"",
+                                  0),
+              0u)
+        << statements[0];
+    EXPECT_NE(statements[0].find(", CONSTRAINT \"PK_Customers\" PRIMARY KEY (\"ID\") )"),
+              std::string::npos)
+        << statements[0];
+    for (size_t i = 1; i <= 4; ++i)
+        EXPECT_EQ(statements[i].rfind("INSERT INTO \"Customers\"", 0), 0u) << statements[i];
+    EXPECT_EQ(statements[5], "ALTER TABLE \"Customers\" ALTER COLUMN \"ID\" RESTART WITH 10");
+    EXPECT_EQ(statements[6], "ALTER TABLE \"Customers\" ALTER COLUMN \"Name\" SET NOT NULL");
+    // The relationships come last, once every table is filled.
+    const std::vector<std::string> last(statements.end() - 3, statements.end());
+    EXPECT_EQ(last, (std::vector<std::string>{
+                        "ALTER TABLE \"Orders\" ADD CONSTRAINT \"CustomersOrders\" FOREIGN KEY "
+                        "(\"CustomerID\") REFERENCES \"Customers\" (\"ID\") ON DELETE CASCADE "
+                        "ON UPDATE CASCADE",
+                        "ALTER TABLE \"OrderLines\" ADD CONSTRAINT \"OrdersOrderLines\" FOREIGN "
+                        "KEY (\"OrderID\") REFERENCES \"Orders\" (\"OrderID\")",
+                        "ALTER TABLE \"Visits\" ADD CONSTRAINT \"CustomersVisits\" FOREIGN KEY "
+                        "(\"CustomerID\") REFERENCES \"Customers\" (\"ID\") ON DELETE CASCADE"}));
+    ASSERT_GE(datatypes.size(), 2u);
+    EXPECT_EQ(datatypes[0].subItems[0], "ID");
+    EXPECT_EQ(datatypes[0].marks, "key, autonumber");
+    EXPECT_EQ(datatypes[1].marks, "required");
+}
+
+TEST_P(DesignConversion, PreviewPerTableShowsTheRelationshipsLast) {
+    host.opts.preview = true;
+    host.opts.previewPerFile = false;
+    host.opts.previewPerTable = true;
+    std::vector<std::vector<std::string>> previews;
+    host.onShowPreview = [&](StatementRunner&) {
+        previews.emplace_back();
+        for (int i = 1; i <= state.statements.count(); ++i)
+            previews.back().push_back(state.statements.text(i));
+        return PreviewDecision::RunAll;
+    };
+    convert();
+    // One preview per table, then one for the foreign keys of the file.
+    ASSERT_EQ(previews.size(), 7u);
+    EXPECT_EQ(previews[0].back(),
+              "CREATE INDEX \"Customers_Country\" ON \"Customers\" (\"Country\")");
+    ASSERT_EQ(previews[6].size(), 3u);
+    for (const std::string& statement : previews[6])
+        EXPECT_NE(statement.find("FOREIGN KEY"), std::string::npos) << statement;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DesignConversion,
+                         ::testing::Values(jet::Format::Jet4, jet::Format::Ace12),
+                         [](const auto& info) {
+                             return info.param == jet::Format::Jet4 ? "mdb" : "accdb";
+                         });
+
+} // namespace

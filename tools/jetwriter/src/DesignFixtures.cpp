@@ -1,0 +1,86 @@
+#include "jetwriter/DatabasePlan.h"
+
+namespace varrowmere::jet {
+
+namespace {
+using T = ColumnType;
+Cell txt(const char* s) {
+    return Cell::text(s);
+}
+Cell num(std::int64_t v) {
+    return Cell::integer(v);
+}
+} // namespace
+
+std::vector<DatabasePlan> designFixtureDatabases() {
+    // Customers: an autonumber key with gaps, a required field, a unique and a plain index,
+    // literal and expression defaults.
+    TablePlan customers = listedTable(
+        "Customers",
+        {{"ID", T::Long, 0, 18, 0, true},
+         {"Name", T::Text, 50},
+         {"Email", T::Text, 80},
+         {"Country", T::Text, 30},
+         {"Credit", T::Currency},
+         {"Status", T::Text, 20},
+         {"Joined", T::DateTime},
+         {"Active", T::Boolean},
+         {"Visits", T::Integer}},
+        {{num(1), txt("Ada"), txt("ada@example.org"), txt("UK"), Cell::currency(12345), txt("new"),
+          Cell::dateTime(2020, 1, 2), Cell::boolean(true), num(3)},
+         {num(2), txt("Brian O'Neill"), txt("brian@example.org"), txt("IE"), Cell::currency(-5000),
+          txt(""), Cell::dateTime(2021, 5, 6), Cell::boolean(false), Cell()},
+         {num(5), txt("Chloë"), Cell(), txt("FR"), Cell::currency(1), Cell(), Cell(),
+          Cell::boolean(true), num(0)},
+         {num(9), txt("Dáithí"), txt("d@example.org"), txt("IE"), Cell::currency(999999),
+          txt("gold"), Cell::dateTime(2022, 7, 8, 9, 10, 11), Cell::boolean(true), num(12)}});
+    customers.rules.indexes = {{"PrimaryKey", {"ID"}, true, true},
+                               {"Email", {"Email"}, false, true},
+                               {"Country", {"Country"}, false, false}};
+    customers.rules.fields = {{"Name", true, ""},           {"Credit", false, "0"},
+                              {"Status", false, "\"new\""}, {"Joined", false, "=Now()"},
+                              {"Active", false, "Yes"},     {"Visits", false, "-1.5"}};
+
+    TablePlan orders = listedTable("Orders",
+                                   {{"OrderID", T::Long, 0, 18, 0, true},
+                                    {"CustomerID", T::Long},
+                                    {"Amount", T::Currency},
+                                    {"Note", T::Text, 40}},
+                                   {{num(10), num(1), Cell::currency(10000), txt("first")},
+                                    {num(11), num(1), Cell::currency(2500), txt("")},
+                                    {num(12), num(9), Cell(), Cell()}});
+    orders.rules.indexes = {{"PrimaryKey", {"OrderID"}, true, true},
+                            {"CustomerID", {"CustomerID"}, false, false}};
+    orders.rules.fields = {{"CustomerID", true, ""}};
+
+    // A compound key.
+    TablePlan lines = listedTable(
+        "OrderLines", {{"OrderID", T::Long}, {"Line", T::Integer}, {"Qty", T::Integer}},
+        {{num(10), num(1), num(2)}, {num(10), num(2), num(1)}, {num(11), num(1), num(7)}});
+    lines.rules.indexes = {{"PrimaryKey", {"OrderID", "Line"}, true, true}};
+    lines.rules.fields = {{"Qty", true, "1"}};
+
+    // No key at all, and a field already named ID.
+    TablePlan notes = listedTable("Notes", {{"ID", T::Text, 10}, {"Body", T::Memo}},
+                                  {{txt("a"), txt("first note")}, {txt("b"), Cell()}});
+
+    // Rows that break an enforced relationship (customer 99 does not exist).
+    TablePlan visits =
+        listedTable("Visits", {{"CustomerID", T::Long}, {"Day", T::DateTime}},
+                    {{num(1), Cell::dateTime(2023, 1, 1)}, {num(99), Cell::dateTime(2023, 2, 2)}});
+
+    // Referring rows under a relationship that is not enforced.
+    TablePlan tags = listedTable("Tags", {{"CustomerID", T::Long}, {"Tag", T::Text, 20}},
+                                 {{num(1), txt("vip")}, {num(42), txt("lost")}});
+
+    DatabasePlan db{"design", Format::Jet4, {customers, orders, lines, notes, visits, tags},
+                    {},       {},           {}};
+    db.relationships = {
+        {"CustomersOrders", "Orders", {"CustomerID"}, "Customers", {"ID"}, true, true, true},
+        {"OrdersOrderLines", "OrderLines", {"OrderID"}, "Orders", {"OrderID"}, true, false, false},
+        {"CustomersVisits", "Visits", {"CustomerID"}, "Customers", {"ID"}, true, false, true},
+        {"CustomersTags", "Tags", {"CustomerID"}, "Customers", {"ID"}, false, false, false}};
+    return {db};
+}
+
+} // namespace varrowmere::jet
