@@ -388,6 +388,7 @@ def prepare_hsqldb(args):
         check_document(databases, initial, {}, failures)
         if design:
             check_design(context, databases, design, failures)
+    checks.summary = "; the converted design is editable, numbered, related and exact" if design else ""
     return checks
 
 
@@ -419,6 +420,7 @@ def prepare_firebird(args):
         check_editable(databases, keys, failures)
         for stem, (_, tables) in expected.items():
             check_fixture(databases, os.path.join(converted, stem + ".odb"), tables, failures)
+    checks.summary = " in Firebird documents; the keyed table is editable"
     return checks
 
 
@@ -474,8 +476,7 @@ def main():
         print("FAIL:", failure)
     if failures:
         return 1
-    print("LibreOffice reads every table, column type and row" +
-          ("; the converted design is editable, numbered, related and exact" if design else ""))
+    print("LibreOffice reads every table, column type and row" + checks.summary)
     return 0
 
 
