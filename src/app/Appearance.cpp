@@ -1,34 +1,16 @@
 #include "Appearance.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 #include <QPixmap>
-#include <QRadioButton>
 #include <QWidget>
 #include <stdexcept>
 
 namespace varrowmere {
 
 namespace {
-
-void giveBackground(QWidget& widget, const QColor& colour) {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
-
-bool takesButtonFace(const QWidget* widget) {
-    return qobject_cast<const QRadioButton*>(widget) || qobject_cast<const QCheckBox*>(widget) ||
-           qobject_cast<const QGroupBox*>(widget) || qobject_cast<const QLabel*>(widget);
-}
 
 // A database drum with an arrow into a page: from Access to Base.
 QPixmap iconPicture(int size) {
@@ -65,17 +47,6 @@ QPixmap iconPicture(int size) {
 }
 
 } // namespace
-
-QColor buttonFaceColour() {
-    return QApplication::palette().color(QPalette::Button);
-}
-
-void applySystemColors(QWidget& window) {
-    const QColor face = buttonFaceColour();
-    giveBackground(window, face);
-    for (QWidget* child : window.findChildren<QWidget*>())
-        if (takesButtonFace(child)) giveBackground(*child, face);
-}
 
 bool applySkin(QWidget& form, const QString& applicationFolder) {
     const QString path = applicationFolder + QLatin1String(SkinFile);

@@ -2,6 +2,7 @@
 
 #include "Appearance.h"
 #include "ApplicationErrorReport.h"
+#include "ConversionThread.h"
 #include "ProgramClosing.h"
 #include "SampleFiles.h"
 #include "filelist/BrowseForFolder.h"
@@ -10,28 +11,136 @@
 #include "platform/fs/PathTools.h"
 #include "platform/qt/DataFolder.h"
 #include "platform/qt/ApplicationTitle.h"
-#include "platform/qt/PointerFile.h"
+#include "platform/qt/Pointers.h"
 #include "platform/qt/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QVBoxLayout>
+#include <chrono>
 #include <stdexcept>
 
 namespace varrowmere {
 
+namespace {
+// The progress bar follows the rows of a table at most this often.
+constexpr auto RowProgressInterval = std::chrono::milliseconds(200);
+} // namespace
+
+// The host a run sees on the conversion thread. Questions (the list, the options, messages,
+// error reports, the preview) are answered on the window's thread while the run waits; progress
+// is queued to the window, row progress at most a few times a second. Once a stop has been
+// asked for, every call that would wait for the window stops the run instead.
+class MainWindow::RunHost : public ConversionHost {
+  public:
+    RunHost(MainWindow& window, ConversionThread& thread) : window_(window), thread_(thread) {}
+
+    int fileCount() override {
+        int count = 0;
+        ask([&] { count = window_.fileCount(); });
+        return count;
+    }
+    std::string fileAt(int index) override {
+        std::string path;
+        ask([&] { path = window_.fileAt(index); });
+        return path;
+    }
+    ConversionOptions options() override {
+        ConversionOptions options;
+        ask([&] { options = window_.options(); });
+        return options;
+    }
+    void setProgressValue(int percent) override {
+        postRowProgress();
+        thread_.postToWindow([w = &window_, percent] { w->setProgressValue(percent); });
+    }
+    void setProgressText(const std::string& text) override {
+        text_ = text;
+        textWaiting_ = true;
+        postWhenDue();
+    }
+    void setRowProgress(long long done, long long total) override {
+        done_ = done;
+        total_ = total;
+        rowWaiting_ = true;
+        postWhenDue();
+    }
+    void setBusy(bool busy) override {
+        postRowProgress();
+        thread_.postToWindow([w = &window_, busy] { w->setBusy(busy); });
+    }
+    void processEvents() override {
+        // The window handles its own events; a run only looks whether it is to stop.
+        if (stopRequested()) throw Cancelled{};
+    }
+    void showMessage(const std::string& text) override {
+        ask([&] { window_.showMessage(text); });
+    }
+    void reportError(const Fault& fault) override {
+        ask([&] { window_.reportError(fault); });
+    }
+    PreviewDecision showPreview(StatementRunner& runner) override {
+        PreviewDecision decision = PreviewDecision::Stop;
+        ask([&] { decision = window_.showPreview(runner); });
+        return decision;
+    }
+    bool stopRequested() override { return window_.stop_; }
+
+    // Sends what the window has not been shown yet.
+    void postRowProgress() {
+        if (!textWaiting_ && !rowWaiting_) return;
+        const bool withText = textWaiting_, withRow = rowWaiting_;
+        thread_.postToWindow(
+            [w = &window_, text = text_, done = done_, total = total_, withText, withRow] {
+                if (withRow) w->setRowProgress(done, total);
+                if (withText) w->setProgressText(text);
+            });
+        textWaiting_ = rowWaiting_ = false;
+        lastPost_ = std::chrono::steady_clock::now();
+    }
+
+  private:
+    void postWhenDue() {
+        if (std::chrono::steady_clock::now() - lastPost_ >= RowProgressInterval) postRowProgress();
+    }
+
+    void ask(const std::function<void()>& question) {
+        if (stopRequested()) throw Cancelled{};
+        postRowProgress();
+        try {
+            thread_.callOnWindow(question);
+        } catch (const ProgramClosing&) {
+            throw Cancelled{};
+        }
+    }
+
+    MainWindow& window_;
+    ConversionThread& thread_;
+    std::string text_;
+    long long done_ = 0;
+    long long total_ = 0;
+    bool textWaiting_ = false;
+    bool rowWaiting_ = false;
+    std::chrono::steady_clock::time_point lastPost_{};
+};
+
 MainWindow::Environment MainWindow::Environment::standard() {
-    return {dataFolder(),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)};
+    return {dataFolder(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+            QDir::homePath()};
 }
 
 MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine engine,
@@ -40,55 +149,40 @@ MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       state_(state), dialogs_(dialogs), environment_(std::move(environment)),
-      driver_(state, std::move(engine)) {
+      driver_(state, std::move(engine)), thread_(std::make_unique<ConversionThread>(this)) {
+    runHost_ = std::make_unique<RunHost>(*this, *thread_);
     setObjectName("MainWindow");
-    resize(twipsToPixels(8040), twipsToPixels(8355));
     setFont(captionFont());
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    setMouseTracking(true);
-    installEventFilter(this);
 
+    helpButton = makePushButton(tr("Help"), "helpButton");
     fileList = new FileListView(this);
-    fileList->setObjectName("ListView1");
-    fileList->setGeometry(twipsRect(120, 630, 7800, 2535));
-    fileList->setToolTip("Drag and drop files here. Double-click item to remove it. Move | line "
-                         "to right and out of window to reveal full names.");
+    fileList->setObjectName("fileList");
+    fileList->setToolTip(tr("Drag and drop files here. Double-click item to remove it. Move | "
+                            "line to right and out of window to reveal full names."));
     fileList->setHeaderHidden(false);
     fileList->setHeaderLabels({QString()});
-    fileList->setBusyTest([this] { return mousePointer_ == Pointer::Busy; });
-    fileList->setPointerRule([this] { applyPointerRule(false); });
-    fileList->setDragPointerFile(environment_.applicationFolder + DragPointerFile);
+    fileList->setBusyTest([this] { return busy_ || running_; });
     fileList->setDropHandler([this](const QStringList& names) { dropNames(names); });
-
-    addFilesButton =
-        makePushButton("Add MDB/ACCDB File(s)", twipsRect(120, 3250, 3840, 405), "PushButton1");
-    addFolderButton = makePushButton("Add All Access File(s) In Folder",
-                                     twipsRect(4080, 3250, 3840, 405), "PushButton6");
-    clearListButton = makePushButton("Clear List", twipsRect(120, 3760, 3840, 405), "PushButton9");
-    samplesButton = makePushButton("Load Sample/Example Files", twipsRect(4080, 3760, 3840, 405),
-                                   "PushButton10");
-    outputOptions = std::make_unique<OutputOptions>(this, settings_, dialogs_, errorReporter());
-    startButton =
-        makePushButton("Start Converting", twipsRect(120, 7290, 7800, 405), "PushButton7");
-    helpButton = makePushButton("Help", twipsRect(120, 120, 7800, 405), "PushButton5");
+    addFilesButton = makePushButton(tr("Add MDB/ACCDB File(s)"), "addFilesButton");
+    addFolderButton = makePushButton(tr("Add All Access File(s) In Folder"), "addFolderButton");
+    clearListButton = makePushButton(tr("Clear List"), "clearListButton");
+    samplesButton = makePushButton(tr("Load Sample/Example Files"), "samplesButton");
+    outputOptions = std::make_unique<OutputOptions>(
+        this, settings_, dialogs_, errorReporter(),
+        [this](const SettingError& error) { settingWriteFailed(error); });
+    startButton = makePushButton(tr("Start Converting"), "startButton");
     progressBar = new QProgressBar(this);
-    progressBar->setObjectName("ProgressBar1");
-    progressBar->setGeometry(twipsRect(120, 7810, 7800, 405));
+    progressBar->setObjectName("progressBar");
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setTextVisible(true);
     progressBar->setAlignment(Qt::AlignCenter);
-    progressBar->setFormat("Progress Bar");
-    outputOptions->browseButton->installEventFilter(this);
-    outputOptions->browseButton->setMouseTracking(true);
-    for (QGroupBox* frame :
-         {outputOptions->previewGroup, outputOptions->saveGroup, outputOptions->folderGroup}) {
-        frame->setMouseTracking(true);
-        frame->installEventFilter(this);
-    }
+    progressBar->setFormat(tr("Progress Bar"));
+    buildLayout();
     setUpTabOrder();
 
     connect(addFilesButton, &QPushButton::clicked, this,
@@ -103,26 +197,72 @@ MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine
             [this] { guarded([this] { onLoadSamples(); }); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A run still under way stops at its next row; its questions to this window are answered
+    // (as stops) while the window waits for it.
+    closing_ = true;
+    stop_ = true;
+    waitForRunEnd(30000);
+    thread_.reset();
+}
 
-QPushButton* MainWindow::makePushButton(const QString& caption, const QRect& where,
-                                        const char* name) {
+QPushButton* MainWindow::makePushButton(const QString& caption, const char* name) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
-    button->setGeometry(where);
     button->setFont(pushButtonFont());
-    button->setMouseTracking(true);
     button->setAutoDefault(false);
-    button->installEventFilter(this);
+    showHandOver(button);
     return button;
+}
+
+void MainWindow::buildLayout() {
+    const QFontMetrics metrics(font());
+    // Room for about seventy characters of a path and ten files, whatever the font.
+    fileList->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 10);
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize); // fixed in size, as a dialog frame
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(6);
+    column->addWidget(helpButton);
+    column->addWidget(fileList, 1);
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(6);
+    buttons->addWidget(addFilesButton, 0, 0);
+    buttons->addWidget(addFolderButton, 0, 1);
+    buttons->addWidget(clearListButton, 1, 0);
+    buttons->addWidget(samplesButton, 1, 1);
+    buttons->setColumnStretch(0, 1);
+    buttons->setColumnStretch(1, 1);
+    column->addLayout(buttons);
+    column->addWidget(outputOptions->saveGroup);
+    column->addWidget(outputOptions->documentGroup);
+    column->addWidget(outputOptions->previewGroup);
+    column->addWidget(startButton);
+    column->addWidget(progressBar);
+    column->activate();
 }
 
 void MainWindow::setUpTabOrder() {
     const OutputOptions& o = *outputOptions;
-    QWidget* order[] = {fileList,           addFilesButton, addFolderButton,    clearListButton,
-                        samplesButton,      o.previewCheck, o.previewPerFile,   o.previewPerTable,
-                        startButton,        helpButton,     o.saveBesideSource, o.saveToFolder,
-                        o.outputFolderEdit, o.browseButton};
+    QWidget* order[] = {fileList,
+                        addFilesButton,
+                        addFolderButton,
+                        clearListButton,
+                        samplesButton,
+                        o.previewCheck,
+                        o.previewPerFile,
+                        o.previewPerTable,
+                        startButton,
+                        helpButton,
+                        o.saveBesideSource,
+                        o.saveToFolder,
+                        o.outputFolderEdit,
+                        o.browseButton,
+                        o.carryDesignCheck,
+                        o.addKeyColumnsCheck,
+                        o.accessNumberTypesCheck,
+                        o.carryBinaryCheck,
+                        o.engineChoice};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -132,7 +272,24 @@ void MainWindow::guarded(const std::function<void()>& handler) {
         handler();
     } catch (const ProgramClosing&) {
         QCoreApplication::quit();
+    } catch (const std::exception& error) {
+        // Handlers trap their own steps; whatever still escapes is shown, never thrown on.
+        dialogs_.warning(this, messageTitle(), QString::fromStdString(error.what()));
     }
+}
+
+QString MainWindow::messageTitle() const {
+    return windowTitle().isEmpty() ? applicationTitle() : windowTitle();
+}
+
+void MainWindow::settingWriteFailed(const SettingError& error) {
+    // One message for a settings store that cannot be written; the choice holds for this session.
+    if (settingFailureShown_) return;
+    settingFailureShown_ = true;
+    dialogs_.warning(this, messageTitle(),
+                     tr("Your choice cannot be saved for the next start (%1). It holds until the "
+                        "program is closed.")
+                         .arg(QString::fromStdString(error.what())));
 }
 
 ErrorReporter MainWindow::errorReporter() {
@@ -151,47 +308,54 @@ void MainWindow::restoreSettings() {
     OutputOptions& o = *outputOptions;
     const QString& folder = environment_.applicationFolder;
     trap.step(100, [&] { applySkin(*this, folder); });
-    trap.step(102, [&] {
-        const QString hand = folder + HandPointerFile;
-        if (!fs::pathExists(hand.toStdString())) return;
-        handPointer_ = loadPointerFile(hand);
-        if (!handPointer_) throw std::runtime_error("Invalid picture: " + hand.toStdString());
-    });
+    trap.step(102, [&] { settings_.renameKeys(earlierOptionKeys()); });
     if (trap.test(104, [&] { return settings_.readSetting("Snapshot", "").isEmpty(); }))
-        trap.step(106, [&] { takeSampleSnapshot(settings_, folder, [this] { processEvents(); }); });
+        trap.step(106, [&] {
+            try {
+                takeSampleSnapshot(settings_, folder, [this] { processEvents(); });
+            } catch (const SettingError& error) {
+                settingWriteFailed(error);
+            }
+        });
     trap.step(108, [&] {
         setWindowTitle(QString::fromUtf8(ProductTitle.data(), qsizetype(ProductTitle.size())));
         setWindowIcon(applicationIcon());
     });
     trap.step(110, [&] { setApplicationTitle(); });
     trap.step(112, [&] {
-        fileList->setHeaderLabels({"MS Access File(s)"});
-        fileList->setColumnWidth(0, twipsToPixels(7000));
+        fileList->setHeaderLabels({tr("MS Access File(s)")});
+        // Most of the list's width; the user drags the divider right to see longer paths.
+        fileList->setColumnWidth(0, fileList->width() * 9 / 10);
     });
     trap.step(114, [&] {
-        if (environment_.desktopFolder.isEmpty())
-            throw std::runtime_error("The desktop folder cannot be found");
-        const QString desktop = environment_.desktopFolder + "/";
-        o.outputFolderEdit->setText(settings_.readSetting("Text1", desktop));
+        // The desktop when there is one, else the home folder.
+        const QString& desktop = environment_.desktopFolder;
+        QString byDefault =
+            !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : environment_.homeFolder;
+        if (!byDefault.isEmpty() && !byDefault.endsWith(QLatin1Char('/'))) byDefault += '/';
+        o.outputFolderEdit->setText(settings_.readSetting(OptionKey::OutputFolder, byDefault));
     });
     trap.step(116, [&] {
-        o.setPreviewCheckValue(SettingsStore::toWholeNumber(settings_.readSetting("Check1", "1")));
+        o.setPreviewCheckValue(
+            SettingsStore::toWholeNumber(settings_.readSetting(OptionKey::PreviewEnabled, "1")));
     });
     trap.step(118, [&] {
         o.previewPerFile->setChecked(
-            SettingsStore::toBoolean(settings_.readSetting("Option1", "1")));
+            SettingsStore::toBoolean(settings_.readSetting(OptionKey::PreviewPerFile, "1")));
     });
     trap.step(120, [&] {
         o.previewPerTable->setChecked(
-            SettingsStore::toBoolean(settings_.readSetting("Option2", "0")));
+            SettingsStore::toBoolean(settings_.readSetting(OptionKey::PreviewPerTable, "0")));
     });
     trap.step(122, [&] {
-        o.saveToFolder->setChecked(SettingsStore::toBoolean(settings_.readSetting("Option3", "1")));
+        o.saveToFolder->setChecked(
+            SettingsStore::toBoolean(settings_.readSetting(OptionKey::SaveToFolder, "1")));
     });
     trap.step(124, [&] {
         o.saveBesideSource->setChecked(
-            SettingsStore::toBoolean(settings_.readSetting("Option4", "0")));
+            SettingsStore::toBoolean(settings_.readSetting(OptionKey::SaveBesideSource, "0")));
     });
+    trap.step(125, [&] { o.restoreDocumentOptions(); });
     trap.step(126, [&] { o.enableFolderGroup(); });
     trap.step(128, [&] { o.onPreviewToggled(); });
 }
@@ -201,12 +365,13 @@ void MainWindow::onAddFiles() {
     QStringList chosen;
     bool tooMany = false;
     trap.step(100, [&] {
-        chosen = dialogs_.openFileNames(this, "Add File(s) - Hold Ctrl to select multiple files",
-                                        QString(), "MS Access Files (*.mdb *.accdb)");
+        chosen =
+            dialogs_.openFileNames(this, tr("Add File(s) - Hold Ctrl to select multiple files"),
+                                   QString(), tr("MS Access Files (*.mdb *.accdb)"));
         tooMany = dialogSelectionLength(chosen) > OpenFileCapacity;
     });
     if (tooMany) {
-        dialogs_.information(this, applicationTitle(), TooManyFilesMessage);
+        dialogs_.information(this, messageTitle(), TooManyFilesMessage);
         return;
     }
     if (!trap.test(102, [&] { return !chosen.isEmpty(); })) return;
@@ -219,7 +384,7 @@ void MainWindow::onAddFiles() {
 void MainWindow::onHelp() {
     ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onHelp"));
     trap.step(100, [&] {
-        dialogs_.information(this, applicationTitle(), QString::fromStdString(helpText()));
+        dialogs_.information(this, messageTitle(), QString::fromStdString(helpText()));
     });
 }
 
@@ -227,32 +392,70 @@ void MainWindow::onAddFolder() {
     ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onAddFolder"));
     QString chosen;
     std::vector<std::string> folders;
-    trap.step(100, [&] { rememberedFolder() = settings_.readSetting("LastFolderDot", ""); });
+    trap.step(100, [&] { rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, ""); });
     trap.step(102, [&] {
-        chosen = browseForFolder(dialogs_, this, "Please select folder:", rememberedFolder());
+        chosen = browseForFolder(dialogs_, this, tr("Please select folder:"), rememberedFolder());
     });
     if (!trap.test(104, [&] { return !chosen.isEmpty(); })) return;
-    trap.step(106, [&] { setMousePointer(Pointer::Busy); });
+    trap.step(106, [&] { setBusy(true); });
     trap.step(108, [&] { folders = {chosen.toStdString() + "/"}; });
     trap.step(110, [&] { folderWalk().addSubfolders(folders, true); });
     appendAccessFiles(*fileList, folders, trap, 112);
-    trap.step(116, [&] { setMousePointer(Pointer::Default); });
+    trap.step(116, [&] { setBusy(false); });
 }
 
 void MainWindow::onStart() {
-    driver_.run(*this);
+    if (running_ || closing_) return; // one run at a time
+    running_ = true;
+    stop_ = false;
+    enableDuringRun(true);
+    thread_->start(
+        [this] {
+            try {
+                driver_.run(*runHost_);
+            } catch (const Cancelled&) {
+                // Stopped by the user or by closing the window.
+            }
+            runHost_->postRowProgress();
+        },
+        [this] { runEnded(); });
+}
+
+void MainWindow::runEnded() {
+    running_ = false;
+    if (stop_) {
+        // A stopped run does not reach its own last steps: leave the bar as a finished run does.
+        progressBar->setValue(0);
+        setProgressText({});
+        setBusy(false);
+    }
+    stop_ = false;
+    enableDuringRun(false);
+    if (closing_) QCoreApplication::quit();
+}
+
+void MainWindow::enableDuringRun(bool running) {
+    // Start and Clear List are refused during a run and look it.
+    startButton->setEnabled(!running);
+    clearListButton->setEnabled(!running);
+}
+
+void MainWindow::waitForRunEnd(int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (running_ && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void MainWindow::onClearList() {
     ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onClearList"));
-    if (trap.test(100, [&] { return mousePointer_ != Pointer::Busy; }))
+    if (trap.test(100, [&] { return !busy_ && !running_; }))
         trap.step(102, [&] { fileList->clearList(); });
 }
 
 void MainWindow::onLoadSamples() {
     ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onLoadSamples"));
     trap.step(100, [&] {
-        loadSampleFiles(*fileList, settings_, dialogs_, this, applicationTitle(),
+        loadSampleFiles(*fileList, settings_, dialogs_, this, messageTitle(),
                         environment_.applicationFolder, [this] { processEvents(); });
     });
 }
@@ -264,40 +467,15 @@ void MainWindow::dropNames(const QStringList& names) {
     });
 }
 
-void MainWindow::setMousePointer(int code) {
-    mousePointer_ = code;
-    if (code == Pointer::Busy)
-        setCursor(Qt::WaitCursor);
-    else if (code == Pointer::Custom && handPointer_)
-        setCursor(*handPointer_);
-    else
-        unsetCursor();
-}
-
-void MainWindow::applyPointerRule(bool overPushButton) {
-    if (mousePointer_ == Pointer::Busy) return;
-    const int wanted = overPushButton ? Pointer::Custom : Pointer::Default;
-    if (wanted != mousePointer_) setMousePointer(wanted);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // A move that a control ignores reaches its parents as well: decide by what lies under the
-    // pointer, and leave the pointer alone over controls without a mouse-move handler.
-    if (event->type() == QEvent::MouseMove) {
-        const auto* move = static_cast<QMouseEvent*>(event);
-        QWidget* under = childAt(mapFromGlobal(move->globalPosition().toPoint()));
-        if (qobject_cast<QPushButton*>(under))
-            applyPointerRule(true);
-        else if (!under || under == outputOptions->previewGroup ||
-                 under == outputOptions->saveGroup || under == outputOptions->folderGroup)
-            applyPointerRule(false);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
     closing_ = true;
+    stop_ = true;
     event->accept();
+    if (running_) {
+        // The run stops at its next row; wait for it so that only whole documents remain.
+        hide();
+        waitForRunEnd(30000);
+    }
     QCoreApplication::quit();
 }
 
@@ -328,6 +506,10 @@ void MainWindow::setProgressValue(int percent) {
     progressBar->setValue(percent);
 }
 
+void MainWindow::setRowProgress(long long done, long long total) {
+    if (total > 0) progressBar->setValue(static_cast<int>(std::min(done, total) * 100 / total));
+}
+
 void MainWindow::setProgressText(const std::string& text) {
     // One line on the bar: a long path loses its middle. The bar replaces %p, %v and %m in its
     // format: an invisible joiner after every "%" keeps a path such as "/data/50%men.mdb" whole.
@@ -337,7 +519,8 @@ void MainWindow::setProgressText(const std::string& text) {
 }
 
 void MainWindow::setBusy(bool busy) {
-    setMousePointer(busy ? Pointer::Busy : Pointer::Default);
+    busy_ = busy;
+    showBusyPointer(*this, busy);
 }
 
 void MainWindow::processEvents() {
@@ -347,7 +530,7 @@ void MainWindow::processEvents() {
 
 void MainWindow::showMessage(const std::string& text) {
     if (closing_) throw ProgramClosing{};
-    dialogs_.information(this, applicationTitle(), QString::fromStdString(text));
+    dialogs_.information(this, messageTitle(), QString::fromStdString(text));
 }
 
 void MainWindow::reportError(const Fault& fault) {

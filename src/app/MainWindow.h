@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the file list, the buttons that fill and clear it, the output and preview
-// options, the progress bar and "Start Converting". It is the conversion driver's host.
+// The main window: the file list, the buttons that fill and clear it, the output, document and
+// preview options, the progress bar and "Start Converting". Conversions run on a thread of
+// their own; the window stays live and is the conversion driver's host on its own thread.
 
 #include "convert/ConversionDriver.h"
 #include "convert/ConversionHost.h"
@@ -11,11 +12,10 @@
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/SettingsStore.h"
 
-#include <QCursor>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QProgressBar;
 class QPushButton;
@@ -26,11 +26,16 @@ namespace fs {
 class FolderWalk;
 }
 
+class ConversionThread;
+
 class MainWindow : public QWidget, public ConversionHost {
+    Q_OBJECT
+
   public:
     struct Environment {
         QString applicationFolder; // the program's data folder (DataFolder.h), no final "/"
         QString desktopFolder;     // "" when the desktop cannot be found
+        QString homeFolder;        // the output folder when there is no desktop
         static Environment standard();
     };
 
@@ -41,6 +46,7 @@ class MainWindow : public QWidget, public ConversionHost {
     // The start-up sequence; runs before the window is first shown.
     void restoreSettings();
     // Shows the SQL Preview window modally and returns how it was left; set by the program.
+    // Called on the window's thread while the run waits.
     using PreviewWindow = std::function<PreviewDecision(StatementRunner&)>;
     void setPreviewWindow(PreviewWindow show) { showPreview_ = std::move(show); }
 
@@ -52,50 +58,62 @@ class MainWindow : public QWidget, public ConversionHost {
     QPushButton* clearListButton;
     QPushButton* samplesButton;
     QProgressBar* progressBar;
-    std::unique_ptr<OutputOptions> outputOptions; // previewGroup, saveGroup and their controls
+    std::unique_ptr<OutputOptions> outputOptions; // the option groups and their controls
 
     void onAddFiles();
     void onHelp();
     void onAddFolder();
+    // Starts a run on the conversion thread and returns; refused while a run is under way.
     void onStart();
     void onClearList();
     void onLoadSamples();
     void dropNames(const QStringList& names);
 
-    // Pointer codes 0, 11, 99 (see Appearance.h).
-    int mousePointer() const { return mousePointer_; }
-    void setMousePointer(int code);
-    // The hand over push buttons, the arrow elsewhere; never while busy.
-    void applyPointerRule(bool overPushButton);
-    bool hasHandPointer() const { return handPointer_.has_value(); }
+    // True from Start until the run has ended and the window has taken its result.
+    bool running() const { return running_; }
+    // True while the busy pointer is shown.
+    bool busy() const { return busy_; }
+    // Asks the run to stop at the next row; the window stays open.
+    void requestStop() { stop_ = true; }
 
     // The window's "Application Error" reporter; unwinds instead once the window is closed.
     ErrorReporter errorReporter();
     bool closing() const { return closing_; }
 
-    // ConversionHost
+    // ConversionHost, on the window's thread. A run reaches these through the conversion
+    // thread's host, which brings every call here.
     int fileCount() override;
     std::string fileAt(int index) override;
     ConversionOptions options() override;
     void setProgressValue(int percent) override;
     void setProgressText(const std::string& text) override;
+    void setRowProgress(long long done, long long total) override;
     void setBusy(bool busy) override;
     void processEvents() override;
     void showMessage(const std::string& text) override;
     void reportError(const Fault& fault) override;
     PreviewDecision showPreview(StatementRunner& runner) override;
+    bool stopRequested() override { return stop_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QPushButton* makePushButton(const QString& caption, const QRect& where, const char* name);
+    class RunHost;
+    QPushButton* makePushButton(const QString& caption, const char* name);
+    void buildLayout();
     void setUpTabOrder();
     // Runs a handler; a close during it ends it quietly.
     void guarded(const std::function<void()>& handler);
     fs::FolderWalk folderWalk();
+    // The caption of the window's message boxes: the window title in full.
+    QString messageTitle() const;
+    void settingWriteFailed(const SettingError& error);
+    void runEnded();
+    void enableDuringRun(bool running);
+    // Handles events until the run has ended (or `milliseconds` have passed).
+    void waitForRunEnd(int milliseconds);
 
     PreviewSession& state_;
     Dialogs& dialogs_;
@@ -103,10 +121,14 @@ class MainWindow : public QWidget, public ConversionHost {
     Environment environment_;
     ConversionDriver driver_;
     PreviewWindow showPreview_;
-    std::optional<QCursor> handPointer_;
-    int mousePointer_ = 0;
+    std::unique_ptr<ConversionThread> thread_;
+    std::unique_ptr<RunHost> runHost_;
+    std::atomic<bool> stop_{false};
+    bool running_ = false;
+    bool busy_ = false;
     bool closing_ = false;
     bool centred_ = false;
+    bool settingFailureShown_ = false;
 };
 
 } // namespace varrowmere

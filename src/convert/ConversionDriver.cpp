@@ -243,6 +243,7 @@ class ConversionDriver::Run {
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
+            host_.setRowProgress(rowNumber - 1, recordCount);
             trap_.step(298, [&] {
                 host_.setProgressText(
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_));

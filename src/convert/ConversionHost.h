@@ -47,6 +47,9 @@ class ConversionHost {
 
     virtual void setProgressValue(int percent) = 0;
     virtual void setProgressText(const std::string& text) = 0;
+    // Rows of the current table done so far, told before each row; `total` is the table's
+    // record count (0 when unknown).
+    virtual void setRowProgress(long long done, long long total) { (void)done, (void)total; }
     virtual void setBusy(bool busy) = 0;                   // busy pointer on/off
     virtual void processEvents() = 0;                      // one turn of the message loop
     virtual void showMessage(const std::string& text) = 0; // modal, OK only

@@ -12,7 +12,8 @@ namespace varrowmere {
 QString browseForFolder(Dialogs& dialogs, QWidget* owner, const QString& prompt,
                         const QString& initialFolder);
 
-// The folder browsers start here; refreshed from "LastFolderDot" before each browse.
+// The folder browsers start here; refreshed from the "lastBrowsedFolder" setting before each
+// browse.
 QString& rememberedFolder();
 
 } // namespace varrowmere

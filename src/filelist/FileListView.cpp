@@ -1,7 +1,5 @@
 #include "FileListView.h"
 
-#include "platform/qt/PointerFile.h"
-
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -68,30 +66,29 @@ void FileListView::removeSelected() {
     delete takeTopLevelItem(indexOfTopLevelItem(selected));
 }
 
-void FileListView::ListView1_DblClick() {
+void FileListView::onDoubleClick() {
     removeSelected();
 }
 
-void FileListView::ListView1_KeyDown(int key) {
+void FileListView::onKeyDown(int key) {
     if (key == Qt::Key_Delete) removeSelected();
 }
 
-void FileListView::ListView1_ItemClick(QTreeWidgetItem* item) {
-    if (const auto pointer = loadPointerFile(dragPointerFile_)) setCursor(*pointer);
+void FileListView::onItemClick(QTreeWidgetItem* item) {
+    setCursor(Qt::ClosedHandCursor); // an item is held until the button is released
     dragItem_ = item;
 }
 
-void FileListView::ListView1_MouseDown() {
+void FileListView::onMouseDown() {
     mouseIsDown_ = true;
 }
 
-void FileListView::ListView1_MouseUp() {
+void FileListView::onMouseUp() {
     mouseIsDown_ = false;
     unsetCursor();
 }
 
-void FileListView::ListView1_MouseMove(const QPoint& pos, int screenY) {
-    if (pointerRule_) pointerRule_();
+void FileListView::onMouseMove(const QPoint& pos, int screenY) {
     if (!mouseIsDown_) return;
     hoverItem_ = itemAt(pos);
     if (hoverItem_ && dragItem_ && hoverItem_->text(0) != dragItem_->text(0)) {
@@ -118,28 +115,28 @@ void FileListView::mousePressEvent(QMouseEvent* event) {
     else
         setFocus(Qt::MouseFocusReason);
     if (event->button() != Qt::LeftButton) return;
-    ListView1_MouseDown();
-    if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) ListView1_ItemClick(item);
+    onMouseDown();
+    if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) onItemClick(item);
 }
 
 void FileListView::mouseMoveEvent(QMouseEvent* event) {
     // The item view's own drag selection is replaced by the swap rule.
-    ListView1_MouseMove(event->position().toPoint(), event->globalPosition().toPoint().y());
+    onMouseMove(event->position().toPoint(), event->globalPosition().toPoint().y());
     if (!mouseIsDown_) QTreeWidget::mouseMoveEvent(event);
 }
 
 void FileListView::mouseReleaseEvent(QMouseEvent* event) {
     QTreeWidget::mouseReleaseEvent(event);
-    ListView1_MouseUp();
+    onMouseUp();
 }
 
 void FileListView::mouseDoubleClickEvent(QMouseEvent*) {
-    ListView1_DblClick();
+    onDoubleClick();
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete)
-        ListView1_KeyDown(event->key());
+        onKeyDown(event->key());
     else
         QTreeWidget::keyPressEvent(event);
 }

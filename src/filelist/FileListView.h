@@ -14,14 +14,10 @@ class FileListView : public QTreeWidget {
   public:
     explicit FileListView(QWidget* parent = nullptr);
 
-    // True while the window shows the busy pointer: removal and clearing are refused then.
+    // True while the window is busy: removal and clearing are refused then.
     void setBusyTest(std::function<bool()> busy) { busy_ = std::move(busy); }
-    // The window's pointer rule, applied on every pointer move over the list.
-    void setPointerRule(std::function<void()> rule) { pointerRule_ = std::move(rule); }
     // Receives the local paths of a drop, in the order delivered.
     void setDropHandler(std::function<void(const QStringList&)> h) { dropHandler_ = std::move(h); }
-    // The picture shown while an item is being dragged (loaded on every item click).
-    void setDragPointerFile(const QString& path) { dragPointerFile_ = path; }
 
     void append(const QString& path);
     int count() const { return topLevelItemCount(); }
@@ -34,13 +30,13 @@ class FileListView : public QTreeWidget {
     bool clearList();
 
     // Event handlers, also driven directly by tests.
-    void ListView1_DblClick();
-    void ListView1_KeyDown(int key);
-    void ListView1_ItemClick(QTreeWidgetItem* item);
-    void ListView1_MouseDown();
-    void ListView1_MouseUp();
+    void onDoubleClick();
+    void onKeyDown(int key);
+    void onItemClick(QTreeWidgetItem* item);
+    void onMouseDown();
+    void onMouseUp();
     // `pos` in viewport coordinates, `screenY` the pointer's distance from the screen's top.
-    void ListView1_MouseMove(const QPoint& pos, int screenY);
+    void onMouseMove(const QPoint& pos, int screenY);
 
     bool mouseIsDown() const { return mouseIsDown_; }
     QTreeWidgetItem* dragItem() const { return dragItem_; }
@@ -60,9 +56,7 @@ class FileListView : public QTreeWidget {
     void removeSelected();
 
     std::function<bool()> busy_;
-    std::function<void()> pointerRule_;
     std::function<void(const QStringList&)> dropHandler_;
-    QString dragPointerFile_;
     bool mouseIsDown_ = false;
     QTreeWidgetItem* dragItem_ = nullptr;
     QTreeWidgetItem* hoverItem_ = nullptr;

@@ -1,67 +1,126 @@
 #include "OutputOptions.h"
 
 #include "BrowseForFolder.h"
+#include "platform/qt/Pointers.h"
 #include "platform/qt/Twips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 namespace varrowmere {
 
 namespace {
 
-template <class W> W* place(W* widget, const QRect& where) {
-    widget->setGeometry(where);
+QString caption(const char* text) {
+    return QCoreApplication::translate("OutputOptions", text);
+}
+
+template <class W> W* named(W* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
+constexpr const char* EngineNames[] = {"HSQLDB", "Firebird"};
+
 } // namespace
 
-OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs,
-                             ErrorReporter report)
-    : form_(form), settings_(settings), dialogs_(dialogs), report_(std::move(report)) {
-    previewGroup =
-        place(new QGroupBox(QStringLiteral("SQL Preview"), form), twipsRect(120, 6100, 7800, 1065));
-    previewGroup->setObjectName("Frame2");
-    previewCheck =
-        place(new QCheckBox(
-                  QStringLiteral("Enable SQL Preview mode to see SQL commands or check for errors"),
-                  previewGroup),
-              twipsRect(240, 300, 6735, 255));
-    previewCheck->setObjectName("Check1");
-    previewPerFile =
-        place(new QRadioButton(QStringLiteral("Show SQL Preview For Each File"), previewGroup),
-              twipsRect(240, 630, 3135, 255));
-    previewPerFile->setObjectName("Option1");
-    previewPerTable =
-        place(new QRadioButton(QStringLiteral("Show SQL Preview For Each Table"), previewGroup),
-              twipsRect(3600, 630, 3375, 255));
-    previewPerTable->setObjectName("Option2");
+std::vector<std::pair<QString, QString>> earlierOptionKeys() {
+    return {{"Text1", OptionKey::OutputFolder},      {"Check1", OptionKey::PreviewEnabled},
+            {"Option1", OptionKey::PreviewPerFile},  {"Option2", OptionKey::PreviewPerTable},
+            {"Option3", OptionKey::SaveToFolder},    {"Option4", OptionKey::SaveBesideSource},
+            {"LastFolderDot", OptionKey::LastFolder}};
+}
 
-    saveGroup =
-        place(new QGroupBox(QStringLiteral("Save Option"), form), twipsRect(120, 4230, 7800, 1815));
-    saveGroup->setObjectName("Frame3");
-    saveBesideSource = place(
-        new QRadioButton(QStringLiteral("Save results in folder of original file"), saveGroup),
-        twipsRect(240, 1410, 3615, 255));
-    saveBesideSource->setObjectName("Option4");
+OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs,
+                             ErrorReporter report,
+                             std::function<void(const SettingError&)> writeFailed)
+    : form_(form), settings_(settings), dialogs_(dialogs), report_(std::move(report)),
+      writeFailed_(std::move(writeFailed)) {
+    // Save Option: the folder choice with its own frame for the folder box and its button.
+    saveGroup = named(new QGroupBox(caption("Save Option"), form), "saveGroup");
     saveToFolder =
-        place(new QRadioButton(QStringLiteral("Save results to this folder:"), saveGroup),
-              twipsRect(240, 300, 3615, 255));
-    saveToFolder->setObjectName("Option3");
-    folderGroup = place(new QGroupBox(saveGroup), twipsRect(480, 510, 6840, 810));
-    folderGroup->setObjectName("Frame4");
-    outputFolderEdit = place(new QLineEdit(folderGroup), twipsRect(240, 300, 5670, 345));
-    outputFolderEdit->setObjectName("Text1");
-    browseButton =
-        place(new QPushButton(QStringLiteral("..."), folderGroup), twipsRect(6000, 300, 600, 345));
-    browseButton->setObjectName("PushButton11");
+        named(new QRadioButton(caption("Save results to this folder:"), saveGroup), "saveToFolder");
+    folderGroup = named(new QGroupBox(saveGroup), "folderGroup");
+    outputFolderEdit = named(new QLineEdit(folderGroup), "outputFolderEdit");
+    browseButton = named(new QPushButton(caption("..."), folderGroup), "browseButton");
     browseButton->setFont(pushButtonFont());
+    browseButton->setAutoDefault(false);
+    browseButton->setToolTip(caption("Choose the folder"));
+    showHandOver(browseButton);
+    saveBesideSource =
+        named(new QRadioButton(caption("Save results in folder of original file"), saveGroup),
+              "saveBesideSource");
+    auto* folderRow = new QHBoxLayout(folderGroup);
+    folderRow->addWidget(outputFolderEdit, 1);
+    folderRow->addWidget(browseButton);
+    auto* saveColumn = new QVBoxLayout(saveGroup);
+    saveColumn->addWidget(saveToFolder);
+    auto* indented = new QHBoxLayout;
+    indented->addSpacing(saveToFolder->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 2);
+    indented->addWidget(folderGroup, 1);
+    saveColumn->addLayout(indented);
+    saveColumn->addWidget(saveBesideSource);
+
+    // Document: what the written documents carry and which engine they embed.
+    documentGroup = named(new QGroupBox(caption("Document"), form), "documentGroup");
+    carryDesignCheck =
+        named(new QCheckBox(caption("Carry keys, autonumbers and relationships"), documentGroup),
+              "carryDesignCheck");
+    addKeyColumnsCheck =
+        named(new QCheckBox(caption("Add a key column where a table has none"), documentGroup),
+              "addKeyColumnsCheck");
+    accessNumberTypesCheck =
+        named(new QCheckBox(caption("Keep Access number types"), documentGroup),
+              "accessNumberTypesCheck");
+    carryBinaryCheck =
+        named(new QCheckBox(caption("Carry pictures, files and attachments"), documentGroup),
+              "carryBinaryCheck");
+    engineLabel = new QLabel(caption("Database engine in the document:"), documentGroup);
+    engineChoice = named(new QComboBox(documentGroup), "engineChoice");
+    engineChoice->addItem(caption("HSQLDB (needs Java in LibreOffice)"));
+    engineChoice->addItem(caption("Firebird (LibreOffice 6.1 or later)"));
+    engineLabel->setBuddy(engineChoice);
+    carryDesignCheck->setChecked(true);
+    auto* documentGrid = new QGridLayout(documentGroup);
+    documentGrid->addWidget(carryDesignCheck, 0, 0);
+    documentGrid->addWidget(addKeyColumnsCheck, 0, 1);
+    documentGrid->addWidget(accessNumberTypesCheck, 1, 0);
+    documentGrid->addWidget(carryBinaryCheck, 1, 1);
+    auto* engineRow = new QHBoxLayout;
+    engineRow->addWidget(engineLabel);
+    engineRow->addWidget(engineChoice, 1);
+    documentGrid->addLayout(engineRow, 2, 0, 1, 2);
+
+    // SQL Preview: on or off, and per file or per table.
+    previewGroup = named(new QGroupBox(caption("SQL Preview"), form), "previewGroup");
+    previewCheck = named(
+        new QCheckBox(caption("Enable SQL Preview mode to see SQL commands or check for errors"),
+                      previewGroup),
+        "previewCheck");
+    previewPerFile =
+        named(new QRadioButton(caption("Show SQL Preview For Each File"), previewGroup),
+              "previewPerFile");
+    previewPerTable =
+        named(new QRadioButton(caption("Show SQL Preview For Each Table"), previewGroup),
+              "previewPerTable");
+    auto* previewColumn = new QVBoxLayout(previewGroup);
+    previewColumn->addWidget(previewCheck);
+    auto* granularity = new QHBoxLayout;
+    granularity->addWidget(previewPerFile);
+    granularity->addWidget(previewPerTable);
+    granularity->addStretch(1);
+    previewColumn->addLayout(granularity);
 
     // Design-time selections; each pair excludes itself only.
     previewPerFile->setChecked(true);
@@ -83,6 +142,19 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     QObject::connect(outputFolderEdit, &QLineEdit::textChanged, form,
                      [this] { onOutputFolderEdited(); });
     QObject::connect(browseButton, &QPushButton::clicked, form, [this] { onBrowse(); });
+    for (QCheckBox* box :
+         {carryDesignCheck, addKeyColumnsCheck, accessNumberTypesCheck, carryBinaryCheck})
+        QObject::connect(box, &QCheckBox::clicked, form, [this] { onDocumentOptionChanged(); });
+    QObject::connect(engineChoice, &QComboBox::activated, form,
+                     [this] { onDocumentOptionChanged(); });
+}
+
+void OutputOptions::store(const QString& key, const QString& value) {
+    try {
+        settings_.writeSetting(key, value);
+    } catch (const SettingError& error) {
+        if (writeFailed_) writeFailed_(error);
+    }
 }
 
 int OutputOptions::previewCheckValue() const {
@@ -103,35 +175,63 @@ void OutputOptions::onPreviewToggled() {
     const bool on = previewCheckValue() == 1;
     previewPerFile->setEnabled(on);
     previewPerTable->setEnabled(on);
-    settings_.writeSetting("Check1", QString::number(previewCheckValue()));
+    store(OptionKey::PreviewEnabled, QString::number(previewCheckValue()));
 }
 
 void OutputOptions::writePreviewPair() {
-    settings_.writeSetting("Option1", SettingsStore::fromBoolean(previewPerFile->isChecked()));
-    settings_.writeSetting("Option2", SettingsStore::fromBoolean(previewPerTable->isChecked()));
+    store(OptionKey::PreviewPerFile, SettingsStore::fromBoolean(previewPerFile->isChecked()));
+    store(OptionKey::PreviewPerTable, SettingsStore::fromBoolean(previewPerTable->isChecked()));
 }
 
 void OutputOptions::writeOutputPair() {
-    settings_.writeSetting("Option3", SettingsStore::fromBoolean(saveToFolder->isChecked()));
-    settings_.writeSetting("Option4", SettingsStore::fromBoolean(saveBesideSource->isChecked()));
     enableFolderGroup();
+    store(OptionKey::SaveToFolder, SettingsStore::fromBoolean(saveToFolder->isChecked()));
+    store(OptionKey::SaveBesideSource, SettingsStore::fromBoolean(saveBesideSource->isChecked()));
 }
 
 void OutputOptions::onOutputFolderEdited() {
-    settings_.writeSetting("Text1", outputFolderEdit->text());
+    store(OptionKey::OutputFolder, outputFolderEdit->text());
+}
+
+void OutputOptions::onDocumentOptionChanged() {
+    store(OptionKey::CarryDesign, SettingsStore::fromBoolean(carryDesignCheck->isChecked()));
+    store(OptionKey::AddKeyColumns, SettingsStore::fromBoolean(addKeyColumnsCheck->isChecked()));
+    store(OptionKey::AccessNumberTypes,
+          SettingsStore::fromBoolean(accessNumberTypesCheck->isChecked()));
+    store(OptionKey::CarryBinary, SettingsStore::fromBoolean(carryBinaryCheck->isChecked()));
+    store(OptionKey::DocumentEngine,
+          QLatin1String(EngineNames[std::max(0, engineChoice->currentIndex())]));
+}
+
+void OutputOptions::restoreDocumentOptions() {
+    const auto flag = [&](QCheckBox* box, const QString& key, const char* byDefault) {
+        box->setChecked(SettingsStore::toBoolean(settings_.readSetting(key, byDefault)));
+    };
+    flag(carryDesignCheck, OptionKey::CarryDesign, "True");
+    flag(addKeyColumnsCheck, OptionKey::AddKeyColumns, "False");
+    flag(accessNumberTypesCheck, OptionKey::AccessNumberTypes, "False");
+    flag(carryBinaryCheck, OptionKey::CarryBinary, "False");
+    const QString engine = settings_.readSetting(OptionKey::DocumentEngine, EngineNames[0]);
+    for (int i = 0; i < int(std::size(EngineNames)); ++i) {
+        if (engine.compare(QLatin1String(EngineNames[i]), Qt::CaseInsensitive) == 0) {
+            engineChoice->setCurrentIndex(i);
+            return;
+        }
+    }
+    throw SettingError("Unknown database engine: \"" + engine.toStdString() + "\"");
 }
 
 void OutputOptions::onBrowse() {
     ErrorTrap trap(report_, windowLocation("MainWindow", "onBrowse"));
     QString chosen;
-    trap.step(100, [&] { rememberedFolder() = settings_.readSetting("LastFolderDot", ""); });
+    trap.step(100, [&] { rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, ""); });
     trap.step(102, [&] {
         chosen = browseForFolder(dialogs_, form_, "Please select folder:", rememberedFolder());
     });
     if (!trap.test(104, [&] { return !chosen.isEmpty(); })) return;
     trap.step(106, [&] {
         rememberedFolder() = chosen;
-        settings_.writeSetting("LastFolderDot", chosen);
+        store(OptionKey::LastFolder, chosen);
     });
     trap.step(108, [&] {
         outputFolderEdit->setText(chosen.endsWith(QLatin1Char('/')) ? chosen
@@ -147,6 +247,12 @@ ConversionOptions OutputOptions::options() const {
     o.preview = previewCheckValue() == 1;
     o.previewPerFile = previewPerFile->isChecked();
     o.previewPerTable = previewPerTable->isChecked();
+    o.carryDesign = carryDesignCheck->isChecked();
+    o.addKeyColumns = addKeyColumnsCheck->isChecked();
+    o.accessNumberTypes = accessNumberTypesCheck->isChecked();
+    o.carryBinary = carryBinaryCheck->isChecked();
+    o.engine =
+        engineChoice->currentIndex() == 1 ? DocumentEngine::Firebird : DocumentEngine::Hsqldb;
     return o;
 }
 

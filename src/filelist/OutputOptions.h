@@ -1,14 +1,19 @@
 #pragma once
-// The "Save Option" and "SQL Preview" groups of the main window: where results go and whether
-// the statements are previewed first. Every change is written to the settings store at once.
+// The option groups of the main window: where results go ("Save Option"), what the documents
+// carry ("Document"), and whether the statements are previewed first ("SQL Preview"). Every
+// change is written to the settings store at once.
 
 #include "convert/ConversionHost.h"
 #include "convert/ErrorTrap.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/SettingsStore.h"
 
+#include <functional>
+
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -16,14 +21,37 @@ class QWidget;
 
 namespace varrowmere {
 
+// The settings keys of the options.
+namespace OptionKey {
+inline const QString OutputFolder = QStringLiteral("outputFolder");
+inline const QString PreviewEnabled = QStringLiteral("previewEnabled");
+inline const QString PreviewPerFile = QStringLiteral("previewPerFile");
+inline const QString PreviewPerTable = QStringLiteral("previewPerTable");
+inline const QString SaveToFolder = QStringLiteral("saveToFolder");
+inline const QString SaveBesideSource = QStringLiteral("saveBesideSource");
+inline const QString LastFolder = QStringLiteral("lastBrowsedFolder");
+inline const QString CarryDesign = QStringLiteral("carryDesign");
+inline const QString AddKeyColumns = QStringLiteral("addKeyColumns");
+inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
+inline const QString CarryBinary = QStringLiteral("carryBinary");
+inline const QString DocumentEngine = QStringLiteral("documentEngine");
+} // namespace OptionKey
+
+// The keys the settings had under earlier names, with their present names.
+std::vector<std::pair<QString, QString>> earlierOptionKeys();
+
 class OutputOptions {
   public:
-    // Builds the frames and their controls on `form` at their fixed places.
-    OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs, ErrorReporter report);
+    // Builds the groups and their controls as children of `form`, each group with its own
+    // layout; the form places the groups. `writeFailed` is told of every settings write that
+    // fails (the option keeps its new value for this session).
+    OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs, ErrorReporter report,
+                  std::function<void(const SettingError&)> writeFailed);
 
     QGroupBox* previewGroup;
     QGroupBox* saveGroup;
     QGroupBox* folderGroup;
+    QGroupBox* documentGroup;
     QCheckBox* previewCheck;
     QRadioButton* previewPerFile;
     QRadioButton* previewPerTable;
@@ -31,6 +59,12 @@ class OutputOptions {
     QRadioButton* saveBesideSource;
     QLineEdit* outputFolderEdit;
     QPushButton* browseButton;
+    QCheckBox* carryDesignCheck;
+    QCheckBox* addKeyColumnsCheck;
+    QCheckBox* accessNumberTypesCheck;
+    QCheckBox* carryBinaryCheck;
+    QLabel* engineLabel;
+    QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird
 
     void onPreviewToggled();
     void onPreviewPerFile() { writePreviewPair(); }
@@ -39,23 +73,30 @@ class OutputOptions {
     void onSaveBesideSource() { writeOutputPair(); }
     void onOutputFolderEdited();
     void onBrowse();
+    void onDocumentOptionChanged();
 
     // previewCheck as a whole number: 1 ticked, 0 clear.
     int previewCheckValue() const;
     // Throws std::invalid_argument for values other than 0 and 1.
     void setPreviewCheckValue(int value);
     void enableFolderGroup();
+    // Sets the document controls from the store (defaults where a key is absent); throws
+    // SettingError for a stored text that cannot be read.
+    void restoreDocumentOptions();
 
     ConversionOptions options() const;
 
   private:
     void writePreviewPair();
     void writeOutputPair();
+    // Writes one setting; a failure goes to writeFailed_ and the program goes on.
+    void store(const QString& key, const QString& value);
 
     QWidget* form_;
     SettingsStore& settings_;
     Dialogs& dialogs_;
     ErrorReporter report_;
+    std::function<void(const SettingError&)> writeFailed_;
 };
 
 } // namespace varrowmere

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -24,7 +25,9 @@ class AppTest : public ::testing::Test {
         ASSERT_TRUE(root.isValid());
         appFolder = root.path() + "/app";
         desktop = root.path() + "/Desktop";
+        home = root.path() + "/home";
         QDir().mkpath(appFolder);
+        QDir().mkpath(home);
         QDir().mkpath(desktop);
     }
 
@@ -39,9 +42,14 @@ class AppTest : public ::testing::Test {
 
     MainWindow& load(ConversionEngine engine = noEngine()) {
         form = std::make_unique<MainWindow>(state, dialogs, std::move(engine),
-                                            MainWindow::Environment{appFolder, desktop});
+                                            MainWindow::Environment{appFolder, desktop, home});
         form->restoreSettings();
         return *form;
+    }
+
+    // Handles events until the window's run has ended; false when it has not within `ms`.
+    static bool waitForRun(const MainWindow& window, int ms = 120000) {
+        return QTest::qWaitFor([&] { return !window.running(); }, ms);
     }
 
     QString stored(const QString& key) const { return settings.readSetting(key, "<absent>"); }
@@ -58,6 +66,7 @@ class AppTest : public ::testing::Test {
     QTemporaryDir root;
     QString appFolder;
     QString desktop;
+    QString home;
     ScriptedDialogs dialogs;
     PreviewSession state;
     SettingsStore settings;

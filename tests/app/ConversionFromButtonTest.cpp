@@ -34,8 +34,8 @@ class ConversionFromButtonTest : public AppTest {
             GTEST_SKIP() << "shared Access fixtures not found at " << FixturesDir.toStdString();
         output = root.path() + "/out";
         QDir().mkpath(output);
-        store("Check1", "0"); // preview off: every statement runs at once
-        store("Text1", output + "/");
+        store("previewEnabled", "0"); // preview off: every statement runs at once
+        store("outputFolder", output + "/");
     }
 
     MainWindow& loadWith(const QStringList& fixtures) {
@@ -69,14 +69,23 @@ TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
     QObject::connect(f.progressBar, &QProgressBar::valueChanged,
                      [&](int value) { progress.push_back(value); });
     f.startButton->click();
+    EXPECT_TRUE(f.running());
+    EXPECT_FALSE(f.startButton->isEnabled()); // a second Start is refused, and looks it
+    EXPECT_FALSE(f.clearListButton->isEnabled());
+    ASSERT_TRUE(waitForRun(f));
+    EXPECT_TRUE(f.startButton->isEnabled());
 
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text, "Done.");
     EXPECT_EQ(dialogs.messages.back().title, "Varrowmere");
     EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty())
         << dialogs.texts().join("\n").toStdString();
-    EXPECT_EQ(progress, std::vector<int>({50, 100, 0}));
-    EXPECT_EQ(f.mousePointer(), 0);
+    // Each file's share when it starts (with the rows of its tables between), then empty.
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 50);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 100), progress.end());
+    EXPECT_EQ(progress.back(), 0);
+    EXPECT_FALSE(f.busy());
     EXPECT_FALSE(state.running);
     EXPECT_EQ(f.fileList->count(), 2); // the run leaves the list as it was
     expectTablesOf("v2000-numeric");
@@ -93,16 +102,19 @@ TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocu
     const QByteArray oldTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", temporary.toLocal8Bit());
     MainWindow& f = loadWith({"v2000-numeric.mdb", "v2003-numeric.mdb"});
-    // The first turn of the message loop (before file 1) arms the close; the second (before
-    // file 2) closes the window.
-    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { f.close(); }); });
+    // Closed once the second file has started.
+    QObject::connect(f.progressBar, &QProgressBar::valueChanged, &f, [&](int value) {
+        if (value == 100) QTimer::singleShot(0, &f, [&] { f.close(); });
+    });
     f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
     qputenv("TMPDIR", oldTmp);
 
     EXPECT_TRUE(f.closing());
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
     expectTablesOf("v2000-numeric");
-    EXPECT_FALSE(QFile::exists(output + "/v2003-numeric.odb"));
+    // The second file was stopped somewhere in its run. Whether a stopped document is left at
+    // its path is the document writer's affair (checked in the live-window test).
     EXPECT_TRUE(QDir(temporary).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         << QDir(temporary)
                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
@@ -113,9 +125,10 @@ TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocu
 TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
     MainWindow& f = loadWith({});
     f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "No files added.");
-    EXPECT_EQ(f.mousePointer(), 0);
+    EXPECT_FALSE(f.busy());
     EXPECT_EQ(f.progressBar->format(), "Progress Bar");
 }
 

@@ -66,11 +66,11 @@ TEST_F(AppTest, RemovalAndClearingAreRefusedWhileBusyButDraggingStillReorders) {
     f.fileList->setCurrentItem(f.fileList->topLevelItem(0));
     f.setBusy(true);
     QTest::keyClick(f.fileList, Qt::Key_Delete);
-    f.fileList->ListView1_DblClick();
+    f.fileList->onDoubleClick();
     f.clearListButton->click();
     EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/b.mdb"}));
     QTest::mousePress(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 1));
-    f.fileList->ListView1_MouseMove(centreOf(*f.fileList, 2), 330);
+    f.fileList->onMouseMove(centreOf(*f.fileList, 2), 330);
     QTest::mouseRelease(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 2));
     EXPECT_EQ(texts(f), QStringList({"/b.mdb", "/a.mdb"}));
     f.setBusy(false);
@@ -87,15 +87,15 @@ TEST_F(AppTest, DraggedEntrySwapsWithEachNeighbourItPasses) {
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 3));
     EXPECT_TRUE(list.mouseIsDown());
     EXPECT_EQ(list.dragItem(), list.topLevelItem(2));
-    list.ListView1_MouseMove(centreOf(list, 2), 330);
+    list.onMouseMove(centreOf(list, 2), 330);
     EXPECT_EQ(texts(f), QStringList({"A", "C", "B", "D", "E"}));
-    list.ListView1_MouseMove(centreOf(list, 1), 330);
+    list.onMouseMove(centreOf(list, 1), 330);
     EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
     EXPECT_EQ(list.currentItem(), list.topLevelItem(0));
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
     EXPECT_FALSE(list.mouseIsDown());
     // Moving without the button held changes nothing.
-    list.ListView1_MouseMove(centreOf(list, 4), 330);
+    list.onMouseMove(centreOf(list, 4), 330);
     EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
 }
 
@@ -115,7 +115,7 @@ TEST_F(AppTest, DraggingScrollsByThePointersHeightOnTheScreen) {
         const int top = topRow();
         ASSERT_GT(top, 2);
         QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, top + 2));
-        list.ListView1_MouseMove(centreOf(list, top + 1), c.screenY);
+        list.onMouseMove(centreOf(list, top + 1), c.screenY);
         EXPECT_EQ(list.topLevelItem(top)->text(0), QString("/f%1.mdb").arg(top + 2));
         EXPECT_EQ(topRow(), top + c.topShift) << c.screenY;
         QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(list, top + 1));
@@ -135,7 +135,7 @@ TEST_F(AppTest, DraggingDownLowOnTheScreenBringsTheNextEntryIntoView) {
                        ? lastSeen
                        : lastSeen + 1;
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, to - 1));
-    list.ListView1_MouseMove(centreOf(list, to), 365);
+    list.onMouseMove(centreOf(list, to), 365);
     // The swapped entry's successor (index to + 1) is now wholly in view.
     const QRect next = list.visualItemRect(list.topLevelItem(to));
     EXPECT_LE(next.bottom(), height);
@@ -148,9 +148,9 @@ TEST_F(AppTest, EntriesWithTheSameTextNeverSwap) {
     FileListView& list = *f.fileList;
     fill(f, {"/same.mdb", "/same.mdb", "/other.mdb"});
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
-    list.ListView1_MouseMove(centreOf(list, 2), 330);
+    list.onMouseMove(centreOf(list, 2), 330);
     EXPECT_EQ(list.dragItem(), list.topLevelItem(0));
-    list.ListView1_MouseMove(centreOf(list, 3), 330);
+    list.onMouseMove(centreOf(list, 3), 330);
     EXPECT_EQ(texts(f), QStringList({"/other.mdb", "/same.mdb", "/same.mdb"}));
 }
 

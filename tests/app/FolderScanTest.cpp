@@ -35,13 +35,14 @@ TEST_F(AppTest, FolderScanAddsTheAccessFilesOfTheWholeTree) {
                                   scan + "/b.ACCDB",      scan + "/Backup.MDB/inner.mdb",
                                   scan + "/sub1/c.accdb", scan + "/sub1/sub2/d.Mdb"};
     EXPECT_EQ(f.fileList->texts(), expected);
-    EXPECT_EQ(f.mousePointer(), 0);
+    EXPECT_FALSE(f.busy());
     f.addFolderButton->click(); // the same folder again lists everything again
     EXPECT_EQ(f.fileList->texts(), expected + expected);
     f.addFolderButton->click(); // cancelled
     EXPECT_EQ(f.fileList->count(), 12);
 
-    EXPECT_EQ(stored("LastFolderDot"), "/kept");
+    EXPECT_EQ(stored("lastBrowsedFolder"), "/kept"); // stored under its earlier name
+    EXPECT_EQ(stored("LastFolderDot"), "<absent>");
     EXPECT_EQ(dialogs.folderStarts, std::vector<QString>({"/kept", "/kept", "/kept"}));
     EXPECT_TRUE(dialogs.messages.empty());
 }

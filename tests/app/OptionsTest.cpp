@@ -3,10 +3,12 @@
 #include "AppFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 
 namespace varrowmere::test {
@@ -14,24 +16,24 @@ namespace varrowmere::test {
 TEST_F(AppTest, PreviewOptionsWriteBothKeysOfTheirPair) {
     OutputOptions& o = *load().outputOptions;
     o.previewPerTable->click();
-    EXPECT_EQ(stored("Option1"), "False");
-    EXPECT_EQ(stored("Option2"), "True");
+    EXPECT_EQ(stored("previewPerFile"), "False");
+    EXPECT_EQ(stored("previewPerTable"), "True");
     o.previewPerFile->click();
-    EXPECT_EQ(stored("Option1"), "True");
-    EXPECT_EQ(stored("Option2"), "False");
-    EXPECT_EQ(stored("Option3"), "<absent>");
+    EXPECT_EQ(stored("previewPerFile"), "True");
+    EXPECT_EQ(stored("previewPerTable"), "False");
+    EXPECT_EQ(stored("saveToFolder"), "<absent>");
 }
 
 TEST_F(AppTest, PreviewCheckBoxEnablesTheGranularityAndKeepsItsSelection) {
     OutputOptions& o = *load().outputOptions;
     o.previewPerTable->click();
     o.previewCheck->click();
-    EXPECT_EQ(stored("Check1"), "0");
+    EXPECT_EQ(stored("previewEnabled"), "0");
     EXPECT_FALSE(o.previewPerFile->isEnabled());
     EXPECT_FALSE(o.previewPerTable->isEnabled());
     EXPECT_TRUE(o.previewPerTable->isChecked());
     o.previewCheck->click();
-    EXPECT_EQ(stored("Check1"), "1");
+    EXPECT_EQ(stored("previewEnabled"), "1");
     EXPECT_TRUE(o.previewPerTable->isEnabled());
     EXPECT_TRUE(o.previewPerTable->isChecked());
 }
@@ -39,16 +41,16 @@ TEST_F(AppTest, PreviewCheckBoxEnablesTheGranularityAndKeepsItsSelection) {
 TEST_F(AppTest, OutputPlaceOptionsWriteTheirPairAndSwitchTheFolderBox) {
     OutputOptions& o = *load().outputOptions;
     o.saveBesideSource->click();
-    EXPECT_EQ(stored("Option3"), "False");
-    EXPECT_EQ(stored("Option4"), "True");
+    EXPECT_EQ(stored("saveToFolder"), "False");
+    EXPECT_EQ(stored("saveBesideSource"), "True");
     EXPECT_FALSE(o.folderGroup->isEnabled());
     EXPECT_FALSE(o.outputFolderEdit->isEnabled());
     EXPECT_FALSE(o.browseButton->isEnabled());
     EXPECT_EQ(o.outputFolderEdit->text(), desktop + "/"); // kept, and still stored
-    EXPECT_EQ(stored("Text1"), desktop + "/");
+    EXPECT_EQ(stored("outputFolder"), desktop + "/");
     o.saveToFolder->click();
-    EXPECT_EQ(stored("Option3"), "True");
-    EXPECT_EQ(stored("Option4"), "False");
+    EXPECT_EQ(stored("saveToFolder"), "True");
+    EXPECT_EQ(stored("saveBesideSource"), "False");
     EXPECT_TRUE(o.folderGroup->isEnabled());
     EXPECT_EQ(form->options().saveToFolder, true);
 }
@@ -56,10 +58,10 @@ TEST_F(AppTest, OutputPlaceOptionsWriteTheirPairAndSwitchTheFolderBox) {
 TEST_F(AppTest, TypingInTheFolderBoxStoresEveryKeystrokeAndTheNextStartRestoresIt) {
     OutputOptions& o = *load().outputOptions;
     o.outputFolderEdit->clear();
-    EXPECT_EQ(stored("Text1"), "");
+    EXPECT_EQ(stored("outputFolder"), "");
     for (const char* expected : {"/", "/q", "/qx"}) {
         QTest::keyClick(o.outputFolderEdit, QString(expected).back().toLatin1());
-        EXPECT_EQ(stored("Text1"), expected);
+        EXPECT_EQ(stored("outputFolder"), expected);
     }
     EXPECT_EQ(load().outputOptions->outputFolderEdit->text(), "/qx");
 }
@@ -69,19 +71,97 @@ TEST_F(AppTest, FolderButtonShowsTheChoiceWithAFinalSeparatorAndRemembersIt) {
     dialogs.folderAnswers = {"/data/Out", "/", ""};
     o.browseButton->click();
     EXPECT_EQ(o.outputFolderEdit->text(), "/data/Out/");
-    EXPECT_EQ(stored("Text1"), "/data/Out/");
-    EXPECT_EQ(stored("LastFolderDot"), "/data/Out");
+    EXPECT_EQ(stored("outputFolder"), "/data/Out/");
+    EXPECT_EQ(stored("lastBrowsedFolder"), "/data/Out");
     o.browseButton->click(); // the root keeps its single separator
     EXPECT_EQ(o.outputFolderEdit->text(), "/");
-    EXPECT_EQ(stored("LastFolderDot"), "/");
+    EXPECT_EQ(stored("lastBrowsedFolder"), "/");
     o.browseButton->click(); // cancelled: nothing changes
     EXPECT_EQ(o.outputFolderEdit->text(), "/");
-    EXPECT_EQ(stored("LastFolderDot"), "/");
+    EXPECT_EQ(stored("lastBrowsedFolder"), "/");
     ASSERT_EQ(dialogs.folderStarts.size(), 3u);
     EXPECT_EQ(dialogs.folderStarts[0], "");
     EXPECT_EQ(dialogs.folderStarts[1], "/data/Out");
     EXPECT_EQ(dialogs.folderStarts[2], "/");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
+    OutputOptions& o = *load().outputOptions;
+    struct Flag {
+        QCheckBox* box;
+        const char* key;
+        bool ConversionOptions::*field;
+        bool byDefault;
+    };
+    const Flag flags[] = {
+        {o.carryDesignCheck, "carryDesign", &ConversionOptions::carryDesign, true},
+        {o.addKeyColumnsCheck, "addKeyColumns", &ConversionOptions::addKeyColumns, false},
+        {o.accessNumberTypesCheck, "accessNumberTypes", &ConversionOptions::accessNumberTypes,
+         false},
+        {o.carryBinaryCheck, "carryBinary", &ConversionOptions::carryBinary, false},
+    };
+    const ConversionOptions first = form->options();
+    for (const Flag& flag : flags) {
+        EXPECT_EQ(first.*flag.field, flag.byDefault) << flag.key;
+        EXPECT_EQ(flag.box->isChecked(), flag.byDefault) << flag.key;
+    }
+    EXPECT_EQ(first.engine, DocumentEngine::Hsqldb);
+    EXPECT_EQ(o.engineChoice->count(), 2);
+
+    for (const Flag& flag : flags) {
+        flag.box->click();
+        EXPECT_EQ(stored(flag.key), SettingsStore::fromBoolean(!flag.byDefault)) << flag.key;
+    }
+    o.engineChoice->setCurrentIndex(1);
+    emit o.engineChoice->activated(1);
+    EXPECT_EQ(stored("documentEngine"), "Firebird");
+    const ConversionOptions changed = form->options();
+    for (const Flag& flag : flags)
+        EXPECT_EQ(changed.*flag.field, !flag.byDefault) << flag.key;
+    EXPECT_EQ(changed.engine, DocumentEngine::Firebird);
+
+    // The next start shows and hands on the same choices.
+    const ConversionOptions restored = load().options();
+    for (const Flag& flag : flags)
+        EXPECT_EQ(restored.*flag.field, !flag.byDefault) << flag.key;
+    EXPECT_EQ(restored.engine, DocumentEngine::Firebird);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+}
+
+TEST_F(AppTest, AnUnwritableSettingsStoreIsReportedOnceAndTheWindowGoesOn) {
+    MainWindow& f = load();
+    // A folder where the store's file belongs: no write can reach it, whoever runs the test.
+    const QString file =
+        QSettings(SettingsStore::Organisation, SettingsStore::Application).fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    struct RemoveFolder {
+        QString path;
+        ~RemoveFolder() { QDir(path).removeRecursively(); }
+    } removeFolder{file};
+
+    OutputOptions& o = *f.outputOptions;
+    o.previewCheck->click();
+    o.saveBesideSource->click();
+    o.carryBinaryCheck->click();
+    QTest::keyClick(o.outputFolderEdit, 'z');
+
+    // Every choice took effect for this session; one message said it cannot be kept.
+    EXPECT_FALSE(o.previewCheck->isChecked());
+    EXPECT_FALSE(o.previewPerFile->isEnabled());
+    EXPECT_FALSE(o.folderGroup->isEnabled());
+    EXPECT_TRUE(f.options().carryBinary);
+    EXPECT_TRUE(f.options().saveBesideSource);
+    const auto warnings = dialogs.ofKind(ScriptedDialogs::Kind::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << dialogs.texts().join("\n").toStdString();
+    EXPECT_EQ(warnings[0].title, "Varrowmere");
+    EXPECT_TRUE(warnings[0].text.contains("cannot be saved"));
+
+    // A start with the store still unwritable: again one message.
+    load();
+    EXPECT_EQ(dialogs.ofKind(ScriptedDialogs::Kind::Warning).size(), 2u)
+        << dialogs.texts().join("\n").toStdString();
 }
 
 } // namespace varrowmere::test

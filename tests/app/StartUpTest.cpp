@@ -1,31 +1,23 @@
-// Start-up of the main window: restored options, first-start defaults, unreadable stored texts,
-// the skin, the pointer pictures and the pointer rule.
+// Start-up of the main window: restored options (also under their earlier keys), first-start
+// defaults, unreadable stored texts, the skin, the layout and the pointers.
 
 #include "AppFixture.h"
 #include "app/Appearance.h"
 #include "platform/qt/ApplicationTitle.h"
-#include "platform/qt/PointerFile.h"
+#include "platform/qt/Twips.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace varrowmere::test {
-
-namespace {
-
-void moveMouseOver(QWidget* widget) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &move);
-}
-
-} // namespace
 
 TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
     MainWindow& f = load();
@@ -38,23 +30,22 @@ TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
     EXPECT_TRUE(o.previewPerFile->isEnabled());
     EXPECT_TRUE(o.folderGroup->isEnabled());
     EXPECT_EQ(o.outputFolderEdit->text(), desktop + "/");
-    EXPECT_EQ(stored("Text1"), desktop + "/");
-    EXPECT_EQ(stored("Check1"), "1");
+    EXPECT_EQ(stored("outputFolder"), desktop + "/");
+    EXPECT_EQ(stored("previewEnabled"), "1");
     EXPECT_EQ(stored("Snapshot"), ""); // no Samples folder: taken again at the next start
-    EXPECT_EQ(stored("Option1"), "<absent>");
+    EXPECT_EQ(stored("previewPerFile"), "<absent>");
     EXPECT_EQ(f.windowTitle(), "Varrowmere");
     EXPECT_EQ(applicationTitle(), "Varrowmere");
     EXPECT_EQ(f.fileList->headerItem()->text(0), "MS Access File(s)");
-    EXPECT_EQ(f.fileList->columnWidth(0), 467);
     EXPECT_EQ(f.fileList->count(), 0);
+    EXPECT_GE(f.fileList->columnWidth(0),
+              f.fileList->fontMetrics().horizontalAdvance(f.fileList->headerItem()->text(0)));
+    EXPECT_LT(f.fileList->columnWidth(0), f.fileList->width());
     EXPECT_TRUE(dialogs.messages.empty());
-    // Fixed places at 15 twips per pixel.
-    EXPECT_EQ(f.size(), QSize(536, 557));
-    EXPECT_EQ(f.startButton->geometry(), QRect(8, 486, 520, 27));
-    EXPECT_EQ(o.outputFolderEdit->geometry(), QRect(16, 20, 378, 23));
-    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
+// Settings written under the keys of earlier versions are read once and kept under their
+// present names.
 TEST_F(AppTest, LaterStartRestoresStoredOptions) {
     store("Text1", "/srv/out/");
     store("Check1", "0");
@@ -75,8 +66,17 @@ TEST_F(AppTest, LaterStartRestoresStoredOptions) {
     EXPECT_FALSE(o.saveToFolder->isChecked());
     EXPECT_FALSE(o.folderGroup->isEnabled());
     EXPECT_EQ(stored("Snapshot"), "kept"); // a stored snapshot is not taken again
-    EXPECT_EQ(stored("Check1"), "0");
+    EXPECT_EQ(stored("previewEnabled"), "0");
+    EXPECT_EQ(stored("outputFolder"), "/srv/out/");
+    EXPECT_EQ(stored("saveBesideSource"), "-1");
+    for (const char* earlier : {"Text1", "Check1", "Option1", "Option2", "Option3", "Option4"})
+        EXPECT_EQ(stored(earlier), "<absent>") << earlier;
     EXPECT_TRUE(dialogs.messages.empty());
+
+    // A value under the present key wins over one left under an earlier key.
+    store("Text1", "/old/");
+    EXPECT_EQ(load().outputOptions->outputFolderEdit->text(), "/srv/out/");
+    EXPECT_EQ(stored("Text1"), "<absent>");
 }
 
 TEST_F(AppTest, UnreadableStoredTextsAreReportedAndTheStartGoesOn) {
@@ -96,16 +96,19 @@ TEST_F(AppTest, UnreadableStoredTextsAreReportedAndTheStartGoesOn) {
     EXPECT_TRUE(f.outputOptions->saveToFolder->isChecked());
     EXPECT_TRUE(f.outputOptions->folderGroup->isEnabled());
     EXPECT_FALSE(f.outputOptions->previewPerFile->isEnabled());
-    EXPECT_EQ(stored("Check1"), "0");
+    EXPECT_EQ(stored("previewEnabled"), "0");
 }
 
-TEST_F(AppTest, MissingDesktopLeavesTheFolderBoxEmptyAfterOneReport) {
-    desktop.clear();
-    store("Text1", "/stored/");
-    MainWindow& f = load();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.contains("at line 114"));
-    EXPECT_EQ(f.outputOptions->outputFolderEdit->text(), "");
+TEST_F(AppTest, WithoutADesktopFolderResultsGoToTheHomeFolder) {
+    for (const QString& missing : {QString(), root.path() + "/NoDesktop"}) {
+        desktop = missing;
+        MainWindow& f = load();
+        EXPECT_EQ(f.outputOptions->outputFolderEdit->text(), home + "/");
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+        QSettings(SettingsStore::Organisation, SettingsStore::Application).clear();
+    }
+    store("outputFolder", "/stored/"); // a stored folder wins
+    EXPECT_EQ(load().outputOptions->outputFolderEdit->text(), "/stored/");
 }
 
 TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
@@ -121,38 +124,27 @@ TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
               buttonFaceColour());
 }
 
-TEST_F(AppTest, BuiltPointerFilesLoadWithTheirHotSpots) {
-    const QString bin = QCoreApplication::applicationDirPath();
-    const auto hand = loadPointerFile(bin + "/HAND-M.CUR");
-    ASSERT_TRUE(hand.has_value()) << "HAND-M.CUR beside the program";
-    EXPECT_EQ(hand->hotSpot(), QPoint(14, 4));
-    EXPECT_EQ(hand->pixmap().size(), QSize(32, 32));
-    const auto drag = loadPointerFile(bin + "/drag.ico");
-    ASSERT_TRUE(drag.has_value());
-    EXPECT_EQ(drag->hotSpot(), QPoint(16, 16));
-    EXPECT_FALSE(loadPointerFile(appFolder + "/missing.cur").has_value());
-}
-
-TEST_F(AppTest, PointerRuleShowsTheHandOverButtonsButNeverReplacesTheBusyPointer) {
-    QFile::copy(QCoreApplication::applicationDirPath() + "/HAND-M.CUR", appFolder + "/HAND-M.CUR");
+TEST_F(AppTest, PushButtonsShowTheHandAndABusyWindowShowsTheWaitPointerEverywhere) {
     MainWindow& f = load();
-    f.show();
-    ASSERT_TRUE(f.hasHandPointer());
-    moveMouseOver(f.addFilesButton);
-    EXPECT_EQ(f.mousePointer(), 99);
-    EXPECT_EQ(f.cursor().shape(), Qt::BitmapCursor);
-    moveMouseOver(f.outputOptions->saveGroup);
-    EXPECT_EQ(f.mousePointer(), 0);
-    moveMouseOver(f.outputOptions->browseButton);
-    EXPECT_EQ(f.mousePointer(), 99);
+    QPushButton* buttons[] = {f.addFilesButton,
+                              f.addFolderButton,
+                              f.clearListButton,
+                              f.samplesButton,
+                              f.startButton,
+                              f.helpButton,
+                              f.outputOptions->browseButton};
+    for (QPushButton* button : buttons)
+        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor)
+            << button->objectName().toStdString();
+    EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor);
     f.setBusy(true);
-    moveMouseOver(f.startButton);
-    moveMouseOver(f.fileList->viewport());
-    EXPECT_EQ(f.mousePointer(), 11);
     EXPECT_EQ(f.cursor().shape(), Qt::WaitCursor);
+    for (QPushButton* button : buttons)
+        EXPECT_EQ(button->cursor().shape(), Qt::WaitCursor) << button->objectName().toStdString();
     f.setBusy(false);
-    moveMouseOver(f.fileList->viewport());
-    EXPECT_EQ(f.mousePointer(), 0);
+    EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor);
+    for (QPushButton* button : buttons)
+        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(AppTest, HelpShowsTheUsageNotesUnderTheApplicationTitle) {
@@ -187,10 +179,14 @@ namespace varrowmere::test {
 
 TEST_F(AppTest, TabOrderFollowsTheControlTable) {
     MainWindow& f = load();
-    const QStringList expected = {"ListView1",    "PushButton1", "PushButton6", "PushButton9",
-                                  "PushButton10", "Check1",      "Option1",     "Option2",
-                                  "PushButton7",  "PushButton5", "Option4",     "Option3",
-                                  "Text1",        "PushButton11"};
+    const QStringList expected = {
+        "fileList",           "addFilesButton",         "addFolderButton",
+        "clearListButton",    "samplesButton",          "previewCheck",
+        "previewPerFile",     "previewPerTable",        "startButton",
+        "helpButton",         "saveBesideSource",       "saveToFolder",
+        "outputFolderEdit",   "browseButton",           "carryDesignCheck",
+        "addKeyColumnsCheck", "accessNumberTypesCheck", "carryBinaryCheck",
+        "engineChoice"};
     QStringList order;
     QWidget* w = f.fileList;
     do {
@@ -199,6 +195,71 @@ TEST_F(AppTest, TabOrderFollowsTheControlTable) {
         w = w->nextInFocusChain();
     } while (w != f.fileList);
     EXPECT_EQ(order, expected);
+}
+
+} // namespace varrowmere::test
+
+namespace varrowmere::test {
+
+namespace {
+
+// Every control shows its whole caption and lies inside its parent.
+void expectNothingClipped(const QWidget& window, const std::string& where) {
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window)) continue;
+        const QString name = control->objectName();
+        const bool captioned = qobject_cast<const QAbstractButton*>(control) ||
+                               qobject_cast<const QLabel*>(control) ||
+                               qobject_cast<const QComboBox*>(control);
+        if (captioned) {
+            EXPECT_GE(control->width(), control->sizeHint().width())
+                << where << ": " << name.toStdString() << " narrower than its caption";
+            EXPECT_GE(control->height(), control->sizeHint().height())
+                << where << ": " << name.toStdString() << " lower than its caption";
+        }
+        const QWidget* parent = control->parentWidget();
+        if (parent && !qobject_cast<const QAbstractScrollArea*>(parent) &&
+            parent->objectName() != "qt_scrollarea_viewport") {
+            EXPECT_TRUE(parent->rect().contains(control->geometry()))
+                << where << ": " << name.toStdString() << " reaches outside its parent";
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(AppTest, LayoutKeepsTheControlsInOrderFixedInSizeAndUnclippedWithLargerFonts) {
+    for (const double factor : {1.0, 1.5, 2.0}) {
+        MainWindow& f = load();
+        if (factor != 1.0) {
+            f.setFont(captionFont(9.0 * factor));
+            for (QWidget* control : f.findChildren<QWidget*>()) {
+                QFont font = control->font();
+                font.setPointSizeF(font.pointSizeF() * factor);
+                control->setFont(font);
+            }
+        }
+        f.show();
+        QCoreApplication::processEvents();
+        const std::string where = "font x" + std::to_string(factor);
+        // Fixed in size and without a maximise box.
+        EXPECT_EQ(f.minimumSize(), f.maximumSize()) << where;
+        EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+        // Top to bottom in the order of the old window, the document group before the preview.
+        const OutputOptions& o = *f.outputOptions;
+        const QWidget* column[] = {f.helpButton,      f.fileList,    f.addFilesButton,
+                                   f.clearListButton, o.saveGroup,   o.documentGroup,
+                                   o.previewGroup,    f.startButton, f.progressBar};
+        for (size_t i = 1; i < std::size(column); ++i)
+            EXPECT_GE(column[i]->y(), column[i - 1]->geometry().bottom())
+                << where << ": " << column[i]->objectName().toStdString();
+        EXPECT_EQ(f.addFilesButton->y(), f.addFolderButton->y());
+        EXPECT_LT(f.addFilesButton->x(), f.addFolderButton->x());
+        EXPECT_LT(o.saveToFolder->y(), o.folderGroup->y());
+        EXPECT_LT(o.folderGroup->y(), o.saveBesideSource->y());
+        expectNothingClipped(f, where);
+        f.hide();
+    }
 }
 
 } // namespace varrowmere::test

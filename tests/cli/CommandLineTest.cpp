@@ -86,27 +86,25 @@ TEST(CommandLine, FolderScanFindsAccessFilesInEverySubfolderOnce) {
 }
 
 TEST(FaultLine, NamesWhatTheFaultConcernsOnOneLine) {
-    struct Case {
-        varrowmere::Fault fault;
-        std::string line;
+    auto fault = [](std::string cause, std::string file = {}, std::string table = {},
+                    long long row = 0) {
+        varrowmere::Fault f;
+        f.cause = std::move(cause), f.file = std::move(file), f.table = std::move(table);
+        f.row = row, f.location = "in X ", f.line = 358;
+        return f;
     };
-    const Case cases[] = {
-        {{.cause = "The database engine is not available."},
+    const std::pair<varrowmere::Fault, std::string> cases[] = {
+        {fault("The database engine is not available."),
          "varrowmere-convert: The database engine is not available."},
-        {{.cause = "Not a valid password.", .file = "/in/a.mdb"},
+        {fault("Not a valid password.", "/in/a.mdb"),
          "varrowmere-convert: /in/a.mdb: Not a valid password."},
-        {{.cause = "Unreadable row", .file = "/in/a.mdb", .table = "Orders"},
+        {fault("Unreadable row", "/in/a.mdb", "Orders"),
          "varrowmere-convert: /in/a.mdb: table Orders: Unreadable row"},
-        {{.cause = "java.sql.SQLException: Value too long\r\nin statement [INSERT]",
-          .file = "/in/a.mdb",
-          .table = "Orders",
-          .row = 7,
-          .statement = "INSERT",
-          .location = "in X ",
-          .line = 358},
+        {fault("java.sql.SQLException: Value too long\r\nin statement [INSERT]", "/in/a.mdb",
+               "Orders", 7),
          "varrowmere-convert: /in/a.mdb: table Orders: row 7: java.sql.SQLException: Value too "
          "long  in statement [INSERT]"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(varrowmere::cli::faultLine(c.fault), c.line);
+    for (const auto& [f, line] : cases)
+        EXPECT_EQ(varrowmere::cli::faultLine(f), line);
 }

@@ -28,6 +28,27 @@ void SettingsStore::writeSetting(const QString& key, const QString& value) {
         throw SettingError("Cannot write the setting " + key.toStdString());
 }
 
+bool SettingsStore::hasSetting(const QString& key) const {
+    const QSettings settings(Organisation, Application);
+    return settings.contains(settingKey(key));
+}
+
+void SettingsStore::renameKeys(const std::vector<std::pair<QString, QString>>& oldToNew) {
+    QSettings settings(Organisation, Application);
+    bool changed = false;
+    for (const auto& [oldKey, newKey] : oldToNew) {
+        if (!settings.contains(settingKey(oldKey))) continue;
+        if (!settings.contains(settingKey(newKey)))
+            settings.setValue(settingKey(newKey), settings.value(settingKey(oldKey)));
+        settings.remove(settingKey(oldKey));
+        changed = true;
+    }
+    if (!changed) return;
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw SettingError("Cannot write the settings under their new names");
+}
+
 int SettingsStore::toWholeNumber(const QString& text) {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);

@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace varrowmere {
 
@@ -21,7 +23,14 @@ class SettingsStore {
 
     // The stored text, or `defaultValue` when the key does not exist.
     QString readSetting(const QString& key, const QString& defaultValue) const;
+    // Throws SettingError when the store cannot be written.
     void writeSetting(const QString& key, const QString& value);
+    bool hasSetting(const QString& key) const;
+
+    // Moves each stored value from its old key to its new one (a value already under the new
+    // key is kept) and removes the old keys, so that stores written under earlier names keep
+    // their values. Throws SettingError when the store cannot be written.
+    void renameKeys(const std::vector<std::pair<QString, QString>>& oldToNew);
 
     // "12" -> 12, " 1.6 " -> 2 (rounded half to even); anything else throws SettingError.
     static int toWholeNumber(const QString& text);

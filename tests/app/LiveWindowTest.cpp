@@ -1,0 +1,195 @@
+// The window during a long run: it keeps handling events, the bar follows the rows of the
+// table, and closing it ends the run at once with nothing half-written left behind. The Access
+// file (200,000 rows) is written by our own writer for this test.
+
+#include "AppFixture.h"
+#include "jetwriter/DatabasePlan.h"
+#include "platform/engine/EngineFactory.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace varrowmere::test {
+
+namespace {
+
+constexpr std::uint64_t BigTableRows = 200000;
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+class LiveWindowTest : public AppTest {
+  protected:
+    static void SetUpTestSuite() {
+        sourceFolder = new QTemporaryDir;
+        bigFile = sourceFolder->path() + "/People.mdb";
+        jet::writeDatabase(jet::benchmarkDatabase(BigTableRows), bigFile.toStdString(),
+                           jet::Format::Jet4);
+    }
+    static void TearDownTestSuite() {
+        delete sourceFolder;
+        sourceFolder = nullptr;
+    }
+
+    void SetUp() override {
+        AppTest::SetUp();
+        output = root.path() + "/out";
+        temporary = root.path() + "/tmp";
+        QDir().mkpath(output);
+        QDir().mkpath(temporary);
+        oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporary.toLocal8Bit());
+        store("previewEnabled", "0");
+        store("outputFolder", output + "/");
+    }
+    void TearDown() override {
+        form.reset(); // ends a run that a failed expectation left going
+        qputenv("TMPDIR", oldTmp);
+        AppTest::TearDown();
+    }
+
+    static QTemporaryDir* sourceFolder;
+    static QString bigFile;
+    QString output;
+    QString temporary;
+    QByteArray oldTmp;
+};
+
+QTemporaryDir* LiveWindowTest::sourceFolder = nullptr;
+QString LiveWindowTest::bigFile;
+
+TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRunWithinASecond) {
+    MainWindow& f = load(makeConversionEngine());
+    f.fileList->append(bigFile);
+    f.show();
+
+    // A timer that should fire every 20 ms: the longest wait between two firings.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    qint64 longestGapAt = 0;
+    QElapsedTimer run;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(20);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (ticks++ > 0 && sinceTick.elapsed() > longestGap) {
+            longestGap = sinceTick.elapsed();
+            longestGapAt = run.elapsed();
+        }
+        sinceTick.restart();
+    });
+    std::vector<int> values;
+    QStringList texts;
+    QObject::connect(f.progressBar, &QProgressBar::valueChanged, [&](int value) {
+        values.push_back(value);
+        texts << f.progressBar->text();
+    });
+
+    run.start();
+    ticker.start();
+    sinceTick.start();
+    // The same timer before the run: what the machine alone costs the window.
+    QTest::qWait(1000);
+    std::printf("[ figures  ] before the run: longest gap %lld ms in %d ticks\n",
+                (long long)longestGap, ticks);
+    longestGap = 0;
+    run.restart();
+    f.startButton->click();
+    // Let the run go well into the table: the bar moves below 100 % several times.
+    const auto withinTable = [&] {
+        return std::count_if(values.begin(), values.end(), [](int v) { return v > 0 && v < 100; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return withinTable() >= 3 && run.elapsed() > 2000; }, 120000))
+        << "values seen: " << values.size();
+    ASSERT_TRUE(f.running());
+    // Start and Clear List are refused during the run, and look it; the window answers at once.
+    EXPECT_FALSE(f.startButton->isEnabled());
+    EXPECT_FALSE(f.clearListButton->isEnabled());
+    QElapsedTimer refused;
+    refused.start();
+    f.onClearList();
+    f.onStart();
+    f.fileList->onDoubleClick();
+    EXPECT_LT(refused.elapsed(), 100);
+    EXPECT_EQ(f.fileList->texts(), QStringList({bigFile}));
+    EXPECT_TRUE(f.helpButton->isEnabled());
+
+    QElapsedTimer closing;
+    closing.start();
+    f.close();
+    const qint64 closeTook = closing.elapsed();
+    ticker.stop();
+    std::printf(
+        "[ figures  ] run %lld ms before close, %d ticks, longest gap %lld ms (at %lld ms), close "
+        "took %lld ms, %zu progress values\n",
+        (long long)run.elapsed() - closeTook, ticks, (long long)longestGap, (long long)longestGapAt,
+        (long long)closeTook, values.size());
+
+    EXPECT_FALSE(f.running());
+    EXPECT_LT(closeTook, 1000);
+    EXPECT_LE(longestGap, 100);
+    // The bar rose within the table, with the rows in its text.
+    std::vector<int> inTable;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(inTable),
+                 [](int v) { return v > 0 && v < 100; });
+    EXPECT_TRUE(std::is_sorted(inTable.begin(), inTable.end()));
+    EXPECT_LT(inTable.front(), inTable.back());
+    EXPECT_TRUE(texts.filter(QRegularExpression("row: \\d+ of 200000")).size() > 0)
+        << texts.join("\n").toStdString();
+    // A stopped run leaves nothing temporary, and at most the document's own path.
+    EXPECT_TRUE(entriesOf(temporary).isEmpty()) << entriesOf(temporary).join(", ").toStdString();
+    const QStringList left = entriesOf(output);
+    EXPECT_TRUE(left.isEmpty() || left == QStringList({"People.odb"}))
+        << left.join(", ").toStdString();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+}
+
+// The preview is a window: it is shown on the window's thread while the run waits, and the
+// statements it runs from there land in the document being written.
+TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheDocument) {
+    const QString small = root.path() + "/Small.mdb";
+    jet::writeDatabase(jet::benchmarkDatabase(50), small.toStdString(), jet::Format::Jet4);
+    store("previewEnabled", "1"); // one preview per file
+    MainWindow& f = load(makeConversionEngine());
+    f.fileList->append(small);
+    int previews = 0;
+    bool onWindowThread = false;
+    bool runWaiting = false;
+    f.setPreviewWindow([&](StatementRunner& runner) {
+        ++previews;
+        onWindowThread = QThread::currentThread() == f.thread();
+        runWaiting = f.running();
+        for (int i = 1; i <= state.statements.count(); ++i)
+            runner.execute(i);
+        return PreviewDecision::RunAll;
+    });
+    f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
+
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(onWindowThread);
+    EXPECT_TRUE(runWaiting);
+    int rowStatements = 0;
+    for (int i = 1; i <= state.statements.count(); ++i) {
+        EXPECT_TRUE(state.statements.executed(i)) << i;
+        rowStatements += state.statements.kind(i) == StatementKind::Row;
+    }
+    EXPECT_EQ(rowStatements, 50); // one INSERT per row, after the table's definition
+    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty())
+        << dialogs.texts().join("\n").toStdString();
+    OdbDatabase document = OdbDatabase::open((output + "/Small.odb").toStdString());
+    const auto rows = document.query("SELECT COUNT(*) FROM \"People\"");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].value_or(""), "50");
+}
+
+} // namespace varrowmere::test
