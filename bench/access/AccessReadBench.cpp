@@ -50,6 +50,8 @@ Reading readWithReader(const fs::path& file) {
 
 // mdb-export of the same table, output thrown away; timed from fork to exit.
 double timeMdbExport(const fs::path& file) {
+    // Whatever this process has buffered would otherwise be written twice: by the child too.
+    std::fflush(stdout);
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {

@@ -18,6 +18,17 @@ bool parseEngine(const std::string& name, DocumentEngine& engine) {
 }
 } // namespace
 
+namespace {
+// A job count from 1 to 1024, or 0 when the text is not one.
+int jobCount(const std::string& text) {
+    if (text.empty() || text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return 0;
+    const int n = std::stoi(text);
+    return n <= 1024 ? n : 0;
+}
+} // namespace
+
 ParseResult parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;
     bool optionsEnded = false;
@@ -54,6 +65,18 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             }
             if (!parseEngine(name, line.engine))
                 return {std::nullopt, "unknown engine " + name + " (hsqldb or firebird)"};
+        } else if (arg == "-j" || arg == "--jobs" || arg.rfind("--jobs=", 0) == 0 ||
+                   (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
+            std::string count;
+            if (arg == "-j" || arg == "--jobs") {
+                if (++i >= argc) return {std::nullopt, "option " + arg + " needs a number"};
+                count = argv[i];
+            } else {
+                count = arg.substr(arg[1] == 'j' ? 2 : 7);
+            }
+            line.jobs = jobCount(count);
+            if (line.jobs == 0)
+                return {std::nullopt, "the number of jobs must be from 1 to 1024, not " + count};
         } else {
             return {std::nullopt, "unknown option " + arg};
         }
@@ -75,6 +98,8 @@ std::string usageText() {
            "\n"
            "  -o, --output DIR   write the documents into DIR\n"
            "  --beside-source    write each document into the folder of its Access file\n"
+           "  -j, --jobs N       convert N files at once (default: one per processor core);\n"
+           "                     reports and the summary keep the order of the files\n"
            "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"
            "  --add-keys         add an identity key column ID where a table has no key\n"
            "  --access-types     keep Access number types (SMALLINT, INTEGER, DECIMAL...)\n"

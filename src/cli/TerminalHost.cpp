@@ -2,16 +2,11 @@
 
 #include "convert/ErrorTrap.h"
 
+#include <csignal>
 #include <stdexcept>
 
 namespace varrowmere::cli {
 
-namespace {
-constexpr auto RedrawInterval = std::chrono::milliseconds(100);
-constexpr int BarWidth = 24;
-constexpr size_t TextWidth = 70;
-
-// CR LF and lone CR of the report become line breaks on a terminal.
 std::string withLineBreaks(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -25,10 +20,65 @@ std::string withLineBreaks(const std::string& text) {
     return out;
 }
 
+namespace {
+constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+constexpr int BarWidth = 24;
+constexpr size_t TextWidth = 70;
+
 bool startsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
+
+volatile std::sig_atomic_t pendingStop = 0;
+
+extern "C" void onStopSignal(int signal) {
+    pendingStop = signal;
+}
 } // namespace
+
+int stopSignal() {
+    return pendingStop;
+}
+
+void installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+std::string printable(const std::string& text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080..U+009F: control characters too (U+009B starts a terminal sequence).
+            out += "\\u00";
+            out.push_back(Hex[next >> 4]);
+            out.push_back(Hex[next & 0xf]);
+            ++i;
+        } else if (byte >= 0x20 && byte != 0x7f) {
+            out.push_back(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out.push_back(Hex[byte >> 4]);
+            out.push_back(Hex[byte & 0xf]);
+        }
+    }
+    return out;
+}
 
 TerminalHost::TerminalHost(std::vector<std::string> files, ConversionOptions options,
                            std::FILE* err, bool interactive)
@@ -56,7 +106,7 @@ void TerminalHost::setProgressText(const std::string& text) {
     if (text.empty() || startsWith(text, "Please wait.. Processing row: ") || text == lastLine_)
         return;
     lastLine_ = text;
-    std::fprintf(err_, "%s\n", text.c_str());
+    std::fprintf(err_, "%s\n", printable(text).c_str());
 }
 
 void TerminalHost::drawBar(bool force) {
@@ -67,7 +117,7 @@ void TerminalHost::drawBar(bool force) {
     std::string line = "\r[" + std::string(static_cast<size_t>(filled), '#') +
                        std::string(static_cast<size_t>(BarWidth - filled), ' ') + "] " +
                        std::to_string(percent_) + "% ";
-    std::string text = text_;
+    std::string text = printable(text_);
     if (text.size() > TextWidth) text = "..." + text.substr(text.size() - (TextWidth - 3));
     line += text;
     std::fprintf(err_, "%s\x1b[K", line.c_str());
@@ -83,19 +133,30 @@ void TerminalHost::clearBar() {
 
 void TerminalHost::showMessage(const std::string& text) {
     clearBar();
-    std::fprintf(err_, "%s\n", withLineBreaks(text).c_str());
+    // Line breaks of the message stay; any other control character is shown escaped.
+    std::string shown;
+    for (const char c : withLineBreaks(text))
+        shown += c == '\n' ? std::string("\n") : printable(std::string(1, c));
+    std::fprintf(err_, "%s\n", shown.c_str());
 }
 
 std::string faultLine(const Fault& fault) {
-    std::string line = "varrowmere-convert: ";
+    std::string line;
     if (!fault.file.empty()) line += fault.file + ": ";
     if (!fault.table.empty()) line += "table " + fault.table + ": ";
     if (fault.row > 0) line += "row " + std::to_string(fault.row) + ": ";
-    line += fault.cause;
-    // One line, whatever the cause holds.
-    for (char& c : line)
+    // The engine's own text may run over lines; a report is one line.
+    std::string cause = fault.cause;
+    for (char& c : cause)
         if (c == '\r' || c == '\n') c = ' ';
-    return line;
+    line += cause;
+    return "varrowmere-convert: " + printable(line);
+}
+
+void TerminalHost::reportNote(const std::string& text) {
+    clearBar();
+    std::fprintf(err_, "varrowmere-convert: note: %s\n", printable(text).c_str());
+    std::fflush(err_);
 }
 
 void TerminalHost::reportError(const Fault& fault) {

@@ -11,6 +11,18 @@
 
 namespace varrowmere::cli {
 
+// `text` with every control character shown as an escape ("\n", "\r", "\t", "\x1b"...), so
+// that names and values read from a file cannot move the cursor, set the terminal's title or
+// print lines of their own.
+std::string printable(const std::string& text);
+
+// The signal that asked the run to stop (SIGINT, SIGTERM, SIGHUP), 0 while none has. Set from
+// the signal handler that installStopSignals installs.
+int stopSignal();
+void installStopSignals();
+// The text with CR LF and lone CR turned into line breaks, as a terminal shows them.
+std::string withLineBreaks(const std::string& text);
+
 // The one line a fault is reported as: "varrowmere-convert: FILE: table T: row N: cause", with
 // the parts that do not apply left out.
 std::string faultLine(const Fault& fault);
@@ -30,6 +42,9 @@ class TerminalHost : public ConversionHost {
     void processEvents() override {}
     void showMessage(const std::string& text) override;
     void reportError(const Fault& fault) override;
+    void reportNote(const std::string& text) override;
+    // True once SIGINT, SIGTERM or SIGHUP has arrived.
+    bool stopRequested() override { return stopSignal() != 0; }
     // The batch converter never previews: statements run as they are made.
     PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
 

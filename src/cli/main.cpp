@@ -1,12 +1,18 @@
 // varrowmere-convert: converts Access files to Base documents from the command line.
 
 #include "CommandLine.h"
+#include "ParallelRun.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
+#include "convert/ErrorTrap.h"
+#include "convert/Paths.h"
 #include "platform/engine/EngineFactory.h"
+#include "platform/office/HsqldbOffice.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
+#include <thread>
 #include <unistd.h>
 
 using namespace varrowmere;
@@ -14,7 +20,7 @@ using namespace varrowmere;
 namespace {
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "varrowmere-convert: %s\n", message.c_str());
+    std::fprintf(stderr, "varrowmere-convert: %s\n", cli::printable(message).c_str());
     std::fprintf(stderr, "Try 'varrowmere-convert --help' for more information.\n");
     return 2;
 }
@@ -28,7 +34,8 @@ bool collectFiles(const std::vector<std::string>& inputs, std::vector<std::strin
         if (fs::is_directory(absolute, error)) {
             const auto found = cli::scanFolder(absolute.lexically_normal().string());
             if (found.empty())
-                std::fprintf(stderr, "varrowmere-convert: no Access file in %s\n", input.c_str());
+                std::fprintf(stderr, "varrowmere-convert: no Access file in %s\n",
+                             cli::printable(input).c_str());
             files.insert(files.end(), found.begin(), found.end());
         } else if (fs::exists(absolute, error)) {
             files.push_back(absolute.lexically_normal().string());
@@ -66,6 +73,8 @@ int main(int argc, char* argv[]) {
     if (!line.besideSource) {
         std::error_code error;
         const auto folder = std::filesystem::absolute(line.outputFolder, error);
+        if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+            return usageError("output folder " + line.outputFolder + " is a file, not a folder");
         if (!std::filesystem::is_directory(folder, error))
             return usageError("output folder " + line.outputFolder + " does not exist");
         if (::access(folder.c_str(), W_OK) != 0)
@@ -77,27 +86,72 @@ int main(int argc, char* argv[]) {
     if (!collectFiles(line.inputs, files)) return 2;
     if (files.empty()) return 1;
 
-    cli::TerminalHost host(files, options, stderr, ::isatty(STDERR_FILENO) == 1);
-    PreviewSession state;
-    ConversionDriver driver(state, makeConversionEngine());
-    driver.run(host);
+    // SIGINT, SIGTERM and SIGHUP stop the run before its next row: the document being written
+    // is dropped with its temporary files, finished documents stay.
+    cli::installStopSignals();
+    const bool interactive = ::isatty(STDERR_FILENO) == 1;
+    const ConversionEngine engine = makeConversionEngine();
+    int jobs = line.jobs > 0 ? line.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    // Sources that would give documents of the same name are renamed by one run, in list
+    // order; parallel runs could not agree on the order, so such a list runs one file at a time.
+    std::set<std::string> outputs;
+    for (const std::string& file : files)
+        if (!outputs.insert(outputPathFor(file, options.outputFolder, options.saveBesideSource))
+                 .second)
+            jobs = 1;
+    if (jobs > 1 && files.size() > 1 && options.engine == DocumentEngine::Hsqldb) {
+        // One Java for all jobs, started before them. When it cannot start, the files go one
+        // after another, and the first document reports why, once.
+        try {
+            HsqldbOffice::start();
+        } catch (const EngineError&) {
+            jobs = 1;
+        }
+    }
 
-    const ConversionSummary& s = driver.lastSummary();
-    for (const std::string& note : s.notes)
-        std::fprintf(stderr, "varrowmere-convert: note: %s\n", note.c_str());
-    std::printf("%d of %zu files converted, %d tables, %lld rows written, %d statements "
-                "rejected, %d errors reported\n",
-                s.filesWritten, files.size(), s.tables, s.rowsWritten, s.statementsRejected,
-                s.errorsReported);
+    ConversionSummary s;
+    bool stopped = false;
+    try {
+        if (jobs > 1 && files.size() > 1) {
+            s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive);
+        } else {
+            cli::TerminalHost host(files, options, stderr, interactive);
+            PreviewSession state;
+            ConversionDriver driver(state, engine);
+            struct KeepSummary {
+                ConversionDriver& driver;
+                ConversionSummary& summary;
+                ~KeepSummary() { summary = driver.lastSummary(); }
+            } keep{driver, s};
+            driver.run(host);
+        }
+    } catch (const Cancelled&) {
+        stopped = true;
+    }
+
+    std::string damaged;
+    if (s.filesDamaged > 0)
+        damaged = ", " + std::to_string(s.filesDamaged) + " damaged (" +
+                  std::to_string(s.tablesDamaged) + " tables)";
+    std::printf("%d of %zu files converted%s, %d tables, %lld rows written, %d statements "
+                "rejected, %d errors reported%s\n",
+                s.filesWritten, files.size(), damaged.c_str(), s.tables, s.rowsWritten,
+                s.statementsRejected, s.errorsReported, stopped ? ", stopped" : "");
     if (!s.readOnlyTables.empty()) {
         std::printf("Tables without a primary key (read-only in Base; --add-keys adds one):\n");
         for (const std::string& table : s.readOnlyTables)
-            std::printf("  %s\n", table.c_str());
+            std::printf("  %s\n", cli::printable(table).c_str());
     }
     if (!s.notCarried.empty()) {
         std::printf("Design not carried:\n");
         for (const std::string& note : s.notCarried)
-            std::printf("  %s\n", note.c_str());
+            std::printf("  %s\n", cli::printable(note).c_str());
+    }
+    std::fflush(stdout);
+    if (stopped) {
+        const int signal = cli::stopSignal();
+        std::fprintf(stderr, "varrowmere-convert: stopped by signal %d\n", signal);
+        return 128 + signal;
     }
     return s.errorsReported == 0 && s.filesWritten == static_cast<int>(files.size()) ? 0 : 1;
 }

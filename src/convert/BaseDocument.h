@@ -5,9 +5,11 @@
 
 #include "Value.h"
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -31,24 +33,30 @@ class EngineError : public DocumentError {
     using DocumentError::DocumentError;
 };
 
+class RowBatch;
+
+// Inserts the rows of one table's batches (see RowBatch) without statement text.
+class RowInserter {
+  public:
+    virtual ~RowInserter() = default;
+    // Inserts the batch's rows in order, with auto-commit. Returns the indices of the rows the
+    // database rejected, ascending; every other row is in the table. Throws DocumentError.
+    virtual std::vector<size_t> insert(const RowBatch& batch) = 0;
+};
+
 // Runs SQL text in a document's database.
 class Statement {
   public:
     virtual ~Statement() = default;
     // Runs the text unchanged, once, with auto-commit. Throws SqlError or DocumentError.
     virtual void execute(const std::string& sql) = 0;
-};
-
-struct TableSchema;
-
-// Rows of one table handed to the engine as values, without statement text per row.
-class RowWriter {
-  public:
-    virtual ~RowWriter() = default;
-    // Stores one row (one value per field of the table's schema), exactly as the INSERT
-    // statement `statementText` would. Throws SqlError when the engine refuses it (the error
-    // names `statementText`), std::exception for a value that does not fit its column.
-    virtual void insert(const Row& row, const std::string& statementText) = 0;
+    // Prepares to insert batches shaped like `shape` (same table and columns). nullptr when
+    // this statement object takes rows only as statement text. Throws SqlError or
+    // DocumentError.
+    virtual std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) {
+        (void)shape;
+        return nullptr;
+    }
 };
 
 class BaseDocument {
@@ -56,14 +64,11 @@ class BaseDocument {
     virtual ~BaseDocument() = default;
     // Valid from creation to finish()/abandon().
     virtual Statement& statement() = 0;
-    // A writer for the rows of a table created through statement(), or nullptr when the
-    // document takes rows only as INSERT statements. The schema must outlive the writer, and
-    // the writer must go before the document is finished. Throws SqlError when the engine
-    // cannot prepare it (the table does not exist).
-    virtual std::unique_ptr<RowWriter> rowWriter(const TableSchema&) { return nullptr; }
-    // Normal file end: commits the database into the document at its output path.
+    // Normal file end: commits the database into the document at its output path, replacing
+    // a file there in one step (the path holds the old file or the whole new one).
     virtual void finish() = 0;
-    // Abandon sequence: the statements already run stay in the document, as in finish().
+    // The file was left unfinished: nothing is written, a file at the output path stays as it
+    // was. Dropping a document neither finished nor abandoned does the same.
     virtual void abandon() = 0;
 };
 
@@ -71,8 +76,8 @@ class BaseDocument {
 class Office {
   public:
     virtual ~Office() = default;
-    // Creates an empty document at `outputPath`; it is on disk, valid and openable, when this
-    // returns. An existing file there is replaced. Throws DocumentError.
+    // Starts a document for `outputPath`. Nothing is written there before finish(); an existing
+    // file is replaced only then. Throws DocumentError.
     virtual std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) = 0;
 };
 

@@ -4,10 +4,14 @@
 #include "ErrorTrap.h"
 #include "Paths.h"
 #include "Product.h"
+#include "RowBatch.h"
 #include "SqlText.h"
 #include "Statements.h"
 
+#include <cctype>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -16,6 +20,9 @@ namespace {
 constexpr std::string_view NoFiles = "No files added.";
 constexpr std::string_view NoFolder = "Folder does not exist. Please select another folder.";
 constexpr std::string_view Done = "Done.";
+// Rows sent to the document at once: few enough that a batch's text stays small.
+constexpr size_t BatchRows = 1000;
+constexpr size_t BatchBytes = size_t(1) << 20;
 } // namespace
 
 // One press of "Start Converting". Each step carries its line label; a step that throws is
@@ -75,7 +82,9 @@ class ConversionDriver::Run {
     }
 
     void convertFile(int index) {
+        fileStart_.reset(); // the files before are whole
         if (host_.stopRequested()) throw Cancelled{};
+        if (!host_.claimFile(index)) return; // another run at the same time converts it
         trap_.step(134, [&] { state_.statements.clear(); });
         trap_.step(136, [&] { state_.datatypes.clear(); });
         trap_.step(138, [&] { host_.processEvents(); });
@@ -96,6 +105,33 @@ class ConversionDriver::Run {
         });
         trap_.step(152, [&] { host_.setProgressText(fileProgressText(source_)); });
 
+        // The source is opened before any document exists: a file that cannot be read (not an
+        // Access database, a password, damage) leaves whatever is at the output path as it was.
+        const FileTotals before = totals();
+        fileStart_ = before;
+        std::unique_ptr<SourceDatabase> database;
+        const bool sourceOpen = trap_.step(176, [&] {
+            if (!sources_) throw SourceError("The Access reader is not available.");
+            try {
+                database = sources_->open(source_);
+            } catch (const DamagedSourceError&) {
+                ++summary_.filesDamaged;
+                throw;
+            }
+        });
+        std::vector<TableEntry> tables;
+        if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+        // Names that fit the engine stay as they are; only longer ones give way.
+        tableNames_ = NameScope();
+        for (const TableEntry& table : tables)
+            if (table.name.size() <= FirebirdNameBytes) tableNames_.reserve(table.name);
+        if (!sourceOpen) {
+            ++summary_.filesFailed;
+            trap_.step(436, [&] { host_.setProgressText({}); });
+            return;
+        }
+
+        outputPath = unusedOutputPath(outputPath);
         bool documentOpen = trap_.step(154, [&] {
             try {
                 if (!office_) throw EngineError("The database engine is not available.");
@@ -110,20 +146,10 @@ class ConversionDriver::Run {
             trap_.step(436, [&] { host_.setProgressText({}); });
             return;
         }
+        outputsOfRun_.insert(outputPath);
 
-        const int errorsBefore = summary_.errorsReported;
-        std::unique_ptr<SourceDatabase> database;
-        const bool sourceOpen = trap_.step(176, [&] {
-            if (!sources_) throw SourceError("The Access reader is not available.");
-            database = sources_->open(source_);
-        });
-        std::vector<TableEntry> tables;
-        if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
-        // Names that fit the engine stay as they are; only longer ones give way.
-        tableNames_ = NameScope();
-        for (const TableEntry& table : tables)
-            if (table.name.size() <= FirebirdNameBytes) tableNames_.reserve(table.name);
-
+        engineFailed_ = false;
+        const int damagedBefore = summary_.tablesDamaged;
         bool abandon = false;
         // Keys, autonumbers and relationships are carried in HSQLDB's statements only so far:
         // Firebird documents get the tables and rows.
@@ -140,21 +166,26 @@ class ConversionDriver::Run {
                 }
             }
         }
-        if (!tablesEnded && sourceOpen) carryRelationships(*database);
+        if (summary_.tablesDamaged > damagedBefore) ++summary_.filesDamaged;
+        if (!tablesEnded && !engineFailed_) carryRelationships(*database);
 
-        if (trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
+        if (!engineFailed_ &&
+            trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
             PreviewDecision decision = PreviewDecision::Stop;
             trap_.step(382, [&] { decision = showPreview(); });
             abandon = decision != PreviewDecision::RunAll;
         }
 
-        if (abandon) {
+        if (abandon || engineFailed_) {
+            // Nothing of this file is written: an earlier document at its path stays whole.
             trap_.step(386, [&] { tables.clear(); });
             trap_.step(390, [&] { database.reset(); });
             trap_.step(394, [&] { document_->abandon(); });
             trap_.step(406, [&] { document_.reset(); });
             trap_.step(408, [&] { host_.setProgressText({}); });
-            runEnded_ = true;
+            restore(before);
+            ++summary_.filesFailed;
+            if (abandon) runEnded_ = true;
             return;
         }
         trap_.step(410, [&] { tables.clear(); });
@@ -162,10 +193,62 @@ class ConversionDriver::Run {
         const bool finished = trap_.step(418, [&] { document_->finish(); });
         trap_.step(434, [&] { document_.reset(); });
         trap_.step(436, [&] { host_.setProgressText({}); });
-        if (finished && sourceOpen && summary_.errorsReported == errorsBefore)
+        if (!finished) restore(before);
+        if (finished && summary_.errorsReported == before.errorsReported)
             ++summary_.filesWritten;
         else
             ++summary_.filesFailed;
+    }
+
+    // What the summary held when a file started, to take back what a file that is not written
+    // had added.
+    struct FileTotals {
+        int tables;
+        long long rowsWritten;
+        int errorsReported;
+    };
+    FileTotals totals() const {
+        return {summary_.tables, summary_.rowsWritten, summary_.errorsReported};
+    }
+
+  public:
+    // A run stopped within a file: that file's document is not written, nor counted.
+    void dropUnfinishedFile() {
+        if (fileStart_) restore(*fileStart_);
+        fileStart_.reset();
+    }
+
+  private:
+    void restore(const FileTotals& before) {
+        summary_.tables = before.tables;
+        summary_.rowsWritten = before.rowsWritten;
+    }
+
+    // `path`, or when an earlier file of this run already wrote there, "NAME (2).odb",
+    // "NAME (3).odb"... beside it: a document of the run is never replaced by a later one.
+    std::string unusedOutputPath(const std::string& path) {
+        if (!outputsOfRun_.count(path)) return path;
+        const auto slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string extension;
+        if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+            extension = name.substr(dot);
+            name.erase(dot);
+        }
+        std::string candidate;
+        for (int n = 2;; ++n) {
+            candidate = folder + name + " (" + std::to_string(n) + ")" + extension;
+            if (!outputsOfRun_.count(candidate)) break;
+        }
+        ++summary_.documentsRenamed;
+        trap_.step(148, [&] {
+            host_.reportNote(source_ + ": " + path +
+                             " was already written in this run; this "
+                             "file's document is " +
+                             candidate);
+        });
+        return candidate;
     }
 
     // Returns false when the rest of the file's tables is not to be read.
@@ -177,7 +260,12 @@ class ConversionDriver::Run {
             Run& run;
             ~LeaveTable() { run.table_.clear(), run.row_ = 0; }
         } leaveTable{*this};
-        if (!trap_.step(184, [&] { rows = database.openTable(name); })) return true;
+        rejectedInTable_ = 0;
+        if (!trap_.step(184, [&] { rows = database.openTable(name); })) {
+            // A table in the catalog that cannot be opened is damage: the file says it is there.
+            ++summary_.tablesDamaged;
+            return true;
+        }
         ++summary_.tables;
 
         std::string quotedName;
@@ -196,7 +284,8 @@ class ConversionDriver::Run {
             schema = describeTable(name, rows->fields(), state_.datatypes, &trap_,
                                    options_.accessNumberTypes, dialect_, &tableNames_);
         });
-        summary_.notes.insert(summary_.notes.end(), schema.notes.begin(), schema.notes.end());
+        for (const std::string& note : schema.notes)
+            trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
         trap_.step(199, [&] { design_.markDatatypes(state_.datatypes, firstDatatype, schema); });
         const bool hasColumns = trap_.step(262, [&] {
             if (!schema.hasColumns())
@@ -207,15 +296,17 @@ class ConversionDriver::Run {
             std::string create = design_.createTableStatement(schema);
             if (dialect_ == SqlDialect::Firebird) create = createTableStatement(schema);
             deliver(264, create, false);
-            copyRows(*rows, schema);
+            if (!engineFailed_) copyRows(*rows, schema);
+            reportUnlistedRejections();
             // Indexes and field rules come after the rows: a rule the stored rows break is
             // rejected on its own and costs no row.
             std::vector<std::string> after;
-            trap_.step(361, [&] { after = design_.afterRows(schema); });
+            if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
             for (const std::string& statement : after)
-                deliver(264, statement, false);
+                if (!engineFailed_) deliver(264, statement, false);
         }
         trap_.step(362, [&] { rows.reset(); });
+        if (engineFailed_) return false;
         if (trap_.test(366, [&] { return options_.preview && options_.previewPerTable; })) {
             PreviewDecision decision = PreviewDecision::Stop;
             trap_.step(370, [&] { decision = showPreview(); });
@@ -227,19 +318,21 @@ class ConversionDriver::Run {
     void copyRows(RowSource& rows, const TableSchema& schema) {
         InsertBuilder builder(schema);
         design_.beginRows(schema);
-        // An engine that takes rows as values gets them so; where it cannot prepare the table's
-        // rows (its creation was refused), each row's statement runs and is reported instead.
-        std::unique_ptr<RowWriter> writer;
+        // Without the preview, rows go to the document as batches of values where it takes
+        // them; statement text is made only for a row that is rejected or cannot be batched.
+        RowBatch batch(schema);
+        std::unique_ptr<RowInserter> inserter;
         if (!options_.preview && document_) {
             try {
-                writer = document_->rowWriter(schema);
+                inserter = document_->statement().prepareRows(batch);
             } catch (const std::exception&) {
-                writer.reset();
+                // The table was not created, say: every row's statement reports why.
             }
         }
         int32_t recordCount = 0;
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
+        int32_t batchStart = 1; // row number of the batch's first row
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
@@ -248,25 +341,79 @@ class ConversionDriver::Run {
                 host_.setProgressText(
                     rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
             });
-            // A value that cannot be written has been reported; its row is not run.
             design_.observe(rows.row());
-            if (!builder.build(rows.row(), &trap_))
-                ++summary_.statementsRejected;
-            else if (writer ? insert(*writer, rows.row(), builder.text())
-                            : deliver(346, builder.text(), true))
-                ++summary_.rowsWritten;
-            // Rows that cannot be read end the table: its remaining rows are skipped.
-            if (!trap_.step(360, [&] { rows.moveNext(); })) break;
+            if (inserter && addToBatch(batch, rows.row())) {
+                if (batch.rows() == 1) batchStart = rowNumber;
+                if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
+                    sendBatch(batch, inserter, batchStart);
+            } else {
+                // The rows before it go first, so the table keeps the source's order.
+                if (inserter) sendBatch(batch, inserter, batchStart);
+                // A value that cannot be written has been reported; its row is not run.
+                if (!engineFailed_) {
+                    inRow_ = true;
+                    if (!builder.build(rows.row(), &trap_))
+                        ++summary_.statementsRejected;
+                    else if (deliver(346, builder.text(), true))
+                        ++summary_.rowsWritten;
+                    inRow_ = false;
+                }
+            }
+            if (engineFailed_) break;
+            // Rows that cannot be read end the table: its remaining rows are skipped, and the
+            // table counts as damaged (the rows read so far are kept).
+            if (!trap_.step(360, [&] { rows.moveNext(); })) {
+                ++summary_.tablesDamaged;
+                break;
+            }
+        }
+        if (inserter && !engineFailed_) sendBatch(batch, inserter, batchStart);
+    }
+
+    static bool addToBatch(RowBatch& batch, const Row& row) {
+        try {
+            batch.add(row);
+            return true;
+        } catch (const std::exception&) {
+            return false; // a value that does not fit: the statement path reports it
         }
     }
 
-    // Hands a row to the document's row writer; a refused row is reported with its statement.
-    bool insert(RowWriter& writer, const Row& row, const std::string& statement) {
-        statement_ = &statement;
-        const bool ran = trap_.step(358, [&] { writer.insert(row, statement); });
-        statement_ = nullptr;
-        if (!ran) ++summary_.statementsRejected;
-        return ran;
+    // Runs the batch's rows in the document. A rejected row is run once more as its statement
+    // text, so that it is reported with the statement, as a row sent as text would be.
+    void sendBatch(RowBatch& batch, std::unique_ptr<RowInserter>& inserter, int32_t firstRow) {
+        if (batch.rows() == 0) return;
+        const long long currentRow = row_;
+        std::vector<size_t> rejected;
+        row_ = firstRow;
+        const bool ran = trap_.step(358, [&] {
+            try {
+                rejected = inserter->insert(batch);
+            } catch (const SqlError& error) {
+                if (isEngineFailure(error.what())) engineFailed_ = true;
+                throw;
+            } catch (const DocumentError&) {
+                engineFailed_ = true; // disk full, folder gone: the file ends here
+                throw;
+            }
+        });
+        if (!ran) {
+            // Not a row's fault: unless the document itself failed, the batch's rows count as
+            // rejected, and later rows go as statement text, each reported if it fails too.
+            if (!engineFailed_) summary_.statementsRejected += static_cast<int>(batch.rows());
+            inserter.reset();
+        } else {
+            summary_.rowsWritten += static_cast<long long>(batch.rows() - rejected.size());
+            inRow_ = true;
+            for (const size_t index : rejected) {
+                if (engineFailed_) break;
+                row_ = firstRow + static_cast<long long>(index);
+                if (deliver(346, batch.statementText(index), true)) ++summary_.rowsWritten;
+            }
+            inRow_ = false;
+        }
+        batch.clear();
+        row_ = currentRow;
     }
 
     // The foreign keys of the file's enforced relationships, once every table is filled: a last
@@ -301,10 +448,18 @@ class ConversionDriver::Run {
         statement_ = &statement;
         const bool ran = trap_.step(executeLine, [&] {
             if (!document_) throw DocumentError("No document is open.");
-            document_->statement().execute(statement);
+            try {
+                document_->statement().execute(statement);
+            } catch (const SqlError& error) {
+                if (isEngineFailure(error.what())) engineFailed_ = true;
+                throw;
+            } catch (const DocumentError&) {
+                engineFailed_ = true; // disk full, folder gone: every later statement fails too
+                throw;
+            }
         });
         statement_ = nullptr;
-        if (!ran) ++summary_.statementsRejected;
+        if (!ran && !engineFailed_) ++summary_.statementsRejected;
         return ran;
     }
 
@@ -329,7 +484,35 @@ class ConversionDriver::Run {
         return host_.showPreview(runner);
     }
 
+    // An engine failure that every later statement of the file would meet as well.
+    static bool isEngineFailure(const std::string& text) {
+        std::string lower = text;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* sign : {"java.io.", "ioexception", "input/output error", "no space left",
+                                 "disk quota", "outofmemoryerror", "java heap space"})
+            if (lower.find(sign) != std::string::npos) return true;
+        return false;
+    }
+
+    // Row faults of one table (values that cannot be written, statements the engine rejects)
+    // beyond the first MaxListedRejections are counted, then reported as one line at the
+    // table's end.
+    void reportUnlistedRejections() {
+        if (rejectedInTable_ <= MaxListedRejections) return;
+        const long long more = rejectedInTable_ - MaxListedRejections;
+        rejectedInTable_ = 0;
+        row_ = 0;
+        trap_.step(363, [&] {
+            throw SqlError(std::to_string(more) +
+                           " more rows of this table failed (only the "
+                           "first " +
+                           std::to_string(MaxListedRejections) + " are reported one by one)");
+        });
+    }
+
     void report(const std::string& description, const std::string& location, int line) {
+        if (inRow_ && ++rejectedInTable_ > MaxListedRejections) return;
         ++summary_.errorsReported;
         Fault fault;
         fault.cause = description;
@@ -358,7 +541,13 @@ class ConversionDriver::Run {
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
     SqlDialect dialect_ = SqlDialect::Hsqldb;
-    NameScope tableNames_; // the names of the tables in the current document
+    NameScope tableNames_;                // the names of the tables in the current document
+    std::optional<FileTotals> fileStart_; // totals when the current file started
+    bool engineFailed_ = false;           // the file's document cannot take more statements
+    long long rejectedInTable_ = 0;       // row faults of the current table
+    bool inRow_ = false;                  // a row's statement is being made or run
+    std::set<std::string> outputsOfRun_;  // documents this run has started
+    static constexpr long long MaxListedRejections = 100;
 };
 
 void ConversionDriver::run(ConversionHost& host) {
@@ -366,6 +555,7 @@ void ConversionDriver::run(ConversionHost& host) {
     try {
         run.start();
     } catch (const Cancelled&) {
+        run.dropUnfinishedFile();
         state_.running = false;
         throw;
     }

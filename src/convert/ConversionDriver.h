@@ -26,16 +26,17 @@ struct ConversionEngine {
 };
 
 // Totals of one run, for batch front ends.
+// Tables and rows count only what is in the finished documents.
 struct ConversionSummary {
     int filesWritten = 0;
     int filesFailed = 0;
+    int filesDamaged = 0;  // files with a damaged catalog or at least one damaged table
+    int tablesDamaged = 0; // tables whose definition or rows could not all be read
     int tables = 0;
     long long rowsWritten = 0;
     int statementsRejected = 0;
     int errorsReported = 0;
-    // What the document's engine made different from the source (names shortened, text moved
-    // out of a too long row), one sentence each. Not errors: the data is all there.
-    std::vector<std::string> notes;
+    int documentsRenamed = 0; // documents named "NAME (2).odb"... to keep an earlier one
     // Tables written without a primary key ("file: table"): Base opens them read-only.
     std::vector<std::string> readOnlyTables;
     // Design read from the files but not carried ("file: table.field: why").

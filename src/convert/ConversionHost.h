@@ -59,9 +59,20 @@ class ConversionHost {
     // shown ("Execute SQL").
     virtual PreviewDecision showPreview(StatementRunner& runner) = 0;
 
+    // Something the user should know that is not a fault, e.g. that a document got another
+    // name because an earlier file of the run already took its own.
+    virtual void reportNote(const std::string& text) { (void)text; }
+
     // Asked before every row and every file, from the thread the run is on: true stops the
     // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.
     virtual bool stopRequested() { return false; }
+
+    // Whether this run converts file `index`. A host whose list several runs share at once (the
+    // batch converter's jobs) gives each file to one run only; the others pass over it.
+    virtual bool claimFile(int index) {
+        (void)index;
+        return true;
+    }
 };
 
 } // namespace varrowmere

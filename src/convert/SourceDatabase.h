@@ -18,6 +18,14 @@ class SourceError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The file is damaged: a table, its definition or the catalog does not hold what the file says
+// it holds (rows missing, pages past the file's end, an empty catalog in a file of many pages).
+// what() names the file, and the table when one is concerned.
+class DamagedSourceError : public SourceError {
+  public:
+    using SourceError::SourceError;
+};
+
 // One catalog object, as ADO's table schema rowset lists it.
 struct TableEntry {
     std::string name;

@@ -86,9 +86,13 @@ std::string quotedIdentifier(std::string_view name) {
     return out;
 }
 
-void appendTextLiteral(std::string& out, std::string_view utf8, size_t maxUnits) {
+std::string_view textPrefix(std::string_view utf8, size_t maxUnits) {
     if (maxUnits > 0 && utf8.size() > maxUnits) utf8 = utf8.substr(0, prefixBytes(utf8, maxUnits));
-    appendQuoted(out, utf8, '\'');
+    return utf8;
+}
+
+void appendTextLiteral(std::string& out, std::string_view utf8, size_t maxUnits) {
+    appendQuoted(out, textPrefix(utf8, maxUnits), '\'');
 }
 
 void appendInteger(std::string& out, int64_t value) {
@@ -134,12 +138,21 @@ void appendDecimal(std::string& out, std::string_view text) {
 
 void appendDateLiteral(std::string& out, const DateTime& value) {
     out.append("{d '");
-    appendDate(out, value);
+    appendDateText(out, value);
     out.append("'}");
 }
 
-namespace {
-void appendTimestamp(std::string& out, const DateTime& value) {
+void appendTimestampLiteral(std::string& out, const DateTime& value) {
+    out.append("{ts '");
+    appendTimestampText(out, value);
+    out.append("'}");
+}
+
+void appendDateText(std::string& out, const DateTime& value) {
+    appendDate(out, value);
+}
+
+void appendTimestampText(std::string& out, const DateTime& value) {
     appendDate(out, value);
     out.push_back(' ');
     appendPadded(out, value.hour, 2);
@@ -155,13 +168,6 @@ void appendTimestamp(std::string& out, const DateTime& value) {
         appendPadded(out, ms, digits);
     }
 }
-} // namespace
-
-void appendTimestampLiteral(std::string& out, const DateTime& value) {
-    out.append("{ts '");
-    appendTimestamp(out, value);
-    out.append("'}");
-}
 
 void appendStandardDateLiteral(std::string& out, const DateTime& value) {
     out.append("DATE '");
@@ -171,7 +177,7 @@ void appendStandardDateLiteral(std::string& out, const DateTime& value) {
 
 void appendStandardTimestampLiteral(std::string& out, const DateTime& value) {
     out.append("TIMESTAMP '");
-    appendTimestamp(out, value);
+    appendTimestampText(out, value);
     out.push_back('\'');
 }
 

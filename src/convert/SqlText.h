@@ -35,6 +35,13 @@ void appendTimestampLiteral(std::string& out, const DateTime& value);
 // The standard forms DATE 'yyyy-mm-dd' and TIMESTAMP 'yyyy-mm-dd hh:mm:ss[.fff]' (Firebird).
 void appendStandardDateLiteral(std::string& out, const DateTime& value);
 void appendStandardTimestampLiteral(std::string& out, const DateTime& value);
+// What stands between the quotes of those literals: yyyy-mm-dd, yyyy-mm-dd hh:mm:ss[.fff].
+void appendDateText(std::string& out, const DateTime& value);
+void appendTimestampText(std::string& out, const DateTime& value);
+
+// The part of a text that appendTextLiteral keeps: at most maxUnits UTF-16 code units, never
+// cut inside a character; the whole text for maxUnits 0.
+std::string_view textPrefix(std::string_view utf8, size_t maxUnits);
 
 // Upper-case hexadecimal of raw bytes.
 void appendHex(std::string& out, std::string_view bytes);

@@ -201,6 +201,67 @@ void fitFirebirdRow(TableSchema& schema, const std::vector<int>& datatypeRows,
 
 } // namespace
 
+bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v) {
+    if (v.isNull()) return false; // Null in every column, as appendValueText writes it
+    switch (column.form) {
+    case ValueForm::None:
+        return false;
+    case ValueForm::Number:
+    case ValueForm::Boolean:
+        appendValueText(out, column, v); // a number literal is its own plain form
+        return true;
+    case ValueForm::Date:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        sql::appendDateText(out, v.date);
+        return true;
+    case ValueForm::Timestamp:
+        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        sql::appendTimestampText(out, v.date);
+        return true;
+    case ValueForm::Text:
+    case ValueForm::Memo:
+        if (v.kind == Value::Kind::Text) {
+            out.append(sql::textPrefix(v.text, static_cast<size_t>(column.length)));
+        } else {
+            std::string plain;
+            appendPlainText(plain, v);
+            out.append(sql::textPrefix(plain, static_cast<size_t>(column.length)));
+        }
+        return true;
+    }
+    return false;
+}
+
+void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,
+                   SqlDialect dialect) {
+    if (!plain) {
+        out.append("Null");
+        return;
+    }
+    const bool firebird = dialect == SqlDialect::Firebird;
+    switch (form) {
+    case ValueForm::Boolean:
+        if (firebird)
+            out.append(*plain == "0" ? "FALSE" : "TRUE");
+        else
+            out.append(*plain);
+        return;
+    case ValueForm::Date:
+        out.append(firebird ? "DATE '" : "{d '").append(*plain).append(firebird ? "'" : "'}");
+        return;
+    case ValueForm::Timestamp:
+        out.append(firebird ? "TIMESTAMP '" : "{ts '").append(*plain).append(firebird ? "'" : "'}");
+        return;
+    case ValueForm::Text:
+    case ValueForm::Memo:
+        sql::appendTextLiteral(out, *plain);
+        return;
+    default:
+        out.append(*plain);
+        return;
+    }
+}
+
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap, bool accessNumberTypes,
                           SqlDialect dialect, NameScope* tableNames) {

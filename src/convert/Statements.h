@@ -7,8 +7,10 @@
 #include "Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <string_view>
 #include <vector>
 
 namespace varrowmere {
@@ -91,6 +93,15 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
 void appendNumberText(std::string& out, const Value& value);
 // Any value as the text a text column receives (True/False, dates without braces, hex bytes).
 void appendPlainText(std::string& out, const Value& value);
+
+// The value as a prepared statement's parameter takes it: the literal of appendValueText without
+// its quotes or braces (a text already cut to the column's length). Returns
+// false for Null, leaving `out` as it was. Throws std::invalid_argument as appendValueText does.
+bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value);
+// The literal of a value given in that plain form (nullopt for Null): appendValueText's text
+// in the dialect's forms.
+void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,
+                   SqlDialect dialect = SqlDialect::Hsqldb);
 
 // The name as the progress texts show it: the quoted name with every double quote removed.
 std::string displayName(const std::string& quotedName);

@@ -3,15 +3,13 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace varrowmere {
 
 namespace {
-
-constexpr int Attempts = 1000;
 
 QString cell(const QAbstractItemModel& list, int row, int column) {
     return list.data(list.index(row, column), Qt::DisplayRole).toString();
@@ -21,25 +19,16 @@ bool ticked(const QAbstractItemModel& list, int row) {
     return list.data(list.index(row, 0), Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
-QString mimeType(int format) {
-    return format == 0 ? QStringLiteral("text/plain")
-                       : QStringLiteral("application/x-clipboard-format-%1").arg(format);
-}
-
 } // namespace
 
-std::optional<QString> listText(const QAbstractItemModel& list, const std::function<void()>& turn) {
+std::optional<QString> listText(const QAbstractItemModel& list) {
     const int rows = list.rowCount();
     if (rows == 0) return std::nullopt;
     const int columns = list.columnCount();
-    auto giveTurn = [&] {
-        if (turn) turn();
-    };
 
     std::vector<qsizetype> widths(static_cast<size_t>(columns), 0);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r) {
-            giveTurn();
             widths[static_cast<size_t>(c)] =
                 std::max(widths[static_cast<size_t>(c)], cell(list, r, c).size());
         }
@@ -50,10 +39,8 @@ std::optional<QString> listText(const QAbstractItemModel& list, const std::funct
 
     QString text;
     for (int r = 0; r < rows; ++r) {
-        giveTurn();
         if (anyTicked && !ticked(list, r)) continue;
         for (int c = 0; c < columns; ++c) {
-            giveTurn();
             const QString content = cell(list, r, c);
             text += content;
             const qsizetype width = widths[static_cast<size_t>(c)];
@@ -70,39 +57,14 @@ std::optional<QString> listText(const QAbstractItemModel& list, const std::funct
     return text;
 }
 
-void listViewToClipboard(const QAbstractItemModel& list, const std::function<void()>& turn) {
-    const std::optional<QString> text = listText(list, turn);
-    if (!text) return;
-    clearClipboard();
-    setClipboardText(*text, 0);
+void listViewToClipboard(const QAbstractItemModel& list) {
+    if (const std::optional<QString> text = listText(list)) setClipboardText(*text);
 }
 
-void clearClipboard() {
+void setClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    for (int attempt = 0; attempt < Attempts && clipboard; ++attempt) {
-        clipboard->clear();
-        const QMimeData* data = clipboard->mimeData();
-        if (!data || data->formats().isEmpty()) return;
-    }
-}
-
-bool setClipboardText(const QString& text, int format) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) return false;
-    const QString type = mimeType(format);
-    bool stored = false;
-    for (int attempt = 0; attempt < Attempts && !stored; ++attempt) {
-        auto* data = new QMimeData;
-        if (format == 0)
-            data->setText(text);
-        else
-            data->setData(type, text.toUtf8());
-        clipboard->setMimeData(data); // the clipboard owns it from here
-        const QMimeData* now = clipboard->mimeData();
-        stored = now && now->hasFormat(type) &&
-                 (format == 0 ? now->text() == text : now->data(type) == text.toUtf8());
-    }
-    return stored;
+    if (!clipboard) throw std::runtime_error("The clipboard cannot be reached");
+    clipboard->setText(text);
 }
 
 } // namespace varrowmere

@@ -1,9 +1,7 @@
 #pragma once
-// Putting plain text on the clipboard: a list as a text table (ListViewToClipboard) and any
-// text (SetClipboardText), each retried while the clipboard refuses.
+// Putting plain text on the clipboard: a list as a text table, or any text.
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QAbstractItemModel;
@@ -12,19 +10,14 @@ namespace varrowmere {
 
 // The rows of a list as text: every cell padded with spaces to its column's widest cell, cells
 // joined by TAB, each row's trailing spaces removed and CR LF appended. Only ticked rows are
-// taken; when no row is ticked, every row is. Empty when the list has no rows. `turn` is
-// called once per cell looked at, to let pending window events run.
-std::optional<QString> listText(const QAbstractItemModel& list,
-                                const std::function<void()>& turn = {});
+// taken; when no row is ticked, every row is. Empty when the list has no rows.
+std::optional<QString> listText(const QAbstractItemModel& list);
 
 // Replaces the clipboard's content with listText(list); leaves it alone when the list is empty.
-void listViewToClipboard(const QAbstractItemModel& list, const std::function<void()>& turn = {});
+void listViewToClipboard(const QAbstractItemModel& list);
 
-// Empties the clipboard; tries up to 1000 times, reports nothing.
-void clearClipboard();
-
-// Puts `text` on the clipboard, as plain text for format 0, else under the numbered format.
-// Tries up to 1000 times; true when the last attempt succeeded.
-bool setClipboardText(const QString& text, int format = 0);
+// Replaces the clipboard's content with `text`, as plain text. Throws std::runtime_error when
+// the application has no clipboard.
+void setClipboardText(const QString& text);
 
 } // namespace varrowmere

@@ -2,67 +2,78 @@
 
 #include "StatementListModel.h"
 #include "WindowLook.h"
+#include "platform/qt/Twips.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 namespace varrowmere {
 
 EditStatementDialog::EditStatementDialog(StatementListModel& list, ErrorReporter report,
                                          QWidget* owner)
-    : QDialog(owner), list_(list), report_(std::move(report)), pointer_(new WindowPointer(this)),
-      text1_(new QPlainTextEdit(this)), pushButton2_(new QPushButton(QStringLiteral("OK"), this)),
-      pushButton1_(new QPushButton(QStringLiteral("Cancel"), this)) {
+    : QDialog(owner), list_(list), report_(std::move(report)),
+      statementEdit_(new QPlainTextEdit(this)), okButton_(makePushButton(tr("OK"), this)),
+      cancelButton_(makePushButton(tr("Cancel"), this)) {
     setModal(true);
-    setFixedSize(twipsToPixels(8040), twipsToPixels(2580));
-    placeControl(text1_, 120, 120, 7800, 1905, TextPoints);
-    placePushButton(pushButton2_, *pointer_, 120, 2130, 3840, 405);
-    placePushButton(pushButton1_, *pointer_, 4080, 2130, 3840, 405);
+    const QFont textFont = captionFont(TextPoints);
+    statementEdit_->setFont(textFont);
+    const QFontMetrics text(textFont);
+    statementEdit_->setMinimumSize(text.averageCharWidth() * 72, text.lineSpacing() * 8);
     // Long statements wrap at word boundaries and scroll vertically.
-    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    text1_->setTabChangesFocus(true);
-    text1_->installEventFilter(this);
-    setTabOrder(text1_, pushButton2_);
-    setTabOrder(pushButton2_, pushButton1_);
-    pointer_->showDefaultOver(this);
-    connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
-    connect(pushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
+    statementEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    statementEdit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    statementEdit_->setTabChangesFocus(true);
+    statementEdit_->installEventFilter(this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(okButton_, 1);
+    buttons->addWidget(cancelButton_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(statementEdit_, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(statementEdit_, okButton_);
+    setTabOrder(okButton_, cancelButton_);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { onOk(); });
 }
 
-void EditStatementDialog::Form_Load() {
-    pointer_->setCode(WindowPointer::Default);
-    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "Form_Load"));
-    loadWindowLook(trap, this, *pointer_, QStringLiteral("Edit Line - ") + applicationTitle());
-}
-
-void EditStatementDialog::showModal() {
-    text1_->setFocus();
-    Text1_GotFocus(); // the focus may arrive before the window is shown, without an event
+void EditStatementDialog::showModal(int row) {
+    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "showModal"));
+    loadWindowLook(trap, this, tr("Edit Line - ") + applicationTitle());
+    editedRow = row;
+    if (!trap.step(110,
+                   [&] { statementEdit_->setPlainText(QString::fromStdString(list_.text(row))); }))
+        return;
+    statementEdit_->setFocus();
+    selectAll(); // the focus may arrive before the window is shown, without an event
     exec();
 }
 
-void EditStatementDialog::Text1_GotFocus() {
-    QTextCursor cursor = text1_->textCursor();
+void EditStatementDialog::selectAll() {
+    QTextCursor cursor = statementEdit_->textCursor();
     cursor.select(QTextCursor::Document);
-    text1_->setTextCursor(cursor);
+    statementEdit_->setTextCursor(cursor);
 }
 
 bool EditStatementDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text1_ && event->type() == QEvent::FocusIn) Text1_GotFocus();
+    if (watched == statementEdit_ && event->type() == QEvent::FocusIn) selectAll();
     return QDialog::eventFilter(watched, event);
 }
 
-void EditStatementDialog::PushButton2_Click() {
-    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "PushButton2_Click"));
-    trap.step(100, [&] { list_.setText(ListLine, text1_->toPlainText().toStdString()); });
+void EditStatementDialog::onOk() {
+    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "onOk"));
+    trap.step(100, [&] { list_.setText(editedRow, statementEdit_->toPlainText().toStdString()); });
     trap.step(102, [&] { done(QDialog::Accepted); });
 }
 
-void EditStatementDialog::PushButton1_Click() {
-    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "PushButton1_Click"));
+void EditStatementDialog::onCancel() {
+    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "onCancel"));
     trap.step(100, [&] { done(QDialog::Rejected); });
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Edit Line: rewrites one row of the statement list. The SQL Preview window sets ListLine and
-// the edit text, then shows the window; "OK" writes the text back into that row.
+// Edit Line: rewrites one row of the statement list. The SQL Preview window shows it for a row;
+// "OK" writes the text back into that row.
 
-#include "WindowPointer.h"
 #include "convert/ErrorTrap.h"
 
 #include <QDialog>
@@ -20,31 +19,29 @@ class EditStatementDialog : public QDialog {
     EditStatementDialog(StatementListModel& list, ErrorReporter report, QWidget* owner);
 
     // The row being edited, numbered from 1. Kept after the window closes.
-    int ListLine = 0;
+    int editedRow = 0;
 
-    void Form_Load();
-    // Shows the window modally as loaded and filled; returns when it has closed.
-    void showModal();
+    // Shows row `row` of the list, all of its text selected, modally; returns when the window
+    // has closed.
+    void showModal(int row);
 
-    void PushButton1_Click(); // "Cancel"
-    void PushButton2_Click(); // "OK"
+    void onCancel();
+    void onOk();
 
-    QPlainTextEdit* text1() const { return text1_; }
-    QPushButton* pushButton1() const { return pushButton1_; }
-    QPushButton* pushButton2() const { return pushButton2_; }
-    WindowPointer& pointer() { return *pointer_; }
+    QPlainTextEdit* statementEdit() const { return statementEdit_; }
+    QPushButton* okButton() const { return okButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Text1_GotFocus();
+    void selectAll();
     StatementListModel& list_;
     ErrorReporter report_;
-    WindowPointer* pointer_;
-    QPlainTextEdit* text1_;
-    QPushButton* pushButton2_;
-    QPushButton* pushButton1_;
+    QPlainTextEdit* statementEdit_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 } // namespace varrowmere

@@ -4,89 +4,87 @@
 #include "StatementListModel.h"
 #include "WindowLook.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/Twips.h"
 
-#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace varrowmere {
 
 FindReplaceDialog::FindReplaceDialog(StatementListModel& list, Dialogs& dialogs,
                                      ErrorReporter report, QWidget* owner)
     : QDialog(owner), list_(list), dialogs_(dialogs), report_(std::move(report)),
-      pointer_(new WindowPointer(this)), label2_(new QLabel(QStringLiteral("Find what:"), this)),
-      text1_(new QLineEdit(this)), label6_(new QLabel(QStringLiteral("Replace with:"), this)),
-      text2_(new QLineEdit(this)), pushButton2_(new QPushButton(QStringLiteral("Replace"), this)),
-      pushButton1_(new QPushButton(QStringLiteral("Cancel"), this)) {
+      findLabel_(new QLabel(tr("Find what:"), this)), findEdit_(new QLineEdit(this)),
+      replaceLabel_(new QLabel(tr("Replace with:"), this)), replaceEdit_(new QLineEdit(this)),
+      replaceButton_(makePushButton(tr("Replace"), this)),
+      cancelButton_(makePushButton(tr("Cancel"), this)) {
     setModal(true);
-    setFixedSize(twipsToPixels(8040), twipsToPixels(1500));
-    placeControl(label2_, 120, 165, 1215, 255, TextPoints);
-    placeControl(text1_, 1560, 120, 6360, 345, TextPoints);
-    placeControl(label6_, 120, 645, 1215, 255, TextPoints);
-    placeControl(text2_, 1560, 600, 6360, 345, TextPoints);
-    placePushButton(pushButton2_, *pointer_, 120, 1050, 3840, 405);
-    placePushButton(pushButton1_, *pointer_, 4080, 1050, 3840, 405);
-    label2_->setBuddy(text1_);
-    label6_->setBuddy(text2_);
-    setTabOrder(text1_, text2_);
-    setTabOrder(text2_, pushButton2_);
-    setTabOrder(pushButton2_, pushButton1_);
-    pointer_->showDefaultOver(this);
-    connect(pushButton1_, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
-    connect(pushButton2_, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
+    const QFont textFont = captionFont(TextPoints);
+    for (QWidget* w : {static_cast<QWidget*>(findLabel_), static_cast<QWidget*>(findEdit_),
+                       static_cast<QWidget*>(replaceLabel_), static_cast<QWidget*>(replaceEdit_)})
+        w->setFont(textFont);
+    findEdit_->setMinimumWidth(QFontMetrics(textFont).averageCharWidth() * 55);
+    findLabel_->setBuddy(findEdit_);
+    replaceLabel_->setBuddy(replaceEdit_);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(findLabel_, 0, 0);
+    fields->addWidget(findEdit_, 0, 1);
+    fields->addWidget(replaceLabel_, 1, 0);
+    fields->addWidget(replaceEdit_, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(replaceButton_, 1);
+    buttons->addWidget(cancelButton_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(findEdit_, replaceEdit_);
+    setTabOrder(replaceEdit_, replaceButton_);
+    setTabOrder(replaceButton_, cancelButton_);
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
+    connect(replaceButton_, &QPushButton::clicked, this, [this] { onReplace(); });
 }
 
 void FindReplaceDialog::showModal() {
-    text1_->clear();
-    text2_->clear();
-    pointer_->setCode(WindowPointer::Default);
-    Form_Load();
-    text1_->setFocus();
+    findEdit_->clear();
+    replaceEdit_->clear();
+    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "showModal"));
+    loadWindowLook(trap, this, tr("Find and Replace - ") + applicationTitle());
+    findEdit_->setFocus();
     exec();
 }
 
-void FindReplaceDialog::Form_Load() {
-    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "Form_Load"));
-    loadWindowLook(trap, this, *pointer_,
-                   QStringLiteral("Find and Replace - ") + applicationTitle());
-}
-
-void FindReplaceDialog::PushButton1_Click() {
-    if (replacing_) return;
-    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "PushButton1_Click"));
+void FindReplaceDialog::onCancel() {
+    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "onCancel"));
     trap.step(100, [&] { done(QDialog::Rejected); });
 }
 
-void FindReplaceDialog::reject() {
-    PushButton1_Click();
-}
-
-void FindReplaceDialog::PushButton2_Click() {
-    if (replacing_) return; // a press while rows are being replaced is held off
-    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "PushButton2_Click"));
-    const QString find = text1_->text();
-    const QString replacement = text2_->text();
+void FindReplaceDialog::onReplace() {
+    ErrorTrap trap(report_, windowLocation("FindReplaceDialog", "onReplace"));
+    const QString find = findEdit_->text();
+    const QString replacement = replaceEdit_->text();
     if (trap.test(100, [&] { return list_.count() == 0; })) {
-        trap.step(102, [&] {
-            dialogs_.information(this, applicationTitle(), QStringLiteral("No SQL to run."));
-        });
+        trap.step(102,
+                  [&] { dialogs_.information(this, applicationTitle(), tr("No SQL to run.")); });
         return;
     }
-    replacing_ = true;
-    trap.step(104, [&] { pointer_->setCode(WindowPointer::Busy); });
     const int rows = list_.count();
     for (int i = 1; i <= rows; ++i) {
-        trap.step(106, [&] { QCoreApplication::processEvents(); });
         trap.step(108, [&] {
+            // Rows that ran stay as the document holds them.
+            if (list_.ran(i)) return;
             const QString row = QString::fromStdString(list_.text(i));
             if (const auto changed = replaceFirst(row, find, replacement))
                 list_.setText(i, changed->toStdString());
         });
     }
-    trap.step(110,
-              [&] { dialogs_.information(this, applicationTitle(), QStringLiteral("Done.")); });
-    replacing_ = false;
+    trap.step(110, [&] { dialogs_.information(this, applicationTitle(), tr("Done.")); });
     trap.step(112, [&] { done(QDialog::Accepted); });
 }
 

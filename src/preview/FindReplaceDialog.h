@@ -1,8 +1,7 @@
 #pragma once
 // Find and Replace: replaces the first occurrence of a text, letter case ignored, in every row
-// of the statement list, then closes.
+// of the statement list that has not run yet, then closes.
 
-#include "WindowPointer.h"
 #include "convert/ErrorTrap.h"
 
 #include <QDialog>
@@ -25,31 +24,24 @@ class FindReplaceDialog : public QDialog {
     // Loads the window with both boxes empty and shows it modally; returns when it has closed.
     void showModal();
 
-    void Form_Load();
-    void PushButton1_Click(); // "Cancel"
-    void PushButton2_Click(); // "Replace"
+    void onCancel();
+    void onReplace();
 
-    QLineEdit* text1() const { return text1_; }
-    QLineEdit* text2() const { return text2_; }
-    QPushButton* pushButton1() const { return pushButton1_; }
-    QPushButton* pushButton2() const { return pushButton2_; }
-    WindowPointer& pointer() { return *pointer_; }
-
-  protected:
-    void reject() override;
+    QLineEdit* findEdit() const { return findEdit_; }
+    QLineEdit* replaceEdit() const { return replaceEdit_; }
+    QPushButton* replaceButton() const { return replaceButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
 
   private:
     StatementListModel& list_;
     Dialogs& dialogs_;
     ErrorReporter report_;
-    WindowPointer* pointer_;
-    QLabel* label2_;
-    QLineEdit* text1_;
-    QLabel* label6_;
-    QLineEdit* text2_;
-    QPushButton* pushButton2_;
-    QPushButton* pushButton1_;
-    bool replacing_ = false;
+    QLabel* findLabel_;
+    QLineEdit* findEdit_;
+    QLabel* replaceLabel_;
+    QLineEdit* replaceEdit_;
+    QPushButton* replaceButton_;
+    QPushButton* cancelButton_;
 };
 
 } // namespace varrowmere

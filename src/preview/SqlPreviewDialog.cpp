@@ -11,43 +11,27 @@
 #include "convert/BaseDocument.h"
 #include "convert/PreviewSession.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/Twips.h"
+#include "platform/qt/Pointers.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <stdexcept>
 
 namespace varrowmere {
 
 namespace {
 
-struct ButtonPlace {
-    int number;
-    const char* caption;
-    int left, top, width, height;
-};
-
-constexpr ButtonPlace ButtonPlaces[] = {
-    {5, "< Back", 120, 120, 3720, 405},
-    {9, "Skip Table / Do Not Execute SQL", 3960, 120, 3960, 405},
-    {1, "Execute SQL", 120, 4040, 7800, 405},
-    {3, "Find and Replace", 120, 4550, 3840, 405},
-    {2, "Copy SQL To Clipboard", 4080, 4550, 3840, 405},
-    {6, "Jump To Error Line", 120, 6900, 3840, 405},
-    {4, "Copy Error Message To Clipboard", 4080, 6900, 3840, 405},
-    {8, "Email Error Message To Quenlow", 120, 7410, 3840, 405},
-    {7, "View Datatype Conversion", 4080, 7410, 3840, 405},
-};
-
-const char* const InitialProgressText = "Progress Bar";
-const char* const PasteHint =
-    "\r\rClick a text area where you normally type and press Ctrl+V to paste the clipboard.";
+// The line label of running a statement, in the reports of failures other than rejections.
+constexpr int RunStatementLine = 112;
 
 // The database rejected the statement: its message names the SQLException, in any letter case.
 bool isRejectedStatement(std::string description) {
@@ -67,109 +51,158 @@ QString trimSpaces(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+QHBoxLayout* pair(QWidget* left, QWidget* right) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(left, 1);
+    row->addWidget(right, 1);
+    return row;
+}
+
 } // namespace
 
 SqlPreviewDialog::SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, ErrorReporter report,
                                    QWidget* owner)
     : QDialog(owner), state_(state), dialogs_(dialogs), report_(std::move(report)),
-      pointer_(new WindowPointer(this)), model_(new StatementListModel(state.statements, this)) {
+      model_(new StatementListModel(state.statements, this)) {
     buildControls();
     findReplace_ = std::make_unique<FindReplaceDialog>(*model_, dialogs_, report_, this);
     editStatement_ = std::make_unique<EditStatementDialog>(*model_, report_, this);
     typeMapping_ = std::make_unique<TypeMappingDialog>(state_.datatypes, report_, this);
 }
 
-SqlPreviewDialog::~SqlPreviewDialog() = default;
+SqlPreviewDialog::~SqlPreviewDialog() {
+    // The worker (destroyed first) finishes the statement in hand and ends.
+    if (run_) run_->stop = true;
+}
 
 void SqlPreviewDialog::buildControls() {
     setModal(true);
-    setFixedSize(twipsToPixels(8040), twipsToPixels(8430));
-    for (const ButtonPlace& place : ButtonPlaces) {
-        auto* button = new QPushButton(QString::fromLatin1(place.caption), this);
-        placePushButton(button, *pointer_, place.left, place.top, place.width, place.height);
-        buttons_[place.number - 1] = button;
-    }
-    listView1_ = new StatementListView(this);
-    placeControl(listView1_, 120, 630, 7800, 3315, TextPoints);
-    listView1_->setModel(model_);
-    listView1_->setToolTip(QStringLiteral("Click item to edit it. Move | line to right and out of "
-                                          "window to reveal full names."));
-    frame2_ = new QGroupBox(QStringLiteral("Error:"), this);
-    placeControl(frame2_, 120, 5010, 7800, 1785, TextPoints);
-    text1_ = new QPlainTextEdit(frame2_);
-    placeControl(text1_, 240, 300, 7320, 1290, TextPoints);
-    text1_->setReadOnly(true);
-    text1_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    progressBar1_ = new QProgressBar(this);
-    placeControl(progressBar1_, 120, 7920, 7800, 405, TextPoints);
-    progressBar1_->setRange(0, 100);
-    progressBar1_->setAlignment(Qt::AlignCenter);
-    progressBar1_->setTextVisible(true);
+    backButton_ = makePushButton(tr("< Back"), this);
+    skipTableButton_ = makePushButton(tr("Skip Table / Do Not Execute SQL"), this);
+    listView_ = new StatementListView(this);
+    executeButton_ = makePushButton(tr("Execute SQL"), this);
+    findReplaceButton_ = makePushButton(tr("Find and Replace"), this);
+    copySqlButton_ = makePushButton(tr("Copy SQL To Clipboard"), this);
+    errorFrame_ = new QGroupBox(tr("Error:"), this);
+    errorEdit_ = new QPlainTextEdit(errorFrame_);
+    jumpToErrorButton_ = makePushButton(tr("Jump To Error Line"), this);
+    copyErrorButton_ = makePushButton(tr("Copy Error Message To Clipboard"), this);
+    mailErrorButton_ = makePushButton(tr("Email Error Message To Quenlow"), this);
+    typeMappingButton_ = makePushButton(tr("View Datatype Conversion"), this);
+    progressBar_ = new QProgressBar(this);
 
-    // Tab order follows the window from top to bottom.
-    QWidget* order[] = {buttons_[4], buttons_[8], listView1_, buttons_[0],
-                        buttons_[2], buttons_[1], text1_,     buttons_[5],
-                        buttons_[3], buttons_[7], buttons_[6]};
+    const QFont textFont = captionFont(TextPoints);
+    for (QWidget* w : {static_cast<QWidget*>(listView_), static_cast<QWidget*>(errorFrame_),
+                       static_cast<QWidget*>(progressBar_)})
+        w->setFont(textFont);
+
+    listView_->setModel(model_);
+    listView_->setToolTip(tr("Click item to edit it. Move | line to right and out of window to "
+                             "reveal full names."));
+    // Room for about 70 characters across and 15 statements, in whatever font and scale.
+    const QFontMetrics text(textFont);
+    listView_->setMinimumSize(text.averageCharWidth() * 72, text.lineSpacing() * 15);
+    listView_->setColumnWidth(0, text.averageCharWidth() * 70);
+    errorEdit_->setReadOnly(true);
+    errorEdit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Five lines of the error text; longer texts scroll.
+    errorEdit_->setFixedHeight(text.lineSpacing() * 5 + 2 * errorEdit_->frameWidth() +
+                               static_cast<int>(errorEdit_->document()->documentMargin() * 2));
+    progressBar_->setRange(0, 100);
+    progressBar_->setAlignment(Qt::AlignCenter);
+    progressBar_->setTextVisible(true);
+
+    auto* errorLayout = new QVBoxLayout(errorFrame_);
+    errorLayout->addWidget(errorEdit_);
+
+    // Top to bottom, as the tab order goes.
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pair(backButton_, skipTableButton_));
+    layout->addWidget(listView_, 1);
+    layout->addWidget(executeButton_);
+    layout->addLayout(pair(findReplaceButton_, copySqlButton_));
+    layout->addWidget(errorFrame_);
+    layout->addLayout(pair(jumpToErrorButton_, copyErrorButton_));
+    layout->addLayout(pair(mailErrorButton_, typeMappingButton_));
+    layout->addWidget(progressBar_);
+    // The window takes the size its controls need and cannot be resized nor maximised.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    QWidget* order[] = {backButton_,        skipTableButton_, listView_,         executeButton_,
+                        findReplaceButton_, copySqlButton_,   errorEdit_,        jumpToErrorButton_,
+                        copyErrorButton_,   mailErrorButton_, typeMappingButton_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    pointer_->showDefaultOver(this);
-    pointer_->showDefaultOver(frame2_);
-    pointer_->showDefaultOver(listView1_->viewport());
+    connectButton(executeButton_, &SqlPreviewDialog::onExecute);
+    connectButton(copySqlButton_, &SqlPreviewDialog::onCopySql);
+    connectButton(findReplaceButton_, &SqlPreviewDialog::onFindReplace);
+    connectButton(copyErrorButton_, &SqlPreviewDialog::onCopyError);
+    connectButton(backButton_, &SqlPreviewDialog::onBack);
+    connectButton(jumpToErrorButton_, &SqlPreviewDialog::onJumpToError);
+    connectButton(typeMappingButton_, &SqlPreviewDialog::onShowTypeMapping);
+    connectButton(mailErrorButton_, &SqlPreviewDialog::onMailError);
+    connectButton(skipTableButton_, &SqlPreviewDialog::onSkipTable);
+    connect(listView_, &StatementListView::rowClicked, this, [this] {
+        try {
+            onStatementClicked();
+        } catch (...) {
+            // The row click has no report of its own.
+        }
+    });
 
-    void (SqlPreviewDialog::*handlers[9])() = {
-        &SqlPreviewDialog::PushButton1_Click, &SqlPreviewDialog::PushButton2_Click,
-        &SqlPreviewDialog::PushButton3_Click, &SqlPreviewDialog::PushButton4_Click,
-        &SqlPreviewDialog::PushButton5_Click, &SqlPreviewDialog::PushButton6_Click,
-        &SqlPreviewDialog::PushButton7_Click, &SqlPreviewDialog::PushButton8_Click,
-        &SqlPreviewDialog::PushButton9_Click};
-    for (int i = 0; i < 9; ++i)
-        connect(buttons_[i], &QPushButton::clicked, this,
-                [this, h = handlers[i]] { (this->*h)(); });
-    connect(listView1_, &StatementListView::rowClicked, this, [this] { ListView1_Click(); });
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(ProgressIntervalMs);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { showRunProgress(); });
 }
 
-QPushButton* SqlPreviewDialog::pushButton(int number) const {
-    if (number < 1 || number > 9)
-        throw std::out_of_range("SqlPreviewDialog has PushButton1 to PushButton9");
-    return buttons_[number - 1];
+void SqlPreviewDialog::connectButton(QPushButton* button, void (SqlPreviewDialog::*handler)()) {
+    connect(button, &QPushButton::clicked, this, [this, handler] {
+        try {
+            (this->*handler)();
+        } catch (...) {
+            // Handlers report their own failures; whatever escapes them stops here.
+            try {
+                if (report_)
+                    report_(currentExceptionText(), windowLocation("SqlPreviewDialog", ""), 0);
+            } catch (...) {
+            }
+        }
+    });
 }
 
 PreviewDecision SqlPreviewDialog::showModal(StatementRunner& runner) {
     runner_ = &runner;
     decision_ = PreviewDecision::Stop;
     setErrorText(QString());
-    setProgress(0, QString::fromLatin1(InitialProgressText));
-    pointer_->setCode(WindowPointer::Default);
-    Form_Load();
+    setProgress(0, tr("Progress Bar"));
+    restoreLook();
     model_->reload();
-    listView1_->scrollToTop();
+    listView_->scrollToTop();
     exec();
     runner_ = nullptr;
     return decision_;
 }
 
-void SqlPreviewDialog::Form_Load() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "Form_Load"));
-    loadWindowLook(trap, this, *pointer_, QStringLiteral("SQL Preview - ") + applicationTitle());
-    trap.step(110, [&] { listView1_->setModel(model_); }); // one column, "SQL Preview"
-    trap.step(112, [&] { listView1_->setColumnWidth(0, twipsToPixels(7000)); });
+void SqlPreviewDialog::restoreLook() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "restoreLook"));
+    loadWindowLook(trap, this, tr("SQL Preview - ") + applicationTitle());
 }
 
 void SqlPreviewDialog::reject() {
-    // The close box and Escape: the same as "< Back".
-    if (running_) return;
+    // The close box and Escape: the same as "< Back"; a run in hand stops.
     QDialog::reject();
 }
 
 void SqlPreviewDialog::done(int result) {
+    stopRun();
     QDialog::done(result);
     model_->discard();
 }
 
-void SqlPreviewDialog::setProgress(double value, const QString& text) {
-    progressBar1_->setValue(static_cast<int>(std::lround(value)));
-    progressBar1_->setFormat(text);
+void SqlPreviewDialog::setProgress(int value, const QString& text) {
+    progressBar_->setValue(value);
+    progressBar_->setFormat(text);
 }
 
 void SqlPreviewDialog::information(const QString& text) {
@@ -178,151 +211,195 @@ void SqlPreviewDialog::information(const QString& text) {
 
 void SqlPreviewDialog::setErrorText(const QString& text) {
     errorText_ = text;
-    text1_->setPlainText(text);
+    errorEdit_->setPlainText(text);
 }
 
-void SqlPreviewDialog::PushButton1_Click() {
+void SqlPreviewDialog::setRunning(bool on) {
+    running_ = on;
+    // What does nothing during a run looks so; Back stays: it stops the run and leaves.
+    for (QPushButton* button : {executeButton_, skipTableButton_, findReplaceButton_})
+        button->setEnabled(!on);
+    showBusyPointer(*this, on);
+    if (on)
+        progressTimer_->start();
+    else
+        progressTimer_->stop();
+}
+
+void SqlPreviewDialog::showRunProgress() {
+    if (!run_ || !running_) return;
+    const int row = run_->row.load(std::memory_order_relaxed);
+    const int rows = run_->rows;
+    setProgress(static_cast<int>(100LL * row / std::max(rows, 1)),
+                tr("Please wait.. Processing row: %1 of %2").arg(row).arg(rows));
+    model_->showRanThrough(row - 1);
+}
+
+void SqlPreviewDialog::onExecute() {
     if (running_) return; // a second run waits until this one has ended
-    running_ = true;
-    struct RunEnds {
-        bool& running;
-        ~RunEnds() { running = false; }
-    } runEnds{running_};
-
-    // A rejected statement is captured here instead of being reported.
-    bool rejected = false;
-    std::string rejection;
-    ErrorReporter capture = [&](const std::string& description, const std::string& location,
-                                int line) {
-        if (isRejectedStatement(description)) {
-            rejected = true;
-            rejection = description;
-        } else if (report_) {
-            report_(description, location, line);
-        }
-    };
-    ErrorTrap trap(capture, windowLocation("SqlPreviewDialog", "PushButton1_Click"));
-    int r = 0;
-    auto showRejection = [&] {
-        try {
-            ErrorLine = r;
-            listView1_->selectRow(r);
-            listView1_->scrollToRow(r);
-            setErrorText(QString::fromStdString(rejection));
-            setProgress(0, QString());
-            pointer_->setCode(WindowPointer::Default);
-            information(QStringLiteral("Error found."));
-        } catch (...) {
-            trap.reportCurrent();
-        }
-    };
-    auto run = [&](int line, auto&& body) {
-        trap.step(line, body);
-        if (rejected) showRejection();
-        return !rejected;
-    };
-
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onExecute"));
     if (trap.test(100, [&] { return model_->count() == 0; })) {
-        run(102, [&] { information(QStringLiteral("No SQL to run.")); });
+        trap.step(102, [&] { information(tr("No SQL to run.")); });
         return;
     }
-    if (!run(104, [&] { pointer_->setCode(WindowPointer::Busy); })) return;
-    const int rows = model_->count();
-    for (r = 1; r <= rows; ++r) {
-        if (!run(106, [] { QCoreApplication::processEvents(); })) return;
-        if (!run(108, [&] { setProgress(100.0 * r / model_->count(), progressBar1_->format()); }))
-            return;
-        if (!run(110, [&] {
-                progressBar1_->setFormat(QStringLiteral("Please wait.. Processing row: %1 of %2")
-                                             .arg(r)
-                                             .arg(model_->count()));
-            }))
-            return;
-        if (!run(112, [&] {
-                if (!runner_) throw DocumentError("No Base document is open to run SQL in");
-                runner_->execute(r);
-            }))
-            return;
+    if (!runner_) {
+        trap.step(RunStatementLine,
+                  [] { throw DocumentError("No Base document is open to run SQL in"); });
+        return;
     }
-    run(114, [&] { decision_ = PreviewDecision::RunAll; });
-    run(118, [&] { setProgress(0, QString()); });
-    run(120, [&] { pointer_->setCode(WindowPointer::Default); });
-    running_ = false;
-    run(122, [&] { done(QDialog::Accepted); });
-}
-
-void SqlPreviewDialog::PushButton2_Click() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton2_Click"));
-    trap.step(100,
-              [&] { listViewToClipboard(*model_, [] { QCoreApplication::processEvents(); }); });
-    trap.step(102, [&] {
-        information(QStringLiteral("Results have been copied to the clipboard.") +
-                    QString::fromLatin1(PasteHint));
+    // Rows that ran in an earlier run of this showing stay as they ran: the run resumes at the
+    // first row that has not run.
+    const int first = state_.statements.firstPending();
+    run_ = std::make_unique<Run>();
+    run_->rows = model_->count();
+    run_->row = first;
+    setErrorText(QString());
+    setRunning(true);
+    showRunProgress();
+    Run* run = run_.get();
+    worker_.post([this, run, first] {
+        runStatements(*run, first);
+        QMetaObject::invokeMethod(
+            this,
+            [this, run] {
+                if (running_ && run_.get() == run) finishRun();
+            },
+            Qt::QueuedConnection);
     });
 }
 
-void SqlPreviewDialog::PushButton3_Click() {
+// On the worker thread. Touches only the run, the statement list's rows (no other thread
+// changes them during a run) and the runner.
+void SqlPreviewDialog::runStatements(Run& run, int first) {
+    StatementList& list = state_.statements;
+    for (int i = first; i <= run.rows; ++i) {
+        if (run.stop.load(std::memory_order_relaxed)) return;
+        run.row.store(i, std::memory_order_relaxed);
+        if (list.executed(i)) continue;
+        try {
+            runner_->execute(i);
+        } catch (const Cancelled&) {
+            return;
+        } catch (...) {
+            std::string description = currentExceptionText();
+            if (isRejectedStatement(description)) {
+                run.rejectedRow = i;
+                run.rejection = std::move(description);
+                return;
+            }
+            // Anything else is reported and the run goes on.
+            run.failures.push_back(std::move(description));
+        }
+    }
+}
+
+void SqlPreviewDialog::stopRun() {
+    if (!running_) return;
+    run_->stop = true;
+    worker_.waitIdle(); // the statement in hand ends; no other starts
+    finishRun();
+}
+
+void SqlPreviewDialog::finishRun() {
+    Run& run = *run_;
+    setRunning(false);
+    model_->showRanThrough(state_.statements.firstPending() - 1);
+    setProgress(0, QString());
+    const std::string location = windowLocation("SqlPreviewDialog", "onExecute");
+    for (const std::string& failure : run.failures) {
+        try {
+            if (report_) report_(failure, location, RunStatementLine);
+        } catch (...) {
+        }
+    }
+    if (run.stop) return; // the window is closing
+    ErrorTrap trap(report_, location);
+    if (run.rejectedRow > 0) {
+        failedRow = run.rejectedRow;
+        trap.step(114, [&] {
+            listView_->selectRow(failedRow);
+            listView_->scrollToRow(failedRow);
+        });
+        setErrorText(QString::fromStdString(run.rejection));
+        trap.step(116, [&] { information(tr("Error found.")); });
+        return;
+    }
+    decision_ = PreviewDecision::RunAll;
+    trap.step(122, [&] { done(QDialog::Accepted); });
+}
+
+void SqlPreviewDialog::onCopySql() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onCopySql"));
+    trap.step(100, [&] { listViewToClipboard(*model_); });
+    trap.step(102, [&] {
+        information(tr("Results have been copied to the clipboard.\r\rClick a text area where "
+                       "you normally type and press Ctrl+V to paste the clipboard."));
+    });
+}
+
+void SqlPreviewDialog::onFindReplace() {
     if (running_) return; // no edits while the statements run
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton3_Click"));
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onFindReplace"));
     trap.step(100, [&] { findReplace_->showModal(); });
 }
 
-void SqlPreviewDialog::PushButton4_Click() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton4_Click"));
+void SqlPreviewDialog::onCopyError() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onCopyError"));
     if (!trap.test(100, [&] { return !trimSpaces(errorTextValue()).isEmpty(); })) return;
-    trap.step(102, [&] { clearClipboard(); });
-    trap.step(104, [&] { setClipboardText(errorTextValue(), 0); });
+    trap.step(104, [&] { setClipboardText(errorTextValue()); });
     trap.step(106, [&] {
-        information(QStringLiteral("Error message have been copied to the clipboard.") +
-                    QString::fromLatin1(PasteHint));
+        information(tr("Error message have been copied to the clipboard.\r\rClick a text area "
+                       "where you normally type and press Ctrl+V to paste the clipboard."));
     });
 }
 
-void SqlPreviewDialog::PushButton5_Click() {
-    if (running_) return; // the window stays open until the run has ended
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton5_Click"));
-    trap.step(100, [&] { done(QDialog::Rejected); });
+void SqlPreviewDialog::onBack() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onBack"));
+    trap.step(100, [&] { done(QDialog::Rejected); }); // a run in hand stops first
 }
 
-void SqlPreviewDialog::PushButton6_Click() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton6_Click"));
-    if (!trap.test(100, [&] { return model_->count() >= 1 && ErrorLine >= 1; })) return;
-    trap.step(102, [&] { listView1_->selectRow(ErrorLine); });
-    trap.step(104, [&] { listView1_->scrollToRow(ErrorLine); });
+void SqlPreviewDialog::onJumpToError() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onJumpToError"));
+    if (!trap.test(100, [&] { return model_->count() >= 1 && failedRow >= 1; })) return;
+    trap.step(102, [&] { listView_->selectRow(failedRow); });
+    trap.step(104, [&] { listView_->scrollToRow(failedRow); });
 }
 
-void SqlPreviewDialog::PushButton7_Click() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton7_Click"));
+void SqlPreviewDialog::onShowTypeMapping() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onShowTypeMapping"));
     trap.step(100, [&] { typeMapping_->showModal(); });
 }
 
-void SqlPreviewDialog::PushButton8_Click() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton8_Click"));
+void SqlPreviewDialog::onMailError() {
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onMailError"));
     if (!trap.test(100, [&] { return !trimSpaces(errorTextValue()).isEmpty(); })) return;
     QString link;
     trap.step(102, [&] { link = errorMailLink(errorTextValue()); });
-    trap.step(104, [&] { dialogs_.openUrl(link); });
+    trap.step(104, [&] {
+        if (!dialogs_.openUrl(link))
+            information(tr("No mail program could be opened. The error message can be copied "
+                           "with \"Copy Error Message To Clipboard\"."));
+    });
 }
 
-void SqlPreviewDialog::PushButton9_Click() {
-    if (running_) return; // the window stays open until the run has ended
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "PushButton9_Click"));
+void SqlPreviewDialog::onSkipTable() {
+    if (running_) return; // the table's run either ends or stops first
+    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onSkipTable"));
     trap.step(100, [&] { decision_ = PreviewDecision::SkipTable; });
     trap.step(102, [&] { done(QDialog::Rejected); });
 }
 
-void SqlPreviewDialog::ListView1_Click() {
+void SqlPreviewDialog::onStatementClicked() {
     if (running_) return; // no edits while the statements run
-    const int row = listView1_->selectedRow();
+    const int row = listView_->selectedRow();
     if (row == 0) return;
-    try {
-        editStatement_->Form_Load();
-        editStatement_->ListLine = row;
-        editStatement_->text1()->setPlainText(QString::fromStdString(model_->text(row)));
-        editStatement_->showModal();
-    } catch (...) {
-        // The row click has no report of its own.
+    if (model_->ran(row)) {
+        // The document holds the row as it ran; an edit would no longer say what it holds.
+        information(
+            tr("Row %1 has already run in the document and can no longer be changed.").arg(row));
+        return;
     }
+    editStatement_->showModal(row);
 }
 
 } // namespace varrowmere

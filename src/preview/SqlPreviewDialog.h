@@ -3,18 +3,28 @@
 // run (Execute SQL) or leave. The way the window is left is returned to the conversion driver
 // as a PreviewDecision. Created once and reused; its statement list is discarded whenever it
 // closes.
+//
+// Execute SQL runs the statements on a worker thread (the driver's thread waits in showModal
+// meanwhile) and resumes after the rows that already ran: a run stopped by a rejected statement
+// goes on, once that row is mended, at the first row that has not run, so no row runs twice.
+// Rows that ran are shown greyed and can no longer be edited: the document holds them as they
+// ran, and the list keeps saying so.
 
-#include "WindowPointer.h"
+#include "StatementWorker.h"
 #include "convert/ErrorTrap.h"
 #include "convert/PreviewSession.h"
 
 #include <QDialog>
+#include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QGroupBox;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace varrowmere {
 
@@ -24,6 +34,7 @@ class EditStatementDialog;
 class TypeMappingDialog;
 class StatementListModel;
 class StatementListView;
+
 class SqlPreviewDialog : public QDialog {
     Q_OBJECT
   public:
@@ -31,64 +42,102 @@ class SqlPreviewDialog : public QDialog {
     ~SqlPreviewDialog() override;
 
     // Shows the statement list modally; returns how the window was left. Execute SQL runs the
-    // statements through `runner`.
+    // statements through `runner`, from a worker thread.
     PreviewDecision showModal(StatementRunner& runner);
     // How the window was last left (Stop until a button decides otherwise).
     PreviewDecision decision() const { return decision_; }
 
-    // Row (from 1) whose statement failed in the last run; 0 when none. Lives as long as the
-    // window object, across showings.
-    int ErrorLine = 0;
-    // True while Execute SQL runs; closing, a second run and edits are held off meanwhile.
+    // Row (from 1) whose statement was rejected in the last run; 0 when none. Lives as long as
+    // the window object, across showings.
+    int failedRow = 0;
+    // True while Execute SQL runs. Skip Table, a second run and edits are held off (their
+    // controls disabled); Back and the close box stop the run and leave.
     bool running() const { return running_; }
 
-    void Form_Load();
-    void PushButton1_Click(); // "Execute SQL"
-    void PushButton2_Click(); // "Copy SQL To Clipboard"
-    void PushButton3_Click(); // "Find and Replace"
-    void PushButton4_Click(); // "Copy Error Message To Clipboard"
-    void PushButton5_Click(); // "< Back"
-    void PushButton6_Click(); // "Jump To Error Line"
-    void PushButton7_Click(); // "View Datatype Conversion"
-    void PushButton8_Click(); // "Email Error Message To Quenlow"
-    void PushButton9_Click(); // "Skip Table / Do Not Execute SQL"
-    void ListView1_Click();   // opens Edit Line for the selected row
+    void onExecute();
+    void onCopySql();
+    void onFindReplace();
+    void onCopyError();
+    void onBack();
+    void onJumpToError();
+    void onShowTypeMapping();
+    void onMailError();
+    void onSkipTable();
+    void onStatementClicked(); // opens Edit Line for the selected row
 
-    StatementListView* listView() const { return listView1_; }
+    StatementListView* listView() const { return listView_; }
     StatementListModel& statements() const { return *model_; }
-    QPlainTextEdit* errorText() const { return text1_; }
+    QPlainTextEdit* errorText() const { return errorEdit_; }
     // The error text: the description of the last rejected statement, exactly as the database
     // gave it (the box shows it read-only).
     const QString& errorTextValue() const { return errorText_; }
     void setErrorText(const QString& text);
-    QGroupBox* errorFrame() const { return frame2_; }
-    QProgressBar* progressBar() const { return progressBar1_; }
-    // PushButton1 to PushButton9.
-    QPushButton* pushButton(int number) const;
-    WindowPointer& pointer() { return *pointer_; }
+    QGroupBox* errorFrame() const { return errorFrame_; }
+    QProgressBar* progressBar() const { return progressBar_; }
+
+    QPushButton* backButton() const { return backButton_; }
+    QPushButton* skipTableButton() const { return skipTableButton_; }
+    QPushButton* executeButton() const { return executeButton_; }
+    QPushButton* findReplaceButton() const { return findReplaceButton_; }
+    QPushButton* copySqlButton() const { return copySqlButton_; }
+    QPushButton* jumpToErrorButton() const { return jumpToErrorButton_; }
+    QPushButton* copyErrorButton() const { return copyErrorButton_; }
+    QPushButton* mailErrorButton() const { return mailErrorButton_; }
+    QPushButton* typeMappingButton() const { return typeMappingButton_; }
+
     FindReplaceDialog& findReplace() { return *findReplace_; }
     EditStatementDialog& editStatement() { return *editStatement_; }
     TypeMappingDialog& typeMapping() { return *typeMapping_; }
+
+    // How often a run's progress is shown, at most.
+    static constexpr int ProgressIntervalMs = 250;
 
   protected:
     void reject() override;
     void done(int result) override;
 
   private:
+    // What one Execute SQL run shares between the worker thread and the window.
+    struct Run {
+        std::atomic<bool> stop{false};
+        std::atomic<int> row{0}; // the row being run
+        int rows = 0;
+        // Written by the worker, read by the window once the run has ended.
+        int rejectedRow = 0;
+        std::string rejection;
+        std::vector<std::string> failures; // other failures, in row order
+    };
+
     void buildControls();
-    void setProgress(double value, const QString& text);
+    void restoreLook();
+    void setProgress(int value, const QString& text);
+    void showRunProgress();
+    void setRunning(bool on);
+    void runStatements(Run& run, int first);
+    void finishRun();
+    void stopRun();
     void information(const QString& text);
+    // Connects a button to a handler; nothing the handler throws leaves the slot.
+    void connectButton(QPushButton* button, void (SqlPreviewDialog::*handler)());
 
     PreviewSession& state_;
     Dialogs& dialogs_;
     ErrorReporter report_;
-    WindowPointer* pointer_;
     StatementListModel* model_;
-    StatementListView* listView1_ = nullptr;
-    QGroupBox* frame2_ = nullptr;
-    QPlainTextEdit* text1_ = nullptr;
-    QProgressBar* progressBar1_ = nullptr;
-    QPushButton* buttons_[9] = {};
+    QPushButton* backButton_ = nullptr;
+    QPushButton* skipTableButton_ = nullptr;
+    StatementListView* listView_ = nullptr;
+    QPushButton* executeButton_ = nullptr;
+    QPushButton* findReplaceButton_ = nullptr;
+    QPushButton* copySqlButton_ = nullptr;
+    QGroupBox* errorFrame_ = nullptr;
+    QPlainTextEdit* errorEdit_ = nullptr;
+    QPushButton* jumpToErrorButton_ = nullptr;
+    QPushButton* copyErrorButton_ = nullptr;
+    QPushButton* mailErrorButton_ = nullptr;
+    QPushButton* typeMappingButton_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QTimer* progressTimer_ = nullptr;
     std::unique_ptr<FindReplaceDialog> findReplace_;
     std::unique_ptr<EditStatementDialog> editStatement_;
     std::unique_ptr<TypeMappingDialog> typeMapping_;
@@ -96,6 +145,9 @@ class SqlPreviewDialog : public QDialog {
     StatementRunner* runner_ = nullptr; // set while the window is shown
     PreviewDecision decision_ = PreviewDecision::Stop;
     bool running_ = false;
+    std::unique_ptr<Run> run_;
+    // Last member: destroyed first, so its thread has ended before anything it uses goes.
+    StatementWorker worker_;
 };
 
 } // namespace varrowmere

@@ -1,5 +1,9 @@
 #include "StatementListModel.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <algorithm>
+
 namespace varrowmere {
 
 StatementListModel::StatementListModel(StatementList& list, QObject* parent)
@@ -7,13 +11,24 @@ StatementListModel::StatementListModel(StatementList& list, QObject* parent)
 
 void StatementListModel::reload() {
     beginResetModel();
+    ranThrough_ = list_.firstPending() - 1;
     endResetModel();
 }
 
 void StatementListModel::discard() {
     beginResetModel();
     list_.clear();
+    ranThrough_ = 0;
     endResetModel();
+}
+
+void StatementListModel::showRanThrough(int lastRow) {
+    lastRow = std::clamp(lastRow, 0, list_.count());
+    if (lastRow == ranThrough_) return;
+    const int first = std::min(lastRow, ranThrough_);
+    const int last = std::max(lastRow, ranThrough_);
+    ranThrough_ = lastRow;
+    emit dataChanged(index(first), index(last - 1), {Qt::ForegroundRole});
 }
 
 void StatementListModel::setText(int row, std::string text) {
@@ -43,6 +58,8 @@ QVariant StatementListModel::data(const QModelIndex& index, int role) const {
         return text;
     }
     if (role == Qt::CheckStateRole) return list_.checked(row) ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::ForegroundRole && row <= ranThrough_)
+        return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
     return {};
 }
 
@@ -60,7 +77,7 @@ Qt::ItemFlags StatementListModel::flags(const QModelIndex& index) const {
 
 QVariant StatementListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole)
-        return QStringLiteral("SQL Preview");
+        return tr("SQL Preview");
     return {};
 }
 

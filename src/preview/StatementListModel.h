@@ -1,6 +1,7 @@
 #pragma once
 // Shows the statement list of the work state as one column headed "SQL Preview", with a check
-// box per row. Edits made through it reach the list, so they are what Execute SQL runs.
+// box per row. Edits made through it reach the list, so they are what Execute SQL runs. Rows
+// that have already run in the document show greyed.
 
 #include "convert/PreviewSession.h"
 
@@ -25,6 +26,10 @@ class StatementListModel : public QAbstractListModel {
     void setText(int row, std::string text);
     bool checked(int row) const { return list_.checked(row); }
     void setChecked(int row, bool on);
+    // True when the row has run in the document. Not to be asked while Execute SQL runs.
+    bool ran(int row) const { return list_.executed(row); }
+    // Shows rows 1..lastRow as run (greyed), the rest as waiting.
+    void showRanThrough(int lastRow);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -34,6 +39,7 @@ class StatementListModel : public QAbstractListModel {
 
   private:
     StatementList& list_;
+    int ranThrough_ = 0;
 };
 
 } // namespace varrowmere

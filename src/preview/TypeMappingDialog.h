@@ -3,7 +3,6 @@
 // datatype of the new Base table. Shows the datatype list and changes nothing; the rows stay in
 // the list when the window closes, until the driver clears it.
 
-#include "WindowPointer.h"
 #include "convert/ErrorTrap.h"
 
 #include <QDialog>
@@ -24,19 +23,17 @@ class TypeMappingDialog : public QDialog {
     // Loads the window with the list as it stands and shows it modally.
     void showModal();
 
-    void Form_Load();
-    void PushButton5_Click(); // "< Back"
+    void onBack();
 
-    QTreeView* listView() const { return listView1_; }
-    QPushButton* pushButton5() const { return pushButton5_; }
-    WindowPointer& pointer() { return *pointer_; }
+    QTreeView* typeList() const { return typeList_; }
+    QPushButton* backButton() const { return backButton_; }
 
   private:
+    void load();
     ErrorReporter report_;
-    WindowPointer* pointer_;
     DatatypeListModel* model_;
-    QPushButton* pushButton5_;
-    QTreeView* listView1_;
+    QPushButton* backButton_;
+    QTreeView* typeList_;
 };
 
 } // namespace varrowmere

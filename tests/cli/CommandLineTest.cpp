@@ -31,6 +31,12 @@ TEST(CommandLine, Parsing) {
               varrowmere::DocumentEngine::Firebird);
     EXPECT_EQ(parse({"--engine=hsqldb", "-o", "/out", "a.mdb"}).commandLine->engine,
               varrowmere::DocumentEngine::Hsqldb);
+    EXPECT_EQ(parse({"-o", "/out", "a.mdb"}).commandLine->jobs, 0); // one per core
+    for (const auto& args : std::vector<std::vector<const char*>>{{"-j", "3", "-o", "/out", "a"},
+                                                                   {"-j3", "-o", "/out", "a"},
+                                                                   {"--jobs", "3", "-o", "/o", "a"},
+                                                                   {"--jobs=3", "-o", "/o", "a"}})
+        EXPECT_EQ(parse(args).commandLine->jobs, 3) << args[0];
 
     // The design options: off unless given.
     const auto plain = parse({"-o", "/out", "a.mdb"});
@@ -50,6 +56,11 @@ TEST(CommandLine, Parsing) {
          "unknown engine access (hsqldb or firebird)"},
         {{"-o", "/out", "a.mdb", "--engine"}, "option --engine needs hsqldb or firebird"},
         {{"-o", "/out", "--beside-source", "a.mdb"}, "-o and --beside-source exclude each other"},
+        {{"-j"}, "option -j needs a number"},
+        {{"-j", "0", "-o", "/out", "a.mdb"}, "the number of jobs must be from 1 to 1024, not 0"},
+        {{"--jobs=two", "-o", "/out", "a.mdb"},
+         "the number of jobs must be from 1 to 1024, not two"},
+        {{"-j-1", "-o", "/out", "a.mdb"}, "the number of jobs must be from 1 to 1024, not -1"},
     };
     for (const auto& [args, error] : bad) {
         const auto result = parse(args);
@@ -104,6 +115,11 @@ TEST(FaultLine, NamesWhatTheFaultConcernsOnOneLine) {
                "Orders", 7),
          "varrowmere-convert: /in/a.mdb: table Orders: row 7: java.sql.SQLException: Value too "
          "long  in statement [INSERT]"},
+        // Names from the file cannot drive the terminal or start a line of their own.
+        {fault("Cannot read table 'T\x1b[31m'.", "/in/\x1b]0;x\x07.mdb",
+               "T\x1b[31m\nDone.\t\x7f\xc2\x9b" "2J\xc3\xa9"),
+         "varrowmere-convert: /in/\\x1b]0;x\\x07.mdb: table T\\x1b[31m\\nDone.\\t\\x7f\\u009b2J\xc3\xa9: "
+         "Cannot read table 'T\\x1b[31m'."},
     };
     for (const auto& [f, line] : cases)
         EXPECT_EQ(varrowmere::cli::faultLine(f), line);

@@ -69,6 +69,7 @@ TEST(ConverterProcess, BadUsageExitsWithTwoAndSaysWhy) {
         {{"-o", out.path().string(), "/no/such/file.mdb"},
          "/no/such/file.mdb: no such file or folder"},
         {{"-o", (out.path() / "missing").string(), "a.mdb"}, "does not exist"},
+        {{"-o", VARROWMERE_CONVERT, "a.mdb"}, "is a file, not a folder"},
         {{}, "no Access file or folder given"},
     };
     for (const auto& [args, message] : cases) {
@@ -150,8 +151,9 @@ TEST(ConverterProcess, EngineThatCannotStartIsReportedOnce) {
 TEST(ConverterProcess, FirebirdDocumentsAreWrittenWithoutJava) {
     if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
     ScratchFolder out;
-    // The HSQLDB jar is out of reach: only the Firebird engine can write these documents.
-    const Outcome o = run({"--engine", "firebird", "-o", out.path().string(),
+    // The HSQLDB jar is out of reach: only the Firebird engine can write these documents, two
+    // at once.
+    const Outcome o = run({"--engine", "firebird", "-j", "2", "-o", out.path().string(),
                            accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")},
                           "VARROWMERE_HSQLDB_JAR=/nonexistent/hsqldb.jar");
     EXPECT_EQ(o.status, 0) << o.err;
@@ -160,6 +162,40 @@ TEST(ConverterProcess, FirebirdDocumentsAreWrittenWithoutJava) {
     EXPECT_TRUE(FirebirdOdb::namesFirebird(money));
     EXPECT_EQ(FirebirdOdb::open(money).tables(), std::vector<std::string>{"Table"});
     EXPECT_EQ(FirebirdOdb::open((out.path() / "v2000-types.odb").string()).tables().size(), 4u);
+}
+
+TEST(ConverterProcess, JobsAtOnceReportInTheOrderOfTheFiles) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
+    std::vector<std::string> files;
+    for (const char* name : {"v2000-types.mdb", "v2003-password.mdb", "v2016-currency.accdb",
+                             "v2010-password.accdb", "v2007-types.accdb", "v2016-bigint.accdb"})
+        files.push_back(accessFixture(name));
+    ScratchFolder one, three;
+    auto arguments = [&files](const char* jobs, const ScratchFolder& out) {
+        std::vector<std::string> args = {"-j", jobs, "-o", out.path().string()};
+        args.insert(args.end(), files.begin(), files.end());
+        return args;
+    };
+    const Outcome inTurn = run(arguments("1", one));
+    const Outcome atOnce = run(arguments("3", three));
+    EXPECT_EQ(inTurn.status, 1);
+    EXPECT_EQ(count(inTurn.err, "Not a valid password"), 2u) << inTurn.err;
+    EXPECT_EQ(atOnce.status, inTurn.status);
+    EXPECT_EQ(atOnce.err, inTurn.err);
+    EXPECT_EQ(atOnce.out, inTurn.out);
+    EXPECT_EQ(atOnce.out.rfind("4 of 6 files converted", 0), 0u) << atOnce.out;
+    for (const char* document : {"v2000-types.odb", "v2007-types.odb", "v2016-bigint.odb"}) {
+        const auto path = [&](const ScratchFolder& folder) {
+            return (folder.path() / document).string();
+        };
+        auto a = OdbDatabase::open(path(one));
+        auto b = OdbDatabase::open(path(three));
+        EXPECT_EQ(b.tables(), a.tables()) << document;
+        for (const auto& table : a.tables())
+            EXPECT_EQ(b.query("SELECT COUNT(*) FROM \"" + table + "\""),
+                      a.query("SELECT COUNT(*) FROM \"" + table + "\""))
+                << document << " " << table;
+    }
 }
 
 TEST(ConverterProcess, SummaryNamesTablesLeftWithoutAKey) {

@@ -117,8 +117,8 @@ TEST_F(DriverRun, PasswordProtectedFileIsReportedOnceAndTheOthersConverted) {
     EXPECT_NE(report.description.find("v2000-password.mdb"), std::string::npos);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
 
-    // The protected file still leaves its (empty) document; the others hold their rows.
-    EXPECT_TRUE(OdbDatabase::open(output("v2000-password").string()).tables().empty());
+    // The protected file leaves no document; the others hold their rows.
+    EXPECT_FALSE(fs::exists(output("v2000-password")));
     auto currency = OdbDatabase::open(output("v2016-currency").string());
     EXPECT_EQ(currency.query("SELECT COUNT(*) FROM \"Table\"")[0][0], "1");
     auto types = OdbDatabase::open(output("v2000-types").string());
@@ -162,7 +162,8 @@ TEST_F(DriverRun, PerFilePreviewRunThenClosedEndsTheRun) {
     EXPECT_TRUE(host.reports.empty());
     auto first = OdbDatabase::open(output("v2016-currency").string());
     EXPECT_EQ(first.query("SELECT \"Money\" FROM \"Table\"").size(), 1u);
-    EXPECT_TRUE(OdbDatabase::open(output("v2016-bigint").string()).tables().empty());
+    // The file left with "< Back" is not written; the run ends there.
+    EXPECT_FALSE(fs::exists(output("v2016-bigint")));
     EXPECT_FALSE(fs::exists(output("v2000-types")));
     EXPECT_EQ(host.progressValues.back(), 0);
 }

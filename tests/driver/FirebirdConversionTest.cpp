@@ -34,7 +34,7 @@ class FirebirdConversion : public ::testing::Test {
             ADD_FAILURE() << r.line << ": " << r.description;
         return FirebirdOdb::open((out.path() / (plan.name + ".odb")).string());
     }
-    const std::vector<std::string>& notes() const { return driver.lastSummary().notes; }
+    const std::vector<std::string>& notes() const { return host.notes; }
     bool noted(const std::string& part) const {
         return std::any_of(notes().begin(), notes().end(),
                            [&](const std::string& n) { return n.find(part) != std::string::npos; });

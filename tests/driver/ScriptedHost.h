@@ -29,6 +29,7 @@ class ScriptedHost : public ConversionHost {
     std::vector<int> progressValues;
     std::vector<std::string> progressTexts;
     std::vector<std::string> messages;
+    std::vector<std::string> notes;
     std::vector<Report> reports;
     std::vector<Fault> faults;
     std::vector<bool> busyChanges;
@@ -47,6 +48,7 @@ class ScriptedHost : public ConversionHost {
         reports.push_back({fault.cause, fault.location, fault.line});
         faults.push_back(fault);
     }
+    void reportNote(const std::string& text) override { notes.push_back(text); }
     bool stopRequested() override { return onStopRequested && onStopRequested(); }
     PreviewDecision showPreview(StatementRunner& runner) override {
         return onShowPreview ? onShowPreview(runner) : PreviewDecision::Stop;

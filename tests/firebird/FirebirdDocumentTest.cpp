@@ -5,12 +5,16 @@
 #include "platform/firebird/FirebirdDocument.h"
 
 #include "OfficeTestSupport.h"
+#include "convert/RowBatch.h"
 #include "convert/SqlText.h"
 #include "convert/Statements.h"
 #include "platform/firebird/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <zip.h>
 
@@ -158,12 +162,14 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
         describeTable("By text", everyForm(), datatypes, nullptr, false, SqlDialect::Firebird);
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
-    auto writer = document->rowWriter(byRow);
-    ASSERT_TRUE(writer);
-    InsertBuilder rowText(byRow), statementText(byText);
+    RowBatch batch(byRow);
+    auto inserter = document->statement().prepareRows(batch);
+    ASSERT_TRUE(inserter);
+    InsertBuilder statementText(byText);
     std::vector<Case> all = cases();
     for (const Case& c : all)
-        writer->insert(c.row, built(rowText, c.row));
+        batch.add(c.row);
+    EXPECT_TRUE(inserter->insert(batch).empty());
     // Firebird 3 takes statements of at most 64 kB and UTF8 literals of at most 16,383
     // characters: the 100,000-byte memo goes in as a row only; its statement is refused whole.
     // The text path gets a memo that fits.
@@ -230,15 +236,19 @@ std::string entry(const std::string& package, const char* name, int* index = nul
 TEST_F(FirebirdDocumentTest, PackageNamesTheFirebirdEngineAndCarriesItsBackup) {
     FirebirdOffice office;
     const std::string path = at("Empty.odb");
-    auto document = office.createDocument(path);
-    // On disk at once: a document without a database, which the office starts empty.
+    // The package without a database, which the office starts empty.
+    const std::string blank = at("Blank.odb");
+    writeFirebirdPackage(blank, {});
     int index = -1;
-    EXPECT_EQ(entry(path, "mimetype", &index), "application/vnd.oasis.opendocument.base");
+    EXPECT_EQ(entry(blank, "mimetype", &index), "application/vnd.oasis.opendocument.base");
     EXPECT_EQ(index, 0);
-    EXPECT_NE(entry(path, "content.xml").find("xlink:href=\"sdbc:embedded:firebird\""),
+    EXPECT_NE(entry(blank, "content.xml").find("xlink:href=\"sdbc:embedded:firebird\""),
               std::string::npos);
-    EXPECT_EQ(entry(path, "database/firebird.fbk"), "<missing>");
-    EXPECT_THROW(FirebirdOdb::open(path), DocumentError);
+    EXPECT_EQ(entry(blank, "database/firebird.fbk"), "<missing>");
+    EXPECT_THROW(FirebirdOdb::open(blank), DocumentError);
+
+    auto document = office.createDocument(path);
+    EXPECT_FALSE(std::filesystem::exists(path)); // nothing is written before finish()
 
     document->statement().execute(R"(CREATE TABLE "T"( "N" BIGINT  ))");
     document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (7 ))");
@@ -251,11 +261,11 @@ TEST_F(FirebirdDocumentTest, PackageNamesTheFirebirdEngineAndCarriesItsBackup) {
     EXPECT_EQ(entry(path, "mimetype", &index), "application/vnd.oasis.opendocument.base");
     EXPECT_EQ(index, 0);
     EXPECT_EQ(FirebirdOdb::open(path).query(R"(SELECT "N" FROM "T")").at(0).at(0).integer, 7);
-    // No stray files beside the document.
+    // No stray files beside the documents.
     size_t files = 0;
     for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(scratch.path()))
         ++files;
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(files, 2u); // Blank.odb and this one
 }
 
 TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept) {
@@ -282,30 +292,32 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     const TableSchema schema = describeTable(
         "K", {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 10)},
         datatypes, nullptr, false, SqlDialect::Firebird);
-    auto writer = document->rowWriter(schema);
+    // One batch: a row, a duplicate key, a row; the refused one is named, the others stored.
+    RowBatch batch(schema);
+    auto inserter = statement.prepareRows(batch);
+    ASSERT_TRUE(inserter);
     Row row(2);
     row[0].setInteger(2);
     row[1].setText("two");
-    writer->insert(row, "row two");
+    batch.add(row);
     row[1].setText("again");
-    try {
-        writer->insert(row, "the statement of row two again");
-        ADD_FAILURE() << "a duplicate key was accepted";
-    } catch (const SqlError& error) {
-        EXPECT_NE(std::string(error.what()).find("[the statement of row two again]"),
-                  std::string::npos)
-            << error.what();
-    }
+    batch.add(row);
+    // A value that does not fit its column never enters a batch: the driver sends that row as
+    // statement text, which reports it.
     row[0].setText("not a number");
-    EXPECT_THROW(writer->insert(row, "row of text"), std::invalid_argument);
+    EXPECT_THROW(batch.add(row), std::invalid_argument);
+    EXPECT_EQ(batch.rows(), 2u);
     row[0].setInteger(3);
     row[1].setText("three");
-    writer->insert(row, "row three");
+    batch.add(row);
+    EXPECT_EQ(inserter->insert(batch), (std::vector<size_t>{1}));
+    // The statement text of a rejected row, for its report.
+    EXPECT_EQ(batch.statementText(1), R"(INSERT INTO "K"( "ID", "Name" ) VALUES (2, 'again' ))");
     // A table that does not exist cannot take rows.
     DatatypeList more;
     const TableSchema missing = describeTable("Missing", {field("ID", FieldType::LongInteger, 4)},
                                               more, nullptr, false, SqlDialect::Firebird);
-    EXPECT_THROW(document->rowWriter(missing), SqlError);
+    EXPECT_THROW(statement.prepareRows(RowBatch(missing)), SqlError);
     document->finish();
     EXPECT_THROW(statement.execute("DELETE FROM \"K\""), DocumentError);
     EXPECT_THROW(document->finish(), DocumentError);
@@ -319,15 +331,20 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     EXPECT_EQ(odb.primaryKey("K"), std::vector<std::string>{"ID"});
 }
 
-TEST_F(FirebirdDocumentTest, ADocumentNeverFinishedKeepsItsFirstEmptyForm) {
+TEST_F(FirebirdDocumentTest, ADocumentNeverFinishedLeavesItsPathAsItWas) {
     FirebirdOffice office;
-    const std::string path = at("Initial.odb");
-    {
+    const std::string dropped = at("Dropped.odb"), abandoned = at("Abandoned.odb");
+    for (const std::string& path : {dropped, abandoned}) {
+        std::ofstream(path) << "an earlier document";
         auto document = office.createDocument(path);
         document->statement().execute(R"(CREATE TABLE "Lost"( "N" BIGINT ))");
+        if (path == abandoned) document->abandon();
     }
-    EXPECT_TRUE(FirebirdOdb::namesFirebird(path));
-    EXPECT_EQ(entry(path, "database/firebird.fbk"), "<missing>");
+    for (const std::string& path : {dropped, abandoned}) {
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, "an earlier document") << path;
+    }
     EXPECT_THROW(office.createDocument(at("missing/Doc.odb")), DocumentError);
 }
 

@@ -8,6 +8,7 @@
 // Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else.
 
 #include "convert/KeyStatements.h"
+#include "convert/RowBatch.h"
 #include "convert/Statements.h"
 #include "platform/firebird/FirebirdOffice.h"
 
@@ -92,17 +93,18 @@ void writeShortened(const std::string& path) {
                                              SqlDialect::Firebird, &tables);
     document->statement().execute(createTableStatement(first));
     document->statement().execute(createTableStatement(second));
-    auto rows = document->rowWriter(first);
-    InsertBuilder text(first);
+    RowBatch batch(first);
+    auto rows = document->statement().prepareRows(batch);
     Row row(3);
     row[0].setInteger(1);
     row[1].setText("555-1");
     row[2].setText("0170-1");
-    rows->insert(row, built(text, row));
+    batch.add(row);
     row[0].setInteger(2);
     row[1].setText("555-2");
     row[2].setNull();
-    rows->insert(row, built(text, row));
+    batch.add(row);
+    if (!rows->insert(batch).empty()) throw std::runtime_error("a row was rejected");
     Row other(1);
     other[0].setInteger(3);
     InsertBuilder otherText(second);

@@ -6,13 +6,18 @@
 //   office_probe nolibjvm           start Java from a libjvm.so that does not exist
 //   office_probe sample <out.odb>   write the document the LibreOffice acceptance test checks
 //   office_probe initial <out.odb>  create a document and end without finishing it
+//   office_probe bulk <out.odb> <n> a table "Bulk" of n rows sent as row batches, the way a
+//                                   conversion sends them: ID 1..n, Name, Born, Notes
 //
 // Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else; the error's text is
 // printed on stderr.
 
+#include "convert/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
+#include "platform/office/OdbPackage.h"
 #include "platform/office/JavaVm.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -43,6 +48,36 @@ void writeSample(const std::string& path) {
     document->finish();
 }
 
+void writeBulk(const std::string& path, long rows) {
+    std::vector<Field> fields(4);
+    fields[0] = {"ID", FieldType::LongInteger, 4};
+    fields[1] = {"Name", FieldType::Text, 50};
+    fields[2] = {"Born", FieldType::DateTime, 8};
+    fields[3] = {"Notes", FieldType::Memo, 0};
+    DatatypeList datatypes;
+    const TableSchema schema = describeTable("Bulk", fields, datatypes);
+    HsqldbOffice office;
+    auto document = office.createDocument(path);
+    document->statement().execute(createTableStatement(schema));
+    RowBatch batch(schema);
+    auto inserter = document->statement().prepareRows(batch);
+    if (!inserter) throw DocumentError("row batches are not available");
+    Row row(4);
+    for (long i = 1; i <= rows; ++i) {
+        row[0].setInteger(i);
+        row[1].setText("Name " + std::to_string(i));
+        row[2].setDateTime({1900 + static_cast<int>(i % 120), 1 + static_cast<int>(i % 12), 1});
+        row[3].setText(std::string(static_cast<size_t>(i % 7) * 40, 'n'));
+        batch.add(row);
+        if (batch.rows() == 1000 || i == rows) {
+            if (!inserter->insert(batch).empty()) throw DocumentError("a row was rejected");
+            batch.clear();
+        }
+    }
+    inserter.reset();
+    document->finish();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,11 +103,12 @@ int main(int argc, char** argv) {
             JavaVm::start(JavaVmOptions{{"/nonexistent/java/lib/server/libjvm.so"},
                                         JavaVm::defaultHsqldbJar()});
         } else if (mode == "initial" && argc == 3) {
-            HsqldbOffice office;
-            auto document = office.createDocument(argv[2]);
-            document->statement().execute(R"(CREATE TABLE "Lost"( "N" INTEGER ))");
+            // A document stored before its database was first opened: no database entries.
+            OdbPackage::write(argv[2]);
         } else if (mode == "sample" && argc == 3) {
             writeSample(argv[2]);
+        } else if (mode == "bulk" && argc == 4) {
+            writeBulk(argv[2], std::atol(argv[3]));
         } else {
             std::cerr << "unknown mode " << mode << "\n";
             return 1;

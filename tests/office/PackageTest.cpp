@@ -105,6 +105,9 @@ TEST_F(PackageTest, FinishedDocumentHasTheLayoutLibreOfficeReads) {
     for (const char* part : {"script", "properties", "data", "backup"}) {
         EXPECT_NE(find(entries, std::string("database/") + part), nullptr) << part;
     }
+    // The back-up is a zip stream already: stored as it is. The data file is compressed.
+    EXPECT_TRUE(find(entries, "database/backup")->stored);
+    EXPECT_FALSE(find(entries, "database/data")->stored);
 
     const std::string properties = find(entries, "database/properties")->text;
     for (const char* setting : {"hsqldb.default_table_type=cached", "sql.enforce_strict_size=true",
@@ -112,6 +115,8 @@ TEST_F(PackageTest, FinishedDocumentHasTheLayoutLibreOfficeReads) {
                                 "hsqldb.nio_data_file=false", "modified=no"}) {
         EXPECT_NE(properties.find(setting), std::string::npos) << setting;
     }
+    // The office opens the database with its own storage class.
+    EXPECT_EQ(properties.find("storage_class_name"), std::string::npos) << properties;
     const std::string script = find(entries, "database/script")->text;
     EXPECT_EQ(script.rfind("SET DATABASE COLLATION \"Latin1_General\"\n", 0), 0u) << script;
     EXPECT_NE(script.find("CREATE CACHED TABLE \"T\""), std::string::npos) << script;
@@ -120,15 +125,55 @@ TEST_F(PackageTest, FinishedDocumentHasTheLayoutLibreOfficeReads) {
     EXPECT_TRUE(folderContents(at("tmp")).empty());
 }
 
-TEST_F(PackageTest, EmptyDocumentIsOnDiskAndOpenableAtOnce) {
-    const std::string path = at("out/Empty.odb");
-    auto document = office.createDocument(path);
-    ASSERT_TRUE(fs::is_regular_file(path));
-    EXPECT_EQ(readPackage(path).at(0).name, "mimetype");
-    EXPECT_TRUE(OdbDatabase::open(path).tables().empty());
-    document.reset(); // neither finished nor abandoned: the empty document stays
-    EXPECT_TRUE(OdbDatabase::open(path).tables().empty());
-    EXPECT_TRUE(folderContents(at("tmp")).empty());
+TEST_F(PackageTest, NothingIsWrittenBeforeTheDocumentIsFinished) {
+    const std::string path = at("out/Sales.odb");
+    const std::string old = "the document the user already has";
+    { std::ofstream(path, std::ios::binary) << old; }
+    auto readOld = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Abandoned, or dropped neither finished nor abandoned: the old file stays, nothing else.
+    for (bool abandon : {true, false}) {
+        auto document = office.createDocument(path);
+        document->statement().execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
+        EXPECT_EQ(folderContents(at("out")), std::vector<std::string>{"Sales.odb"});
+        if (abandon) document->abandon();
+        document.reset();
+        EXPECT_EQ(readOld(), old);
+        EXPECT_EQ(folderContents(at("out")), std::vector<std::string>{"Sales.odb"});
+        EXPECT_TRUE(folderContents(at("tmp")).empty());
+    }
+    // A document finished with no statement is an empty database the office opens.
+    const std::string empty = at("out/Empty.odb");
+    office.createDocument(empty)->finish();
+    EXPECT_EQ(readPackage(empty).at(0).name, "mimetype");
+    EXPECT_TRUE(OdbDatabase::open(empty).tables().empty());
+}
+
+TEST_F(PackageTest, StaleTemporaryFilesOfGoneProcessesAreRemoved) {
+    // A process id that is not running: the highest possible one is never handed out here.
+    std::ifstream maxFile("/proc/sys/kernel/pid_max");
+    long pidMax = 0;
+    maxFile >> pidMax;
+    ASSERT_GT(pidMax, 1);
+    const std::string gone = std::to_string(pidMax);
+    const std::string alive = std::to_string(::getppid());
+    for (const std::string& name : {".Sales.odb." + gone + ".abcdef", ".Sales.odb." + alive +
+                                        ".abcdef", ".Other.odb." + gone + ".abcdef"})
+        std::ofstream(at("out/" + name)) << "partial";
+    fs::create_directory(at("tmp/varrowmere-db-" + gone + "-abcdef"));
+    fs::create_directory(at("tmp/varrowmere-db-" + alive + "-abcdef"));
+
+    HsqldbOffice laterRun; // a run starting removes stale database folders
+    EXPECT_EQ(folderContents(at("tmp")),
+              std::vector<std::string>{"varrowmere-db-" + alive + "-abcdef"});
+    laterRun.createDocument(at("out/Sales.odb"))->finish();
+    // Only the stale file of the document written goes; a living process's file stays.
+    EXPECT_EQ(folderContents(at("out")),
+              (std::vector<std::string>{".Other.odb." + gone + ".abcdef",
+                                        ".Sales.odb." + alive + ".abcdef", "Sales.odb"}));
+    fs::remove(at("tmp/varrowmere-db-" + alive + "-abcdef"));
 }
 
 TEST_F(PackageTest, ExistingFileIsReplacedWhole) {

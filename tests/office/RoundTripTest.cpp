@@ -104,7 +104,7 @@ TEST_F(RoundTripTest, EveryLiteralFormKeepsItsValue) {
     }
 }
 
-TEST_F(RoundTripTest, AbandonedDocumentKeepsTheStatementsAlreadyRun) {
+TEST_F(RoundTripTest, AbandonedDocumentWritesNothing) {
     HsqldbOffice office;
     const std::string path = at("Abandoned.odb");
     auto document = office.createDocument(path);
@@ -114,8 +114,7 @@ TEST_F(RoundTripTest, AbandonedDocumentKeepsTheStatementsAlreadyRun) {
     EXPECT_THROW(document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (8 ))"),
                  DocumentError);
     EXPECT_THROW(document->finish(), DocumentError);
-
-    EXPECT_EQ(OdbDatabase::open(path).query(R"(SELECT "N" FROM "T")"), std::vector<TextRow>{{"7"}});
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(RoundTripTest, SeveralDocumentsAtOnceStayApart) {

@@ -44,7 +44,7 @@ TEST_F(PreviewFixture, CopySqlPutsTheTickedRowsOrElseEveryRowWithoutTrailingSpac
         whileShown([&] {
             for (int row : c.ticked)
                 form.statements().setChecked(row, true);
-            form.pushButton(2)->click();
+            form.copySqlButton()->click();
         });
         EXPECT_EQ(clipboardText(), c.copied);
         EXPECT_EQ(dialogs.texts(), QStringList{CopiedSql});
@@ -53,7 +53,7 @@ TEST_F(PreviewFixture, CopySqlPutsTheTickedRowsOrElseEveryRowWithoutTrailingSpac
 
 TEST_F(PreviewFixture, CopySqlOfAnEmptyListLeavesTheClipboardButStillConfirms) {
     QGuiApplication::clipboard()->setText("kept");
-    whileShown([&] { form.pushButton(2)->click(); });
+    whileShown([&] { form.copySqlButton()->click(); });
     EXPECT_EQ(clipboardText(), "kept");
     EXPECT_EQ(dialogs.texts(), QStringList{CopiedSql});
 }
@@ -63,8 +63,8 @@ TEST_F(PreviewFixture, ErrorCopyAndMailNeedAnErrorText) {
         QGuiApplication::clipboard()->setText("kept");
         whileShown([&] {
             form.setErrorText(text);
-            form.pushButton(4)->click();
-            form.pushButton(8)->click();
+            form.copyErrorButton()->click();
+            form.mailErrorButton()->click();
         });
         EXPECT_EQ(clipboardText(), "kept");
         EXPECT_TRUE(dialogs.messages.empty());
@@ -78,8 +78,8 @@ TEST_F(PreviewFixture, ErrorTextIsCopiedAndMailedWhole) {
         "second line?\rthird line\nfourth 100% done";
     whileShown([&] {
         form.setErrorText(error);
-        form.pushButton(4)->click();
-        form.pushButton(8)->click();
+        form.copyErrorButton()->click();
+        form.mailErrorButton()->click();
     });
     EXPECT_EQ(clipboardText(), error);
     EXPECT_EQ(dialogs.texts(), QStringList{CopiedError});
@@ -102,7 +102,7 @@ TEST_F(PreviewFixture, ErrorTextIsCopiedAndMailedWhole) {
 TEST_F(PreviewFixture, MailLinkCarriesTextBeyondAscii) {
     whileShown([&] {
         form.setErrorText(QString::fromUtf8("Größe ≠ 5"));
-        form.pushButton(8)->click();
+        form.mailErrorButton()->click();
     });
     ASSERT_EQ(dialogs.openedUrls.size(), 1);
     EXPECT_TRUE(dialogs.openedUrls[0].endsWith("%0D%0AGr%C3%B6%C3%9Fe%20%E2%89%A0%205"));

@@ -5,6 +5,7 @@
 #include "preview/StatementListView.h"
 #include "preview/TypeMappingDialog.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,25 +38,25 @@ TEST_F(PreviewFixture, ClickingARowEditsItInEditLine) {
     const Case cases[] = {
         {"OK with an edit",
          [](EditStatementDialog& f) {
-             f.text1()->setPlainText("INSERT INTO T VALUES ('mended',\n2)");
-             f.pushButton2()->click();
+             f.statementEdit()->setPlainText("INSERT INTO T VALUES ('mended',\n2)");
+             f.okButton()->click();
          },
          "INSERT INTO T VALUES ('mended',\n2)"},
         {"OK with the box cleared",
          [](EditStatementDialog& f) {
-             f.text1()->clear();
-             f.pushButton2()->click();
+             f.statementEdit()->clear();
+             f.okButton()->click();
          },
          ""},
         {"Cancel after an edit",
          [](EditStatementDialog& f) {
-             f.text1()->setPlainText("changed");
-             f.pushButton1()->click();
+             f.statementEdit()->setPlainText("changed");
+             f.cancelButton()->click();
          },
          "INSERT INTO T VALUES ('x', 1)"},
         {"close box after an edit",
          [](EditStatementDialog& f) {
-             f.text1()->setPlainText("changed");
+             f.statementEdit()->setPlainText("changed");
              f.close();
          },
          "INSERT INTO T VALUES ('x', 1)"},
@@ -71,8 +72,8 @@ TEST_F(PreviewFixture, ClickingARowEditsItInEditLine) {
                 [&] {
                     EXPECT_TRUE(edit.isVisible());
                     EXPECT_EQ(edit.windowTitle(), "Edit Line - Varrowmere");
-                    EXPECT_EQ(edit.ListLine, 2);
-                    selectedOnOpen = edit.text1()->textCursor().selectedText();
+                    EXPECT_EQ(edit.editedRow, 2);
+                    selectedOnOpen = edit.statementEdit()->textCursor().selectedText();
                     c.act(edit);
                 },
                 [&] {
@@ -150,14 +151,14 @@ TEST_F(PreviewFixture, FindAndReplaceChangesTheFirstOccurrenceInEveryRow) {
             inNextModal(
                 [&] {
                     EXPECT_EQ(find.windowTitle(), "Find and Replace - Varrowmere");
-                    EXPECT_TRUE(find.text1()->text().isEmpty());
-                    EXPECT_TRUE(find.text2()->text().isEmpty());
-                    find.text1()->setText(c.find);
-                    find.text2()->setText(c.replacement);
-                    find.pushButton2()->click();
+                    EXPECT_TRUE(find.findEdit()->text().isEmpty());
+                    EXPECT_TRUE(find.replaceEdit()->text().isEmpty());
+                    find.findEdit()->setText(c.find);
+                    find.replaceEdit()->setText(c.replacement);
+                    find.replaceButton()->click();
                     replaceWindowOpen = find.isVisible();
                 },
-                [&] { form.pushButton(3)->click(); });
+                [&] { form.findReplaceButton()->click(); });
             for (int i = 1; i <= form.statements().count(); ++i)
                 after.push_back(form.statements().text(i));
         });
@@ -174,10 +175,10 @@ TEST_F(PreviewFixture, FindAndReplaceCancelledOrOnAnEmptyListChangesNothing) {
         FindReplaceDialog& find = form.findReplace();
         inNextModal(
             [&] {
-                find.text1()->setText("VARCHAR");
-                find.pushButton1()->click();
+                find.findEdit()->setText("VARCHAR");
+                find.cancelButton()->click();
             },
-            [&] { form.pushButton(3)->click(); });
+            [&] { form.findReplaceButton()->click(); });
         after = form.statements().text(1);
     });
     EXPECT_EQ(after, Create);
@@ -188,12 +189,12 @@ TEST_F(PreviewFixture, FindAndReplaceCancelledOrOnAnEmptyListChangesNothing) {
         FindReplaceDialog& find = form.findReplace();
         inNextModal(
             [&] {
-                find.text1()->setText("VARCHAR");
-                find.pushButton2()->click();
+                find.findEdit()->setText("VARCHAR");
+                find.replaceButton()->click();
                 stayedOpen = find.isVisible();
-                find.pushButton1()->click();
+                find.cancelButton()->click();
             },
-            [&] { form.pushButton(3)->click(); });
+            [&] { form.findReplaceButton()->click(); });
     });
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(dialogs.texts(), QStringList{"No SQL to run."});
@@ -213,17 +214,24 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
         TypeMappingDialog& types = form.typeMapping();
         inNextModal(
             [&] {
-                const QAbstractItemModel* model = types.listView()->model();
+                const QAbstractItemModel* model = types.typeList()->model();
                 for (int c = 0; c < 5; ++c)
                     seen << model->headerData(c, Qt::Horizontal).toString();
                 for (int r = 0; r < model->rowCount(); ++r)
                     for (int c = 0; c < 5; ++c)
                         seen << model->index(r, c).data().toString();
-                EXPECT_EQ(types.listView()->columnWidth(3), 113);
+                // Every heading fits its column.
+                const QHeaderView* header = types.typeList()->header();
+                for (int c = 0; c < model->columnCount(); ++c)
+                    EXPECT_GE(types.typeList()->columnWidth(c),
+                              header->fontMetrics().horizontalAdvance(
+                                  model->headerData(c, Qt::Horizontal).toString()) +
+                                  8)
+                        << c;
                 EXPECT_EQ(types.windowTitle(), "Datatypes Conversion - Varrowmere");
-                types.pushButton5()->click();
+                types.backButton()->click();
             },
-            [&] { form.pushButton(7)->click(); });
+            [&] { form.typeMappingButton()->click(); });
         return seen;
     };
     const QStringList expected = {"Access Table",

@@ -9,12 +9,14 @@
 #include "preview/FindReplaceDialog.h"
 #include "preview/StatementListModel.h"
 #include "preview/StatementListView.h"
-#include "preview/WindowPointer.h"
 
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <memory>
+#include <set>
 
 using namespace varrowmere;
 using namespace varrowmere::test;
@@ -41,10 +43,34 @@ class ExecuteSqlTest : public PreviewFixture {
         form.listView()->selectRow(row);
         inNextModal(
             [&] {
-                form.editStatement().text1()->setPlainText(QString::fromStdString(text));
-                form.editStatement().pushButton2()->click();
+                form.editStatement().statementEdit()->setPlainText(QString::fromStdString(text));
+                form.editStatement().okButton()->click();
             },
-            [&] { form.ListView1_Click(); });
+            [&] { form.onStatementClicked(); });
+    }
+
+    // Find and Replace over the whole list.
+    void findAndReplace(const QString& find, const QString& replacement) {
+        inNextModal(
+            [&] {
+                form.findReplace().findEdit()->setText(find);
+                form.findReplace().replaceEdit()->setText(replacement);
+                form.findReplace().replaceButton()->click();
+            },
+            [&] { form.findReplaceButton()->click(); });
+    }
+
+    // A one-column table and `rows` rows for it.
+    void fillNumbers(int rows, const std::string& table = "N") {
+        state.statements.append("CREATE TABLE \"" + table + "\" (\"ID\" INTEGER)");
+        for (int i = 1; i <= rows; ++i)
+            state.statements.append("INSERT INTO \"" + table + "\" VALUES (" + std::to_string(i) +
+                                        ")",
+                                    StatementKind::Row);
+    }
+
+    bool greyed(int row) const {
+        return form.statements().index(row - 1).data(Qt::ForegroundRole).isValid();
     }
 };
 
@@ -57,62 +83,84 @@ TextRow row(std::initializer_list<const char*> values) {
 
 } // namespace
 
-TEST_F(ExecuteSqlTest, ARejectedStatementIsMendedInEditLineAndTheRunStartsAgainAtRowOne) {
+// The run stopped at the rejected row resumes there once it is mended: no "already exists",
+// no row twice, and rows that ran can no longer be changed.
+TEST_F(ExecuteSqlTest, ARejectedRowMendedRunsOnFromThereAndNoRowRunsTwice) {
     fill({"CREATE TABLE \"T\" (\"ID\" INTEGER, \"NAME\" VARCHAR(5))",
-          "INSERT INTO \"T\" VALUES (1, 'far too long')", "INSERT INTO \"T\" VALUES (2, 'ok')"});
+          "INSERT INTO \"T\" VALUES (1, 'far too long')", "INSERT INTO \"T\" VALUES (2, 'b')",
+          "INSERT INTO \"T\" VALUES (3, 'c')", "INSERT INTO \"T\" VALUES (4, 'd')"});
     struct AtMessage {
         int value;
         QString format;
-        int pointer;
+        Qt::CursorShape pointer;
     };
     std::vector<AtMessage> atMessages;
     dialogs.onMessage = [&](const ScriptedDialogs::Message&) {
         atMessages.push_back(
-            {form.progressBar()->value(), form.progressBar()->format(), form.pointer().code()});
+            {form.progressBar()->value(), form.progressBar()->format(), form.cursor().shape()});
     };
+    bool editLineOpened = false;
     const bool open = whileShown([&] {
-        form.pushButton(1)->click();
+        form.executeButton()->click();
+        waitForRunEnd(form);
         EXPECT_EQ(dialogs.texts(), QStringList{"Error found."});
-        EXPECT_EQ(form.ErrorLine, 2);
+        EXPECT_EQ(form.failedRow, 2);
         EXPECT_EQ(form.listView()->selectedRow(), 2);
         EXPECT_TRUE(form.errorTextValue().contains("java.sql.SQLException"));
         EXPECT_TRUE(form.errorTextValue().contains("Value too long"))
             << form.errorTextValue().toStdString();
         EXPECT_EQ(form.errorText()->toPlainText(), form.errorTextValue());
         EXPECT_EQ(form.decision(), PreviewDecision::Stop);
+        EXPECT_TRUE(state.statements.executed(1));
+        EXPECT_FALSE(state.statements.executed(2));
+        EXPECT_TRUE(greyed(1));
+        EXPECT_FALSE(greyed(2));
 
-        editRow(2, "INSERT INTO \"T\" VALUES (1, 'short')");
-        // The table made by the first run is there already: row 1 is now the one rejected.
-        form.pushButton(1)->click();
-        EXPECT_EQ(form.ErrorLine, 1);
-        EXPECT_TRUE(form.errorTextValue().contains("already exists"));
-        EXPECT_EQ(form.decision(), PreviewDecision::Stop);
+        // The row that ran stays as the document holds it: Find and Replace passes it by and
+        // a click on it explains instead of opening Edit Line.
+        findAndReplace("INTEGER", "BIGINT");
+        EXPECT_EQ(form.statements().text(1),
+                  "CREATE TABLE \"T\" (\"ID\" INTEGER, \"NAME\" VARCHAR(5))");
+        form.listView()->selectRow(1);
+        QTimer::singleShot(0, [&] {
+            if (form.editStatement().isVisible())
+                editLineOpened = true, form.editStatement().close();
+        });
+        form.onStatementClicked();
+        QCoreApplication::processEvents(); // the check above runs now, Edit Line open or not
 
-        editRow(1, "CREATE TABLE \"U\" (\"X\" INTEGER)");
-        form.pushButton(1)->click(); // every row runs: the window closes
+        editRow(2, "INSERT INTO \"T\" VALUES (1, 'a')");
+        form.executeButton()->click(); // rows 2 to 5 run: the window closes
     });
     EXPECT_FALSE(open);
+    EXPECT_FALSE(editLineOpened);
     EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
     EXPECT_EQ(state.statements.count(), 0);
-    ASSERT_EQ(atMessages.size(), 2u);
-    for (const AtMessage& at : atMessages) {
-        EXPECT_EQ(at.value, 0);
-        EXPECT_EQ(at.format, "");
-        EXPECT_EQ(at.pointer, WindowPointer::Default);
-    }
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{"Error found.", "Done.",
+                           "Row 1 has already run in the document and can no longer be changed."}));
+    ASSERT_FALSE(atMessages.empty());
+    EXPECT_EQ(atMessages[0].value, 0);
+    EXPECT_EQ(atMessages[0].format, "");
+    EXPECT_EQ(atMessages[0].pointer, Qt::ArrowCursor);
     EXPECT_TRUE(reports.reports.empty());
 
-    EXPECT_EQ(finishAndQuery("SELECT \"ID\", \"NAME\" FROM \"T\" ORDER BY \"ID\""),
-              (std::vector<TextRow>{row({"1", "short"}), row({"2", "ok"})}));
-    EXPECT_EQ(OdbDatabase::open(path).tables(), (std::vector<std::string>{"T", "U"}));
+    EXPECT_EQ(
+        finishAndQuery("SELECT \"ID\", \"NAME\" FROM \"T\" ORDER BY \"ID\""),
+        (std::vector<TextRow>{row({"1", "a"}), row({"2", "b"}), row({"3", "c"}), row({"4", "d"})}));
 }
 
-TEST_F(ExecuteSqlTest, ARunShowsItsProgressAndHoldsOffLeavingRerunsAndEditsUntilItEnds) {
-    fill({"CREATE TABLE \"P\" (\"ID\" INTEGER)", "INSERT INTO \"P\" VALUES (1)",
-          "INSERT INTO \"P\" VALUES (2)", "INSERT INTO \"P\" VALUES (3)",
-          "INSERT INTO \"P\" VALUES (4)"});
-    QStringList seen;
+// During a run the window handles its events, shows progress a few times a second, and every
+// control that would do nothing is disabled; the handlers hold off as well.
+TEST_F(ExecuteSqlTest, ARunKeepsTheWindowResponsiveWithThrottledProgressAndDisabledControls) {
+    constexpr int Rows = 30000;
+    fillNumbers(Rows);
+    std::set<QString> progressTexts;
+    qint64 longestGap = 0;
+    int turnsWhileRunning = 0;
     bool editorOpened = false;
+    bool controlsAsExpected = true;
+    QElapsedTimer sinceTurn;
     QTimer meddler;
     QObject::connect(&meddler, &QTimer::timeout, [&] {
         if (form.findReplace().isVisible() || form.editStatement().isVisible()) {
@@ -121,44 +169,106 @@ TEST_F(ExecuteSqlTest, ARunShowsItsProgressAndHoldsOffLeavingRerunsAndEditsUntil
             form.editStatement().close();
         }
         if (!form.running()) return;
-        // A turn may fire the timer more than once; what matters is what each row shows.
-        const QString now = QString("%1 %2 %3")
-                                .arg(form.progressBar()->value())
-                                .arg(form.progressBar()->format())
-                                .arg(form.pointer().code());
-        if (seen.isEmpty() || seen.last() != now) seen << now;
-        form.pushButton(5)->click(); // Back
-        form.pushButton(9)->click(); // Skip Table
-        form.close();
-        form.pushButton(1)->click(); // a second run
-        form.pushButton(3)->click(); // Find and Replace
-        form.listView()->selectRow(1);
-        form.ListView1_Click(); // Edit Line
+        if (sinceTurn.isValid()) longestGap = std::max(longestGap, sinceTurn.elapsed());
+        sinceTurn.start();
+        ++turnsWhileRunning;
+        progressTexts.insert(form.progressBar()->format());
+        controlsAsExpected = controlsAsExpected && !form.executeButton()->isEnabled() &&
+                             !form.skipTableButton()->isEnabled() &&
+                             !form.findReplaceButton()->isEnabled() &&
+                             form.backButton()->isEnabled() && form.copySqlButton()->isEnabled() &&
+                             form.cursor().shape() == Qt::WaitCursor;
+        form.onSkipTable();
+        form.onExecute(); // a second run
+        form.onFindReplace();
+        form.listView()->selectRow(2);
+        form.onStatementClicked(); // Edit Line
     });
-    meddler.start(0);
-    whileShown([&] { form.pushButton(1)->click(); });
+    QElapsedTimer took;
+    took.start();
+    meddler.start(5);
+    const bool open = whileShown([&] { form.executeButton()->click(); });
     meddler.stop();
+    const qint64 runMs = took.elapsed();
 
+    EXPECT_FALSE(open);
     EXPECT_FALSE(editorOpened);
-    // The turn of row r shows the text of row r - 1.
-    EXPECT_EQ(seen.join(" | ").toStdString(),
-              "0 Progress Bar 11 | 20 Please wait.. Processing row: 1 of 5 11 | "
-              "40 Please wait.. Processing row: 2 of 5 11 | "
-              "60 Please wait.. Processing row: 3 of 5 11 | "
-              "80 Please wait.. Processing row: 4 of 5 11");
+    EXPECT_TRUE(controlsAsExpected);
+    EXPECT_GT(turnsWhileRunning, 5);
+    // The run used to hold the window for all of its seconds. A turn at least every 250 ms
+    // leaves room for this shared machine's scheduler (the timer asks for one every 5 ms).
+    EXPECT_LT(longestGap, 250) << "the window went " << longestGap << " ms without a turn";
+    // Progress shows rows within the run, at most about every 250 ms.
+    EXPECT_GE(progressTexts.size(), 1u);
+    EXPECT_LE(static_cast<qint64>(progressTexts.size()),
+              runMs / SqlPreviewDialog::ProgressIntervalMs + 2);
+    for (const QString& text : progressTexts)
+        EXPECT_TRUE(text.startsWith("Please wait.. Processing row: ")) << text.toStdString();
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
-    EXPECT_EQ(finishAndQuery("SELECT COUNT(*) FROM \"P\""), std::vector<TextRow>{row({"4"})});
+    EXPECT_EQ(finishAndQuery("SELECT COUNT(*), COUNT(DISTINCT \"ID\") FROM \"N\""),
+              std::vector<TextRow>{row({"30000", "30000"})});
+}
+
+// Closing the window (or Back) mid-run stops it within a second; the rows that ran are whole
+// rows, each once.
+TEST_F(ExecuteSqlTest, ClosingTheWindowMidRunStopsItWithinASecond) {
+    constexpr int Rows = 200000;
+    struct Case {
+        const char* name;
+        std::string table;
+        std::function<void(SqlPreviewDialog&)> leave;
+    };
+    const Case cases[] = {
+        {"close box", "C", [](SqlPreviewDialog& f) { f.close(); }},
+        {"Back", "B", [](SqlPreviewDialog& f) { f.backButton()->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fillNumbers(Rows, c.table);
+        qint64 stopMs = -1;
+        QElapsedTimer sinceLeave;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (form.running() && form.progressBar()->value() >= 1 && !sinceLeave.isValid()) {
+                sinceLeave.start();
+                c.leave(form);
+            }
+        });
+        watcher.start(20);
+        QTimer::singleShot(0, &form, [&] { form.executeButton()->click(); });
+        const PreviewDecision decision = form.showModal(runner);
+        if (sinceLeave.isValid()) stopMs = sinceLeave.elapsed();
+        watcher.stop();
+        EXPECT_EQ(decision, PreviewDecision::Stop);
+        EXPECT_FALSE(form.running());
+        ASSERT_GE(stopMs, 0) << "the run ended before it could be stopped";
+        EXPECT_LT(stopMs, 1000);
+        EXPECT_EQ(state.statements.count(), 0); // the list went with the window
+    }
+    document->finish();
+    runner.target = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<TextRow> counts = OdbDatabase::open(path).query(
+            "SELECT COUNT(*), COUNT(DISTINCT \"ID\") FROM \"" + c.table + "\"");
+        ASSERT_EQ(counts.size(), 1u);
+        const long long ran = std::stoll(counts[0][0].value_or("0"));
+        EXPECT_GT(ran, 0);
+        EXPECT_LT(ran, Rows);
+        EXPECT_EQ(counts[0][0], counts[0][1]) << "a row ran twice";
+    }
 }
 
 TEST_F(ExecuteSqlTest, FailuresOtherThanRejectedStatementsAreReportedAndTheRunGoesOn) {
     fill({"CREATE TABLE \"Q\" (\"ID\" INTEGER)", "INSERT INTO \"Q\" VALUES (1)"});
     document->finish(); // its statement object now refuses every statement
-    const bool open = whileShown([&] { form.pushButton(1)->click(); });
+    const bool open = whileShown([&] { form.executeButton()->click(); });
     EXPECT_FALSE(open);
     ASSERT_EQ(reports.reports.size(), 2u);
     for (const auto& report : reports.reports) {
-        EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.PushButton1_Click ");
+        EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.onExecute ");
         EXPECT_EQ(report.line, 112);
         EXPECT_NE(report.description.find("has been finished"), std::string::npos);
     }
@@ -173,10 +283,10 @@ TEST_F(ExecuteSqlTest, TheWordSqlExceptionIsFoundInAnyLetterCase) {
     named->finish();
     runner.target = &named->statement();
     fill({"CREATE TABLE \"Q\" (\"ID\" INTEGER)"});
-    const bool open = whileShown([&] { form.pushButton(1)->click(); });
+    const bool open = whileShown([&] { form.executeButton()->click(); });
     EXPECT_TRUE(open);
     EXPECT_EQ(dialogs.texts(), QStringList{"Error found."});
-    EXPECT_EQ(form.ErrorLine, 1);
+    EXPECT_EQ(form.failedRow, 1);
     EXPECT_TRUE(reports.reports.empty());
     EXPECT_EQ(form.decision(), PreviewDecision::Stop);
 }

@@ -103,8 +103,8 @@ TEST_F(PreviewDriverTest, PerFileLeavingWithoutRunningEndsTheRun) {
         EXPECT_EQ(OdbDatabase::open(written("v2003-types.odb")).tables(),
                   (std::vector<std::string>{"Table1", "Table2", "Table3", "Table4"}));
         EXPECT_EQ(rows("v2003-types.odb", "Table1"), 2);
-        ASSERT_TRUE(fs::exists(written("v2000-numeric.odb")));
-        EXPECT_TRUE(OdbDatabase::open(written("v2000-numeric.odb")).tables().empty());
+        // The file left without running is not written, and the run ends there.
+        EXPECT_FALSE(fs::exists(written("v2000-numeric.odb")));
         EXPECT_FALSE(fs::exists(written("v2016-bigint.odb")));
         EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
         EXPECT_EQ(state.statements.count(), 0);

@@ -8,6 +8,8 @@
 #include "preview/SqlPreviewDialog.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +31,12 @@ struct ListRunner : StatementRunner {
     Statement* target = nullptr;
 };
 
+// Lets the window's events run until its Execute SQL run has ended.
+inline void waitForRunEnd(SqlPreviewDialog& form) {
+    while (form.running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 class PreviewFixture : public ::testing::Test {
   protected:
     PreviewSession state;
@@ -43,14 +51,15 @@ class PreviewFixture : public ::testing::Test {
     }
 
     // Shows the window modally (as the driver does) and runs `body` in its message loop. When
-    // `body` leaves the window open, it is closed with "< Back" afterwards. Returns whether the
-    // window was still open after `body`.
+    // `body` leaves the window open, it is closed with "< Back" afterwards, once a run that
+    // `body` started has ended. Returns whether the window was still open after `body`.
     bool whileShown(std::function<void()> body) {
         bool open = false;
         QTimer::singleShot(0, &form, [&] {
             body();
+            waitForRunEnd(form);
             open = form.isVisible();
-            if (open) form.PushButton5_Click();
+            if (open) form.onBack();
         });
         form.showModal(runner);
         return open;

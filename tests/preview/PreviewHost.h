@@ -2,6 +2,7 @@
 // A conversion host whose preview is the real SQL Preview window: each showing takes the next
 // way of leaving from a script, acts it out in the window and records what the window showed.
 
+#include "PreviewFixture.h"
 #include "convert/ConversionHost.h"
 #include "convert/PreviewSession.h"
 #include "preview/SqlPreviewDialog.h"
@@ -54,7 +55,7 @@ class PreviewHost : public ConversionHost {
     }
     PreviewDecision showPreview(StatementRunner& runner) override {
         std::function<void(SqlPreviewDialog&)> leave = [](SqlPreviewDialog& f) {
-            f.pushButton(5)->click();
+            f.backButton()->click();
         };
         if (leaveBy.empty())
             ADD_FAILURE() << "the preview was shown more often than scripted";
@@ -64,17 +65,18 @@ class PreviewHost : public ConversionHost {
             const auto& list = form.statements();
             firstRows.push_back(list.count() > 0 ? list.text(1) : std::string());
             leave(form);
+            waitForRunEnd(form);
             if (form.isVisible()) {
                 ADD_FAILURE() << "the preview stayed open";
-                form.pushButton(5)->click();
+                form.backButton()->click();
             }
         });
         return form.showModal(runner);
     }
 
-    static void execute(SqlPreviewDialog& f) { f.pushButton(1)->click(); }
-    static void skip(SqlPreviewDialog& f) { f.pushButton(9)->click(); }
-    static void back(SqlPreviewDialog& f) { f.pushButton(5)->click(); }
+    static void execute(SqlPreviewDialog& f) { f.executeButton()->click(); }
+    static void skip(SqlPreviewDialog& f) { f.skipTableButton()->click(); }
+    static void back(SqlPreviewDialog& f) { f.backButton()->click(); }
     static void closeBox(SqlPreviewDialog& f) { f.close(); }
 };
 

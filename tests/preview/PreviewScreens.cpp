@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -60,33 +62,61 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         inNextModal(
             [&] {
                 save(&form.typeMapping(), "typeMapping-datatypes");
-                form.typeMapping().PushButton5_Click();
+                form.typeMapping().onBack();
             },
-            [&] { form.PushButton7_Click(); });
+            [&] { form.onShowTypeMapping(); });
         inNextModal(
             [&] {
-                form.findReplace().text1()->setText("VARCHAR");
-                form.findReplace().text2()->setText("LONGVARCHAR");
+                form.findReplace().findEdit()->setText("VARCHAR");
+                form.findReplace().replaceEdit()->setText("LONGVARCHAR");
                 save(&form.findReplace(), "findReplace-find-replace");
-                form.findReplace().PushButton1_Click();
+                form.findReplace().onCancel();
             },
-            [&] { form.PushButton3_Click(); });
+            [&] { form.onFindReplace(); });
         form.listView()->selectRow(2);
         inNextModal(
             [&] {
                 save(&form.editStatement(), "editStatement-edit-line");
-                form.editStatement().text1()->setPlainText(
+                form.editStatement().statementEdit()->setPlainText(
                     "INSERT INTO \"Table1\" VALUES (no such value)");
-                form.editStatement().PushButton2_Click();
+                form.editStatement().onOk();
             },
-            [&] { form.ListView1_Click(); });
-        form.PushButton1_Click();
+            [&] { form.onStatementClicked(); });
+        form.onExecute();
+        waitForRunEnd(form);
         save(&form, "previewDialog-error");
-        form.PushButton5_Click();
+        form.onBack();
     }};
     ConversionDriver driver(state,
                             {[] { return std::make_unique<MdbSourceProvider>(); },
                              [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
     driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
+}
+
+TEST(PreviewScreens, ExecuteSqlWhileItRuns) {
+    TempFolder out{"varrowmere-screens"};
+    HsqldbOffice office;
+    auto document = office.createDocument(out.path() + "/Running.odb");
+    PreviewSession state;
+    ScriptedDialogs dialogs;
+    SqlPreviewDialog form(state, dialogs, {}, nullptr);
+    ListRunner runner(state);
+    runner.target = &document->statement();
+    state.statements.append("CREATE TABLE \"N\" (\"ID\" INTEGER)");
+    for (int i = 1; i <= 50000; ++i)
+        state.statements.append("INSERT INTO \"N\" VALUES (" + std::to_string(i) + ")",
+                                StatementKind::Row);
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (form.running() && form.progressBar()->value() >= 1) {
+            watcher.stop();
+            save(&form, "previewDialog-running");
+            form.close();
+        }
+    });
+    watcher.start(20);
+    QTimer::singleShot(0, &form, [&] { form.executeButton()->click(); });
+    form.showModal(runner);
+    document->finish();
 }

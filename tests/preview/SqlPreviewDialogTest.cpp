@@ -1,12 +1,12 @@
 #include "PreviewFixture.h"
 #include "preview/StatementListModel.h"
 #include "preview/StatementListView.h"
-#include "preview/WindowPointer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -27,8 +27,8 @@ struct LeavingCase {
 // Every way of leaving returns its decision to the driver, and the statement list is gone.
 TEST_F(PreviewFixture, EachWayOfLeavingReturnsItsDecisionAndDiscardsTheList) {
     const LeavingCase cases[] = {
-        {"Back", [](SqlPreviewDialog& f) { f.pushButton(5)->click(); }, PreviewDecision::Stop},
-        {"Skip Table", [](SqlPreviewDialog& f) { f.pushButton(9)->click(); },
+        {"Back", [](SqlPreviewDialog& f) { f.backButton()->click(); }, PreviewDecision::Stop},
+        {"Skip Table", [](SqlPreviewDialog& f) { f.skipTableButton()->click(); },
          PreviewDecision::SkipTable},
         {"close box", [](SqlPreviewDialog& f) { f.close(); }, PreviewDecision::Stop},
         {"Escape", [](SqlPreviewDialog& f) { QTest::keyClick(&f, Qt::Key_Escape); },
@@ -52,7 +52,7 @@ TEST_F(PreviewFixture, EachWayOfLeavingReturnsItsDecisionAndDiscardsTheList) {
 }
 
 TEST_F(PreviewFixture, ExecuteWithAnEmptyListOnlySaysSoAndStaysOpen) {
-    const bool open = whileShown([&] { form.pushButton(1)->click(); });
+    const bool open = whileShown([&] { form.executeButton()->click(); });
     EXPECT_TRUE(open);
     EXPECT_EQ(dialogs.texts(), QStringList{"No SQL to run."});
     EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
@@ -80,11 +80,11 @@ TEST_F(PreviewFixture, JumpToErrorLineSelectsAndRevealsTheFailedRowOnly) {
         reports.reports.clear();
         for (int i = 1; i <= c.rows; ++i)
             state.statements.append("INSERT INTO \"T\" VALUES (" + std::to_string(i) + ")");
-        form.ErrorLine = c.errorLine;
+        form.failedRow = c.errorLine;
         int selected = -1;
         bool visible = false;
         whileShown([&] {
-            form.pushButton(6)->click();
+            form.jumpToErrorButton()->click();
             selected = form.listView()->selectedRow();
             if (selected > 0) {
                 const QRect rect =
@@ -98,29 +98,70 @@ TEST_F(PreviewFixture, JumpToErrorLineSelectsAndRevealsTheFailedRowOnly) {
         }
         std::vector<int> lines;
         for (const auto& report : reports.reports) {
-            EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.PushButton6_Click ");
+            EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.onJumpToError ");
             lines.push_back(report.line);
         }
         EXPECT_EQ(lines, c.reportedLines);
     }
 }
 
+namespace {
+
+// What a person needs of the layout: the controls in their order from top to bottom (pairs side
+// by side), none narrower or lower than its contents need, all inside a window of fixed size.
+void expectLaidOut(SqlPreviewDialog& form) {
+    form.layout()->activate();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window can be resized";
+    EXPECT_EQ(form.size(), form.minimumSize());
+    const std::vector<std::vector<QWidget*>> rows = {
+        {form.backButton(), form.skipTableButton()},
+        {form.listView()},
+        {form.executeButton()},
+        {form.findReplaceButton(), form.copySqlButton()},
+        {form.errorFrame()},
+        {form.jumpToErrorButton(), form.copyErrorButton()},
+        {form.mailErrorButton(), form.typeMappingButton()},
+        {form.progressBar()},
+    };
+    int bottom = 0;
+    for (const auto& row : rows) {
+        int right = 0;
+        for (QWidget* w : row) {
+            SCOPED_TRACE(w->metaObject()->className() + (" " + w->objectName()).toStdString());
+            const QRect g = w->geometry();
+            EXPECT_GE(g.top(), bottom);
+            EXPECT_EQ(g.top(), row.front()->geometry().top());
+            EXPECT_GE(g.left(), right);
+            right = g.right();
+            EXPECT_TRUE(form.rect().contains(g)) << "outside the window";
+            EXPECT_GE(g.width(), w->minimumSizeHint().width());
+            EXPECT_GE(g.height(), w->minimumSizeHint().height());
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
+                // The caption fits whole.
+                EXPECT_GE(g.width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
+                    << button->text().toStdString();
+                EXPECT_GE(g.height(), button->sizeHint().height());
+            }
+        }
+        bottom = row.front()->geometry().bottom();
+    }
+}
+
+} // namespace
+
 TEST_F(PreviewFixture, LoadsWithItsCaptionLayoutAndFreshErrorAndProgress) {
     fill({"CREATE TABLE \"T\" (\"A\" INTEGER)"});
     form.setErrorText("left over from an earlier showing");
     whileShown([&] {
         EXPECT_EQ(form.windowTitle(), "SQL Preview - Varrowmere");
-        EXPECT_EQ(form.size(), QSize(536, 562));
-        EXPECT_EQ(form.pushButton(1)->text(), "Execute SQL");
-        EXPECT_EQ(form.pushButton(4)->geometry(), QRect(272, 460, 256, 27));
-        EXPECT_EQ(form.pushButton(8)->text(), "Email Error Message To Quenlow");
-        EXPECT_TRUE(form.pushButton(2)->font().bold());
-        EXPECT_DOUBLE_EQ(form.pushButton(2)->font().pointSizeF(), 11.25);
+        EXPECT_EQ(form.executeButton()->text(), "Execute SQL");
+        EXPECT_EQ(form.mailErrorButton()->text(), "Email Error Message To Quenlow");
+        EXPECT_TRUE(form.copySqlButton()->font().bold());
+        EXPECT_DOUBLE_EQ(form.copySqlButton()->font().pointSizeF(), 11.25);
         EXPECT_DOUBLE_EQ(form.listView()->font().pointSizeF(), 9.0);
-        EXPECT_EQ(form.listView()->geometry(), QRect(8, 42, 520, 221));
+        expectLaidOut(form);
         EXPECT_EQ(form.listView()->model()->headerData(0, Qt::Horizontal).toString(),
                   "SQL Preview");
-        EXPECT_EQ(form.listView()->columnWidth(0), 467);
         EXPECT_TRUE(form.listView()->toolTip().startsWith("Click item to edit it."));
         EXPECT_EQ(form.errorFrame()->title(), "Error:");
         EXPECT_TRUE(form.errorTextValue().isEmpty());
@@ -134,17 +175,27 @@ TEST_F(PreviewFixture, LoadsWithItsCaptionLayoutAndFreshErrorAndProgress) {
     EXPECT_TRUE(reports.reports.empty());
 }
 
-TEST_F(PreviewFixture, HoveringShowsTheHandExceptWhileBusy) {
+// A larger font (or a larger scale of it) makes the window grow, not its captions clip.
+TEST_F(PreviewFixture, NothingIsClippedWithTwiceTheFontSize) {
+    const QSize before = (form.layout()->activate(), form.size());
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        QFont font = w->font();
+        font.setPointSizeF(font.pointSizeF() * 2);
+        w->setFont(font);
+    }
+    fill({"x"});
+    whileShown([&] { expectLaidOut(form); });
+    EXPECT_GT(form.width(), before.width());
+    EXPECT_GT(form.height(), before.height());
+}
+
+TEST_F(PreviewFixture, PushButtonsShowThePointingHandAndTheWindowTheArrow) {
     fill({"x"});
     whileShown([&] {
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(form.pushButton(3), &enter);
-        EXPECT_EQ(form.pointer().code(), WindowPointer::Custom);
-        QCoreApplication::sendEvent(form.listView()->viewport(), &enter);
-        EXPECT_EQ(form.pointer().code(), WindowPointer::Default);
-        form.pointer().setCode(WindowPointer::Busy);
-        QCoreApplication::sendEvent(form.pushButton(3), &enter);
-        EXPECT_EQ(form.pointer().code(), WindowPointer::Busy);
-        form.pointer().setCode(WindowPointer::Default);
+        for (QPushButton* button : form.findChildren<QPushButton*>()) {
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+        }
+        EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
     });
 }

@@ -6,20 +6,45 @@ namespace varrowmere {
 
 namespace {
 constexpr size_t ReferenceSize = 12;
+// Row offsets carry flags in their top bits (deleted, moved); the rest is the position.
+constexpr uint16_t OffsetMask = 0x1FFF;
+uint16_t u16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 uint32_t u32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 } // namespace
 
-bool LongValueReader::readRow(uint32_t pageRow, std::string& chunk) {
-    void* page = nullptr;
-    int start = 0;
-    size_t length = 0;
-    // mdb_find_pg_row reads into the handle's second page buffer and checks the row's bounds.
-    if (mdb_find_pg_row(mdb_, static_cast<int>(pageRow), &page, &start, &length) != 0) return false;
-    const auto* bytes = static_cast<const uint8_t*>(page);
+bool LongValueReader::loadPage(uint32_t page) {
+    if (pageLoaded_ && pageNumber_ == page) return true;
+    pageLoaded_ = false;
+    const size_t size = mdb_->fmt->pg_size;
+    // The handle's second page buffer, so the current page of a row walk stays where it is.
+    if (page == 0 || mdb_read_alt_pg(mdb_, page) != static_cast<ssize_t>(size)) return false;
+    const auto* bytes = reinterpret_cast<const char*>(mdb_->alt_pg_buf);
     if (bytes[0] != MDB_PAGE_DATA) return false;
-    chunk.assign(reinterpret_cast<const char*>(bytes) + start, length);
+    page_.assign(bytes, size);
+    pageNumber_ = page;
+    pageLoaded_ = true;
+    return true;
+}
+
+bool LongValueReader::readRow(uint32_t pageRow, std::string& chunk) {
+    if (!loadPage(pageRow >> 8)) return false;
+    // The page's row offsets follow its row count; rows are packed from the end of the page
+    // downwards, so a row ends where the one before it starts (row 0 at the page's end).
+    const auto* bytes = reinterpret_cast<const uint8_t*>(page_.data());
+    const size_t size = page_.size();
+    const size_t countAt = static_cast<size_t>(mdb_->fmt->row_count_offset);
+    const unsigned row = pageRow & 0xFF;
+    if (countAt + 2 > size || row >= u16(bytes + countAt)) return false;
+    const size_t offsetAt = countAt + 2 + size_t(row) * 2;
+    if (offsetAt + 2 > size) return false;
+    const size_t start = u16(bytes + offsetAt) & OffsetMask;
+    const size_t end = row == 0 ? size : u16(bytes + offsetAt - 2) & OffsetMask;
+    if (start > end || end > size) return false;
+    chunk.assign(page_, start, end - start);
     return true;
 }
 

@@ -22,9 +22,17 @@ class LongValueReader {
   private:
     // Copies row `pageRow` (page << 8 | row) of a data page into `chunk`.
     bool readRow(uint32_t pageRow, std::string& chunk);
+    // Makes `page` the cached page; false when it cannot be read or is no data page.
+    bool loadPage(uint32_t page);
 
     MdbHandle* mdb_;
     std::string chunk_;
+    // The long-value page read last. The memos of neighbouring rows mostly share a page, and the
+    // file does not change while it is read, so that page is kept instead of read again for
+    // every value.
+    std::string page_;
+    uint32_t pageNumber_ = 0;
+    bool pageLoaded_ = false;
 };
 
 } // namespace varrowmere

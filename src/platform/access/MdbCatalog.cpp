@@ -3,6 +3,8 @@
 #include "MdbRowSource.h"
 
 #include <cstring>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace varrowmere {
 
@@ -30,18 +32,51 @@ std::unique_ptr<MdbCatalogEntry> MdbCatalog::entryFor(MdbHandle* mdb, const Cata
     return entry;
 }
 
+uint64_t MdbCatalog::pageCount(MdbHandle* mdb) {
+    struct stat status {};
+    if (!mdb->f || !mdb->f->stream || ::fstat(::fileno(mdb->f->stream), &status) != 0) return 0;
+    return static_cast<uint64_t>(status.st_size) / mdb->fmt->pg_size;
+}
+
+bool MdbCatalog::usageMapFits(MdbHandle* mdb, const MdbTableDef& table) {
+    const uint64_t pages = pageCount(mdb);
+    const auto* map = static_cast<const unsigned char*>(table.usage_map);
+    if (!map || table.map_sz < 1) return false;
+    if (map[0] == 0) {
+        // An inline bitmap from a start page: the last page it marks must exist.
+        if (table.map_sz < 5) return false;
+        const uint64_t start = mdb_get_int32(const_cast<unsigned char*>(map), 1);
+        const size_t bits = (table.map_sz - 5) * 8;
+        for (size_t i = bits; i-- > 0;)
+            if (map[5 + i / 8] & (1u << (i % 8))) return start + i < pages;
+        return true;
+    }
+    if (map[0] == 1) {
+        // A list of bitmap pages: each must exist (libmdb exits the process otherwise).
+        for (unsigned i = 0; 4 * i + 5 <= table.map_sz; ++i) {
+            const uint64_t page = mdb_get_int32(const_cast<unsigned char*>(map), 4 * i + 1);
+            if (page != 0 && page >= pages) return false;
+        }
+        return true;
+    }
+    return false; // no other kind of map exists
+}
+
 MdbTableDefPtr MdbCatalog::readDefinition(MdbCatalogEntry& entry) {
+    // A definition past the file's end: the file was cut short.
+    if (entry.table_pg == 0 || entry.table_pg >= pageCount(entry.mdb)) return nullptr;
     MdbTableDefPtr table(mdb_read_table(&entry));
     if (!table || !mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
         return nullptr;
     // libmdb walks the data pages through this map without checking that it exists.
     if (!table->usage_map || table->map_sz < 1) return nullptr;
+    if (!usageMapFits(entry.mdb, *table)) return nullptr;
     return table;
 }
 
 std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const std::string& path) {
     auto damaged = [&] {
-        return SourceError("Cannot read '" + path + "': its list of tables is damaged.");
+        return DamagedSourceError("Cannot read '" + path + "': its list of tables is damaged.");
     };
     CatalogObject self{"MSysObjects", 1, 0, CatalogDefinitionPage, {}};
     auto entry = entryFor(mdb.get(), self);
@@ -74,6 +109,9 @@ std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const st
     } catch (const SourceError&) {
         throw damaged();
     }
+    // Every database lists at least its own system tables; a file of more than its first few
+    // pages with nothing in its catalog has lost the catalog's pages.
+    if (objects.empty() && pageCount(mdb.get()) > 4) throw damaged();
     return objects;
 }
 

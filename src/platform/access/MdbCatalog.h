@@ -29,6 +29,13 @@ class MdbCatalog {
     // way libmdb's page walk would trip over (a missing usage map).
     static MdbTableDefPtr readDefinition(MdbCatalogEntry& entry);
 
+    // How many whole pages the open file has.
+    static uint64_t pageCount(MdbHandle* mdb);
+
+    // False when a page the table's usage map names lies past the file's end (libmdb would
+    // give up on it, or end the process).
+    static bool usageMapFits(MdbHandle* mdb, const MdbTableDef& table);
+
     // A libmdb catalog entry for reading the object's table definition.
     static std::unique_ptr<MdbCatalogEntry> entryFor(MdbHandle* mdb, const CatalogObject& object);
 };

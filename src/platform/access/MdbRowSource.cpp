@@ -1,5 +1,7 @@
 #include "MdbRowSource.h"
 
+#include "MdbCatalog.h"
+
 #include <cstring>
 
 namespace varrowmere {
@@ -39,13 +41,14 @@ MdbRowSource::MdbRowSource(SharedMdbHandle mdb, std::unique_ptr<MdbCatalogEntry>
         fields_.push_back(c.field);
     row_.resize(columns_.size());
     recordCount_ = table_->num_rows;
+    pageCount_ = MdbCatalog::pageCount(mdb_.get());
     findTimesOfDay();
     rewind();
     moveNext();
 }
 
 void MdbRowSource::fail(const std::string& why) const {
-    throw SourceError("Cannot read table '" + std::string(table_->name) + "' of '" + path_ +
+    throw DamagedSourceError("Cannot read table '" + std::string(table_->name) + "' of '" + path_ +
                       "': " + why + ".");
 }
 
@@ -53,14 +56,35 @@ void MdbRowSource::rewind() {
     mdb_rewind_table(table_.get());
     onPage_ = false;
     nextRowOnPage_ = 0;
+    rowsRead_ = 0;
     atEnd_ = false;
+}
+
+bool MdbRowSource::nextDataPage() {
+    MdbHandle* mdb = mdb_.get();
+    for (;;) {
+        const gint32 next = mdb_map_find_next(mdb, static_cast<unsigned char*>(table_->usage_map),
+                                              table_->map_sz, table_->cur_phys_pg);
+        if (next < 0) fail("its page map is damaged");
+        if (next == 0) return false;
+        if (static_cast<uint64_t>(next) >= pageCount_)
+            fail("its page " + std::to_string(next) + " lies past the end of the file (" +
+                 std::to_string(pageCount_) + " pages)");
+        if (mdb_read_pg(mdb, static_cast<unsigned long>(next)) != mdb->fmt->pg_size)
+            fail("its page " + std::to_string(next) + " cannot be read");
+        table_->cur_phys_pg = static_cast<guint32>(next);
+        // The map may name pages that now belong to another table; those are passed over.
+        if (mdb->pg_buf[0] == MDB_PAGE_DATA &&
+            static_cast<guint32>(mdb_get_int32(mdb->pg_buf, 4)) == table_->entry->table_pg)
+            return true;
+    }
 }
 
 bool MdbRowSource::nextStoredRow() {
     MdbHandle* mdb = mdb_.get();
     for (;;) {
         if (!onPage_) {
-            if (!mdb_read_next_dpg(table_.get())) return false;
+            if (!nextDataPage()) return false;
             page_ = mdb->cur_pg;
             onPage_ = true;
             nextRowOnPage_ = 0;
@@ -116,15 +140,20 @@ void MdbRowSource::findTimesOfDay() {
         open += c.jetType == MDB_DATETIME;
     if (open == 0) return;
     rewind();
-    while (open > 0 && nextStoredRow()) {
-        decodeRow(true);
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            if (columns_[i].jetType != MDB_DATETIME || fields_[i].hasTimeOfDay) continue;
-            if (!row_[i].isNull() && row_[i].date.hasTimeOfDay()) {
-                fields_[i].hasTimeOfDay = true;
-                --open;
+    try {
+        while (open > 0 && nextStoredRow()) {
+            decodeRow(true);
+            for (size_t i = 0; i < columns_.size(); ++i) {
+                if (columns_[i].jetType != MDB_DATETIME || fields_[i].hasTimeOfDay) continue;
+                if (!row_[i].isNull() && row_[i].date.hasTimeOfDay()) {
+                    fields_[i].hasTimeOfDay = true;
+                    --open;
+                }
             }
         }
+    } catch (const SourceError&) {
+        // Damage is met again, and reported, when the rows are read; the rows before it
+        // still count.
     }
 }
 
@@ -132,9 +161,15 @@ void MdbRowSource::moveNext() {
     if (atEnd_) return;
     if (!nextStoredRow()) {
         atEnd_ = true;
+        // The definition records how many rows the table holds; fewer or more found means
+        // pages are lost or damaged.
+        if (rowsRead_ != recordCount_)
+            fail(std::to_string(rowsRead_) + " rows were found of the " +
+                 std::to_string(recordCount_) + " the table records");
         return;
     }
     decodeRow(false);
+    ++rowsRead_;
 }
 
 } // namespace varrowmere

@@ -31,6 +31,9 @@ class MdbRowSource : public RowSource {
     void rewind();
     // Finds the next row that is not deleted; false after the last one.
     bool nextStoredRow();
+    // Moves to the table's next data page through its usage map; false after the last one.
+    // A page that cannot be read is damage, not the end of the table.
+    bool nextDataPage();
     void decodeRow(bool datesOnly);
     void findTimesOfDay();
     [[noreturn]] void fail(const std::string& why) const;
@@ -44,6 +47,8 @@ class MdbRowSource : public RowSource {
     RowLayout layout_;
     ValueDecoder decoder_;
     int64_t recordCount_ = 0;
+    int64_t rowsRead_ = 0; // rows delivered since the last rewind
+    uint64_t pageCount_ = 0;
     bool atEnd_ = true;
     Row row_;
 

@@ -97,8 +97,8 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name)
     auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
     MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
     if (!table)
-        throw SourceError("Cannot read table '" + name + "' of '" + path_ +
-                          "': its definition is damaged.");
+        throw DamagedSourceError("Cannot read table '" + name + "' of '" + path_ +
+                                 "': its definition is damaged.");
     const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
     return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3);
 }

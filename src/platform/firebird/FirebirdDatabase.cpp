@@ -398,13 +398,23 @@ FirebirdRowWriter::FirebirdRowWriter(FirebirdDatabase& database, const TableSche
 
 FirebirdRowWriter::~FirebirdRowWriter() = default;
 
-void FirebirdRowWriter::insert(const Row& row, const std::string& statementText) {
+void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
     XSQLDA* sqlda = reinterpret_cast<XSQLDA*>(sqlda_.data());
     Transaction& transaction = database_.rowTransaction();
+    const std::string& text = batch.text();
+    size_t at = batch.rowStart(index);
     for (size_t p = 0; p < parameters_.size(); ++p) {
-        const size_t field = fieldIndexes_[p];
-        bind(parameters_[p], schema_.columns[field], row[field], statementText);
-        sqlda->sqlvar[p].sqlind = &parameters_[p].nullFlag;
+        const int32_t length = batch.lengths()[index * parameters_.size() + p];
+        Parameter& parameter = parameters_[p];
+        if (length < 0) {
+            parameter.nullFlag = -1;
+            parameter.varying.assign(2, '\0');
+        } else {
+            bind(parameter, schema_.columns[fieldIndexes_[p]],
+                 std::string_view(text).substr(at, static_cast<size_t>(length)));
+            at += static_cast<size_t>(length);
+        }
+        sqlda->sqlvar[p].sqlind = &parameter.nullFlag;
     }
     // Each value is sent in its own type; the engine converts it to the column's.
     for (size_t p = 0; p < parameters_.size(); ++p) {
@@ -463,82 +473,121 @@ void FirebirdRowWriter::insert(const Row& row, const std::string& statementText)
     }
     Status status;
     isc_dsql_execute(status.get(), transaction.get(), statement_.get(), SQL_DIALECT_V6, sqlda);
-    checkStatement(status, statementText);
+    checkStatement(status, sql_);
     database_.rowWritten();
 }
 
-void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column, const Value& v,
-                             const std::string& statementText) {
+namespace {
+
+// Reads the digits of `text` from `at` as a number of at least one digit.
+int readNumber(std::string_view text, size_t& at, size_t maxDigits) {
+    int value = 0;
+    size_t digits = 0;
+    while (at < text.size() && digits < maxDigits &&
+           std::isdigit(static_cast<unsigned char>(text[at])))
+        value = value * 10 + (text[at++] - '0'), ++digits;
+    if (digits == 0) throw std::invalid_argument("Type mismatch: date expected");
+    return value;
+}
+
+void expect(std::string_view text, size_t& at, char c) {
+    if (at >= text.size() || text[at] != c)
+        throw std::invalid_argument("Type mismatch: date expected");
+    ++at;
+}
+
+// yyyy-mm-dd, the date part of a row batch's date and timestamp values.
+DateTime readDate(std::string_view text, size_t& at) {
+    DateTime v{};
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    v.year = readNumber(text, at, 9) * (negative ? -1 : 1);
+    expect(text, at, '-');
+    v.month = readNumber(text, at, 2);
+    expect(text, at, '-');
+    v.day = readNumber(text, at, 2);
+    return v;
+}
+
+// yyyy-mm-dd hh:mm:ss[.f[f[f]]]
+DateTime readTimestamp(std::string_view text) {
+    size_t at = 0;
+    DateTime v = readDate(text, at);
+    expect(text, at, ' ');
+    v.hour = readNumber(text, at, 2);
+    expect(text, at, ':');
+    v.minute = readNumber(text, at, 2);
+    expect(text, at, ':');
+    v.second = readNumber(text, at, 2);
+    if (at < text.size()) {
+        expect(text, at, '.');
+        const size_t start = at;
+        int fraction = readNumber(text, at, 3);
+        for (size_t n = at - start; n < 3; ++n)
+            fraction *= 10;
+        v.millisecond = fraction;
+    }
+    if (at != text.size()) throw std::invalid_argument("Type mismatch: date expected");
+    return v;
+}
+
+} // namespace
+
+void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
+                             std::string_view text) {
     parameter.nullFlag = 0;
     parameter.integerNumber = false;
-    parameter.text.clear();
-    if (v.isNull()) {
-        parameter.nullFlag = -1;
-        parameter.varying.assign(2, '\0');
+    switch (column.form) {
+    case ValueForm::Number: {
+        // Whole numbers as BIGINT, others as the double their decimal text reads back as.
+        const char* end = text.data() + text.size();
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            const auto result = std::from_chars(text.data(), end, parameter.integer);
+            if (result.ec == std::errc() && result.ptr == end) {
+                parameter.integerNumber = true;
+                return;
+            }
+        }
+        const auto result = std::from_chars(text.data(), end, parameter.real);
+        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parameter.real))
+            throw std::invalid_argument("Type mismatch: number expected");
         return;
     }
-    switch (column.form) {
-    case ValueForm::Number:
-        if (v.kind == Value::Kind::Integer) {
-            parameter.integer = v.integer;
-            parameter.integerNumber = true;
-        } else if (v.kind == Value::Kind::Double) {
-            if (!std::isfinite(v.real))
-                throw std::domain_error("Floating-point value is not a number or infinite");
-            parameter.real = v.real;
-        } else {
-            // The value the statement text's shortest decimal form reads back as.
-            appendNumberText(parameter.text, v);
-            const auto result =
-                std::from_chars(parameter.text.data(),
-                                parameter.text.data() + parameter.text.size(), parameter.real);
-            if (result.ec != std::errc())
-                throw std::invalid_argument("Type mismatch: number expected");
-        }
-        return;
     case ValueForm::Boolean:
-        if (v.kind != Value::Kind::Boolean && v.kind != Value::Kind::Integer)
-            throw std::invalid_argument("Type mismatch: boolean expected");
-        parameter.boolean = v.integer ? 1 : 0;
+        // The plain form is a number: 0 for No, anything else (-1, 1) for Yes.
+        parameter.boolean = text == "0" ? 0 : 1;
         return;
-    case ValueForm::Date:
-        if (v.kind != Value::Kind::DateTime)
-            throw std::invalid_argument("Type mismatch: date expected");
-        parameter.date = encodeDate(v.date);
+    case ValueForm::Date: {
+        size_t at = 0;
+        const DateTime date = readDate(text, at);
+        if (at != text.size()) throw std::invalid_argument("Type mismatch: date expected");
+        parameter.date = encodeDate(date);
         return;
-    case ValueForm::Timestamp:
-        if (v.kind != Value::Kind::DateTime)
-            throw std::invalid_argument("Type mismatch: date expected");
-        parameter.timestamp.timestamp_date = encodeDate(v.date);
-        parameter.timestamp.timestamp_time = encodeTime(v.date);
+    }
+    case ValueForm::Timestamp: {
+        const DateTime stamp = readTimestamp(text);
+        parameter.timestamp.timestamp_date = encodeDate(stamp);
+        parameter.timestamp.timestamp_time = encodeTime(stamp);
         return;
+    }
     default:
         break;
     }
-    // Text: other kinds as their text form.
-    std::string_view text;
-    std::string plain;
-    if (v.kind == Value::Kind::Text) {
-        text = v.text;
-    } else {
-        appendPlainText(plain, v);
-        text = plain;
-    }
-    text = sql::utf16Prefix(text, static_cast<size_t>(column.length));
+    // Text, already cut to the column's length.
     if (column.blob || column.form == ValueForm::Memo) {
         Blob blob;
         Status status;
         isc_create_blob2(status.get(), database_.attachment().get(),
                          database_.rowTransaction().get(), blob.get(), &parameter.blobId, 0,
                          nullptr);
-        checkStatement(status, statementText);
+        checkStatement(status, sql_);
         for (size_t at = 0; at < text.size(); at += SegmentBytes) {
             const size_t length = std::min(SegmentBytes, text.size() - at);
             isc_put_segment(status.get(), blob.get(), static_cast<unsigned short>(length),
                             text.data() + at);
-            checkStatement(status, statementText);
+            checkStatement(status, sql_);
         }
-        blob.close(statementText);
+        blob.close(sql_);
         return;
     }
     if (text.size() > 32765) throw std::invalid_argument("Text too long for a VARCHAR column");

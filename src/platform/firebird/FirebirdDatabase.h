@@ -3,6 +3,7 @@
 // rows in large transactions through prepared INSERTs, and gbak backups through the engine's
 // services (the form in which a Base document carries its Firebird database).
 
+#include "convert/RowBatch.h"
 #include "convert/Statements.h"
 #include "convert/Value.h"
 #include "platform/firebird/FbClient.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varrowmere {
@@ -66,8 +68,8 @@ class FirebirdDatabase {
     int rowsInTransaction_ = 0;
 };
 
-// The rows of one table through one prepared INSERT, with each value bound in its own type
-// (no SQL text per row, no length limit of a statement for long texts).
+// The rows of one table through one prepared INSERT, with each value of a row batch bound in
+// its own type (no SQL text per row, no length limit of a statement for long texts).
 class FirebirdRowWriter {
   public:
     // Prepares the INSERT of the schema's transferable columns. Throws SqlError.
@@ -76,16 +78,15 @@ class FirebirdRowWriter {
     FirebirdRowWriter(const FirebirdRowWriter&) = delete;
     FirebirdRowWriter& operator=(const FirebirdRowWriter&) = delete;
 
-    // Inserts one row (one value per field of the schema) with the values that the INSERT text
-    // of the same row would give: Null as Null, text cut to the column's length.
-    // Throws std::invalid_argument / std::domain_error for a value that does not fit its column,
-    // and SqlError (naming `statementText`) when the engine refuses the row.
-    void insert(const Row& row, const std::string& statementText);
+    // Inserts row `index` of a batch made for the same schema, with the values that the
+    // row's statement text would give: Null as Null, text as cut to the column's length.
+    // Throws std::invalid_argument for a value that does not fit its column, SqlError when
+    // the engine refuses the row, DocumentError when the rows cannot be committed.
+    void insert(const RowBatch& batch, size_t index);
 
   private:
     struct Parameter;
-    void bind(Parameter& parameter, const ColumnMapping& column, const Value& value,
-              const std::string& statementText);
+    void bind(Parameter& parameter, const ColumnMapping& column, std::string_view plain);
 
     FirebirdDatabase& database_;
     const TableSchema& schema_;

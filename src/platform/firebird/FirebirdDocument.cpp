@@ -5,17 +5,30 @@
 #include "platform/office/OdbXml.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace varrowmere {
 
 namespace {
 
-class FirebirdTableRows : public RowWriter {
+// A table's row batches through one prepared INSERT. A row the engine refuses (or whose value
+// does not fit) is left out and named in the result; the others stay in the table.
+class FirebirdRowInserter : public RowInserter {
   public:
-    FirebirdTableRows(FirebirdDatabase& database, const TableSchema& schema)
+    FirebirdRowInserter(FirebirdDatabase& database, const TableSchema& schema)
         : writer_(database, schema) {}
-    void insert(const Row& row, const std::string& statementText) override {
-        writer_.insert(row, statementText);
+    std::vector<size_t> insert(const RowBatch& batch) override {
+        std::vector<size_t> rejected;
+        for (size_t i = 0; i < batch.rows(); ++i) {
+            try {
+                writer_.insert(batch, i);
+            } catch (const SqlError&) {
+                rejected.push_back(i);
+            } catch (const std::invalid_argument&) {
+                rejected.push_back(i);
+            }
+        }
+        return rejected;
     }
 
   private:
@@ -38,6 +51,14 @@ void FirebirdStatement::execute(const std::string& sql) {
     database_->execute(sql);
 }
 
+std::unique_ptr<RowInserter> FirebirdStatement::prepareRows(const RowBatch& shape) {
+    if (!database_) {
+        throw DocumentError("The document " + outputPath_ +
+                            " has been finished: no more rows can go into it");
+    }
+    return std::make_unique<FirebirdRowInserter>(*database_, shape.schema());
+}
+
 namespace {
 
 std::string copyOf(const std::string& newDatabase, const std::string& folder) {
@@ -52,10 +73,12 @@ std::string copyOf(const std::string& newDatabase, const std::string& folder) {
 } // namespace
 
 FirebirdDocument::FirebirdDocument(std::string outputPath, const std::string& newDatabase)
-    : outputPath_(std::move(outputPath)), folder_("varrowmere-fb"),
+    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))),
+      folder_("varrowmere-fb"),
       database_(FirebirdDatabase::attach(copyOf(newDatabase, folder_.path()))),
       statement_(outputPath_) {
-    writeFirebirdPackage(outputPath_, {});
+    // Nothing is written at the output path until the document is finished: a file there stays
+    // as it was when this document is abandoned, dropped or the process dies.
     statement_.attach(database_.get());
 }
 
@@ -64,17 +87,14 @@ FirebirdDocument::~FirebirdDocument() {
     database_.reset(); // detached before its folder goes
 }
 
-std::unique_ptr<RowWriter> FirebirdDocument::rowWriter(const TableSchema& schema) {
-    if (!database_) return nullptr;
-    return std::make_unique<FirebirdTableRows>(*database_, schema);
-}
-
 void FirebirdDocument::finish() {
     commit();
 }
 
 void FirebirdDocument::abandon() {
-    commit();
+    if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
+    statement_.attach(nullptr);
+    database_.reset(); // detached unwritten; its folder goes with the document
 }
 
 void FirebirdDocument::commit() {

@@ -18,6 +18,9 @@ class FirebirdStatement : public Statement {
   public:
     explicit FirebirdStatement(std::string outputPath) : outputPath_(std::move(outputPath)) {}
     void execute(const std::string& sql) override;
+    // Rows of batches shaped like `shape` bound as values into one prepared INSERT, in the
+    // document's large row transactions. Throws SqlError (the table does not exist).
+    std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override;
     // The database statements run in; nullptr once the document is finished.
     void attach(FirebirdDatabase* database) { database_ = database; }
 
@@ -31,14 +34,13 @@ class FirebirdDocument : public BaseDocument {
     // The package's entry for the database backup, and the content.xml connection.
     static constexpr const char* backupEntry = "database/firebird.fbk";
 
-    // Starts the database as a copy of the closed, empty database `newDatabase` and writes the
-    // empty document at `outputPath`. Throws DocumentError.
+    // Starts the database as a copy of the closed, empty database `newDatabase`; nothing is
+    // written at `outputPath` before finish(). Throws DocumentError.
     FirebirdDocument(std::string outputPath, const std::string& newDatabase);
-    // A document neither finished nor abandoned keeps what was last written at its path.
+    // A document neither finished nor abandoned leaves its path as it was.
     ~FirebirdDocument() override;
 
     Statement& statement() override { return statement_; }
-    std::unique_ptr<RowWriter> rowWriter(const TableSchema& schema) override;
     void finish() override;
     void abandon() override;
 

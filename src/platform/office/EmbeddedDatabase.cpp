@@ -1,13 +1,17 @@
 #include "platform/office/EmbeddedDatabase.h"
 
 #include "convert/BaseDocument.h"
+#include "platform/office/JdbcApi.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace varrowmere {
 
 namespace {
 
 // The properties LibreOffice gives a new embedded database.
-const JdbcConnection::Properties creationProperties = {
+const JdbcConnection::Properties officeProperties = {
     {"user", "SA"},
     {"password", ""},
     {"hsqldb.default_table_type", "cached"},
@@ -20,6 +24,16 @@ const JdbcConnection::Properties creationProperties = {
     {"hsqldb.lock_file", "false"},
 };
 
+// The office's properties, and while the document is filled our buffered data file. That one is
+// a property of this connection only: the engine keeps it out of the database's properties file,
+// so the office opens the document with its own storage.
+JdbcConnection::Properties creationProperties() {
+    JdbcConnection::Properties properties = officeProperties;
+    if (JdbcApi::instance().hasBufferedDataFile)
+        properties.emplace_back("storage_class_name", JdbcApi::bufferedDataFileClass);
+    return properties;
+}
+
 std::string databaseUrl(const std::string& folder) {
     return "jdbc:hsqldb:file:" + folder + "/" + std::string(EmbeddedDatabase::fileName);
 }
@@ -28,13 +42,16 @@ std::string databaseUrl(const std::string& folder) {
 
 EmbeddedDatabase::EmbeddedDatabase()
     : folder_("varrowmere-db"),
-      connection_(JdbcConnection::open(databaseUrl(folder_.path()), creationProperties)) {
+      connection_(JdbcConnection::open(databaseUrl(folder_.path()), creationProperties())) {
     try {
         connection_.execute("SET DATABASE COLLATION \"Latin1_General\"");
         // While the document is filled, no log size: at every 10 MB of statements the engine
         // would otherwise rewrite its whole data file and back-up, which makes a large table
         // slower the further it gets. The office's 10 MB are set again before the file end.
         connection_.execute("SET LOGSIZE 0");
+        // Nor a text log of every row: SHUTDOWN writes the whole schema, and a document whose
+        // filling breaks off is not recovered from its log.
+        connection_.stopStatementLog();
     } catch (const SqlError& error) {
         throw DocumentError(std::string("The new database refuses its settings: ") + error.what());
     }
@@ -61,6 +78,21 @@ void EmbeddedDatabase::shutdown() {
         throw DocumentError(std::string("The database cannot be closed: ") + error.what());
     }
     connection_.close();
+    checkClosedCleanly();
+}
+
+void EmbeddedDatabase::checkClosedCleanly() const {
+    // SHUTDOWN does not always raise a failure to write the database's files (a full disk
+    // shows only in the engine's own console output). A database that closed cleanly has its
+    // script, and its properties say it is not modified.
+    const std::string base = folder_.path() + "/db";
+    std::ifstream properties(base + ".properties");
+    bool unmodified = false;
+    for (std::string line; std::getline(properties, line);)
+        if (line == "modified=no") unmodified = true;
+    if (!unmodified || !std::filesystem::is_regular_file(base + ".script"))
+        throw DocumentError("File input/output error: the database's files in " + folder_.path() +
+                            " are incomplete after closing it; is the temporary folder full?");
 }
 
 } // namespace varrowmere

@@ -27,9 +27,12 @@ class EmbeddedDatabase {
     JdbcConnection& connection() { return connection_; }
 
     // Closes the database cleanly (SHUTDOWN): its files then hold everything.
+    // Throws DocumentError when the files are incomplete afterwards.
     void shutdown();
 
   private:
+    void checkClosedCleanly() const;
+
     TempFolder folder_;
     JdbcConnection connection_;
 };

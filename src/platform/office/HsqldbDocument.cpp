@@ -6,11 +6,10 @@
 namespace varrowmere {
 
 HsqldbDocument::HsqldbDocument(std::string outputPath)
-    : outputPath_(std::move(outputPath)), database_(std::make_unique<EmbeddedDatabase>()),
-      statement_(outputPath_) {
-    // A document without database entries is a new, empty embedded database to the office, as
-    // in a Base document stored before its first connection.
-    OdbPackage::write(outputPath_);
+    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))),
+      database_(std::make_unique<EmbeddedDatabase>()), statement_(outputPath_) {
+    // Nothing is written at the output path until the document is finished: a file there stays
+    // as it was when this document is abandoned, dropped or the process dies.
     statement_.attach(&database_->connection());
 }
 
@@ -21,7 +20,9 @@ void HsqldbDocument::finish() {
 }
 
 void HsqldbDocument::abandon() {
-    commit();
+    if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
+    statement_.attach(nullptr);
+    database_.reset(); // closed unwritten, its folder removed
 }
 
 void HsqldbDocument::commit() {

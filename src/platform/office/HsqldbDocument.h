@@ -1,6 +1,7 @@
 #pragma once
 // A Base document being written: its database lives in a private folder while statements run,
-// and is committed into the .odb at the output path when the document is finished or abandoned.
+// and is committed into the .odb at the output path only when the document is finished. Until
+// then whatever file is at the output path stays untouched.
 
 #include "convert/BaseDocument.h"
 #include "platform/office/HsqldbStatement.h"
@@ -14,10 +15,10 @@ class EmbeddedDatabase;
 
 class HsqldbDocument : public BaseDocument {
   public:
-    // Creates the database and writes the empty document at `outputPath`. Throws DocumentError.
+    // Creates the database; writes nothing at `outputPath`. Throws DocumentError.
     explicit HsqldbDocument(std::string outputPath);
-    // A document neither finished nor abandoned keeps what was last written at its path; its
-    // database is closed and its folder removed.
+    // A document neither finished nor abandoned writes nothing; its database is closed and its
+    // folder removed.
     ~HsqldbDocument() override;
 
     Statement& statement() override { return statement_; }

@@ -8,6 +8,12 @@ namespace varrowmere {
 
 class HsqldbOffice : public Office {
   public:
+    // Removes the temporary database folders that killed or crashed runs left behind.
+    HsqldbOffice();
+    // Starts Java and looks the engine's classes up now rather than at the first document, so
+    // that several threads can go on to make documents at once. Throws EngineError.
+    static void start();
+
     // Throws DocumentError when Java, the HSQLDB jar or the output folder is unusable.
     std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override;
 };

@@ -4,12 +4,21 @@
 
 namespace varrowmere {
 
+namespace {
+[[noreturn]] void finished(const std::string& outputPath) {
+    throw DocumentError("The document " + outputPath +
+                        " has been finished: no more statements can run in it");
+}
+} // namespace
+
 void HsqldbStatement::execute(const std::string& sql) {
-    if (!connection_) {
-        throw DocumentError("The document " + outputPath_ +
-                            " has been finished: no more statements can run in it");
-    }
+    if (!connection_) finished(outputPath_);
     connection_->execute(sql);
+}
+
+std::unique_ptr<RowInserter> HsqldbStatement::prepareRows(const RowBatch& shape) {
+    if (!connection_) finished(outputPath_);
+    return connection_->prepareRows(shape);
 }
 
 } // namespace varrowmere

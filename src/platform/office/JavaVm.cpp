@@ -2,6 +2,8 @@
 
 #include "convert/BaseDocument.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
@@ -9,6 +11,10 @@
 #include <optional>
 #include <sstream>
 #include <unistd.h>
+
+#ifndef VARROWMERE_HELPER_JAR
+#define VARROWMERE_HELPER_JAR ""
+#endif
 
 #ifndef VARROWMERE_HSQLDB_JAR
 #define VARROWMERE_HSQLDB_JAR "/usr/share/java/hsqldb1.8.0.jar"
@@ -80,6 +86,31 @@ template <class Fn> Fn symbol(void* handle, const char* name) {
     return reinterpret_cast<Fn>(address);
 }
 
+// A thread attached from outside Java has no context class loader, and HSQLDB looks the data
+// file's storage class up through it: give the thread the one the class path is loaded with.
+void giveSystemClassLoader(JNIEnv* env) {
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    if (threadClass && loaderClass) {
+        jmethodID current =
+            env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+        jmethodID setLoader =
+            env->GetMethodID(threadClass, "setContextClassLoader", "(Ljava/lang/ClassLoader;)V");
+        jmethodID systemLoader = env->GetStaticMethodID(loaderClass, "getSystemClassLoader",
+                                                        "()Ljava/lang/ClassLoader;");
+        if (current && setLoader && systemLoader) {
+            jobject thread = env->CallStaticObjectMethod(threadClass, current);
+            jobject loader = env->CallStaticObjectMethod(loaderClass, systemLoader);
+            if (thread && loader) env->CallVoidMethod(thread, setLoader, loader);
+            env->DeleteLocalRef(thread);
+            env->DeleteLocalRef(loader);
+        }
+    }
+    env->ExceptionClear();
+    env->DeleteLocalRef(threadClass);
+    env->DeleteLocalRef(loaderClass);
+}
+
 } // namespace
 
 std::vector<std::string> JavaVm::defaultLibjvmCandidates() {
@@ -95,8 +126,18 @@ std::string JavaVm::defaultHsqldbJar() {
     return VARROWMERE_HSQLDB_JAR;
 }
 
+std::string JavaVm::defaultHelperJar() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path beside = program.parent_path() / "varrowmere-hsqldb.jar";
+        if (fs::is_regular_file(beside, ec)) return beside.string();
+    }
+    return VARROWMERE_HELPER_JAR;
+}
+
 JavaVmOptions JavaVm::defaultOptions() {
-    return JavaVmOptions{defaultLibjvmCandidates(), defaultHsqldbJar()};
+    return JavaVmOptions{defaultLibjvmCandidates(), defaultHsqldbJar(), defaultHelperJar()};
 }
 
 JavaVm& JavaVm::instance() {
@@ -105,6 +146,47 @@ JavaVm& JavaVm::instance() {
         if (running) return *running;
     }
     return start(defaultOptions());
+}
+
+uint64_t JavaVm::javaHeapBytes() {
+    constexpr uint64_t MB = 1024 * 1024;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    const uint64_t memory = pages > 0 && pageSize > 0
+                                ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+                                : 0;
+    const char* setting = std::getenv("VARROWMERE_JAVA_HEAP");
+    if (!setting || !*setting) return std::max<uint64_t>(256 * MB, memory / 4);
+
+    // "512m", "2g", "1048576k" or bytes.
+    const std::string text = setting;
+    size_t used = 0;
+    uint64_t amount = 0;
+    try {
+        amount = std::stoull(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    const std::string unit = used ? text.substr(used) : std::string();
+    uint64_t scale = 0;
+    if (unit.empty())
+        scale = 1;
+    else if (unit == "k" || unit == "K")
+        scale = 1024;
+    else if (unit == "m" || unit == "M")
+        scale = MB;
+    else if (unit == "g" || unit == "G")
+        scale = 1024 * MB;
+    if (!used || !scale || amount > UINT64_MAX / scale)
+        throw EngineError("VARROWMERE_JAVA_HEAP=" + text +
+                          " is not a size (write it as 512m or 2g, for example)");
+    const uint64_t bytes = amount * scale;
+    if (bytes < 16 * MB)
+        throw EngineError("VARROWMERE_JAVA_HEAP=" + text + " is too small: at least 16m");
+    if (memory && bytes > memory)
+        throw EngineError("VARROWMERE_JAVA_HEAP=" + text + " is more than this machine's " +
+                          std::to_string(memory / MB) + " MB of memory");
+    return bytes;
 }
 
 JavaVm& JavaVm::start(const JavaVmOptions& options) {
@@ -130,15 +212,24 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     }
 
     std::string classPathOption = "-Djava.class.path=" + options.classPath;
+    if (!options.helperJar.empty() && fs::is_regular_file(options.helperJar, ec))
+        classPathOption += ":" + options.helperJar;
+    uint64_t heap = 0;
+    try {
+        heap = javaHeapBytes();
+    } catch (const EngineError& error) {
+        startFailure = error.what(); // the same one report for every later document
+        throw;
+    }
+    std::string heapOption = "-Xmx" + std::to_string(heap / (1024 * 1024)) + "m";
     JavaVMOption jvmOptions[] = {
         {classPathOption.data(), nullptr},
         {const_cast<char*>("-Xrs"), nullptr}, // leave the process's signals alone
-        // The engine keeps a bounded row cache, so a small heap holds any table. The JVM would
-        // otherwise reserve a share of the machine's memory, and its parallel collectors cost
-        // more than they bring to one thread of statements: the serial one is about twice as
-        // fast here.
+        // The engine keeps a bounded row cache, but one row of large memos is held whole: the
+        // heap may grow to a quarter of the machine's memory. The parallel collectors cost more
+        // than they bring to one thread of statements: the serial one is about twice as fast.
         {const_cast<char*>("-Xms16m"), nullptr},
-        {const_cast<char*>("-Xmx256m"), nullptr},
+        {heapOption.data(), nullptr},
         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
     };
     JavaVMInitArgs args{};
@@ -149,8 +240,9 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
     JNIEnv* env = nullptr;
     const jint result = create(&vm, reinterpret_cast<void**>(&env), &args);
     if (result != JNI_OK) {
-        startFailure = "The Java virtual machine could not be started (JNI_CreateJavaVM returned " +
-                       std::to_string(result) + ")";
+        startFailure = "The Java virtual machine could not be started with a heap of " +
+                       heapOption.substr(4) + " (JNI_CreateJavaVM returned " +
+                       std::to_string(result) + "; VARROWMERE_JAVA_HEAP sets the heap)";
         throw EngineError(*startFailure);
     }
     running = new JavaVm(vm, options.classPath);
@@ -163,6 +255,7 @@ JNIEnv* JavaVm::env() {
     if (state == JNI_OK) return env;
     if (state == JNI_EDETACHED &&
         vm_->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        giveSystemClassLoader(env);
         return env;
     }
     throw DocumentError("This thread cannot use the Java virtual machine (JNI error " +

@@ -4,6 +4,7 @@
 // process: it is kept until the process ends.
 
 #include <jni.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct JavaVmOptions {
     std::vector<std::string> libjvmCandidates;
     // The JVM's class path: the HSQLDB jar.
     std::string classPath;
+    // Our own classes for the engine (varrowmere-hsqldb.jar), added to the class path when the
+    // file exists. Without them the engine runs with its own data file storage.
+    std::string helperJar = {};
 };
 
 class JavaVm {
@@ -28,7 +32,13 @@ class JavaVm {
     static std::vector<std::string> defaultLibjvmCandidates();
     // $VARROWMERE_HSQLDB_JAR, else the jar configured at build time.
     static std::string defaultHsqldbJar();
+    // varrowmere-hsqldb.jar beside the program, else the one in the build folder.
+    static std::string defaultHelperJar();
     static JavaVmOptions defaultOptions();
+    // The JVM's largest heap: VARROWMERE_JAVA_HEAP ("512m", "2g") when set, else a quarter of
+    // the machine's memory and at least 256 MB. Throws EngineError for a setting that is not a
+    // size or is more than the machine's memory.
+    static uint64_t javaHeapBytes();
 
     // The calling thread's JNI environment; attaches the thread when needed.
     JNIEnv* env();

@@ -28,6 +28,18 @@ jclass findClass(JNIEnv* env, const char* name) {
     return global;
 }
 
+// A global reference to one of our own classes, or null when it is not on the class path.
+jclass findOptionalClass(JNIEnv* env, const char* name) {
+    jclass local = env->FindClass(name);
+    if (!local) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return global;
+}
+
 jmethodID method(JNIEnv* env, jclass cls, const char* name, const char* signature) {
     jmethodID id = env->GetMethodID(cls, name, signature);
     if (!id) {
@@ -80,6 +92,27 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     resultSetGetMetaData = method(env, resultSet, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
     resultSetClose = method(env, resultSet, "close", "()V");
     metaDataColumnCount = method(env, metaData, "getColumnCount", "()I");
+    if (jclass storage = findOptionalClass(env, "varrowmere/hsqldb/BufferedDataFile")) {
+        hasBufferedDataFile = true;
+        env->DeleteGlobalRef(storage);
+    }
+    statementLogClass = findOptionalClass(env, "varrowmere/hsqldb/StatementLog");
+    if (statementLogClass) {
+        statementLogStop =
+            env->GetStaticMethodID(statementLogClass, "stop", "(Ljava/sql/Connection;)Z");
+        if (!statementLogStop) env->ExceptionClear();
+    }
+    rowInserterClass = findOptionalClass(env, "varrowmere/hsqldb/RowInserter");
+    if (rowInserterClass) {
+        rowInserterNew = env->GetMethodID(rowInserterClass, "<init>",
+                                          "(Ljava/sql/Connection;Ljava/lang/String;[I)V");
+        rowInserterInsert = env->GetMethodID(rowInserterClass, "insert", "([C[II)[I");
+        rowInserterClose = env->GetMethodID(rowInserterClass, "close", "()V");
+        if (!rowInserterNew || !rowInserterInsert || !rowInserterClose) {
+            env->ExceptionClear();
+            rowInserterNew = rowInserterInsert = rowInserterClose = nullptr;
+        }
+    }
     // Method ids stay valid while their classes are loaded; these are system classes or held by
     // the global references above, so the interface classes' references can go.
     for (jclass cls : {connection, statement, resultSet, metaData})

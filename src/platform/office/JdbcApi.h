@@ -33,6 +33,17 @@ class JdbcApi {
     jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
     jmethodID metaDataColumnCount;
 
+    // Our own classes from varrowmere-hsqldb.jar; absent (null) when the jar is not on the class
+    // path, and the engine then works with its own storage and log.
+    static constexpr const char* bufferedDataFileClass = "varrowmere.hsqldb.BufferedDataFile";
+    bool hasBufferedDataFile = false;
+    jclass statementLogClass = nullptr;
+    jmethodID statementLogStop = nullptr; // static boolean stop(java.sql.Connection)
+    jclass rowInserterClass = nullptr;
+    jmethodID rowInserterNew = nullptr;    // (Connection, String, int[])
+    jmethodID rowInserterInsert = nullptr; // int[] insert(char[], int[], int)
+    jmethodID rowInserterClose = nullptr;
+
   private:
     explicit JdbcApi(JNIEnv* env);
     std::string describe(JNIEnv* env, jthrowable error) const;

@@ -1,6 +1,7 @@
 #include "platform/office/JdbcConnection.h"
 
 #include "convert/BaseDocument.h"
+#include "platform/office/HsqldbRowInserter.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniLocalFrame.h"
 
@@ -95,6 +96,22 @@ std::vector<TextRow> JdbcConnection::query(const std::string& sql) {
     env->CallVoidMethod(results, api_->resultSetClose);
     api_->check(env, "Closing a result");
     return rows;
+}
+
+std::unique_ptr<RowInserter> JdbcConnection::prepareRows(const RowBatch& shape) {
+    if (!connection_) throw DocumentError("The database connection is closed");
+    if (!api_->rowInserterNew) return nullptr;
+    return std::make_unique<HsqldbRowInserter>(*api_, connection_, shape);
+}
+
+bool JdbcConnection::stopStatementLog() {
+    if (!connection_) throw DocumentError("The database connection is closed");
+    if (!api_->statementLogStop) return false;
+    JNIEnv* env = api_->env();
+    const jboolean stopped =
+        env->CallStaticBooleanMethod(api_->statementLogClass, api_->statementLogStop, connection_);
+    api_->check(env, "Stopping the statement log");
+    return stopped == JNI_TRUE;
 }
 
 void JdbcConnection::close() noexcept {

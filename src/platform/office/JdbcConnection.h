@@ -3,6 +3,7 @@
 // every SQL text given to it. Auto-commit is on, as for a fresh JDBC connection.
 
 #include <jni.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,8 @@
 namespace varrowmere {
 
 class JdbcApi;
+class RowBatch;
+class RowInserter;
 
 // A result row as text; distinct from the engine's typed Row of source values.
 using TextRow = std::vector<std::optional<std::string>>;
@@ -32,6 +35,12 @@ class JdbcConnection {
     void execute(const std::string& sql);
     // Runs a query and returns every row as text (null stays null).
     std::vector<TextRow> query(const std::string& sql);
+    // Prepares batches of rows shaped like `shape` (see HsqldbRowInserter); nullptr when our
+    // helper classes are not on the class path. Throws SqlError or DocumentError.
+    std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape);
+    // Stops the text log of the database's statements (see StatementLog.java). False when our
+    // helper classes are not on the class path: the log then stays on.
+    bool stopStatementLog();
     // Closes the statement and the connection; later calls do nothing.
     void close() noexcept;
     bool isOpen() const { return connection_ != nullptr; }

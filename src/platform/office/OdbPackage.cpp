@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -35,6 +37,9 @@ class TemporaryFile {
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
     ~TemporaryFile() {
         if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TemporaryFile(TemporaryFile&& other) noexcept : path_(std::move(other.path_)) {
+        other.path_.clear();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -76,7 +81,10 @@ void addBuffer(zip_t* archive, const char* name, const std::string& data, bool s
     }
 }
 
-void addFile(zip_t* archive, const std::string& name, const std::string& path) {
+// Adds a file of the database. `alreadyCompressed` entries are stored as they are: deflating
+// them again costs time and gains nothing.
+void addFile(zip_t* archive, const std::string& name, const std::string& path,
+             bool alreadyCompressed) {
     zip_source_t* source = zip_source_file(archive, path.c_str(), 0, 0);
     if (!source) throw DocumentError("Cannot read " + path + ": " + zipError(archive));
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -86,9 +94,10 @@ void addFile(zip_t* archive, const std::string& name, const std::string& path) {
     }
     // libzip's default is the slowest level: on a large data file that costs seconds at file
     // end for a few per cent of size.
-    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1) != 0) {
-        throw DocumentError("Cannot compress " + name + ": " + zipError(archive));
-    }
+    const int result = alreadyCompressed
+                           ? zip_set_file_compression(archive, index, ZIP_CM_STORE, 0)
+                           : zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 1);
+    if (result != 0) throw DocumentError("Cannot compress " + name + ": " + zipError(archive));
 }
 
 void syncFile(const std::string& path, int flags) {
@@ -99,6 +108,34 @@ void syncFile(const std::string& path, int flags) {
     ::close(fd);
     errno = savedErrno;
     if (result != 0 && errno != EINVAL) throw DocumentError(systemError("Cannot flush", path));
+}
+
+// The folder a document at `outputPath` is written in; throws when it is not a folder.
+std::string folderOf(const std::string& outputPath) {
+    const fs::path target(outputPath);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        throw DocumentError("Cannot write " + outputPath + ": the folder " + folder +
+                            " does not exist");
+    }
+    return folder;
+}
+
+// ".NAME.odb.PID." : the start of this process's temporary files for `outputPath`.
+std::string temporaryPrefix(const fs::path& target, long pid) {
+    return "." + target.filename().string() + "." + std::to_string(pid) + ".";
+}
+
+// A temporary file beside `outputPath`, named after it and this process. Throws DocumentError.
+TemporaryFile createTemporary(const std::string& outputPath, const std::string& folder) {
+    std::string pattern =
+        folder + "/" + temporaryPrefix(fs::path(outputPath), ::getpid()) + "XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) throw DocumentError(systemError("Cannot create a file in the folder", folder));
+    ::fchmod(fd, newFileMode());
+    ::close(fd);
+    return TemporaryFile(pattern);
 }
 
 std::string databaseFile(const std::string& folder, const std::string& part) {
@@ -112,33 +149,52 @@ const std::vector<std::string>& OdbPackage::databaseParts() {
     return parts;
 }
 
+void OdbPackage::checkWritable(const std::string& outputPath) {
+    const std::string folder = folderOf(outputPath);
+    removeStaleTemporaries(outputPath);
+    createTemporary(outputPath, folder); // and removed again at once
+}
+
+void OdbPackage::removeStaleTemporaries(const std::string& outputPath) {
+    const fs::path target(outputPath);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    const std::string start = "." + target.filename().string() + ".";
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0) continue;
+        // ".NAME.odb.PID.XXXXXX": the process that left it must be gone.
+        const std::string rest = name.substr(start.size());
+        const auto dot = rest.find('.');
+        if (dot == std::string::npos || dot == 0 || rest.size() - dot - 1 != 6 ||
+            rest.find_first_not_of("0123456789") != dot)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
+            errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
 void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
     std::vector<Entry> entries;
     std::error_code ec;
     for (const auto& part : databaseParts()) {
         if (databaseFolder.empty()) break;
         const std::string path = databaseFile(databaseFolder, part);
-        if (fs::is_regular_file(path, ec)) entries.push_back({"database/" + part, path});
+        // HSQLDB's back-up of the data file is a zip stream of its own.
+        if (fs::is_regular_file(path, ec))
+            entries.push_back({"database/" + part, path, part == "backup"});
     }
     write(outputPath, OdbXml::content(), entries);
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,
                        const std::vector<Entry>& databaseEntries) {
-    const fs::path target(outputPath);
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        throw DocumentError("Cannot write " + outputPath + ": the folder " + folder +
-                            " does not exist");
-    }
-
-    std::string pattern = folder + "/." + target.filename().string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) throw DocumentError(systemError("Cannot create a file in the folder", folder));
-    TemporaryFile temporary(pattern);
-    ::fchmod(fd, newFileMode());
-    ::close(fd);
+    const std::string folder = folderOf(outputPath);
+    TemporaryFile temporary = createTemporary(outputPath, folder);
 
     int zipErrorCode = 0;
     ZipArchive archive(zip_open(temporary.path().c_str(), ZIP_TRUNCATE, &zipErrorCode));
@@ -159,7 +215,7 @@ void OdbPackage::write(const std::string& outputPath, const std::string& content
     std::vector<std::string> entries;
     for (const Entry& entry : databaseEntries) {
         entries.push_back(entry.name);
-        addFile(archive.get(), entry.name, entry.file);
+        addFile(archive.get(), entry.name, entry.file, entry.stored);
     }
     const std::string manifest = OdbXml::manifest(entries);
     addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);

@@ -14,7 +14,8 @@ class OdbPackage {
 
     // Writes a document holding those of the database's files in `databaseFolder` that exist
     // (none for an empty folder name: the office then starts an empty database).
-    // The package is written to a temporary file beside `outputPath`, flushed to disk and then
+    // The package is written to a temporary file beside `outputPath` (named after it and this
+    // process's id), flushed to disk and then
     // renamed over it, so the path holds either the old file or the whole new one. Throws
     // DocumentError.
     static void write(const std::string& outputPath, const std::string& databaseFolder = {});
@@ -23,6 +24,7 @@ class OdbPackage {
     struct Entry {
         std::string name;
         std::string file;
+        bool stored = false; // kept as it is (already compressed), not compressed again
     };
     // The same for any embedded engine: content.xml as given, the database entries as listed.
     static void write(const std::string& outputPath, const std::string& contentXml,
@@ -32,6 +34,14 @@ class OdbPackage {
     // entry; throws DocumentError when the file is not a readable package.
     static bool extractEntry(const std::string& odbPath, const std::string& name,
                              const std::string& file);
+
+    // Throws DocumentError, naming the folder, when no document can be written at `outputPath`
+    // (no such folder, not writable). Writes nothing there; removes stale temporary files.
+    static void checkWritable(const std::string& outputPath);
+
+    // Removes temporary files left beside `outputPath` by processes that are gone (killed or
+    // crashed while writing). Temporary files are named ".NAME.odb.PID.XXXXXX".
+    static void removeStaleTemporaries(const std::string& outputPath);
 
     // Copies the database/ entries of a document into `folder` under HSQLDB's names. Returns how
     // many were found. Throws DocumentError when the file is not a readable package.

@@ -1,6 +1,6 @@
 #pragma once
-// A private folder made with mkdtemp under $TMPDIR (or /tmp), removed with everything in it
-// when the owner goes away.
+// A private folder made with mkdtemp under $TMPDIR (or /tmp), named PREFIX-PID-XXXXXX after
+// this process, removed with everything in it when the owner goes away.
 
 #include <string>
 
@@ -17,6 +17,9 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    // Removes folders of this prefix left by processes that no longer run (killed, crashed).
+    static void removeStale(const std::string& prefix) noexcept;
+
     // Removes the folder now; later calls do nothing.
     void remove() noexcept;
 

@@ -53,19 +53,33 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 } // namespace
 
-std::u16string utf8ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+void appendUtf16(std::u16string& out, std::string_view text) {
+    // UTF-16 never needs more units than UTF-8 has bytes: size the buffer once, write into it.
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char16_t* write = out.data() + start;
     size_t i = 0;
     while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            *write++ = byte;
+            ++i;
+            continue;
+        }
         const char32_t cp = decodeUtf8(text, i);
         if (cp < 0x10000) {
-            out += static_cast<char16_t>(cp);
+            *write++ = static_cast<char16_t>(cp);
         } else {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            *write++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *write++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         }
     }
+    out.resize(static_cast<size_t>(write - out.data()));
+}
+
+std::u16string utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    appendUtf16(out, text);
     return out;
 }
 

@@ -10,6 +10,8 @@ namespace varrowmere {
 
 // Invalid UTF-8 sequences become U+FFFD.
 std::u16string utf8ToUtf16(std::string_view text);
+// The same, appended to `out`.
+void appendUtf16(std::u16string& out, std::string_view text);
 // Unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::u16string_view text);
 

@@ -7,24 +7,38 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
+// The input lives in an anonymous in-memory file, reached by its /proc path: nothing is left
+// in any folder when the fuzzer stops, however it stops.
 const std::string& scratchPath() {
-    static const std::string path = "/tmp/varrowmere-fuzz-" + std::to_string(::getpid()) + ".mdb";
+    static const std::string path = [] {
+        const int fd = ::memfd_create("varrowmere-fuzz", MFD_CLOEXEC);
+        return fd < 0 ? std::string() : "/proc/self/fd/" + std::to_string(fd);
+    }();
     return path;
+}
+
+bool replaceScratch(const uint8_t* data, size_t size) {
+    const std::string& path = scratchPath();
+    if (path.empty()) return false;
+    const int fd = std::stoi(path.substr(path.rfind('/') + 1));
+    if (::ftruncate(fd, 0) != 0) return false;
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (FILE* f = std::fopen(scratchPath().c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return 0;
-    }
+    if (!replaceScratch(data, size)) return 0;
     try {
         varrowmere::MdbSourceProvider provider;
         auto db = provider.open(scratchPath());

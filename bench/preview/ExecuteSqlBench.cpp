@@ -1,0 +1,127 @@
+// Prints SQL Preview's Execute SQL rate: a statement list of a CREATE TABLE and N INSERT rows
+// (ID, Name, Born), run from the SQL Preview window (built offscreen) into a new Base document,
+// from the click on Execute SQL until the window has closed. For comparison, the same list run
+// by a plain loop into a second document, without any window.
+//
+//   QT_QPA_PLATFORM=offscreen execute_sql_bench [rows, default 100000]
+
+#include "convert/BaseDocument.h"
+#include "convert/PreviewSession.h"
+#include "platform/office/HsqldbOffice.h"
+#include "platform/office/TempFolder.h"
+#include "platform/qt/Dialogs.h"
+#include "preview/SqlPreviewDialog.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+
+using namespace varrowmere;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process (every thread, Java's included), in seconds.
+double cpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void print(const char* what, long rows, double seconds, double cpu, const char* note = "") {
+    std::printf("%-22s %ld rows in %6.2f s = %8.0f rows/s; CPU %6.2f s = %8.0f rows per CPU "
+                "second%s\n",
+                what, rows, seconds, rows / seconds, cpu, rows / cpu, note);
+}
+
+std::string insertFor(long i) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04ld-%02ld-%02ld", 1900 + i % 120, 1 + i % 12, 1 + i % 28);
+    return "INSERT INTO \"Customers\"( \"ID\", \"Name\", \"Born\" ) VALUES (" + std::to_string(i) +
+           ", 'Customer " + std::to_string(i) + " O''Brien', {d '" + date + "'} )";
+}
+
+void fill(StatementList& list, long rows) {
+    list.append("CREATE TABLE \"Customers\"( \"ID\" INTEGER , \"Name\" VARCHAR(50) , "
+                "\"Born\" DATE  )");
+    for (long i = 1; i <= rows; ++i)
+        list.append(insertFor(i), StatementKind::Row);
+}
+
+// Nobody answers: a message would mean the run failed.
+struct SilentDialogs : Dialogs {
+    void information(QWidget*, const QString&, const QString& text) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    void warning(QWidget*, const QString&, const QString& text) override {
+        std::fprintf(stderr, "warning: %s\n", qPrintable(text));
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString existingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    bool openUrl(const QString&) override { return false; }
+};
+
+struct DocumentRunner : StatementRunner {
+    DocumentRunner(StatementList& l, Statement& s) : list(l), statement(s) {}
+    void execute(int i) override {
+        statement.execute(list.text(i));
+        list.setExecuted(i, true);
+    }
+    StatementList& list;
+    Statement& statement;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const long rows = argc > 1 ? std::atol(argv[1]) : 100000;
+    TempFolder out("varrowmere-execute-sql-bench");
+    HsqldbOffice office;
+    office.createDocument(out.path() + "/warmup.odb")->finish(); // starts Java
+
+    {
+        StatementList list;
+        fill(list, rows);
+        auto document = office.createDocument(out.path() + "/Loop.odb");
+        DocumentRunner runner(list, document->statement());
+        const auto start = Clock::now();
+        const double cpuStart = cpuSeconds();
+        for (int i = 1; i <= list.count(); ++i)
+            runner.execute(i);
+        print("plain loop, no window:", rows, secondsSince(start), cpuSeconds() - cpuStart);
+        document->finish();
+    }
+
+    PreviewSession session;
+    fill(session.statements, rows);
+    auto document = office.createDocument(out.path() + "/Preview.odb");
+    DocumentRunner runner(session.statements, document->statement());
+    SilentDialogs dialogs;
+    SqlPreviewDialog preview(session, dialogs, {}, nullptr);
+    Clock::time_point start;
+    double cpuStart = 0;
+    QTimer::singleShot(0, &preview, [&] {
+        start = Clock::now();
+        cpuStart = cpuSeconds();
+        preview.executeButton()->click();
+    });
+    const PreviewDecision decision = preview.showModal(runner);
+    print("Execute SQL (window):", rows, secondsSince(start), cpuSeconds() - cpuStart,
+          decision == PreviewDecision::RunAll ? "" : "  (did not finish)");
+    document->finish();
+    return decision == PreviewDecision::RunAll ? 0 : 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Converts a list of files with several conversion runs at once, one per thread, each with its
+// own Access reader and document objects; they share the process's one Java virtual machine,
+// and every document has its own HSQLDB database. Each run takes the next file nobody has
+// taken yet. What a file prints (progress lines, error reports) is kept until every earlier
+// file has printed, so the output reads as a run one file after another would print it.
+
+#include "convert/ConversionDriver.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace varrowmere::cli {
+
+// Runs `jobs` conversion drivers over `files` (jobs >= 2) and returns the sum of their totals.
+// Reports go to `err`; on a terminal (`interactive`) a bar counts the files done.
+ConversionSummary convertInParallel(const std::vector<std::string>& files,
+                                    const ConversionOptions& options, int jobs,
+                                    const ConversionEngine& engine, std::FILE* err,
+                                    bool interactive);
+
+} // namespace varrowmere::cli

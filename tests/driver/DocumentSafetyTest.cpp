@@ -1,0 +1,293 @@
+// A document is replaced only by a whole new one: every way a file's conversion can end early
+// leaves the document of the same name byte for byte as it was, and no temporary file. A run
+// never replaces a document it wrote itself, and damaged sources are reported as damaged.
+
+#include "Fixtures.h"
+#include "ScriptedHost.h"
+#include "convert/ConversionDriver.h"
+#include "jetwriter/DatabasePlan.h"
+#include "platform/engine/EngineFactory.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <gtest/gtest.h>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+namespace fs = std::filesystem;
+using jet::Cell;
+using jet::ColumnType;
+
+namespace {
+
+constexpr size_t PageSize = 4096;
+
+jet::DatabasePlan salesPlan(const std::string& smallName = "Small") {
+    jet::DatabasePlan plan;
+    plan.name = "Sales";
+    plan.tables.push_back(jet::listedTable(
+        smallName, {{"ID", ColumnType::Long}, {"Name", ColumnType::Text, 20}},
+        {{Cell::integer(1), Cell::text("one")},
+         {Cell::integer(2), Cell::text("two")},
+         {Cell::integer(3), Cell::text("three")},
+         {Cell::integer(4), Cell::text("four")}}));
+    jet::TablePlan big;
+    big.name = "Big";
+    big.columns = {{"ID", ColumnType::Long}, {"Note", ColumnType::Text, 100}};
+    big.rowCount = 300;
+    big.row = [](std::uint64_t i) {
+        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
+                                 Cell::text("row number " + std::to_string(i))};
+    };
+    plan.tables.push_back(big);
+    return plan;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> contents(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ConversionEngine realEngine() {
+    return makeConversionEngine();
+}
+
+class DocumentSafety : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(root.path() / "in");
+        fs::create_directory(root.path() / "out");
+        fs::create_directory(root.path() / "tmp");
+        const char* tmp = std::getenv("TMPDIR");
+        previousTmp = tmp ? tmp : "";
+        ::setenv("TMPDIR", (root.path() / "tmp").c_str(), 1);
+        source = root.path() / "in" / "Sales.mdb";
+        jet::writeDatabase(salesPlan(), source, jet::Format::Jet4);
+        goodSource = readAll(source);
+        host.opts.outputFolder = (root.path() / "out").string() + "/";
+    }
+    void TearDown() override {
+        if (previousTmp.empty()) ::unsetenv("TMPDIR");
+        else ::setenv("TMPDIR", previousTmp.c_str(), 1);
+    }
+
+    fs::path out(const std::string& name) const { return root.path() / "out" / name; }
+
+    // Runs the driver over `files`; true when the run was stopped (Cancelled).
+    bool runOver(std::vector<std::string> files) {
+        host.files = std::move(files);
+        try {
+            ConversionDriver(state, realEngine()).run(host);
+        } catch (const Cancelled&) {
+            return true;
+        }
+        return false;
+    }
+
+    ScratchFolder root;
+    std::string previousTmp;
+    fs::path source;
+    std::string goodSource;
+    PreviewSession state;
+    ScriptedHost host;
+};
+
+TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
+    ASSERT_FALSE(runOver({source.string()}));
+    ASSERT_TRUE(host.reports.empty()) << host.reports.front().description;
+    const std::string oldDocument = readAll(out("Sales.odb"));
+    ASSERT_FALSE(oldDocument.empty());
+
+    struct Case {
+        std::string name;
+        std::function<void()> prepare; // replaces the source, sets the host up
+        bool stops;                    // the run ends with Cancelled
+        std::string message;           // in the one report; empty for none
+    };
+    const std::vector<Case> cases = {
+        {"password-protected replacement",
+         [&] {
+             // The password bytes are masked in the header; any change to them sets a password.
+             std::string bytes = goodSource;
+             bytes[0x42] = static_cast<char>(bytes[0x42] ^ 0x55);
+             writeAll(source, bytes);
+         },
+         false, "Not a valid password."},
+        {"not an Access file",
+         [&] { writeAll(source, "Name;Amount\nSmith;12\n"); }, false,
+         "Unrecognized database format"},
+        {"an Access file cut short (its catalog lost)",
+         [&] { writeAll(source, goodSource.substr(0, 4 * PageSize)); }, false, "damaged"},
+        {"stop mid-table",
+         [&] {
+             host.onStopRequested = [&] {
+                 return !host.progressTexts.empty() &&
+                        host.progressTexts.back().starts_with("Please wait.. Processing row: 50 of");
+             };
+         },
+         true, ""},
+        {"< Back in per-file preview after running the statements",
+         [&] {
+             host.opts.preview = true;
+             host.onShowPreview = [&](StatementRunner& runner) {
+                 for (int i = 1; i <= state.statements.count(); ++i)
+                     runner.execute(i);
+                 return PreviewDecision::Stop;
+             };
+         },
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        writeAll(source, goodSource);
+        host = ScriptedHost{};
+        host.opts.outputFolder = (root.path() / "out").string() + "/";
+        c.prepare();
+        EXPECT_EQ(runOver({source.string()}), c.stops) << c.name;
+        if (c.message.empty()) {
+            EXPECT_TRUE(host.reports.empty()) << c.name << ": " << host.reports.front().description;
+        } else {
+            ASSERT_EQ(host.reports.size(), 1u) << c.name;
+            EXPECT_NE(host.reports[0].description.find(c.message), std::string::npos)
+                << c.name << ": " << host.reports[0].description;
+        }
+        EXPECT_TRUE(readAll(out("Sales.odb")) == oldDocument) << c.name << ": document changed";
+        EXPECT_EQ(contents(root.path() / "out"), std::vector<std::string>{"Sales.odb"}) << c.name;
+        EXPECT_TRUE(contents(root.path() / "tmp").empty()) << c.name;
+    }
+}
+
+TEST_F(DocumentSafety, ASourceThatCannotBeReadLeavesNoDocument) {
+    writeAll(source, "not a database at all");
+    const fs::path odbSource = root.path() / "in" / "Other.odb";
+    writeAll(odbSource, "PK\x03\x04 a document, named as a source");
+    EXPECT_FALSE(runOver({source.string(), odbSource.string()}));
+    ASSERT_EQ(host.faults.size(), 2u);
+    EXPECT_EQ(host.faults[0].file, source.string());
+    EXPECT_EQ(host.faults[1].file, odbSource.string());
+    EXPECT_TRUE(contents(root.path() / "out").empty());
+    // A document named as a source beside itself is refused before anything is written.
+    host = ScriptedHost{};
+    host.opts.saveToFolder = false;
+    host.opts.saveBesideSource = true;
+    const std::string before = readAll(odbSource);
+    EXPECT_FALSE(runOver({odbSource.string()}));
+    EXPECT_EQ(host.faults.size(), 1u);
+    EXPECT_EQ(readAll(odbSource), before);
+}
+
+TEST_F(DocumentSafety, ASecondSourceOfTheSameNameGetsANumberedDocument) {
+    // Same stem in two folders, and the same stem with another extension.
+    fs::create_directory(root.path() / "in" / "y");
+    const fs::path second = root.path() / "in" / "y" / "Sales.accdb";
+    jet::writeDatabase(salesPlan("Second"), second, jet::Format::Ace12);
+    const fs::path third = root.path() / "in" / "Sales.accdb";
+    jet::writeDatabase(salesPlan("Third"), third, jet::Format::Ace12);
+    EXPECT_FALSE(runOver({source.string(), second.string(), third.string()}));
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_EQ(contents(root.path() / "out"),
+              (std::vector<std::string>{"Sales (2).odb", "Sales (3).odb", "Sales.odb"}));
+    EXPECT_EQ(OdbDatabase::open(out("Sales.odb").string()).tables(),
+              (std::vector<std::string>{"Big", "Small"}));
+    EXPECT_EQ(OdbDatabase::open(out("Sales (2).odb").string()).tables(),
+              (std::vector<std::string>{"Big", "Second"}));
+    EXPECT_EQ(OdbDatabase::open(out("Sales (3).odb").string()).tables(),
+              (std::vector<std::string>{"Big", "Third"}));
+    // Each renaming is told once, naming the source and the document it got.
+    ASSERT_EQ(host.notes.size(), 2u);
+    EXPECT_NE(host.notes[0].find(second.string()), std::string::npos) << host.notes[0];
+    EXPECT_NE(host.notes[0].find("Sales (2).odb"), std::string::npos) << host.notes[0];
+    EXPECT_NE(host.notes[1].find("Sales (3).odb"), std::string::npos) << host.notes[1];
+}
+
+TEST_F(DocumentSafety, ADamagedTableIsReportedAndTheOthersAreCarried) {
+    // Zero the data pages of Small (the user table with fewer pages): Big is still whole.
+    std::string bytes = goodSource;
+    std::map<uint32_t, std::vector<size_t>> owned;
+    for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page) {
+        if (bytes[page * PageSize] != 1) continue;
+        uint32_t owner = 0;
+        std::memcpy(&owner, bytes.data() + page * PageSize + 4, 4);
+        if (owner != 2) owned[owner].push_back(page); // 2: the catalog
+    }
+    ASSERT_EQ(owned.size(), 2u);
+    const auto small = std::min_element(owned.begin(), owned.end(), [](auto& a, auto& b) {
+        return a.second.size() < b.second.size();
+    });
+    const uint32_t smallDefinition = small->first;
+    for (size_t page : small->second)
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page * PageSize),
+                  bytes.begin() + static_cast<std::ptrdiff_t>((page + 1) * PageSize), 0);
+    ASSERT_NE(smallDefinition, 0u);
+    writeAll(source, bytes);
+    ConversionDriver driver(state, realEngine());
+    host.files = {source.string()};
+    driver.run(host);
+    ASSERT_EQ(host.faults.size(), 1u);
+    EXPECT_EQ(host.faults[0].file, source.string());
+    EXPECT_EQ(host.faults[0].table, "Small");
+    EXPECT_NE(host.faults[0].cause.find("0 rows were found of the 4"), std::string::npos)
+        << host.faults[0].cause;
+    const ConversionSummary& summary = driver.lastSummary();
+    EXPECT_EQ(summary.filesDamaged, 1);
+    EXPECT_EQ(summary.tablesDamaged, 1);
+    EXPECT_EQ(summary.filesWritten, 0);
+    EXPECT_EQ(summary.rowsWritten, 300);
+    auto document = OdbDatabase::open(out("Sales.odb").string());
+    EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"Big\"")[0][0], "300");
+}
+
+} // namespace
+
+TEST_F(DocumentSafety, RowFaultsAreReportedOneByOneUpToAHundredPerTableThenCounted) {
+    jet::DatabasePlan plan = salesPlan();
+    jet::TablePlan odd;
+    odd.name = "Odd";
+    odd.columns = {{"ID", ColumnType::Long}, {"Ratio", ColumnType::Double}};
+    odd.rowCount = 150;
+    // Not a number: no statement can carry it, so every row of the table fails.
+    odd.row = [](std::uint64_t i) {
+        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
+                                 Cell::real(std::numeric_limits<double>::quiet_NaN())};
+    };
+    plan.tables.push_back(odd);
+    fs::remove(source);
+    jet::writeDatabase(plan, source, jet::Format::Jet4);
+    ConversionDriver driver(state, realEngine());
+    host.files = {source.string()};
+    driver.run(host);
+
+    ASSERT_EQ(host.faults.size(), 101u);
+    for (size_t i = 0; i < 100; ++i) {
+        EXPECT_EQ(host.faults[i].table, "Odd");
+        EXPECT_EQ(host.faults[i].row, static_cast<long long>(i + 1));
+    }
+    EXPECT_NE(host.faults[100].cause.find("50 more rows of this table failed"), std::string::npos)
+        << host.faults[100].cause;
+    EXPECT_EQ(host.faults[100].table, "Odd");
+    const ConversionSummary& summary = driver.lastSummary();
+    EXPECT_EQ(summary.statementsRejected, 150);
+    EXPECT_EQ(summary.errorsReported, 101);
+    EXPECT_EQ(summary.rowsWritten, 304);
+    auto document = OdbDatabase::open(out("Sales.odb").string());
+    EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"Odd\"")[0][0], "0");
+    EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"Big\"")[0][0], "300");
+}

@@ -1,0 +1,137 @@
+// Rows reach the document in batches; a row the database rejects in the middle of a batch is
+// still reported on its own, with its row number and its statement text, and the rows after it
+// arrive. The documents are real, of both engines: a CHECK constraint added after each CREATE
+// TABLE makes the engine itself reject chosen rows.
+
+#include "Fixtures.h"
+#include "ScriptedHost.h"
+#include "convert/ConversionDriver.h"
+#include "convert/Statements.h"
+#include "jetwriter/DatabasePlan.h"
+#include "platform/access/MdbSourceProvider.h"
+#include "platform/firebird/DocumentOffices.h"
+#include "platform/firebird/FirebirdOdb.h"
+#include "platform/office/HsqldbOffice.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+
+namespace {
+
+int insertTexts = 0; // INSERT statements run as text
+
+// The real statement object, with a constraint on "ID" added to every table it creates.
+class CheckedStatement : public Statement {
+  public:
+    CheckedStatement(Statement& inner, std::string check) : inner_(inner), check_(std::move(check)) {}
+    void execute(const std::string& sql) override {
+        if (sql.rfind("INSERT ", 0) == 0) ++insertTexts;
+        inner_.execute(sql);
+        if (sql.rfind("CREATE TABLE ", 0) == 0) {
+            const std::string table = sql.substr(13, sql.find('(') - 13);
+            inner_.execute("ALTER TABLE " + table + " ADD CONSTRAINT \"Checked\" CHECK (" +
+                           check_ + ")");
+        }
+    }
+    std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override {
+        return inner_.prepareRows(shape);
+    }
+
+  private:
+    Statement& inner_;
+    std::string check_;
+};
+
+class CheckedDocument : public BaseDocument {
+  public:
+    CheckedDocument(std::unique_ptr<BaseDocument> inner, const std::string& check)
+        : inner_(std::move(inner)), statement_(inner_->statement(), check) {}
+    Statement& statement() override { return statement_; }
+    void finish() override { inner_->finish(); }
+    void abandon() override { inner_->abandon(); }
+
+  private:
+    std::unique_ptr<BaseDocument> inner_;
+    CheckedStatement statement_;
+};
+
+class CheckedOffice : public Office {
+  public:
+    CheckedOffice(DocumentEngine engine, std::string check)
+        : office_(makeOffice(engine)), check_(std::move(check)) {}
+    std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override {
+        return std::make_unique<CheckedDocument>(office_->createDocument(outputPath), check_);
+    }
+
+  private:
+    std::unique_ptr<Office> office_;
+    std::string check_;
+};
+
+class RowBatchRun : public ::testing::TestWithParam<DocumentEngine> {};
+
+TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStatements) {
+    ScratchFolder in, out;
+    const std::string source = (in.path() / "People.mdb").string();
+    // 2,500 rows: batches of 1,000, 1,000 and 500; IDs run from 1.
+    jet::writeDatabase(jet::benchmarkDatabase(2500), source, jet::Format::Jet4);
+
+    ScriptedHost host;
+    host.files = {source};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.engine = GetParam();
+    PreviewSession state;
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [](DocumentEngine engine) {
+                                        return std::make_unique<CheckedOffice>(
+                                            engine, "\"ID\" NOT IN (3, 1500, 2500)");
+                                    }});
+    insertTexts = 0;
+    driver.run(host);
+
+    // Only the rejected rows ran as statement text, each once more after its batch.
+    EXPECT_EQ(insertTexts, 3);
+    ASSERT_EQ(host.faults.size(), 3u);
+    const std::vector<long long> rejectedRows = {3, 1500, 2500};
+    for (size_t i = 0; i < 3; ++i) {
+        const Fault& fault = host.faults[i];
+        EXPECT_EQ(fault.row, rejectedRows[i]);
+        EXPECT_EQ(fault.table, "People");
+        EXPECT_EQ(fault.line, 358);
+        EXPECT_NE(fault.cause.find("SQLException"), std::string::npos) << fault.cause;
+        // The row's own statement, as the statement generator makes it.
+        EXPECT_EQ(fault.statement.rfind("INSERT INTO \"People\"( \"ID\", ", 0), 0u)
+            << fault.statement;
+        EXPECT_NE(fault.statement.find("VALUES (" + std::to_string(rejectedRows[i]) + ", "),
+                  std::string::npos)
+            << fault.statement;
+    }
+    const ConversionSummary& summary = driver.lastSummary();
+    EXPECT_EQ(summary.rowsWritten, 2497);
+    EXPECT_EQ(summary.statementsRejected, 3);
+
+    const std::string path = (out.path() / "People.odb").string();
+    const long long sum = 2500 * 2501 / 2 - 3 - 1500 - 2500;
+    if (GetParam() == DocumentEngine::Firebird) {
+        const std::vector<Row> got =
+            FirebirdOdb::open(path).query(R"(SELECT COUNT(*), SUM("ID") FROM "People")");
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0][0].integer, 2497);
+        EXPECT_EQ(got[0][1].integer, sum);
+    } else {
+        auto document = OdbDatabase::open(path);
+        EXPECT_EQ(document.query(R"(SELECT COUNT(*), SUM("ID") FROM "People")"),
+                  (std::vector<TextRow>{{"2497", std::to_string(sum)}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, RowBatchRun,
+                         ::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
+                         [](const auto& info) {
+                             return info.param == DocumentEngine::Firebird ? "Firebird" : "Hsqldb";
+                         });
+
+} // namespace
