@@ -130,8 +130,11 @@ std::string JavaVm::defaultHelperJar() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        const fs::path beside = program.parent_path() / "varrowmere-hsqldb.jar";
-        if (fs::is_regular_file(beside, ec)) return beside.string();
+        // Beside the program in the build tree, in its data folder when installed.
+        for (const fs::path& jar :
+             {program.parent_path() / "varrowmere-hsqldb.jar",
+              program.parent_path() / "../share/varrowmere/varrowmere-hsqldb.jar"})
+            if (fs::is_regular_file(jar, ec)) return jar.lexically_normal().string();
     }
     return VARROWMERE_HELPER_JAR;
 }

@@ -32,7 +32,8 @@ class JavaVm {
     static std::vector<std::string> defaultLibjvmCandidates();
     // $VARROWMERE_HSQLDB_JAR, else the jar configured at build time.
     static std::string defaultHsqldbJar();
-    // varrowmere-hsqldb.jar beside the program, else the one in the build folder.
+    // varrowmere-hsqldb.jar beside the program or in ../share/varrowmere, else the one in the
+    // build folder.
     static std::string defaultHelperJar();
     static JavaVmOptions defaultOptions();
     // The JVM's largest heap: VARROWMERE_JAVA_HEAP ("512m", "2g") when set, else a quarter of
