@@ -12,6 +12,7 @@ packages=(
     # the Firebird engine as a library (no server): documents that open without Java
     firebird3.0-server-core libfbclient2 firebird-dev
     libzip-dev
+    zlib1g-dev
     # windows
     qt6-base-dev fonts-liberation
     # installing: icon pictures and manual pages made at build time, the .deb and its checks

@@ -44,6 +44,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.version = true;
         } else if (arg == "--beside-source") {
             line.besideSource = true;
+        } else if (arg == "--binary") {
+            line.carryBinary = true;
         } else if (arg == "--no-keys") {
             line.noKeys = true;
         } else if (arg == "--add-keys") {
@@ -91,13 +93,15 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
 }
 
 std::string usageText() {
-    return "Usage: varrowmere-convert [-o DIR | --beside-source] FILE|FOLDER...\n"
+    return "Usage: varrowmere-convert [-o DIR | --beside-source] [--binary] FILE|FOLDER...\n"
            "Copies every user table of Microsoft Access files (.mdb, .accdb) into new\n"
            "LibreOffice Base documents (.odb), one document per Access file, named after it.\n"
            "Folders are searched for Access files, all subfolders included.\n"
            "\n"
            "  -o, --output DIR   write the documents into DIR\n"
            "  --beside-source    write each document into the folder of its Access file\n"
+           "  --binary           carry pictures, files and attachments (Binary and OLE\n"
+           "                     Object fields become LONGVARBINARY)\n"
            "  -j, --jobs N       convert N files at once (default: one per processor core);\n"
            "                     reports and the summary keep the order of the files\n"
            "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"

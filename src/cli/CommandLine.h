@@ -13,6 +13,7 @@ struct CommandLine {
     std::vector<std::string> inputs; // files and folders as given
     std::string outputFolder;        // -o DIR
     bool besideSource = false;       // --beside-source
+    bool carryBinary = false;        // --binary
     int jobs = 0;                    // -j N: files converted at once; 0 = one per core
     bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
     bool addKeys = false;            // --add-keys: a key column where a table has none

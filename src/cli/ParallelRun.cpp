@@ -127,6 +127,9 @@ class WorkerHost : public ConversionHost {
     void reportError(const Fault& fault) override {
         textFor().append(faultLine(fault)).append("\n");
     }
+    void reportFieldNotCarried(const std::string& text) override {
+        textFor().append("Field not carried: ").append(printable(text)).append("\n");
+    }
     PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
 
     // Hands the current file's text on; called when the run moves on or ends.
@@ -185,6 +188,9 @@ void add(ConversionSummary& total, const ConversionSummary& part) {
     total.errorsReported += part.errorsReported;
     total.filesDamaged += part.filesDamaged;
     total.tablesDamaged += part.tablesDamaged;
+    // Only counted in the summary; each was printed with its file.
+    total.fieldsNotCarried.insert(total.fieldsNotCarried.end(), part.fieldsNotCarried.begin(),
+                                  part.fieldsNotCarried.end());
 }
 
 } // namespace

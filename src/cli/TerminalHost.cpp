@@ -165,4 +165,10 @@ void TerminalHost::reportError(const Fault& fault) {
     std::fflush(err_);
 }
 
+void TerminalHost::reportFieldNotCarried(const std::string& text) {
+    clearBar();
+    std::fprintf(err_, "Field not carried: %s\n", text.c_str());
+    std::fflush(err_);
+}
+
 } // namespace varrowmere::cli

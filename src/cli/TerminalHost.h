@@ -47,6 +47,7 @@ class TerminalHost : public ConversionHost {
     bool stopRequested() override { return stopSignal() != 0; }
     // The batch converter never previews: statements run as they are made.
     PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
+    void reportFieldNotCarried(const std::string& text) override;
 
   private:
     void drawBar(bool force);

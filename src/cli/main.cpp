@@ -67,6 +67,7 @@ int main(int argc, char* argv[]) {
     options.saveBesideSource = line.besideSource;
     options.engine = line.engine;
     options.saveToFolder = !line.besideSource;
+    options.carryBinary = line.carryBinary;
     options.carryDesign = !line.noKeys;
     options.addKeyColumns = line.addKeys;
     options.accessNumberTypes = line.accessTypes;
@@ -137,6 +138,9 @@ int main(int argc, char* argv[]) {
                 "rejected, %d errors reported%s\n",
                 s.filesWritten, files.size(), damaged.c_str(), s.tables, s.rowsWritten,
                 s.statementsRejected, s.errorsReported, stopped ? ", stopped" : "");
+    if (!s.fieldsNotCarried.empty())
+        std::printf("%zu fields not carried (listed on standard error)\n",
+                    s.fieldsNotCarried.size());
     if (!s.readOnlyTables.empty()) {
         std::printf("Tables without a primary key (read-only in Base; --add-keys adds one):\n");
         for (const std::string& table : s.readOnlyTables)

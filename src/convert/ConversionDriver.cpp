@@ -1,5 +1,6 @@
 #include "ConversionDriver.h"
 
+#include "ComplexFields.h"
 #include "DesignCarrier.h"
 #include "ErrorTrap.h"
 #include "Paths.h"
@@ -10,6 +11,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -20,6 +22,20 @@ namespace {
 constexpr std::string_view NoFiles = "No files added.";
 constexpr std::string_view NoFolder = "Folder does not exist. Please select another folder.";
 constexpr std::string_view Done = "Done.";
+// Beyond this much hexadecimal text of binary values the preview list is slow to show, and the
+// progress text says why.
+constexpr size_t LargePreviewBinary = 10u << 20;
+
+MappingOptions mappingOptions(const ConversionOptions& options, SqlDialect dialect) {
+    return {.carryBinary = options.carryBinary,
+            .accessNumberTypes = options.accessNumberTypes,
+            .dialect = dialect};
+}
+
+std::string largePreviewNote(size_t bytes) {
+    return " (the statement list holds " + std::to_string(bytes >> 20) +
+           " MB of binary values; showing it takes a while)";
+}
 // Rows sent to the document at once: few enough that a batch's text stays small.
 constexpr size_t BatchRows = 1000;
 constexpr size_t BatchBytes = size_t(1) << 20;
@@ -86,6 +102,7 @@ class ConversionDriver::Run {
         if (host_.stopRequested()) throw Cancelled{};
         if (!host_.claimFile(index)) return; // another run at the same time converts it
         trap_.step(134, [&] { state_.statements.clear(); });
+        previewBinaryBytes_ = 0;
         trap_.step(136, [&] { state_.datatypes.clear(); });
         trap_.step(138, [&] { host_.processEvents(); });
         trap_.step(140, [&] {
@@ -267,12 +284,16 @@ class ConversionDriver::Run {
             return true;
         }
         ++summary_.tables;
+        std::vector<std::string> complexFields;
+        if (options_.carryBinary)
+            rows = expandComplexFields(database, name, std::move(rows), complexFields);
 
         std::string quotedName;
         trap_.step(186, [&] { quotedName = sql::quotedIdentifier(name); });
         trap_.step(190, [&] { host_.setProgressText(tableProgressText(quotedName, source_)); });
         if (trap_.test(192, [&] { return options_.previewPerTable; })) {
             trap_.step(194, [&] { state_.statements.clear(); });
+            previewBinaryBytes_ = 0;
             trap_.step(196, [&] { state_.datatypes.clear(); });
         }
 
@@ -282,11 +303,12 @@ class ConversionDriver::Run {
         const int firstDatatype = state_.datatypes.count() + 1;
         trap_.step(198, [&] {
             schema = describeTable(name, rows->fields(), state_.datatypes, &trap_,
-                                   options_.accessNumberTypes, dialect_, &tableNames_);
+                                   mappingOptions(options_, dialect_), &tableNames_);
         });
         for (const std::string& note : schema.notes)
             trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
         trap_.step(199, [&] { design_.markDatatypes(state_.datatypes, firstDatatype, schema); });
+        reportFieldsNotCarried(name, rows->fields());
         const bool hasColumns = trap_.step(262, [&] {
             if (!schema.hasColumns())
                 throw std::invalid_argument(
@@ -296,7 +318,11 @@ class ConversionDriver::Run {
             std::string create = design_.createTableStatement(schema);
             if (dialect_ == SqlDialect::Firebird) create = createTableStatement(schema);
             deliver(264, create, false);
-            if (!engineFailed_) copyRows(*rows, schema);
+            // With its own primary key, the table's key goes with its complex fields' values.
+            ParentKeys parentKeys;
+            if (!complexFields.empty() && design_.primaryKeyCarried())
+                parentKeys = ParentKeys(schema.fields, design_.design().primaryKey, complexFields);
+            if (!engineFailed_) copyRows(*rows, schema, true, &parentKeys);
             reportUnlistedRejections();
             // Indexes and field rules come after the rows: a rule the stored rows break is
             // rejected on its own and costs no row.
@@ -304,6 +330,8 @@ class ConversionDriver::Run {
             if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
             for (const std::string& statement : after)
                 if (!engineFailed_) deliver(264, statement, false);
+            for (const std::string& field : complexFields)
+                if (!engineFailed_) copyComplexValues(database, name, field, parentKeys);
         }
         trap_.step(362, [&] { rows.reset(); });
         if (engineFailed_) return false;
@@ -315,14 +343,19 @@ class ConversionDriver::Run {
         return true;
     }
 
-    void copyRows(RowSource& rows, const TableSchema& schema) {
+    // `watchIdentity`: the rows are the table whose design was read last, and its identity
+    // column's largest value is watched (not for the value tables of complex fields).
+    // `parentKeys`, when given, notes the key of every row built.
+    void copyRows(RowSource& rows, const TableSchema& schema, bool watchIdentity = true,
+                  ParentKeys* parentKeys = nullptr) {
         InsertBuilder builder(schema);
-        design_.beginRows(schema);
+        if (watchIdentity) design_.beginRows(schema);
         // Without the preview, rows go to the document as batches of values where it takes
         // them; statement text is made only for a row that is rejected or cannot be batched.
         RowBatch batch(schema);
         std::unique_ptr<RowInserter> inserter;
-        if (!options_.preview && document_) {
+        // Binary values go as statement text, a row at a time, never held in a batch.
+        if (!options_.preview && document_ && !hasBinaryColumn(schema)) {
             try {
                 inserter = document_->statement().prepareRows(batch);
             } catch (const std::exception&) {
@@ -338,11 +371,15 @@ class ConversionDriver::Run {
             row_ = ++rowNumber;
             host_.setRowProgress(rowNumber - 1, recordCount);
             trap_.step(298, [&] {
-                host_.setProgressText(
-                    rowProgressText(rowNumber, recordCount, schema.quotedName, source_));
+                std::string text =
+                    rowProgressText(rowNumber, recordCount, schema.quotedName, source_);
+                if (previewBinaryBytes_ > LargePreviewBinary)
+                    text += largePreviewNote(previewBinaryBytes_);
+                host_.setProgressText(text);
             });
-            design_.observe(rows.row());
+            if (watchIdentity) design_.observe(rows.row());
             if (inserter && addToBatch(batch, rows.row())) {
+                if (parentKeys) parentKeys->observe(rows.row());
                 if (batch.rows() == 1) batchStart = rowNumber;
                 if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
                     sendBatch(batch, inserter, batchStart);
@@ -352,10 +389,13 @@ class ConversionDriver::Run {
                 // A value that cannot be written has been reported; its row is not run.
                 if (!engineFailed_) {
                     inRow_ = true;
-                    if (!builder.build(rows.row(), &trap_))
+                    if (!builder.build(rows.row(), &trap_)) {
                         ++summary_.statementsRejected;
-                    else if (deliver(346, builder.text(), true))
-                        ++summary_.rowsWritten;
+                    } else {
+                        if (parentKeys) parentKeys->observe(rows.row());
+                        if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
+                        if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
+                    }
                     inRow_ = false;
                 }
             }
@@ -368,6 +408,12 @@ class ConversionDriver::Run {
             }
         }
         if (inserter && !engineFailed_) sendBatch(batch, inserter, batchStart);
+    }
+
+    static bool hasBinaryColumn(const TableSchema& schema) {
+        for (const ColumnMapping& column : schema.columns)
+            if (column.form == ValueForm::Binary) return true;
+        return false;
     }
 
     static bool addToBatch(RowBatch& batch, const Row& row) {
@@ -416,6 +462,83 @@ class ConversionDriver::Run {
         row_ = currentRow;
     }
 
+    // With attachment or multi-value fields, the table's rows with each such field expanded
+    // into the text of its values and its key (see ComplexFields.h); `carried` names the
+    // fields whose values will follow in tables of their own.
+    std::unique_ptr<RowSource> expandComplexFields(SourceDatabase& database,
+                                                   const std::string& table,
+                                                   std::unique_ptr<RowSource> rows,
+                                                   std::vector<std::string>& carried) {
+        std::map<size_t, std::map<int64_t, std::string>> joined;
+        const std::vector<Field>& fields = rows->fields();
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (!fields[i].readable() || fields[i].complex == ComplexKind::None) continue;
+            trap_.step(184, [&] {
+                auto values = database.openComplexValues(table, fields[i].name);
+                joined[i] = joinComplexValues(*values);
+                carried.push_back(fields[i].name);
+            });
+        }
+        if (joined.empty()) return rows;
+        return std::make_unique<ExpandedRows>(std::move(rows), std::move(joined));
+    }
+
+    // The table "T_field" of a complex field's values; with the keys of the table's rows, the
+    // key of the row each value belongs to comes first, and a foreign key to the table follows
+    // with the file's relationships.
+    void copyComplexValues(SourceDatabase& database, const std::string& table,
+                           const std::string& field, const ParentKeys& parentKeys) {
+        std::unique_ptr<RowSource> values;
+        bool keyed = false;
+        if (!trap_.step(184, [&] {
+                values = std::make_unique<ComplexValueTable>(
+                    database.openComplexValues(table, field), field);
+                keyed =
+                    !parentKeys.empty() && !sharesName(parentKeys.keyFields(), values->fields());
+                if (keyed)
+                    values = std::make_unique<KeyedValueRows>(std::move(values), parentKeys, field);
+            }))
+            return;
+        const std::string name = complexTableName(table, field);
+        TableSchema schema;
+        if (!trap_.step(198, [&] {
+                MappingOptions mapping = mappingOptions(options_, dialect_);
+                mapping.carryBinary = true; // the files of attachments
+                schema = describeTable(name, values->fields(), state_.datatypes, &trap_, mapping,
+                                       &tableNames_);
+            }))
+            return;
+        for (const std::string& note : schema.notes)
+            trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
+        deliver(264, createTableStatement(schema), false);
+        rejectedInTable_ = 0;
+        if (!engineFailed_) copyRows(*values, schema, false);
+        reportUnlistedRejections();
+        if (keyed) {
+            std::vector<std::string> key;
+            for (const Field& f : parentKeys.keyFields())
+                key.push_back(f.name);
+            design_.addDependentTable(name, key, table);
+        }
+    }
+
+    static bool sharesName(const std::vector<Field>& a, const std::vector<Field>& b) {
+        for (const Field& x : a)
+            for (const Field& y : b)
+                if (x.name == y.name) return true;
+        return false;
+    }
+
+    void reportFieldsNotCarried(const std::string& table, const std::vector<Field>& fields) {
+        for (const Field& field : fields) {
+            if (field.readable()) continue;
+            std::string text = source_ + ": table \"" + table + "\", field \"" + field.name +
+                               "\": not transferred, " + field.problem;
+            host_.reportFieldNotCarried(text);
+            summary_.fieldsNotCarried.push_back(std::move(text));
+        }
+    }
+
     // The foreign keys of the file's enforced relationships, once every table is filled: a last
     // group of statements (with a preview of its own when each table has one; leaving it
     // ends the file as leaving a table's preview does).
@@ -423,6 +546,10 @@ class ConversionDriver::Run {
         std::vector<std::string> statements;
         table_.clear();
         trap_.step(374, [&] { statements = design_.relationshipStatements(database); });
+        trap_.step(374, [&] {
+            for (std::string& statement : design_.dependentTableStatements())
+                statements.push_back(std::move(statement));
+        });
         if (statements.empty()) return;
         const bool ownPreview = options_.preview && options_.previewPerTable;
         if (ownPreview) {
@@ -542,6 +669,9 @@ class ConversionDriver::Run {
     bool runEnded_ = false;
     SqlDialect dialect_ = SqlDialect::Hsqldb;
     NameScope tableNames_;                // the names of the tables in the current document
+    // Hexadecimal text of binary values in the statement list (the preview's list is cleared
+    // per file or per table; the count is per run, so a note once shown stays).
+    size_t previewBinaryBytes_ = 0;
     std::optional<FileTotals> fileStart_; // totals when the current file started
     bool engineFailed_ = false;           // the file's document cannot take more statements
     long long rejectedInTable_ = 0;       // row faults of the current table
@@ -563,8 +693,9 @@ void ConversionDriver::run(ConversionHost& host) {
 
 std::string helpText() {
     std::string text = "Make sure the MS Access file is not password protected before using.";
-    text += "\r\rThis software transfers text-based and numeric fields but does not handle binary "
-            "/ pictures fields.";
+    // Binary and picture fields go only with the option (--binary on the terminal).
+    text += "\r\rThis software transfers text-based and numeric fields, and binary / pictures "
+            "fields when \"Carry pictures, files and attachments\" is chosen.";
     text += "\r\n\r\nUse SQL Preview if your tables contains less than 32767 rows.";
     text += "\r\n\r\nQuestions? Please contact Team Quenlow at ";
     text += ContactPage;

@@ -36,6 +36,8 @@ struct ConversionSummary {
     long long rowsWritten = 0;
     int statementsRejected = 0;
     int errorsReported = 0;
+    // Every field not carried for a reason other than the run's options, as reported.
+    std::vector<std::string> fieldsNotCarried;
     int documentsRenamed = 0; // documents named "NAME (2).odb"... to keep an earlier one
     // Tables written without a primary key ("file: table"): Base opens them read-only.
     std::vector<std::string> readOnlyTables;

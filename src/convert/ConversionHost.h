@@ -66,6 +66,10 @@ class ConversionHost {
     // Asked before every row and every file, from the thread the run is on: true stops the
     // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.
     virtual bool stopRequested() { return false; }
+    // A field that the run does not carry although the document should have it (a kind of
+    // field the reader does not know, a damaged definition): "file: table "T", field "F": why".
+    // Not an error of the run; hosts list it in the run's report.
+    virtual void reportFieldNotCarried(const std::string& text) { (void)text; }
 
     // Whether this run converts file `index`. A host whose list several runs share at once (the
     // batch converter's jobs) gives each file to one run only; the others pass over it.

@@ -19,6 +19,7 @@ void DesignCarrier::beginFile(const ConversionOptions& options, const std::strin
     design_ = {};
     names_.clear();
     written_.clear();
+    dependents_.clear();
 }
 
 void DesignCarrier::readTable(SourceDatabase& database, const std::string& name) {
@@ -77,6 +78,22 @@ std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& d
     for (const Relationship& r : database.relationships()) {
         if (!written_.count(r.table) || !written_.count(r.referencedTable)) continue;
         if (!r.enforced) continue;
+        std::string text = foreignKeyStatement(r, names_);
+        if (!text.empty()) statements.push_back(std::move(text));
+    }
+    return statements;
+}
+
+void DesignCarrier::addDependentTable(const std::string& table,
+                                      const std::vector<std::string>& columns,
+                                      const std::string& parent) {
+    dependents_.push_back({"FK_" + table, table, columns, parent, columns, true, true, true});
+}
+
+std::vector<std::string> DesignCarrier::dependentTableStatements() {
+    std::vector<std::string> statements;
+    for (const Relationship& r : dependents_) {
+        if (!written_.count(r.referencedTable)) continue;
         std::string text = foreignKeyStatement(r, names_);
         if (!text.empty()) statements.push_back(std::move(text));
     }

@@ -52,6 +52,15 @@ class DesignCarrier {
     // The foreign keys of enforced relationships between tables written in this file. Throws
     // SourceError when the relationships cannot be read.
     std::vector<std::string> relationshipStatements(SourceDatabase& database);
+    // Whether the table of the last CREATE TABLE has its own primary key.
+    bool primaryKeyCarried() const { return keyCarried_; }
+    // A table of this file holding rows that belong to the rows of a table written before
+    // (the values of an attachment or multi-value field): its `columns` refer to the primary
+    // key of `parent`; deleting or renumbering a parent row takes its rows along.
+    void addDependentTable(const std::string& table, const std::vector<std::string>& columns,
+                           const std::string& parent);
+    // Their foreign keys, once every table of the file is filled.
+    std::vector<std::string> dependentTableStatements();
 
     // Tables of the file left without a primary key ("file: table"), in order.
     const std::vector<std::string>& readOnlyTables() const { return readOnly_; }
@@ -64,6 +73,7 @@ class DesignCarrier {
     TableDesign design_;
     DocumentNames names_;
     std::set<std::string> written_;
+    std::vector<Relationship> dependents_;
     std::optional<size_t> identity_;
     int64_t maxIdentity_ = 0;
     bool keyCarried_ = false; // the table's own primary key is in CREATE TABLE

@@ -54,6 +54,15 @@ class SourceDatabase {
     virtual std::vector<TableEntry> tables() = 0;
     // Opens a table by its exact name. Throws SourceError.
     virtual std::unique_ptr<RowSource> openTable(const std::string& name) = 0;
+    // The values of an attachment or multi-value field of a table, one row per value: first the
+    // key that the table's rows hold in that field (Integer), then for attachments the file's
+    // name, its type (extension) and its bytes (Binary), for multi-value fields the value.
+    // Throws SourceError.
+    virtual std::unique_ptr<RowSource> openComplexValues(const std::string& table,
+                                                         const std::string& field) {
+        throw SourceError("The values of field '" + field + "' of table '" + table +
+                          "' cannot be read.");
+    }
     // The keys, indexes and field rules of a table, by its exact name. A source that keeps
     // none gives an empty design. Throws SourceError when the design cannot be read.
     virtual TableDesign tableDesign(const std::string& /*name*/) { return {}; }

@@ -160,12 +160,13 @@ void appendTimestampText(std::string& out, const DateTime& value) {
     appendPadded(out, value.minute, 2);
     out.push_back(':');
     appendPadded(out, value.second, 2);
-    if (value.millisecond) {
-        int ms = value.millisecond, digits = 3;
-        while (ms % 10 == 0)
-            ms /= 10, --digits;
+    if (value.millisecond || value.tick) {
+        // Up to seven digits (100 ns), trailing zeros dropped.
+        int fraction = value.millisecond * 10000 + value.tick, digits = 7;
+        while (fraction % 10 == 0)
+            fraction /= 10, --digits;
         out.push_back('.');
-        appendPadded(out, ms, digits);
+        appendPadded(out, fraction, digits);
     }
 }
 
@@ -197,9 +198,13 @@ std::string_view utf8Prefix(std::string_view utf8, size_t maxBytes) {
 
 void appendHex(std::string& out, std::string_view bytes) {
     static constexpr char digits[] = "0123456789ABCDEF";
+    // Pictures run to megabytes: size the text once, then fill it.
+    const size_t start = out.size();
+    out.resize(start + 2 * bytes.size());
+    char* to = out.data() + start;
     for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
+        *to++ = digits[c >> 4];
+        *to++ = digits[c & 15];
     }
 }
 

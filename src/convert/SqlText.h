@@ -29,7 +29,8 @@ void appendCurrency(std::string& out, int64_t tenThousandths);
 // An exact decimal text without trailing fraction zeros: "42.0000" → "42", "-0.50" → "-0.5".
 void appendDecimal(std::string& out, std::string_view decimalText);
 
-// {d 'yyyy-mm-dd'} and {ts 'yyyy-mm-dd hh:mm:ss[.fff]'} (fraction only when not zero).
+// {d 'yyyy-mm-dd'} and {ts 'yyyy-mm-dd hh:mm:ss[.fffffff]'} (fraction only when not zero, to
+// the 100 ns, trailing zeros dropped).
 void appendDateLiteral(std::string& out, const DateTime& value);
 void appendTimestampLiteral(std::string& out, const DateTime& value);
 // The standard forms DATE 'yyyy-mm-dd' and TIMESTAMP 'yyyy-mm-dd hh:mm:ss[.fff]' (Firebird).

@@ -1,6 +1,7 @@
 #include "Statements.h"
 
 #include "ErrorTrap.h"
+#include "OleObject.h"
 #include "SqlText.h"
 
 #include <stdexcept>
@@ -40,6 +41,20 @@ const char* kindName(Value::Kind kind) {
 [[noreturn]] void mismatch(const Value& value, const char* expected) {
     throw std::invalid_argument(std::string("Type mismatch: ") + expected + " expected, " +
                                 kindName(value.kind) + " value found");
+}
+
+// The database reads date literals in a calendar that is Julian up to 1582-10-04 and Gregorian
+// from 1582-10-15: the ten days between do not exist there, and it would move them ten days
+// on. Access counts in the Gregorian calendar throughout, so such a value cannot be held.
+// (Earlier dates keep their text, which is what both programs show.)
+void requireHoldableDate(const DateTime& d) {
+    if (d.year == 1582 && d.month == 10 && d.day >= 5 && d.day <= 14) {
+        std::string text;
+        sql::appendDateLiteral(text, d);
+        throw std::invalid_argument("The date " + text.substr(4, 10) +
+                                    " cannot be held by the database: its calendar has no such "
+                                    "day (1582-10-05 to 1582-10-14)");
+    }
 }
 
 } // namespace
@@ -95,6 +110,10 @@ void appendPlainText(std::string& out, const Value& v) {
     }
 }
 
+void appendPlainValueText(std::string& out, const Value& value) {
+    if (!value.isNull()) appendPlainText(out, value);
+}
+
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& v,
                      SqlDialect dialect) {
     const bool firebird = dialect == SqlDialect::Firebird;
@@ -122,18 +141,30 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
         return;
     case ValueForm::Date:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        if (firebird)
+        if (firebird) {
             sql::appendStandardDateLiteral(out, v.date);
-        else
+        } else {
+            requireHoldableDate(v.date);
             sql::appendDateLiteral(out, v.date);
+        }
         return;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        if (firebird)
+        if (firebird) {
             sql::appendStandardTimestampLiteral(out, v.date);
-        else
+        } else {
+            requireHoldableDate(v.date);
             sql::appendTimestampLiteral(out, v.date);
+        }
         return;
+    case ValueForm::Binary: {
+        if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
+        const std::string_view bytes = column.unwrapOle ? unwrapOleObject(v.text) : v.text;
+        out.push_back('\'');
+        sql::appendHex(out, bytes);
+        out.push_back('\'');
+        return;
+    }
     case ValueForm::Text:
     case ValueForm::Memo:
         if (v.kind == Value::Kind::Text) {
@@ -212,12 +243,17 @@ bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value
         return true;
     case ValueForm::Date:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        requireHoldableDate(v.date); // the batch's engine would move it as a literal's would
         sql::appendDateText(out, v.date);
         return true;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
+        requireHoldableDate(v.date);
         sql::appendTimestampText(out, v.date);
         return true;
+    case ValueForm::Binary:
+        // Bytes have no plain text form here: they go as statement text, never as Null.
+        throw std::invalid_argument("binary values are written as statement text");
     case ValueForm::Text:
     case ValueForm::Memo:
         if (v.kind == Value::Kind::Text) {
@@ -263,8 +299,9 @@ void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_v
 }
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap, bool accessNumberTypes,
-                          SqlDialect dialect, NameScope* tableNames) {
+                          DatatypeList& datatypes, ErrorTrap* trap,
+                          const MappingOptions& options, NameScope* tableNames) {
+    const SqlDialect dialect = options.dialect;
     const bool firebird = dialect == SqlDialect::Firebird;
     const size_t nameLimit = firebird ? FirebirdNameBytes : 0;
     TableSchema schema;
@@ -295,8 +332,19 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
         datatypeRows[i] = datatypes.count();
         ColumnMapping& column = schema.columns[i];
-        column = mapField(field, trap, accessNumberTypes, dialect);
-        if (!column.transferable()) continue;
+        column = mapField(field, trap, options);
+        if (!column.transferable()) {
+            step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, accessKindLabel(field)); });
+            step(256, [&] {
+                datatypes.setSubItem(datatypes.count(), 3, std::string(NotTransferredLabel));
+            });
+            if (firebird && options.carryBinary && field.isBinary())
+                schema.notes.push_back("Table " + schema.documentName + ": binary field " +
+                                       field.name +
+                                       " is not transferred (Firebird documents take no binary "
+                                       "values).");
+            continue;
+        }
         schema.columnNames[i] = columnScope.claim(field.name, nameLimit);
         if (schema.columnNames[i] != field.name) {
             column.baseLabel += " as " + schema.columnNames[i];
@@ -346,6 +394,8 @@ int valueLine(ValueForm form) {
     case ValueForm::Date:
     case ValueForm::Timestamp:
         return 330;
+    case ValueForm::Binary:
+        return 340;
     default:
         return 336;
     }
@@ -354,16 +404,19 @@ int valueLine(ValueForm form) {
 
 bool InsertBuilder::build(const Row& row, ErrorTrap* trap) {
     text_.assign(prefix_);
+    binaryTextSize_ = 0;
     const size_t start = text_.size();
     bool whole = true;
     for (size_t i = 0; i < schema_.columns.size(); ++i) {
         const ColumnMapping& column = schema_.columns[i];
         if (!column.transferable()) continue;
+        const size_t before = text_.size();
         if (trap)
             whole &= trap->step(valueLine(column.form),
                                 [&] { appendValueText(text_, column, row[i], schema_.dialect); });
         else
             appendValueText(text_, column, row[i], schema_.dialect);
+        if (column.form == ValueForm::Binary) binaryTextSize_ += text_.size() - before;
         text_.append(", ");
     }
     if (text_.size() > start) text_.resize(text_.size() - 2);

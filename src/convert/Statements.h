@@ -49,15 +49,16 @@ struct TableSchema {
     bool hasColumns() const { return !columnDefinitions.empty(); }
 };
 
-// Maps every field, appends one datatype row per field (transferable or not) and builds the
-// column definitions. Steps run under `trap` with their line labels when one is given.
+// Maps every field, appends one datatype row per field (transferable or not: a field that is
+// not says so) and builds the column definitions. Steps run under `trap` with their line labels
+// when one is given. `options` as mapField takes them.
 // For Firebird, names longer than the engine takes are shortened (table names within
-// `tableNames`, the document's scope, when given) and Text columns beyond the row limit become
-// BLOB SUB_TYPE TEXT, each change named in `notes` and in the datatype row's Base label.
+// `tableNames`, the document's scope, when given), Text columns beyond the row limit become
+// BLOB SUB_TYPE TEXT and binary fields carried elsewhere stay untransferred, each change named
+// in `notes` (and a changed name or type in the datatype row's Base label).
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap = nullptr,
-                          bool accessNumberTypes = false, SqlDialect dialect = SqlDialect::Hsqldb,
-                          NameScope* tableNames = nullptr);
+                          const MappingOptions& options = {}, NameScope* tableNames = nullptr);
 
 // Null is written as Null in every column, an empty text as ''.
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
@@ -77,11 +78,14 @@ class InsertBuilder {
     // and build returns false: the statement is then incomplete and must not be run.
     bool build(const Row& row, ErrorTrap* trap = nullptr);
     const std::string& text() const { return text_; }
+    // Bytes of hexadecimal text that binary values take in the last statement.
+    size_t binaryTextSize() const { return binaryTextSize_; }
 
   private:
     const TableSchema& schema_;
     std::string prefix_;
     std::string text_;
+    size_t binaryTextSize_ = 0;
 };
 
 // The value as it stands in a VALUES list. Throws std::invalid_argument when the value's kind
@@ -93,6 +97,10 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
 void appendNumberText(std::string& out, const Value& value);
 // Any value as the text a text column receives (True/False, dates without braces, hex bytes).
 void appendPlainText(std::string& out, const Value& value);
+
+// The text a value shows in a text column (numbers, dates, True/False, hexadecimal bytes);
+// nothing for Null.
+void appendPlainValueText(std::string& out, const Value& value);
 
 // The value as a prepared statement's parameter takes it: the literal of appendValueText without
 // its quotes or braces (a text already cut to the column's length). Returns

@@ -98,6 +98,8 @@ namespace {
 
 ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap) {
     switch (field.type) {
+    case FieldType::DateTimeExtended:
+        return fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME EXTENDED", "TIMESTAMP");
     case FieldType::LongInteger:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
     case FieldType::Single:
@@ -146,14 +148,56 @@ size_t firebirdRecordBytes(const ColumnMapping& column) {
     }
 }
 
-ColumnMapping mapField(const Field& field, ErrorTrap* trap, bool accessNumberTypes,
-                       SqlDialect dialect) {
-    if (dialect == SqlDialect::Firebird) return mapFirebirdField(field, trap);
-    if (accessNumberTypes) {
+std::string accessKindLabel(const Field& field) {
+    if (!field.readable()) return "UNREADABLE";
+    if (field.complex == ComplexKind::Attachment) return "ATTACHMENT";
+    if (field.complex == ComplexKind::MultiValue) return "MULTI-VALUE";
+    switch (field.type) {
+    case FieldType::FixedBinary:
+        return "BINARY";
+    case FieldType::Binary:
+        return "VARBINARY";
+    case FieldType::OleObject:
+        return "LONGBINARY";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+namespace {
+
+ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOptions& options);
+
+} // namespace
+
+ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
+    // Complex fields become tables of their own (see ComplexFields.h), never a column.
+    if (!field.readable() || field.complex != ComplexKind::None) return {};
+    // Firebird documents take no binary values (see MappingOptions::carryBinary).
+    ColumnMapping column = options.dialect == SqlDialect::Firebird
+                               ? mapFirebirdField(field, trap)
+                               : mapReadable(field, trap, options);
+    if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
+    return column;
+}
+
+namespace {
+
+ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
+    if (options.accessNumberTypes) {
         ColumnMapping number = accessNumber(field);
         if (number.transferable()) return number;
     }
+    if (options.carryBinary && field.isBinary()) {
+        ColumnMapping column = fixed(ValueForm::Binary, "LONGVARBINARY",
+                                     accessKindLabel(field).c_str(), "LONGVARBINARY");
+        column.unwrapOle = field.type == FieldType::OleObject;
+        return column;
+    }
     switch (field.type) {
+    case FieldType::DateTimeExtended:
+        // Date/Time Extended always keeps its time of day and fraction.
+        return fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME EXTENDED", "TIMESTAMP");
     case FieldType::LongInteger:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
     case FieldType::Single:
@@ -175,5 +219,7 @@ ColumnMapping mapField(const Field& field, ErrorTrap* trap, bool accessNumberTyp
     if (!field.transferable()) return {};
     return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
 }
+
+} // namespace
 
 } // namespace varrowmere

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace varrowmere {
 
@@ -21,6 +22,7 @@ enum class ValueForm : uint8_t {
     Timestamp, // {ts '...'} (Firebird: TIMESTAMP '...')
     Text,      // quoted, cut to the column's length
     Memo,      // quoted, never cut
+    Binary,    // hexadecimal in quotes: '0A1B'
 };
 
 struct ColumnMapping {
@@ -32,21 +34,41 @@ struct ColumnMapping {
     // The column holds its text as a BLOB (Firebird's memo, and Text columns moved out of a row
     // that would be too long); values are still cut to `length` when it is set.
     bool blob = false;
+    bool unwrapOle = false;  // Binary form: OLE Objects give the picture or file they wrap
 
     bool transferable() const { return form != ValueForm::None; }
 };
+
+// The datatype view's Base label of a field that is not transferred.
+inline constexpr std::string_view NotTransferredLabel = "not transferred";
+
+// The Access label of a field that is not transferred (its kind as Access names it).
+std::string accessKindLabel(const Field& field);
 
 // VARCHAR length from a field's defined size: 25 up to 25, 2·d − 25 above, 255 at most.
 // Runs as the numbered steps 242–250 under `trap` when one is given, so that an overflow is
 // reported; the result is 255 then.
 int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
-// The mapping of one field. Not transferable for codes 204 and above. With accessNumberTypes
-// every number kind keeps a numeric column close to its Access type (Byte and Integer
-// SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal
-// NUMERIC(p,s), Single REAL, Double DOUBLE); HSQLDB only, Firebird keeps the default mapping.
+// What the run's options change in the mapping of fields.
+struct MappingOptions {
+    // Binary, VarBinary and OLE Object fields become LONGVARBINARY (otherwise not transferred).
+    // Firebird documents do not take binary values: there such fields stay untransferred and
+    // describeTable names each of them in its notes.
+    bool carryBinary = false;
+    // Every number kind keeps a numeric column close to its Access type (Byte and Integer
+    // SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal
+    // NUMERIC(p,s), Single REAL, Double DOUBLE); HSQLDB only, Firebird keeps the default mapping.
+    bool accessNumberTypes = false;
+    // The engine the document's statements are written for.
+    SqlDialect dialect = SqlDialect::Hsqldb;
+};
+
+// The mapping of one field. Not transferable for codes 204 and above and for fields the source
+// cannot read; binary fields and number types as `options` say. Calculated fields map as their
+// result type, their Access label marked.
 ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,
-                       bool accessNumberTypes = false, SqlDialect dialect = SqlDialect::Hsqldb);
+                       const MappingOptions& options = {});
 
 // The exact decimal column type of a Decimal field with this precision and scale, or nothing
 // when the engine cannot hold that many digits exactly (Firebird 3: at most 18); such a field

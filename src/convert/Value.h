@@ -25,6 +25,7 @@ enum class FieldType : int16_t {
     FixedBinary = 128,
     FixedText = 130,
     Decimal = 131,
+    DateTimeExtended = 135, // Date/Time Extended (Access 2019)
     Text = 202,
     Memo = 203,      // also Hyperlink
     Binary = 204,    // variable-length binary
@@ -39,6 +40,13 @@ constexpr int typeCode(FieldType type) {
     return static_cast<int>(type);
 }
 
+// Fields whose values live in a table of their own, one row per value (Access 2007 and later).
+enum class ComplexKind : uint8_t {
+    None,
+    Attachment, // files: name, type, bytes
+    MultiValue, // several values of one type
+};
+
 struct Field {
     std::string name; // UTF-8
     FieldType type = FieldType::Text;
@@ -48,8 +56,25 @@ struct Field {
     // Date fields: true when some value of the column has a time of day.
     // The source finds this in a pass over the column before any statement is built.
     bool hasTimeOfDay = false;
+    // A calculated field (Access 2010 and later): its values are the stored results, of `type`.
+    bool calculated = false;
+    // Why the reader cannot deliver this field's values (an unknown kind of field, a damaged
+    // definition); empty for fields it reads. Such a field's values are always Null.
+    std::string problem = {};
+    // Attachment and multi-value fields: the row's value is the key (an Integer) under which
+    // the field's values are kept; SourceDatabase::openComplexValues reads them.
+    ComplexKind complex = ComplexKind::None;
 
-    bool transferable() const { return type < FirstNotTransferable; }
+    bool readable() const { return problem.empty(); }
+    bool transferable() const {
+        return readable() && complex == ComplexKind::None && type < FirstNotTransferable;
+    }
+    // Binary, OLE Object and picture kinds, carried only when asked for.
+    bool isBinary() const {
+        return readable() && complex == ComplexKind::None &&
+               (type == FieldType::FixedBinary || type == FieldType::Binary ||
+                type == FieldType::OleObject);
+    }
 };
 
 struct DateTime {
@@ -60,8 +85,9 @@ struct DateTime {
     int minute = 0;
     int second = 0;
     int millisecond = 0;
+    int tick = 0; // 100-ns units beyond the millisecond (0..9999); Date/Time Extended only
 
-    bool hasTimeOfDay() const { return hour || minute || second || millisecond; }
+    bool hasTimeOfDay() const { return hour || minute || second || millisecond || tick; }
     bool operator==(const DateTime&) const = default;
 };
 

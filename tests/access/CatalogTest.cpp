@@ -71,25 +71,33 @@ TEST(Catalog, ListedByTypeThenByNameIgnoringCase) {
     }
 }
 
-TEST(Catalog, ComplexColumnIsNotTransferableAndTheOthersAre) {
+TEST(Catalog, ComplexColumnsAreKnownByKindAndNotTransferredAsPlainFields) {
     SKIP_WITHOUT_FIXTURES();
     auto db = openAccess(accessFixture("v2007-complex.accdb"));
     auto rows = db->openTable("Table1");
-    int complex = 0;
+    std::vector<std::string> kinds;
     int ordinary = 0;
     for (const auto& f : rows->fields()) {
-        if (f.type >= FirstNotTransferable)
-            ++complex;
-        else
+        if (f.transferable())
             ++ordinary;
+        else if (f.complex == ComplexKind::Attachment)
+            kinds.push_back(f.name + ": attachment");
+        else if (f.complex == ComplexKind::MultiValue)
+            kinds.push_back(f.name + ": multi-value");
+        else
+            kinds.push_back(f.name + ": " + f.problem);
     }
-    EXPECT_GE(complex, 1);
-    EXPECT_GE(ordinary, 1);
-    drain(*rows);
-    for (size_t i = 0; i < rows->fields().size(); ++i)
-        if (!rows->fields()[i].transferable()) {
-            EXPECT_TRUE(rows->row()[i].isNull());
-        }
+    EXPECT_EQ(ordinary, 3); // id and the two Memo fields
+    const std::vector<std::string> expected = {
+        "VersionHistory_F5F8918F-0A3F-4DA9-AE71-184EE5012880: it holds the version history of an "
+        "append-only Memo field, which is not carried (the Memo field holds the current text)",
+        "multi-value-data: multi-value", "attach-data: attachment"};
+    EXPECT_EQ(kinds, expected);
+    // Each row holds, in each complex field, the key of its values.
+    std::vector<int64_t> keys;
+    for (; !rows->atEnd(); rows->moveNext())
+        keys.push_back(rows->row()[5].integer);
+    EXPECT_EQ(keys, (std::vector<int64_t>{1, 2, 3, 4}));
 }
 
 TEST(Catalog, TablesOpenByExactNameAndLinkedTablesAreRefused) {

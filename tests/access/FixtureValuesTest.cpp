@@ -94,8 +94,12 @@ std::string compare(const Field& field, const Value& value, const QJsonValue& ex
         return "field " + field.name + ": got " + got + ", expected " +
                QJsonDocument(QJsonArray{expected}).toJson(QJsonDocument::Compact).toStdString();
     };
-    if (expected.isArray()) // attachments and multi-value data: not transferred
-        return value.isNull() ? "" : differs("a value");
+    // Attachments and multi-value data: the row holds the key of its values, which are read
+    // from their own table (see the driver's field-kind tests).
+    if (expected.isArray())
+        return field.complex != ComplexKind::None && value.kind == Value::Kind::Integer
+                   ? ""
+                   : differs("no key");
     if (expected.isNull()) return value.isNull() ? "" : differs("a value instead of Null");
     if (value.isNull()) return differs("Null");
     if (expected.isBool())

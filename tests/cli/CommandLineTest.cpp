@@ -31,6 +31,8 @@ TEST(CommandLine, Parsing) {
               varrowmere::DocumentEngine::Firebird);
     EXPECT_EQ(parse({"--engine=hsqldb", "-o", "/out", "a.mdb"}).commandLine->engine,
               varrowmere::DocumentEngine::Hsqldb);
+    EXPECT_FALSE(ok.commandLine->carryBinary);
+    EXPECT_TRUE(parse({"--binary", "-o", "/out", "a.mdb"}).commandLine->carryBinary);
     EXPECT_EQ(parse({"-o", "/out", "a.mdb"}).commandLine->jobs, 0); // one per core
     for (const auto& args : std::vector<std::vector<const char*>>{{"-j", "3", "-o", "/out", "a"},
                                                                    {"-j3", "-o", "/out", "a"},

@@ -2,6 +2,7 @@
 
 #include "../driver/Fixtures.h"
 #include "platform/firebird/FirebirdOdb.h"
+#include "jetwriter/DatabasePlan.h"
 #include "platform/office/OdbDatabase.h"
 
 #include <array>
@@ -120,6 +121,25 @@ TEST(ConverterProcess, ConvertsAFolderAndSummarises) {
     EXPECT_EQ(OdbDatabase::open((out.path() / "money.odb").string()).tables(),
               std::vector<std::string>{"Table"});
     EXPECT_EQ(OdbDatabase::open((out.path() / "types.odb").string()).tables().size(), 4u);
+}
+
+TEST(ConverterProcess, BinaryOptionCarriesPicturesAndUnreadableFieldsAreListed) {
+    ScratchFolder in, out;
+    for (const jet::DatabasePlan& plan : jet::fieldKindDatabases())
+        if (plan.name == "pictures" || plan.name == "unusable")
+            jet::writeDatabase(plan, in.path() / (plan.name + jet::fileExtension(plan.format)),
+                               plan.format);
+    const Outcome o = run({"--binary", "-o", out.path().string(), in.path().string()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(count(o.err, "Field not carried: "), 2u) << o.err;
+    EXPECT_NE(o.err.find("unusable.accdb: table \"Odd Fields\", field \"Mystery\": not "
+                         "transferred, its kind of field (type code 0x17) is unknown"),
+              std::string::npos)
+        << o.err;
+    EXPECT_NE(o.out.find("\n2 fields not carried (listed on standard error)\n"), std::string::npos)
+        << o.out;
+    auto pictures = OdbDatabase::open((out.path() / "pictures.odb").string());
+    EXPECT_EQ(pictures.query(R"(SELECT COUNT("Picture") FROM "Pictures")")[0][0], "3");
 }
 
 TEST(ConverterProcess, FailuresAreReportedAndGiveStatusOne) {

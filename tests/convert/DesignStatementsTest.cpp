@@ -22,7 +22,7 @@ Field field(const std::string& name, FieldType type, int32_t size = 4) {
 
 TableSchema schemaOf(const std::vector<Field>& fields, bool accessNumberTypes = false) {
     DatatypeList datatypes;
-    return describeTable("T", fields, datatypes, nullptr, accessNumberTypes);
+    return describeTable("T", fields, datatypes, nullptr, {.accessNumberTypes = accessNumberTypes});
 }
 
 } // namespace
@@ -160,6 +160,7 @@ TEST(DesignStatements, OnlyEnforcedRelationshipsBecomeForeignKeys) {
 }
 
 TEST(TypeMapping, AccessNumberTypes) {
+    const MappingOptions accessTypes{.accessNumberTypes = true};
     const std::vector<std::pair<FieldType, std::string>> cases = {
         {FieldType::Byte, "SMALLINT"},          {FieldType::Integer, "SMALLINT"},
         {FieldType::LongInteger, "INTEGER"},    {FieldType::LargeNumber, "BIGINT"},
@@ -167,15 +168,29 @@ TEST(TypeMapping, AccessNumberTypes) {
         {FieldType::Double, "DOUBLE"},          {FieldType::Text, "VARCHAR(25)"},
     };
     for (const auto& [type, column] : cases) {
-        const ColumnMapping mapping = mapField(field("F", type, 10), nullptr, true);
+        const ColumnMapping mapping = mapField(field("F", type, 10), nullptr, accessTypes);
         EXPECT_EQ(mapping.columnType, " " + column + " ") << typeCode(type);
         EXPECT_EQ(mapping.baseLabel, column) << typeCode(type);
     }
     Field decimal = field("D", FieldType::Decimal, 16);
     decimal.precision = 12;
     decimal.scale = 3;
-    EXPECT_EQ(mapField(decimal, nullptr, true).columnType, " NUMERIC(12,3) ");
-    EXPECT_EQ(mapField(decimal, nullptr, true).form, ValueForm::Number);
+    EXPECT_EQ(mapField(decimal, nullptr, accessTypes).columnType, " NUMERIC(12,3) ");
+    EXPECT_EQ(mapField(decimal, nullptr, accessTypes).form, ValueForm::Number);
     // Off, the mapping stays as it was.
     EXPECT_EQ(mapField(field("F", FieldType::Currency, 8)).columnType, " VARCHAR(25) ");
+
+    // With binary fields carried too: numbers keep their types, a calculated one its mark, and
+    // an OLE Object is still carried whole.
+    const MappingOptions both{.carryBinary = true, .accessNumberTypes = true};
+    Field total = field("Total", FieldType::Currency, 8);
+    total.calculated = true;
+    const ColumnMapping calculated = mapField(total, nullptr, both);
+    EXPECT_EQ(calculated.columnType, " DECIMAL(19,4) ");
+    EXPECT_EQ(calculated.accessLabel, "CURRENCY (calculated)");
+    const ColumnMapping ole = mapField(field("Photo", FieldType::OleObject, 0), nullptr, both);
+    EXPECT_EQ(ole.columnType, " LONGVARBINARY ");
+    EXPECT_TRUE(ole.unwrapOle);
+    EXPECT_FALSE(
+        mapField(field("Photo", FieldType::OleObject, 0), nullptr, accessTypes).transferable());
 }

@@ -31,7 +31,7 @@ TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
         field("Photo", FieldType::OleObject, 0)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Stock", fields, datatypes, nullptr, false, SqlDialect::Firebird);
+        describeTable("Stock", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Stock"( "ID" BIGINT , "Price" DOUBLE PRECISION , )"
               R"("Weight" DOUBLE PRECISION , "Born" DATE , "At" TIMESTAMP , "Active" BOOLEAN , )"
@@ -75,11 +75,11 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
         field("Telephone number of the contact person (2)", FieldType::Text, 20),
         field("Telephone number of the contac", FieldType::Text, 20),
         field(std::string(30, 'a') + "éé", FieldType::Text, 20)};
-    const TableSchema first =
-        describeTable(longTable, fields, datatypes, nullptr, false, SqlDialect::Firebird, &tables);
+    const TableSchema first = describeTable(longTable, fields, datatypes, nullptr,
+                                            {.dialect = SqlDialect::Firebird}, &tables);
     const TableSchema second =
         describeTable(otherLong, {field("ID", FieldType::LongInteger, 4)}, datatypes, nullptr,
-                      false, SqlDialect::Firebird, &tables);
+                      {.dialect = SqlDialect::Firebird}, &tables);
     EXPECT_EQ(first.documentName, "Customer addresses of the nor_2");
     EXPECT_EQ(second.documentName, "Customer addresses of the nor_3");
     EXPECT_EQ(first.quotedName, "\"Customer addresses of the nor_2\"");
@@ -114,7 +114,7 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
         fields.push_back(field("T" + std::to_string(i), FieldType::Text, i == 5 ? 100 : 255));
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Wide", fields, datatypes, nullptr, false, SqlDialect::Firebird);
+        describeTable("Wide", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
     size_t bytes = 0, blobs = 0;
     for (const ColumnMapping& column : schema.columns) {
         bytes += firebirdRecordBytes(column);
@@ -146,6 +146,36 @@ TEST(FirebirdDialect, ExactNumbersUpToEighteenDigits) {
     Field decimal = field("Big", FieldType::Decimal, 17);
     decimal.precision = 28;
     decimal.scale = 6;
-    EXPECT_EQ(mapField(decimal, nullptr, false, SqlDialect::Firebird).columnType, " VARCHAR(30) ");
-    EXPECT_EQ(mapField(decimal, nullptr, false, SqlDialect::Hsqldb).columnType, " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, nullptr, {.dialect = SqlDialect::Firebird}).columnType,
+              " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, nullptr, {.dialect = SqlDialect::Hsqldb}).columnType,
+              " VARCHAR(30) ");
+}
+
+TEST(FirebirdDialect, BinaryFieldsStayOutAndAreNamed) {
+    // Carrying binary fields gives HSQLDB a LONGVARBINARY column; a Firebird document takes no
+    // binary values, so there the field stays out and the table's notes say so.
+    const std::vector<Field> fields = {field("ID", FieldType::LongInteger, 4),
+                                       field("Photo", FieldType::OleObject, 0),
+                                       field("Key", FieldType::Binary, 16)};
+    DatatypeList hsqldb;
+    const TableSchema carried =
+        describeTable("Pictures", fields, hsqldb, nullptr, {.carryBinary = true});
+    EXPECT_EQ(carried.columns[1].form, ValueForm::Binary);
+    EXPECT_TRUE(carried.notes.empty());
+
+    DatatypeList datatypes;
+    const TableSchema schema =
+        describeTable("Pictures", fields, datatypes, nullptr,
+                      {.carryBinary = true, .dialect = SqlDialect::Firebird});
+    EXPECT_FALSE(schema.columns[1].transferable());
+    EXPECT_FALSE(schema.columns[2].transferable());
+    EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Pictures"( "ID" BIGINT  ))");
+    ASSERT_EQ(schema.notes.size(), 2u);
+    EXPECT_NE(schema.notes[0].find("binary field Photo is not transferred"), std::string::npos);
+    EXPECT_NE(schema.notes[1].find("binary field Key is not transferred"), std::string::npos);
+    // Without --binary nothing was asked for, and nothing extra is said.
+    DatatypeList plain;
+    EXPECT_TRUE(describeTable("Pictures", fields, plain, nullptr, {.dialect = SqlDialect::Firebird})
+                    .notes.empty());
 }

@@ -17,8 +17,8 @@ TEST(Product, ShortenedTitle) {
 TEST(Help, FourParagraphsSeparatedByOneBlankLineEach) {
     EXPECT_EQ(helpText(),
               "Make sure the MS Access file is not password protected before using.\r\r"
-              "This software transfers text-based and numeric fields but does not handle binary "
-              "/ pictures fields.\r\n\r\n"
+              "This software transfers text-based and numeric fields, and binary / pictures "
+              "fields when \"Carry pictures, files and attachments\" is chosen.\r\n\r\n"
               "Use SQL Preview if your tables contains less than 32767 rows.\r\n\r\n"
               "Questions? Please contact Team Quenlow at https://varrowmere.example.org/contact");
 }

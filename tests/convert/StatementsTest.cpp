@@ -57,7 +57,7 @@ TEST(Statements, ExampleTableCreateAndDatatypeRows) {
         {"Customers", "ID", "INTEGER", "BIGINT"},
         {"Customers", "Name", "VARCHAR(75)", "VARCHAR(75)"},
         {"Customers", "Born", "DATETIME", "DATE"},
-        {"Customers", "Photo", "", ""}};
+        {"Customers", "Photo", "LONGBINARY", "not transferred"}};
     for (int i = 1; i <= 4; ++i) {
         const auto& row = datatypes.row(i);
         const auto& want = expected[static_cast<size_t>(i - 1)];

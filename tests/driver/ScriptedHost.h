@@ -33,6 +33,7 @@ class ScriptedHost : public ConversionHost {
     std::vector<Report> reports;
     std::vector<Fault> faults;
     std::vector<bool> busyChanges;
+    std::vector<std::string> fieldsNotCarried;
 
     int fileCount() override { return static_cast<int>(files.size()); }
     std::string fileAt(int index) override { return files.at(static_cast<size_t>(index - 1)); }
@@ -52,6 +53,9 @@ class ScriptedHost : public ConversionHost {
     bool stopRequested() override { return onStopRequested && onStopRequested(); }
     PreviewDecision showPreview(StatementRunner& runner) override {
         return onShowPreview ? onShowPreview(runner) : PreviewDecision::Stop;
+    }
+    void reportFieldNotCarried(const std::string& text) override {
+        fieldsNotCarried.push_back(text);
     }
 };
 

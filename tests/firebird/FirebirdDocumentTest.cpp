@@ -157,9 +157,9 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     auto document = office.createDocument(path);
     DatatypeList datatypes;
     const TableSchema byRow =
-        describeTable("By row", everyForm(), datatypes, nullptr, false, SqlDialect::Firebird);
-    const TableSchema byText =
-        describeTable("By text", everyForm(), datatypes, nullptr, false, SqlDialect::Firebird);
+        describeTable("By row", everyForm(), datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr,
+                                             {.dialect = SqlDialect::Firebird});
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
     RowBatch batch(byRow);
@@ -291,7 +291,7 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
         "K", {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 10)},
-        datatypes, nullptr, false, SqlDialect::Firebird);
+        datatypes, nullptr, {.dialect = SqlDialect::Firebird});
     // One batch: a row, a duplicate key, a row; the refused one is named, the others stored.
     RowBatch batch(schema);
     auto inserter = statement.prepareRows(batch);
@@ -316,7 +316,7 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     // A table that does not exist cannot take rows.
     DatatypeList more;
     const TableSchema missing = describeTable("Missing", {field("ID", FieldType::LongInteger, 4)},
-                                              more, nullptr, false, SqlDialect::Firebird);
+                                              more, nullptr, {.dialect = SqlDialect::Firebird});
     EXPECT_THROW(statement.prepareRows(RowBatch(missing)), SqlError);
     document->finish();
     EXPECT_THROW(statement.execute("DELETE FROM \"K\""), DocumentError);

@@ -123,5 +123,27 @@ TEST_F(RowBatchTest, ValueOfTheWrongKindLeavesTheBatchAsItWas) {
     EXPECT_EQ(batch.parameterisedInsert(), R"(INSERT INTO "T"( "ID", "Name" ) VALUES (?, ? ))");
 }
 
+// Values a batch cannot hold as the statement text has them are left to the statement path,
+// which carries or reports them: bytes (never a Null in their place) and the days the engine's
+// calendar lacks (never moved ten days on).
+TEST_F(RowBatchTest, BytesAndMissingCalendarDaysStayOutOfBatches) {
+    const std::vector<Field> fields = {field("Photo", FieldType::OleObject, 0),
+                                       field("At", FieldType::DateTimeExtended, 42)};
+    DatatypeList datatypes;
+    const TableSchema schema =
+        describeTable("T", fields, datatypes, nullptr, {.carryBinary = true});
+    RowBatch batch(schema);
+    Row bytes(2);
+    bytes[0].setBinary(std::string("\x01\xff", 2));
+    EXPECT_THROW(batch.add(bytes), std::invalid_argument);
+    Row missingDay(2);
+    missingDay[1].setDateTime({1582, 10, 10, 12});
+    EXPECT_THROW(batch.add(missingDay), std::invalid_argument);
+    Row fine(2);
+    fine[1].setDateTime({1582, 10, 15, 12});
+    batch.add(fine);
+    EXPECT_EQ(batch.rows(), 1u);
+}
+
 } // namespace
 } // namespace varrowmere::test

@@ -1,13 +1,111 @@
 #include "JetColumn.h"
 
+#include <string>
+
 namespace varrowmere {
 
 namespace {
 constexpr int32_t MemoDefinedSize = 536870910;
 constexpr int32_t OleDefinedSize = 1073741823;
+
+// Bytes of a fixed-size kind; 0 for variable-size kinds and Yes/No (held in the null mask).
+unsigned fixedSizeOf(int jetType) {
+    switch (jetType) {
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+        return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+    case JetBigInt:
+        return 8;
+    case MDB_REPID:
+        return 16;
+    case MDB_NUMERIC:
+        return 17;
+    case JetDateTimeExtended:
+        return 42;
+    default:
+        return 0;
+    }
+}
+
+const char* kindName(int jetType) {
+    switch (jetType) {
+    case MDB_BYTE:
+        return "Byte";
+    case MDB_INT:
+        return "Integer";
+    case MDB_LONGINT:
+        return "Long Integer";
+    case MDB_FLOAT:
+        return "Single";
+    case MDB_MONEY:
+        return "Currency";
+    case MDB_DOUBLE:
+        return "Double";
+    case MDB_DATETIME:
+        return "Date/Time";
+    case JetBigInt:
+        return "Large Number";
+    case MDB_REPID:
+        return "Replication ID";
+    case MDB_NUMERIC:
+        return "Decimal";
+    case JetDateTimeExtended:
+        return "Date/Time Extended";
+    default:
+        return "field";
+    }
+}
+
+std::string hexByte(int value) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    return std::string("0x") + Hex[(value >> 4) & 15] + Hex[value & 15];
+}
+
+// Why the definition cannot be read; empty when it can.
+std::string problemOf(const JetColumn& c, const MdbColumn& column) {
+    switch (column.col_type) {
+    case MDB_COMPLEX:
+        return "attachment and multi-value fields are not carried";
+    case MDB_BOOL:
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_BINARY:
+    case MDB_OLE:
+        return {};
+    case MDB_NUMERIC:
+        if (c.field.precision < 1 || c.field.precision > 28 || c.field.scale < 0 ||
+            c.field.scale > c.field.precision)
+            return "its definition is damaged (a Decimal of precision " +
+                   std::to_string(c.field.precision) + " and scale " +
+                   std::to_string(c.field.scale) + ")";
+        break;
+    default:
+        if (fixedSizeOf(column.col_type) == 0)
+            return "its kind of field (type code " + hexByte(column.col_type) +
+                   ") is unknown to this reader";
+        break;
+    }
+    // Fixed-size kinds: the declared length must be the kind's own. Calculated fields are
+    // stored with a wrapper and declare their own lengths. (Access also stores some of these
+    // kinds in the variable part of the row, the keys of complex columns' value tables among
+    // them, so the fixed-length flag proves nothing.)
+    const unsigned size = fixedSizeOf(column.col_type);
+    if (!c.calculated && column.col_size >= 0 && static_cast<unsigned>(column.col_size) != size)
+        return std::string("its definition is damaged (a ") + kindName(column.col_type) +
+               " declared " + std::to_string(column.col_size) + " bytes long)";
+    return {};
+}
+
 } // namespace
 
-JetColumn JetColumn::from(const MdbColumn& column, bool jet3) {
+JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescriptor* descriptor) {
     JetColumn c;
     c.jetType = column.col_type;
     c.field.name = column.name;
@@ -17,7 +115,11 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3) {
     c.place.variableIndex = column.var_col_num;
     c.place.size = column.col_size > 0 ? static_cast<unsigned>(column.col_size) : 0;
 
+    c.calculated = descriptor && isCalculated(*descriptor);
+    if (descriptor) c.complexId = descriptor->complexId;
+
     Field& f = c.field;
+    f.calculated = c.calculated;
     switch (column.col_type) {
     case MDB_BOOL:
         f.type = FieldType::Boolean, f.definedSize = 2;
@@ -46,6 +148,9 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3) {
     case JetBigInt:
         f.type = FieldType::LargeNumber, f.definedSize = 8;
         break;
+    case JetDateTimeExtended:
+        f.type = FieldType::DateTimeExtended, f.definedSize = 42;
+        break;
     case MDB_REPID:
         f.type = FieldType::ReplicationId, f.definedSize = 16;
         break;
@@ -70,10 +175,12 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3) {
     case MDB_OLE:
         f.type = FieldType::OleObject, f.definedSize = OleDefinedSize;
         break;
-    default: // complex columns and anything unknown: not transferable
+    default: // complex columns and anything unknown: never read (see problemOf)
         f.type = FieldType::OleObject, f.definedSize = column.col_size;
         break;
     }
+    f.problem = problemOf(c, column);
+    c.place.ignored = !f.problem.empty();
     return c;
 }
 

@@ -50,6 +50,33 @@ std::optional<DateTime> dateTimeFromJet(double days) {
     return result;
 }
 
+std::optional<DateTime> extendedDateTimeFromJet(const uint8_t* bytes) {
+    auto digits = [bytes](int from, int count, int64_t& value) {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (bytes[i] < '0' || bytes[i] > '9') return false;
+            value = value * 10 + (bytes[i] - '0');
+        }
+        return true;
+    };
+    int64_t days = 0, seconds = 0, ticks = 0;
+    if (!digits(0, 19, days) || bytes[19] != ':' || !digits(20, 12, seconds) ||
+        !digits(32, 7, ticks) || bytes[39] != ':')
+        return std::nullopt;
+    // 9999-12-31 is day 3652058 counted from 0001-01-01.
+    constexpr int64_t LastDay = 3652058;
+    constexpr int64_t FirstDayFrom1970 = -719162; // 0001-01-01
+    if (days > LastDay || seconds >= 86400) return std::nullopt;
+    DateTime result;
+    civilFromDays(days + FirstDayFrom1970, result.year, result.month, result.day);
+    result.hour = static_cast<int>(seconds / 3600);
+    result.minute = static_cast<int>(seconds / 60 % 60);
+    result.second = static_cast<int>(seconds % 60);
+    result.millisecond = static_cast<int>(ticks / 10000);
+    result.tick = static_cast<int>(ticks % 10000);
+    return result;
+}
+
 std::string decimalTextFromJet(const uint8_t* bytes, int scale) {
     const bool negative = (bytes[0] & 0x80) != 0;
     unsigned __int128 value = 0;

@@ -15,6 +15,11 @@ namespace varrowmere {
 // that Access can store (and for NaN).
 std::optional<DateTime> dateTimeFromJet(double days);
 
+// A 42-byte Date/Time Extended value (ASCII: 19 digits of days since 0001-01-01, ':', 12 digits
+// of seconds since midnight, 7 digits of 100-ns ticks, ":7", NUL), to the 100 ns. Empty when
+// the bytes are not such a value or it lies outside the years 1 to 9999.
+std::optional<DateTime> extendedDateTimeFromJet(const uint8_t* bytes);
+
 // Exact decimal text of a 17-byte Jet Decimal with the column's scale: "-123.4500".
 std::string decimalTextFromJet(const uint8_t* bytes, int scale);
 

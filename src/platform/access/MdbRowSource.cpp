@@ -20,12 +20,17 @@ std::vector<ColumnPlace> placesOf(const std::vector<JetColumn>& columns) {
     return places;
 }
 
-std::vector<JetColumn> columnsOf(MdbTableDef& table, bool jet3) {
+std::vector<JetColumn> columnsOf(MdbTableDef& table, bool jet3, MdbHandle* mdb,
+                                 unsigned long definitionPage) {
     std::vector<JetColumn> columns;
     if (!table.columns) return columns;
-    for (guint i = 0; i < table.columns->len; ++i)
-        columns.push_back(
-            JetColumn::from(*static_cast<MdbColumn*>(g_ptr_array_index(table.columns, i)), jet3));
+    const auto descriptors = readColumnDescriptors(mdb, definitionPage);
+    for (guint i = 0; i < table.columns->len; ++i) {
+        const auto& column = *static_cast<MdbColumn*>(g_ptr_array_index(table.columns, i));
+        const auto found = descriptors.find(static_cast<unsigned>(column.col_num));
+        columns.push_back(JetColumn::from(column, jet3,
+                                          found == descriptors.end() ? nullptr : &found->second));
+    }
     return columns;
 }
 
@@ -34,7 +39,7 @@ std::vector<JetColumn> columnsOf(MdbTableDef& table, bool jet3) {
 MdbRowSource::MdbRowSource(SharedMdbHandle mdb, std::unique_ptr<MdbCatalogEntry> entry,
                            MdbTableDefPtr table, std::string path, bool jet3)
     : mdb_(std::move(mdb)), entry_(std::move(entry)), table_(std::move(table)),
-      path_(std::move(path)), columns_(columnsOf(*table_, jet3)), layout_(placesOf(columns_), jet3),
+      path_(std::move(path)), columns_(columnsOf(*table_, jet3, mdb_.get(), entry_->table_pg)), layout_(placesOf(columns_), jet3),
       decoder_(mdb_.get(), jet3, mdb_->f->code_page) {
     fields_.reserve(columns_.size());
     for (const auto& c : columns_)
@@ -155,6 +160,15 @@ void MdbRowSource::findTimesOfDay() {
         // Damage is met again, and reported, when the rows are read; the rows before it
         // still count.
     }
+}
+
+void MdbRowSource::describeColumn(size_t i, const Field& field) {
+    columns_.at(i).field = field;
+    fields_.at(i) = field;
+    // The first row was decoded with the old description (and other reads may have moved the
+    // page buffer since): read it again.
+    rewind();
+    moveNext();
 }
 
 void MdbRowSource::moveNext() {

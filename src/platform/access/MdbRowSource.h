@@ -27,6 +27,11 @@ class MdbRowSource : public RowSource {
     const Row& row() const override { return row_; }
     void moveNext() override;
 
+    const std::vector<JetColumn>& columns() const { return columns_; }
+    // Replaces what the engine is told about column `i` (a complex column once its value table
+    // is known).
+    void describeColumn(size_t i, const Field& field);
+
   private:
     void rewind();
     // Finds the next row that is not deleted; false after the last one.

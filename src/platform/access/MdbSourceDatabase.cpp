@@ -88,19 +88,112 @@ const CatalogObject* MdbSourceDatabase::findTable(const std::string& name) const
     return anyCase;
 }
 
+std::unique_ptr<MdbRowSource> MdbSourceDatabase::openLocalTable(const CatalogObject& object) {
+    auto entry = MdbCatalog::entryFor(mdb_.get(), object);
+    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
+    if (!table)
+        throw DamagedSourceError("Cannot read table '" + object.name + "' of '" + path_ +
+                                 "': its definition is damaged.");
+    const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
+    return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3);
+}
+
 std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name) {
     const CatalogObject* object = findTable(name);
     if (!object) throw SourceError("The table '" + name + "' does not exist in '" + path_ + "'.");
     if (object->type != LocalTable)
         throw SourceError("'" + name + "' in '" + path_ +
                           "' is a linked table; its rows live in another database.");
+    auto rows = openLocalTable(*object);
+    // Attachment and multi-value columns: their rows hold keys into a value table.
+    for (size_t i = 0; i < rows->columns().size(); ++i) {
+        const JetColumn& column = rows->columns()[i];
+        if (column.jetType != MDB_COMPLEX) continue;
+        const ComplexColumn complex = complexColumn(*object, column.complexId);
+        Field field = column.field;
+        if (complex.problem.empty()) {
+            field.problem.clear();
+            field.type = FieldType::LongInteger;
+            field.definedSize = 4;
+            field.complex = complex.kind;
+        } else {
+            field.problem = complex.problem;
+        }
+        rows->describeColumn(i, field);
+    }
+    return rows;
+}
+
+const std::vector<MdbSourceDatabase::ComplexColumnEntry>&
+MdbSourceDatabase::complexColumnEntries() {
+    if (complexColumns_) return *complexColumns_;
+    complexColumns_.emplace();
+    const CatalogObject* table = findTable("MSysComplexColumns");
+    if (!table || table->type != LocalTable) return *complexColumns_;
+    auto rows = openLocalTable(*table);
+    int complexId = -1, parent = -1, values = -1;
+    for (size_t i = 0; i < rows->fields().size(); ++i) {
+        const std::string& n = rows->fields()[i].name;
+        if (n == "ComplexID") complexId = static_cast<int>(i);
+        if (n == "ConceptualTableID") parent = static_cast<int>(i);
+        if (n == "FlatTableID") values = static_cast<int>(i);
+    }
+    if (complexId < 0 || parent < 0 || values < 0) return *complexColumns_;
+    constexpr uint32_t PageMask = 0x00FFFFFF;
+    for (; !rows->atEnd(); rows->moveNext()) {
+        const Row& row = rows->row();
+        ComplexColumnEntry e;
+        e.complexId = static_cast<uint32_t>(row[size_t(complexId)].integer);
+        e.parentTable = static_cast<uint32_t>(row[size_t(parent)].integer) & PageMask;
+        e.valueTable = static_cast<uint32_t>(row[size_t(values)].integer) & PageMask;
+        complexColumns_->push_back(e);
+    }
+    return *complexColumns_;
+}
+
+ComplexColumn MdbSourceDatabase::complexColumn(const CatalogObject& table, uint32_t complexId) {
+    ComplexColumn unknown;
+    unknown.problem = "its values cannot be found (no entry in MSysComplexColumns)";
+    for (const ComplexColumnEntry& e : complexColumnEntries()) {
+        if (e.complexId != complexId || e.parentTable != (table.definitionPage & 0x00FFFFFF))
+            continue;
+        for (const CatalogObject& object : catalog_) {
+            if (object.type != LocalTable || object.definitionPage != e.valueTable) continue;
+            const auto values = openLocalTable(object);
+            return describeComplexColumn(values->columns(), object.name);
+        }
+        unknown.problem = "its value table cannot be found";
+    }
+    return unknown;
+}
+
+std::unique_ptr<RowSource> MdbSourceDatabase::openComplexValues(const std::string& tableName,
+                                                                const std::string& fieldName) {
+    const CatalogObject* object = findTable(tableName);
+    if (!object || object->type != LocalTable)
+        throw SourceError("The table '" + tableName + "' does not exist in '" + path_ + "'.");
     auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
     MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
     if (!table)
-        throw DamagedSourceError("Cannot read table '" + name + "' of '" + path_ +
+        throw DamagedSourceError("Cannot read table '" + tableName + "' of '" + path_ +
                                  "': its definition is damaged.");
-    const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
-    return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3);
+    const auto descriptors = readColumnDescriptors(mdb_.get(), object->definitionPage);
+    for (guint i = 0; i < table->columns->len; ++i) {
+        const auto& column = *static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (fieldName != column.name || column.col_type != MDB_COMPLEX) continue;
+        const auto found = descriptors.find(static_cast<unsigned>(column.col_num));
+        if (found == descriptors.end()) break;
+        ComplexColumn complex = complexColumn(*object, found->second.complexId);
+        if (!complex.problem.empty())
+            throw SourceError("Field '" + fieldName + "' of table '" + tableName + "' in '" +
+                              path_ + "': " + complex.problem + ".");
+        const CatalogObject* values = findTable(complex.valueTable);
+        if (!values) break;
+        return std::make_unique<ComplexValueRows>(openLocalTable(*values), std::move(complex),
+                                                  path_, fieldName);
+    }
+    throw SourceError("Table '" + tableName + "' of '" + path_ +
+                      "' has no attachment or multi-value field '" + fieldName + "'.");
 }
 
 } // namespace varrowmere

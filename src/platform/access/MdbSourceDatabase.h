@@ -1,11 +1,14 @@
 #pragma once
 // An Access file opened through libmdb: its catalog as ADO lists it, and its tables.
 
+#include "ComplexValueRows.h"
 #include "MdbCatalog.h"
 #include "MdbHandles.h"
 #include "convert/SourceDatabase.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -15,6 +18,8 @@ class MdbSourceDatabase : public SourceDatabase {
 
     std::vector<TableEntry> tables() override;
     std::unique_ptr<RowSource> openTable(const std::string& name) override;
+    std::unique_ptr<RowSource> openComplexValues(const std::string& table,
+                                                 const std::string& field) override;
     TableDesign tableDesign(const std::string& name) override;
     std::vector<Relationship> relationships() override;
 
@@ -22,11 +27,23 @@ class MdbSourceDatabase : public SourceDatabase {
     static std::string tableTypeOf(const CatalogObject& object);
 
   private:
+    // One row of MSysComplexColumns.
+    struct ComplexColumnEntry {
+        uint32_t complexId = 0;
+        uint32_t parentTable = 0; // definition page of the table holding the field
+        uint32_t valueTable = 0;  // definition page of the table holding the values
+    };
+
     const CatalogObject* findTable(const std::string& name) const;
+    std::unique_ptr<MdbRowSource> openLocalTable(const CatalogObject& object);
+    // Where the values of a table's complex column live; `problem` set when they cannot be read.
+    ComplexColumn complexColumn(const CatalogObject& table, uint32_t complexId);
+    const std::vector<ComplexColumnEntry>& complexColumnEntries();
 
     SharedMdbHandle mdb_;
     std::vector<CatalogObject> catalog_;
     std::string path_;
+    std::optional<std::vector<ComplexColumnEntry>> complexColumns_;
 };
 
 } // namespace varrowmere

@@ -75,7 +75,11 @@ bool RowLayout::crack(const uint8_t* row, size_t length) {
             if (fixedSeen < fixedCount) {
                 ++fixedSeen;
                 const size_t start = size_t(countBytes) + c.fixedOffset;
-                if (start + c.size > length) return false;
+                if (start + c.size > length) {
+                    if (!c.ignored) return false;
+                    s.maskBit = false;
+                    continue;
+                }
                 s.present = true;
                 s.offset = static_cast<uint32_t>(start);
                 s.length = c.size;

@@ -33,6 +33,8 @@ unsigned neededBytes(int jetType) {
         return 16;
     case MDB_NUMERIC:
         return 17;
+    case JetDateTimeExtended:
+        return 42;
     default:
         return 0;
     }
@@ -42,16 +44,24 @@ unsigned neededBytes(int jetType) {
 
 std::string ValueDecoder::decode(const JetColumn& column, const FieldSpan& span, const uint8_t* row,
                                  Value& out) {
-    if (column.jetType == MDB_BOOL) {
-        out.setBoolean(span.maskBit);
-        return {};
-    }
-    if (!span.present || !span.maskBit || column.jetType == MDB_COMPLEX) {
+    if (!column.field.readable()) {
         out.setNull();
         return {};
     }
-    const uint8_t* p = row + span.offset;
-    const uint32_t n = span.length;
+    if (column.jetType == MDB_BOOL && !column.calculated) {
+        out.setBoolean(span.maskBit);
+        return {};
+    }
+    if (!span.present || !span.maskBit) {
+        out.setNull();
+        return {};
+    }
+    if (column.calculated) return decodeCalculated(column, row + span.offset, span.length, out);
+    return decodeStored(column, row + span.offset, span.length, out);
+}
+
+std::string ValueDecoder::decodeStored(const JetColumn& column, const uint8_t* p, uint32_t n,
+                                       Value& out) {
     if (n < neededBytes(column.jetType)) return "a value is shorter than its type";
 
     switch (column.jetType) {
@@ -82,6 +92,12 @@ std::string ValueDecoder::decode(const JetColumn& column, const FieldSpan& span,
         out.setDateTime(*date);
         break;
     }
+    case JetDateTimeExtended: {
+        const auto date = extendedDateTimeFromJet(p);
+        if (!date) return "a Date/Time Extended value is damaged";
+        out.setDateTime(*date);
+        break;
+    }
     case MDB_REPID:
         out.setGuid(guidTextFromJet(p));
         break;
@@ -104,6 +120,10 @@ std::string ValueDecoder::decode(const JetColumn& column, const FieldSpan& span,
         else
             decodeJet4Text(reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size(), out.text);
         break;
+    case MDB_COMPLEX: // the key of the row's values in the column's value table
+        if (n < 4) return "a value is shorter than its type";
+        out.setInteger(load<int32_t>(p));
+        break;
     case MDB_OLE:
         out.kind = Value::Kind::Binary;
         if (!longValues_.read(p, n, out.text)) return "an OLE Object value is damaged";
@@ -113,6 +133,41 @@ std::string ValueDecoder::decode(const JetColumn& column, const FieldSpan& span,
         break;
     }
     return {};
+}
+
+// A calculated field stores its result inside a wrapper: a 16-byte header, the result's length
+// (4 bytes, little-endian), then the result as an ordinary value of the field's type. Memo
+// results are long values whose contents are the wrapper.
+std::string ValueDecoder::decodeCalculated(const JetColumn& column, const uint8_t* p, uint32_t n,
+                                           Value& out) {
+    constexpr uint32_t Header = 16;
+    if (column.jetType == MDB_MEMO) {
+        if (!longValues_.read(p, n, calculated_)) return "a calculated Memo value is damaged";
+        p = reinterpret_cast<const uint8_t*>(calculated_.data());
+        n = static_cast<uint32_t>(calculated_.size());
+    }
+    if (n < Header + 4) return "a calculated value is damaged";
+    const uint32_t length = load<uint32_t>(p + Header);
+    if (length > n - Header - 4) return "a calculated value is damaged";
+    const uint8_t* value = p + Header + 4;
+    switch (column.jetType) {
+    case MDB_BOOL:
+        if (length < 1) return "a calculated value is damaged";
+        out.setBoolean(value[0] != 0);
+        return {};
+    case MDB_TEXT:
+    case MDB_MEMO:
+        out.kind = Value::Kind::Text;
+        decodeJet4Text(value, length, out.text);
+        return {};
+    default:
+        // An empty result (an expression without a value) is Null.
+        if (length == 0) {
+            out.setNull();
+            return {};
+        }
+        return decodeStored(column, value, length, out);
+    }
 }
 
 } // namespace varrowmere

@@ -19,10 +19,15 @@ class ValueDecoder {
                        Value& out);
 
   private:
+    std::string decodeStored(const JetColumn& column, const uint8_t* p, uint32_t n, Value& out);
+    std::string decodeCalculated(const JetColumn& column, const uint8_t* p, uint32_t n,
+                                 Value& out);
+
     LongValueReader longValues_;
     bool jet3_;
     int codePage_;
     std::string raw_;
+    std::string calculated_;
 };
 
 } // namespace varrowmere

@@ -1,10 +1,14 @@
 // varrowmere-mkaccess: writes the project's own Access files.
 //   samples <dir>          the sample databases shipped beside the program
-//   fixtures <dir>         edge-case databases for tests, each as .mdb and .accdb
+//   fixtures <dir>         edge-case databases for tests, each as .mdb and .accdb, and the
+//                          databases of further kinds of field in their own formats
 //   bench <file> [rows]    the benchmark table (default 1,000,000 rows)
+//   bitmap <file.bmp>      the picture that the "pictures" database wraps in its first row
 #include "jetwriter/DatabasePlan.h"
+#include "jetwriter/OleObject.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -15,7 +19,8 @@ namespace {
 int usage() {
     std::cerr << "usage: varrowmere-mkaccess samples <dir>\n"
                  "       varrowmere-mkaccess fixtures <dir>\n"
-                 "       varrowmere-mkaccess bench <file.mdb|file.accdb> [rows]\n";
+                 "       varrowmere-mkaccess bench <file.mdb|file.accdb> [rows]\n"
+                 "       varrowmere-mkaccess bitmap <file.bmp>\n";
     return 2;
 }
 
@@ -47,6 +52,13 @@ int main(int argc, char** argv) {
             for (const DatabasePlan& db : plans)
                 for (Format f : {Format::Jet4, Format::Ace12})
                     writeDatabase(db, dir / (db.name + fileExtension(f)), f);
+            for (const DatabasePlan& db : fieldKindDatabases())
+                writeDatabase(db, dir / (db.name + fileExtension(db.format)), db.format);
+        } else if (command == "bitmap" && argc == 3) {
+            const Cell::Bytes bmp = smallBitmap(40, 30, 1);
+            std::ofstream out(argv[2], std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));
+            if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);
         } else if (command == "bench" && (argc == 3 || argc == 4)) {
             char* end = nullptr;
             const unsigned long long rows = argc == 4 ? std::strtoull(argv[3], &end, 10) : 1000000;

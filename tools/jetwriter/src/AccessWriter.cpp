@@ -32,6 +32,14 @@ void AccessWriter::beginTable(const std::string& name, const std::vector<Column>
     withContext(*impl_, [&] { impl_->beginTable(name, columns); });
 }
 
+void AccessWriter::beginSystemTable(const std::string& name, const std::vector<Column>& columns) {
+    withContext(*impl_, [&] { impl_->beginTable(name, columns, {}, true); });
+}
+
+std::int32_t AccessWriter::tableId(const std::string& name) const {
+    return impl_->catalog().tableId(name);
+}
+
 void AccessWriter::beginTable(const std::string& name, const std::vector<Column>& columns,
                               const TableRules& rules) {
     withContext(*impl_, [&] { impl_->beginTable(name, columns, rules); });

@@ -58,14 +58,29 @@ void Catalog::checkName(const std::string& name) const {
         throw JetWriterError("object name \"" + name + "\" is reserved for system tables");
 }
 
-void Catalog::add(Entry entry) {
-    checkName(entry.name);
+void Catalog::add(Entry entry, bool system) {
+    if (!system) checkName(entry.name);
     names_.insert(folded(entry.name));
     entries_.push_back(std::move(entry));
 }
 
-void Catalog::addTable(const std::string& name, std::uint32_t definitionPage) {
-    add({name, std::int32_t(definitionPage), kTablesContainer, kTypeTable, 0, {}, {}, {}, {}});
+void Catalog::addTable(const std::string& name, std::uint32_t definitionPage, bool system) {
+    add({name,
+         std::int32_t(definitionPage),
+         kTablesContainer,
+         kTypeTable,
+         system ? 0x80000000u : 0u,
+         {},
+         {},
+         {},
+         {}},
+        system);
+}
+
+std::int32_t Catalog::tableId(const std::string& name) const {
+    for (const Entry& e : entries_)
+        if (e.name == name && e.type == kTypeTable) return e.id;
+    return 0;
 }
 
 void Catalog::setProperties(const std::string& name, std::vector<std::uint8_t> blob) {

@@ -14,7 +14,10 @@ class Catalog {
   public:
     static constexpr std::uint32_t kDefinitionPage = 2;
 
-    void addTable(const std::string& name, std::uint32_t definitionPage);
+    // `system`: a table Access keeps for itself (MSys… names allowed, flagged as system).
+    void addTable(const std::string& name, std::uint32_t definitionPage, bool system = false);
+    // The catalog Id of a table added before (its definition page); 0 when there is none.
+    std::int32_t tableId(const std::string& name) const;
     // The LvProp blob of a table added before.
     void setProperties(const std::string& name, std::vector<std::uint8_t> blob);
     // A system table (MSys...) of the writer's own making.
@@ -39,7 +42,7 @@ class Catalog {
         std::string database, connect, foreignName;
         std::vector<std::uint8_t> properties;
     };
-    void add(Entry entry);
+    void add(Entry entry, bool system = false);
 
     std::vector<Entry> entries_;
     std::set<std::u16string> names_;

@@ -35,4 +35,25 @@ Cell Cell::dateTime(int year, int month, int day, int hour, int minute, int seco
     return Cell::days(whole + ms / 86400000.0);
 }
 
+Cell Cell::extendedDateTime(int year, int month, int day, int hour, int minute, int second,
+                            std::int32_t ticks) {
+    const long dayNumber = daysFromCivil(year, month, day);
+    const long nextMonth =
+        month == 12 ? daysFromCivil(year + 1, 1, 1) : daysFromCivil(year, month + 1, 1);
+    const bool valid = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+                       dayNumber < nextMonth && hour >= 0 && hour < 24 && minute >= 0 &&
+                       minute < 60 && second >= 0 && second < 60 && ticks >= 0 &&
+                       ticks < 10000000;
+    if (!valid)
+        throw JetWriterError("invalid extended date/time " + std::to_string(year) + "-" +
+                             std::to_string(month) + "-" + std::to_string(day) + " " +
+                             std::to_string(hour) + ":" + std::to_string(minute) + ":" +
+                             std::to_string(second) + "+" + std::to_string(ticks));
+    ExtendedDateTimeValue v;
+    v.days = dayNumber - daysFromCivil(1, 1, 1);
+    v.seconds = (hour * 60 + minute) * 60 + second;
+    v.ticks = ticks;
+    return Cell(Storage(v));
+}
+
 } // namespace varrowmere::jet

@@ -19,9 +19,25 @@ std::string fileExtension(Format format) {
 void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format) {
     AccessWriter writer(path, format);
     for (const TablePlan& table : plan.tables) {
-        writer.beginTable(table.name, table.columns, table.rules);
+        if (table.system)
+            writer.beginSystemTable(table.name, table.columns);
+        else
+            writer.beginTable(table.name, table.columns, table.rules);
         for (std::uint64_t i = 0; i < table.rowCount; ++i)
             writer.addRow(table.row(i));
+        writer.endTable();
+    }
+    if (!plan.complexColumns.empty()) {
+        using T = ColumnType;
+        writer.beginSystemTable("MSysComplexColumns", {{"ColumnName", T::Text, 255},
+                                                       {"ComplexTypeObjectID", T::Long},
+                                                       {"FlatTableID", T::Long},
+                                                       {"ConceptualTableID", T::Long},
+                                                       {"ComplexID", T::Long}});
+        for (const ComplexColumnPlan& c : plan.complexColumns)
+            writer.addRow({Cell::text(c.column), Cell::integer(c.typeObjectId),
+                           Cell::integer(writer.tableId(c.valueTable)),
+                           Cell::integer(writer.tableId(c.table)), Cell::integer(c.complexId)});
         writer.endTable();
     }
     for (const LinkedTablePlan& link : plan.linkedTables) {

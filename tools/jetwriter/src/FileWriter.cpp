@@ -39,10 +39,10 @@ FileWriter::FileWriter(const std::filesystem::path& path, Format format)
 }
 
 void FileWriter::beginTable(const std::string& name, const std::vector<Column>& columns,
-                            const TableRules& rules) {
+                            const TableRules& rules, bool system) {
     if (closed_) throw JetWriterError("file already closed");
     if (table_) throw JetWriterError("table \"" + table_->layout().tableName() + "\" still open");
-    catalog_.checkName(name);
+    if (!system) catalog_.checkName(name);
     TableLayout layout(name, columns);
     std::vector<std::string> names;
     for (const Column& c : columns)
@@ -50,7 +50,7 @@ void FileWriter::beginTable(const std::string& name, const std::vector<Column>& 
     if (!rules.indexes.empty()) layout.setIndexes(IndexDefinitions(name, rules.indexes, names));
     std::vector<std::uint8_t> properties = fieldPropertyBlob(name, rules.fields, names);
     table_ = std::make_unique<TableWriter>(file_, std::move(layout), false);
-    catalog_.addTable(name, table_->definitionPage());
+    catalog_.addTable(name, table_->definitionPage(), system);
     if (!properties.empty()) catalog_.setProperties(name, std::move(properties));
 }
 

@@ -15,8 +15,9 @@ class FileWriter {
   public:
     FileWriter(const std::filesystem::path& path, Format format);
 
+    // `system`: a table Access keeps for itself (MSys… names allowed, flagged as system).
     void beginTable(const std::string& name, const std::vector<Column>& columns,
-                    const TableRules& rules = {});
+                    const TableRules& rules = {}, bool system = false);
     void addRelationship(const RelationshipPlan& relationship);
     void addRow(const std::vector<Cell>& cells);
     std::uint64_t rowCount() const;

@@ -31,7 +31,7 @@ const std::vector<std::uint8_t>& RowEncoder::encode(const std::vector<Cell>& cel
         const ColumnLayout& l = columns[i];
         const Cell& cell = cells[i];
         bool present = !cell.isNull();
-        if (l.column.type == ColumnType::Boolean) {
+        if (l.column.type == ColumnType::Boolean && !l.column.calculated) {
             present = present && ValueEncoder::booleanValue(l, cell);
         } else if (l.column.autoNumber) {
             const std::int32_t v =
@@ -46,8 +46,11 @@ const std::vector<std::uint8_t>& RowEncoder::encode(const std::vector<Cell>& cel
             auto& field = variable_[l.varIndex];
             field.clear();
             if (present) {
-                ValueEncoder::encodeVariable(l, cell,
-                                             isLongValue(l.column.type) ? scratch_ : field);
+                auto& target = isLongValue(l.column.type) ? scratch_ : field;
+                if (l.column.calculated)
+                    ValueEncoder::encodeCalculated(l, cell, target);
+                else
+                    ValueEncoder::encodeVariable(l, cell, target);
                 if (isLongValue(l.column.type)) {
                     field.assign(12, 0);
                     if (scratch_.size() <= kInlineMax) {

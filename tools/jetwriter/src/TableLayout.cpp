@@ -50,8 +50,33 @@ TypeInfo typeInfo(ColumnType t) {
         return {0x0F, 16};
     case ColumnType::Decimal:
         return {0x10, 17};
+    case ColumnType::DateTimeExtended:
+        return {0x14, 42};
+    case ColumnType::Complex:
+        return {0x12, 4};
     }
     throw JetWriterError("unknown column type");
+}
+
+// Calculated fields are always variable length, whatever their result type; results of a
+// fixed-size type are declared 39 bytes (the wrapper around the longest such value).
+constexpr std::uint16_t kCalculatedFixedLength = 39;
+
+template <typename Fail> TypeInfo calculatedTypeInfo(const Column& c, TypeInfo info, Fail fail) {
+    switch (c.type) {
+    case ColumnType::Text:
+    case ColumnType::Memo:
+    case ColumnType::Long:
+    case ColumnType::Double:
+    case ColumnType::Currency:
+    case ColumnType::Decimal:
+    case ColumnType::Boolean:
+    case ColumnType::DateTime:
+        return {info.code, -1};
+    default:
+        fail("a calculated field cannot have this result type");
+    }
+    return info;
 }
 
 std::u16string folded(const std::u16string& s) {
@@ -82,10 +107,12 @@ TableLayout::TableLayout(std::string tableName, const std::vector<Column>& colum
         if (l.name16.empty() || l.name16.size() > 64)
             failColumn("name must have 1 to 64 characters");
         if (!names.insert(folded(l.name16)).second) failColumn("duplicate column name");
-        const TypeInfo info = typeInfo(c.type);
-        l.typeCode = info.code;
+        TypeInfo info = typeInfo(c.type);
+        if (c.calculated) info = calculatedTypeInfo(c, info, failColumn);
+        l.typeCode = c.rawTypeCode ? std::uint8_t(c.rawTypeCode) : info.code;
         l.number = std::uint16_t(columns_.size());
         l.flags = 0x02; // updatable
+        if (c.type == ColumnType::Complex) l.flags |= 0x04; // as Access writes them
         if (c.autoNumber) {
             if (c.type != ColumnType::Long) failColumn("only Long Integer can be an AutoNumber");
             l.flags |= 0x04;
@@ -108,6 +135,12 @@ TableLayout::TableLayout(std::string tableName, const std::vector<Column>& colum
         if (c.type == ColumnType::Decimal &&
             (c.precision < 1 || c.precision > 28 || c.scale < 0 || c.scale > c.precision))
             failColumn("precision must be 1 to 28 and scale 0 to precision");
+        if (c.calculated) {
+            l.extFlags = 0xC0;
+            if (c.type != ColumnType::Text && c.type != ColumnType::Memo)
+                l.length = kCalculatedFixedLength;
+        }
+        if (c.rawLength) l.length = std::uint16_t(c.rawLength);
         columns_.push_back(std::move(l));
     }
     definitionLength_ = definition(TableState{}).size();
@@ -137,13 +170,16 @@ std::vector<std::uint8_t> TableLayout::definition(const TableState& state) const
         put16(desc + 5, c.number);
         put16(desc + 7, c.varIndex);
         put16(desc + 9, c.number);
-        if (c.column.type == ColumnType::Decimal) {
+        if (c.column.type == ColumnType::Complex) {
+            put32(desc + 11, std::uint32_t(c.column.complexId));
+        } else if (c.column.type == ColumnType::Decimal) {
             desc[11] = std::uint8_t(c.column.precision);
             desc[12] = std::uint8_t(c.column.scale);
         } else if (c.column.type == ColumnType::Text || c.column.type == ColumnType::Memo) {
             put32(desc + 11, 0x0409); // General sort order
         }
         desc[15] = c.flags;
+        desc[16] = c.extFlags;
         put16(desc + 21, c.fixedOffset);
         put16(desc + 23, c.length);
         d.insert(d.end(), desc, desc + kDescriptorSize);

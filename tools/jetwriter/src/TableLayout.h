@@ -15,6 +15,7 @@ struct ColumnLayout {
     std::u16string name16;
     std::uint8_t typeCode = 0;
     std::uint8_t flags = 0;
+    std::uint8_t extFlags = 0; // descriptor byte 16: 0xC0 for calculated fields
     bool fixed = false;
     std::uint16_t number = 0;      // bit in the null mask
     std::uint16_t varIndex = 0;    // variable columns only

@@ -138,6 +138,12 @@ void ValueEncoder::encodeFixed(const ColumnLayout& l, const Cell& c, std::uint8_
     case ColumnType::Decimal:
         encodeDecimal(l, expect<DecimalText>(l, c, "a decimal").text, out);
         return;
+    case ColumnType::DateTimeExtended:
+        encodeExtendedDateTime(l, c, out);
+        return;
+    case ColumnType::Complex:
+        put32(out, std::uint32_t(integerIn(l, c, 0, INT32_MAX)));
+        return;
     default:
         fail(l, "not a fixed-length column");
     }

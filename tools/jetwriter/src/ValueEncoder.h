@@ -17,6 +17,13 @@ class ValueEncoder {
     // before it is placed inline or in long-value rows).
     static void encodeVariable(const ColumnLayout& layout, const Cell& cell,
                                std::vector<std::uint8_t>& out);
+    // Calculated fields: the result encoded as its type's value, inside Access's wrapper
+    // (16-byte header, 4-byte length, the value, 3 bytes of padding).
+    static void encodeCalculated(const ColumnLayout& layout, const Cell& cell,
+                                 std::vector<std::uint8_t>& out);
+    // Date/Time Extended: 42 bytes of ASCII.
+    static void encodeExtendedDateTime(const ColumnLayout& layout, const Cell& cell,
+                                       std::uint8_t* out);
     // Boolean columns: the value is the null-mask bit.
     static bool booleanValue(const ColumnLayout& layout, const Cell& cell);
     // Long Integer value, range checked.

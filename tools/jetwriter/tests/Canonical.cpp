@@ -1,5 +1,7 @@
 #include "Canonical.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -150,6 +152,25 @@ Value canonicalWritten(const Column& column, const Cell& cell, Reader reader) {
         return guidText(std::get<GuidText>(v).text);
     case T::Decimal:
         return decimalText(std::get<DecimalText>(v).text, column.scale);
+    case T::Complex:
+        // mdb-export prints the row's key; mdb-reader reads the values themselves (compared
+        // by the tests of complex fields).
+        return libmdb ? Value(std::to_string(std::get<std::int64_t>(v))) : std::nullopt;
+    case T::DateTimeExtended: {
+        // mdb-export does not read this kind (it prints nothing); mdb-reader prints
+        // "YYYY.MM.DD HH:MM:SS.nnnnnnnnn".
+        if (libmdb) return std::nullopt;
+        const auto& e = std::get<ExtendedDateTimeValue>(v);
+        // Whole days only: day 0 is 0001-01-01, 693593 days before 1899-12-30.
+        const std::string date = dateText(double(e.days - 693593), false).substr(0, 10);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s.%s.%s %02lld:%02lld:%02lld.%07d00",
+                      date.substr(0, 4).c_str(), date.substr(5, 2).c_str(),
+                      date.substr(8, 2).c_str(), static_cast<long long>(e.seconds / 3600),
+                      static_cast<long long>(e.seconds / 60 % 60),
+                      static_cast<long long>(e.seconds % 60), int(e.ticks));
+        return std::string(buf);
+    }
     }
     throw std::logic_error("unknown column type");
 }
@@ -177,6 +198,8 @@ Value canonicalLibmdb(const Column& column, const std::string& text, bool quoted
 Value canonicalMdbReader(const Column& column, const QJsonValue& value) {
     if (value.isNull() || value.isUndefined()) return std::nullopt;
     switch (column.type) {
+    case T::Complex: // the values as JSON
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).toStdString();
     case T::Boolean:
         return value.toBool() ? "1" : "0";
     case T::Byte:

@@ -43,6 +43,11 @@ class AccessWriter {
 
     // Starts a user table; 1 to 255 columns with distinct names. Only one table is open at a time.
     void beginTable(const std::string& name, const std::vector<Column>& columns);
+    // Starts a table Access keeps for itself (flagged as a system table; MSys… names allowed):
+    // MSysComplexColumns and the value tables of attachment and multi-value fields.
+    void beginSystemTable(const std::string& name, const std::vector<Column>& columns);
+    // The catalog Id (definition page) of a table written before; 0 when there is none.
+    std::int32_t tableId(const std::string& name) const;
     // The same with indexes and field rules (Required, DefaultValue).
     void beginTable(const std::string& name, const std::vector<Column>& columns,
                     const TableRules& rules);

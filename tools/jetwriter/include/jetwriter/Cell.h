@@ -18,6 +18,14 @@ struct CurrencyValue {
     std::int64_t scaled = 0;
 };
 
+// Date/Time Extended: days since 0001-01-01 (proleptic Gregorian), seconds of the day and
+// 100-ns ticks of the second, as Access stores them.
+struct ExtendedDateTimeValue {
+    std::int64_t days = 0;
+    std::int64_t seconds = 0;
+    std::int32_t ticks = 0;
+};
+
 // Replication ID as text, "{0A1B2C3D-...}" (the braces are optional).
 struct GuidText {
     std::string text;
@@ -33,7 +41,8 @@ class Cell {
   public:
     using Bytes = std::vector<std::uint8_t>;
     using Storage = std::variant<std::monostate, bool, std::int64_t, double, CurrencyValue,
-                                 DateTimeValue, std::string, Bytes, GuidText, DecimalText>;
+                                 DateTimeValue, std::string, Bytes, GuidText, DecimalText,
+                                 ExtendedDateTimeValue>;
 
     Cell() = default; // Null
 
@@ -52,6 +61,9 @@ class Cell {
     // Proleptic Gregorian calendar; years 1900 to 9999.
     static Cell dateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                          int millisecond = 0);
+    // Date/Time Extended; years 1 to 9999, ticks of 100 ns (0..9999999).
+    static Cell extendedDateTime(int year, int month, int day, int hour = 0, int minute = 0,
+                                 int second = 0, std::int32_t ticks = 0);
     // Text and Memo, UTF-8.
     static Cell text(std::string utf8) { return Cell(Storage(std::move(utf8))); }
     // OLE Object and Binary.

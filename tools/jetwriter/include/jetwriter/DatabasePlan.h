@@ -18,7 +18,20 @@ struct TablePlan {
     std::uint64_t rowCount = 0;
     // Row i (0-based); called once per row while writing, and again by checks that compare.
     std::function<std::vector<Cell>(std::uint64_t)> row;
+    // A table Access keeps for itself (the value table of an attachment or multi-value field).
+    bool system = false;
     TableRules rules{}; // indexes, Required and DefaultValue
+};
+
+// An attachment or multi-value field: MSysComplexColumns links the column (of type Complex,
+// with this complexId) of `table` to `valueTable`, whose rows hold the values under the keys
+// the table's rows hold.
+struct ComplexColumnPlan {
+    std::string table;
+    std::string column;
+    std::string valueTable;
+    int complexId = 0;
+    int typeObjectId = 0; // the MSysComplexType_… table describing the kind; not read here
 };
 
 // A table whose rows are all given at once (small tables: samples, fixtures).
@@ -43,6 +56,7 @@ struct DatabasePlan {
     std::vector<TablePlan> tables;
     std::vector<LinkedTablePlan> linkedTables;
     std::vector<QueryPlan> queries;
+    std::vector<ComplexColumnPlan> complexColumns = {}; // written as MSysComplexColumns
     std::vector<RelationshipPlan> relationships{};
 };
 
@@ -55,6 +69,9 @@ void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, 
 std::vector<DatabasePlan> sampleDatabases();
 // Edge cases for tests, meant to be written in both formats.
 std::vector<DatabasePlan> fixtureDatabases();
+// Kinds of field beyond the plain types (calculated fields, Date/Time Extended, pictures and
+// packaged files in OLE Object fields, unusable definitions), each in its plan's format.
+std::vector<DatabasePlan> fieldKindDatabases();
 // Keys, indexes, autonumbers, field rules and relationships, for the tests of carrying a
 // database's design (written in both formats too).
 std::vector<DatabasePlan> designFixtureDatabases();

@@ -1,0 +1,370 @@
+// Kinds of field beyond the plain types, written by our own Access writer and carried into real
+// documents: calculated fields, Date/Time Extended, pictures and files in OLE Object fields,
+// and fields whose definitions cannot be read.
+
+#include "Fixtures.h"
+#include "ScriptedHost.h"
+#include "convert/ConversionDriver.h"
+#include "jetwriter/DatabasePlan.h"
+#include "jetwriter/OleObject.h"
+#include "platform/engine/EngineFactory.h"
+#include "platform/office/OdbDatabase.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+jet::DatabasePlan fieldKindPlan(const std::string& name) {
+    for (jet::DatabasePlan& plan : jet::fieldKindDatabases())
+        if (plan.name == name) return plan;
+    throw std::runtime_error("no field-kind database " + name);
+}
+
+std::string hex(const jet::Cell::Bytes& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string s;
+    for (auto b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 15];
+    }
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+class FieldKinds : public ::testing::Test {
+  protected:
+    // Writes the named database, converts it and returns the reopened document.
+    OdbDatabase convert(const std::string& name, bool carryBinary = false) {
+        return convert(fieldKindPlan(name), carryBinary);
+    }
+    OdbDatabase convert(const jet::DatabasePlan& plan, bool carryBinary) {
+        const fs::path source = in.path() / (plan.name + jet::fileExtension(plan.format));
+        jet::writeDatabase(plan, source, plan.format);
+        host.files = {source.string()};
+        host.opts.outputFolder = out.asFolderText();
+        host.opts.carryBinary = carryBinary;
+        driver.run(host);
+        return OdbDatabase::open((out.path() / (plan.name + ".odb")).string());
+    }
+
+    // The datatype row of a field: {Access label, Base label}.
+    std::pair<std::string, std::string> datatypeOf(const std::string& field) const {
+        for (int i = 1; i <= state.datatypes.count(); ++i)
+            if (state.datatypes.row(i).subItems[0] == field)
+                return {state.datatypes.row(i).subItems[1], state.datatypes.row(i).subItems[2]};
+        return {"(no row)", "(no row)"};
+    }
+
+    std::map<std::string, std::string> columnTypes(OdbDatabase& db, const std::string& table) {
+        std::map<std::string, std::string> types;
+        for (const ColumnInfo& c : db.columns(table))
+            types[c.name] = c.type;
+        return types;
+    }
+
+    ScratchFolder in, out;
+    PreviewSession state;
+    ConversionDriver driver{state, makeConversionEngine()};
+    ScriptedHost host;
+};
+
+} // namespace
+
+TEST_F(FieldKinds, CalculatedFieldsArriveAsTheirResults) {
+    OdbDatabase db = convert("calculated");
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.fieldsNotCarried.empty());
+
+    const auto types = columnTypes(db, "Calculated Fields");
+    EXPECT_EQ(types.at("FullName"), "VARCHAR");
+    EXPECT_EQ(types.at("Story"), "LONGVARCHAR");
+    EXPECT_EQ(types.at("Doubled"), "BIGINT");
+    EXPECT_EQ(types.at("Ratio"), "DOUBLE");
+    EXPECT_EQ(types.at("Adult"), "BOOLEAN");
+    EXPECT_EQ(types.at("Due"), "TIMESTAMP");
+    EXPECT_EQ(datatypeOf("FullName").first, "VARCHAR(255) (calculated)");
+    EXPECT_EQ(datatypeOf("Doubled"), std::make_pair(std::string("INTEGER (calculated)"),
+                                                    std::string("BIGINT")));
+    EXPECT_EQ(datatypeOf("LastName").first, "VARCHAR(55)");
+
+    const auto rows = db.query(R"(SELECT "FullName", "Story", "Doubled", "Ratio", "Price", "Exact",
+        "Adult", "Due" FROM "Calculated Fields" ORDER BY "ID")");
+    ASSERT_EQ(rows.size(), 3u);
+    const TextRow first = {"Wayne, Bruce", "Short story", "84",   "0.125",
+                           "19.99",        "-12.3456",    "true", "2024-02-29 13:45:30.000000000"};
+    EXPECT_EQ(rows[0], first);
+    std::string story;
+    for (int i = 0; i < 40; ++i)
+        story += "A long calculated memo that lives on a long-value page. ";
+    const TextRow second = {"Ωμέγα, Jürgen", story,   "-2147483647", "-1.5E300",
+                            "-0.0005",       "99999999999999.9999", "false",
+                            "1900-01-01 00:00:00.000000000"};
+    EXPECT_EQ(rows[1], second);
+    const TextRow nulls(8, std::nullopt); // Null results stay Null, text ones too
+    EXPECT_EQ(rows[2], nulls);
+}
+
+TEST_F(FieldKinds, ExtendedDatesKeepTheirDigitsOrAreReported) {
+    OdbDatabase db = convert("extended-dates");
+    EXPECT_EQ(columnTypes(db, "Moments").at("Moment"), "TIMESTAMP");
+    EXPECT_EQ(datatypeOf("Moment"),
+              std::make_pair(std::string("DATETIME EXTENDED"), std::string("TIMESTAMP")));
+    // The engine keeps nanoseconds: every one of the seven stored fraction digits comes back.
+    const std::vector<TextRow> expected = {
+        {"1", "0001-01-01 00:00:00.000000000"}, {"2", "9999-12-31 23:59:59.999999900"},
+        {"3", "2024-02-29 13:45:30.123456700"}, {"4", "1899-12-29 06:00:00.000000100"},
+        {"5", std::nullopt}};
+    EXPECT_EQ(db.query(R"(SELECT "ID", "Moment" FROM "Moments" ORDER BY "ID")"), expected);
+    // 1582-10-10 exists for Access but not in the engine's calendar: reported, not moved to
+    // 1582-10-20, and its row is not run.
+    ASSERT_EQ(host.reports.size(), 1u);
+    EXPECT_NE(host.reports[0].description.find("1582-10-10 cannot be held"), std::string::npos);
+    EXPECT_EQ(host.reports[0].line, 330);
+    EXPECT_EQ(host.faults[0].table, "Moments");
+    EXPECT_EQ(driver.lastSummary().statementsRejected, 1);
+}
+
+TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {
+    OdbDatabase db = convert("unusable");
+    const std::string file = (in.path() / "unusable.accdb").string();
+    const std::vector<std::string> expected = {
+        file + ": table \"Odd Fields\", field \"Mystery\": not transferred, its kind of field "
+               "(type code 0x17) is unknown to this reader",
+        file + ": table \"Odd Fields\", field \"Broken\": not transferred, its definition is "
+               "damaged (a Long Integer declared 2 bytes long)"};
+    EXPECT_EQ(host.fieldsNotCarried, expected);
+    EXPECT_EQ(driver.lastSummary().fieldsNotCarried, expected);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(datatypeOf("Mystery"),
+              std::make_pair(std::string("UNREADABLE"), std::string("not transferred")));
+    EXPECT_EQ(datatypeOf("Broken").second, "not transferred");
+    const std::vector<TextRow> rows = {{"1", "first"}, {"2", "second"}};
+    EXPECT_EQ(db.query(R"(SELECT * FROM "Odd Fields" ORDER BY "ID")"), rows);
+}
+
+TEST_F(FieldKinds, PicturesAndFilesStayBehindUnlessAskedFor) {
+    OdbDatabase db = convert("pictures");
+    EXPECT_EQ(datatypeOf("Picture"),
+              std::make_pair(std::string("LONGBINARY"), std::string("not transferred")));
+    EXPECT_EQ(datatypeOf("Code"),
+              std::make_pair(std::string("VARBINARY"), std::string("not transferred")));
+    EXPECT_TRUE(host.fieldsNotCarried.empty());
+    const std::vector<TextRow> rows = {{"1", "bitmap"}, {"2", "package"}, {"3", "plain bytes"},
+                                       {"4", "nothing"}};
+    EXPECT_EQ(db.query(R"(SELECT * FROM "Pictures" ORDER BY "ID")"), rows);
+}
+
+TEST_F(FieldKinds, PicturesAndFilesArriveUnwrappedWhenAskedFor) {
+    OdbDatabase db = convert("pictures", true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    const auto types = columnTypes(db, "Pictures");
+    EXPECT_EQ(types.at("Picture"), "LONGVARBINARY");
+    EXPECT_EQ(types.at("Code"), "LONGVARBINARY");
+    EXPECT_EQ(datatypeOf("Picture"),
+              std::make_pair(std::string("LONGBINARY"), std::string("LONGVARBINARY")));
+    const jet::Cell::Bytes text = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'f', 'i', 'l', 'e', '\n'};
+    // The bitmap and the packaged file come out of their wrappers; plain bytes stay whole.
+    const std::vector<TextRow> expected = {
+        {"1", hex(jet::smallBitmap(40, 30, 1)), "deadbeef"},
+        {"2", hex(text), "01"},
+        {"3", "000102ff", std::nullopt},
+        {"4", std::nullopt, std::nullopt}};
+    auto rows = db.query(R"(SELECT "ID", "Picture", "Code" FROM "Pictures" ORDER BY "ID")");
+    for (auto& row : rows)
+        for (auto& value : row)
+            if (value) value = lower(*value);
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
+    // 64 pictures of 100 kB: 12.8 MB of hexadecimal text in the statement list.
+    jet::TablePlan table{"Album",
+                         {{"ID", jet::ColumnType::Long}, {"Picture", jet::ColumnType::Ole}},
+                         64,
+                         nullptr};
+    table.row = [](uint64_t i) {
+        return std::vector<jet::Cell>{
+            jet::Cell::integer(static_cast<int64_t>(i)),
+            jet::Cell::bytes(jet::oleWrappedBitmap(jet::smallBitmap(184, 184, int(i))))};
+    };
+    const jet::DatabasePlan plan{"album", jet::Format::Jet4, {table}, {}, {}};
+    const fs::path source = in.path() / "album.mdb";
+    jet::writeDatabase(plan, source, plan.format);
+    host.files = {source.string()};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.carryBinary = true;
+    host.opts.preview = true;
+    int statements = 0;
+    host.onShowPreview = [&](StatementRunner&) {
+        statements = state.statements.count();
+        return PreviewDecision::Stop;
+    };
+    driver.run(host);
+
+    EXPECT_EQ(statements, 65);
+    EXPECT_TRUE(state.statements.text(2).starts_with(
+        R"(INSERT INTO "Album"( "ID", "Picture" ) VALUES (0, '424D)"));
+    size_t noted = 0;
+    std::string last;
+    for (const std::string& text : host.progressTexts)
+        if (text.find("MB of binary values") != std::string::npos) ++noted, last = text;
+    // Rows 53 to 64 come after the first 10 MB.
+    EXPECT_EQ(noted, 12u);
+    EXPECT_EQ(last, "Please wait.. Processing row: 64 of 64 in table Album in file " +
+                        source.string() +
+                        " (the statement list holds 12 MB of binary values; showing it takes a "
+                        "while)");
+}
+
+TEST_F(FieldKinds, AttachmentsArriveAsTablesOfTheirOwn) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
+    host.files = {accessFixture("v2016-attachments.accdb")};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.carryBinary = true;
+    driver.run(host);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    OdbDatabase db = OdbDatabase::open((out.path() / "v2016-attachments.odb").string());
+
+    const std::vector<TextRow> parent = {
+        {"1", "0 Attachments", std::nullopt, "1"}, // no files: Null, not an empty text
+        {"2", "1 Attachment", "attachment1.txt", "2"},
+        {"3", "3 Attachments", "attachment1.txt; attachment2.txt; attachment3.txt", "3"}};
+    EXPECT_EQ(db.query(R"(SELECT "ID", "Comment", "Attachments", "Attachments_Key"
+                          FROM "Table1" ORDER BY "ID")"),
+              parent);
+    EXPECT_EQ(columnTypes(db, "Table1_Attachments").at("FileData"), "LONGVARBINARY");
+    // The files come out of their compressed storage: "Attachment 1" and so on.
+    const std::vector<TextRow> files = {
+        {"2", "attachment1.txt", "txt", "4174746163686d656e742031"},
+        {"3", "attachment1.txt", "txt", "4174746163686d656e742031"},
+        {"3", "attachment2.txt", "txt", "4174746163686d656e742032"},
+        {"3", "attachment3.txt", "txt", "4174746163686d656e742033"}};
+    auto rows = db.query(R"(SELECT "Attachments_Key", "FileName", "FileType", "FileData"
+                            FROM "Table1_Attachments" ORDER BY "Attachments_Key", "FileName")");
+    for (auto& row : rows)
+        if (row[3]) row[3] = lower(*row[3]);
+    EXPECT_EQ(rows, files);
+    EXPECT_EQ(datatypeOf("FileData"),
+              std::make_pair(std::string("LONGBINARY"), std::string("LONGVARBINARY")));
+}
+
+TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
+    host.files = {accessFixture("v2007-complex.accdb")};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.carryBinary = true;
+    driver.run(host);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    // The version history of the append-only Memo is named, not dropped without a word.
+    ASSERT_EQ(host.fieldsNotCarried.size(), 1u);
+    EXPECT_NE(host.fieldsNotCarried[0].find("field \"VersionHistory_F5F8918F-0A3F-4DA9-AE71-"
+                                            "184EE5012880\": not transferred, it holds the "
+                                            "version history of an append-only Memo field"),
+              std::string::npos);
+    OdbDatabase db = OdbDatabase::open((out.path() / "v2007-complex.odb").string());
+    const std::vector<TextRow> parent = {
+        {"row1", std::nullopt, std::nullopt},
+        {"row2", "value1; value4", "test_data.txt; test_data2.txt"},
+        {"row3", "value1; value2; value3; value4", std::nullopt},
+        {"row4", std::nullopt, "test_data2.txt"}};
+    EXPECT_EQ(db.query(R"(SELECT "id", "multi-value-data", "attach-data" FROM "Table1"
+                          ORDER BY "id")"),
+              parent);
+    const std::vector<TextRow> values = {{"2", "value1"}, {"2", "value4"}, {"3", "value1"},
+                                         {"3", "value2"}, {"3", "value3"}, {"3", "value4"}};
+    EXPECT_EQ(db.query(R"(SELECT "multi-value-data_Key", "Value" FROM "Table1_multi-value-data"
+                          ORDER BY 1, 2)"),
+              values);
+    EXPECT_EQ(datatypeOf("multi-value-data_Key").second, "BIGINT");
+}
+
+TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
+    OdbDatabase attachments = convert("attachments", true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    const std::vector<TextRow> gallery = {{"1", "two files", "notes.txt; photo.bmp", "1"},
+                                          {"2", "none", std::nullopt, "2"},
+                                          {"3", "a scan", "scan.bmp", "3"}};
+    EXPECT_EQ(attachments.query(R"(SELECT * FROM "Gallery" ORDER BY "ID")"), gallery);
+    const std::string note = "Two files in one field.\n";
+    const std::vector<TextRow> files = {
+        {"1", "notes.txt", "txt", hex(jet::Cell::Bytes(note.begin(), note.end()))},
+        {"1", "photo.bmp", "bmp", hex(jet::smallBitmap(16, 8, 3))},
+        {"3", "scan.bmp", "bmp", hex(jet::smallBitmap(64, 64, 9))}};
+    auto rows = attachments.query(R"(SELECT * FROM "Gallery_Files" ORDER BY "FileName")");
+    for (auto& row : rows)
+        if (row[3]) row[3] = lower(*row[3]);
+    EXPECT_EQ(rows, files);
+
+    host = ScriptedHost{};
+    OdbDatabase multi = convert("multi-value", true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    const std::vector<TextRow> members = {{"1", "Ann", "red; green; Ωμέγα", "10"},
+                                          {"2", "Bob", std::nullopt, "11"},
+                                          {"3", "Cy", "blue; navy", "12"}};
+    EXPECT_EQ(multi.query(R"(SELECT * FROM "Members" ORDER BY "ID")"), members);
+    const std::vector<TextRow> colours = {
+        {"10", "green"}, {"10", "red"}, {"10", "Ωμέγα"}, {"12", "blue; navy"}};
+    EXPECT_EQ(multi.query(R"(SELECT * FROM "Members_Colours" ORDER BY 1, 2)"), colours);
+    EXPECT_EQ(columnTypes(multi, "Members_Colours").at("Value"), "VARCHAR");
+    EXPECT_EQ(datatypeOf("Colours"),
+              std::make_pair(std::string("MEMO"), std::string("LONGVARCHAR")));
+}
+
+// With a primary key on the table, each value row names its row by that key, and a foreign key
+// (added with the file's relationships) takes the values along when the row is deleted or its
+// key changes. Without a carried key the value tables stay as they are.
+TEST_F(FieldKinds, ValueTablesReferToTheirRowByItsPrimaryKey) {
+    jet::DatabasePlan gallery = fieldKindPlan("attachments");
+    gallery.tables[0].rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
+    OdbDatabase attachments = convert(gallery, true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_EQ(attachments.query(R"(SELECT "ID", "Files_Key", "FileName" FROM "Gallery_Files"
+                                   ORDER BY "FileName")"),
+              (std::vector<TextRow>{
+                  {"1", "1", "notes.txt"}, {"1", "1", "photo.bmp"}, {"3", "3", "scan.bmp"}}));
+    // Cascading updates and deletes (rule 0).
+    const auto foreignKeys = [](OdbDatabase& db) {
+        return db.query("SELECT FKTABLE_NAME, FKCOLUMN_NAME, PKTABLE_NAME, PKCOLUMN_NAME, "
+                        "UPDATE_RULE, DELETE_RULE FROM INFORMATION_SCHEMA.SYSTEM_CROSSREFERENCE "
+                        "ORDER BY KEY_SEQ");
+    };
+    EXPECT_EQ(foreignKeys(attachments),
+              (std::vector<TextRow>{{"Gallery_Files", "ID", "Gallery", "ID", "0", "0"}}));
+
+    host = ScriptedHost{};
+    jet::DatabasePlan members = fieldKindPlan("multi-value");
+    members.tables[0].rules.indexes = {{"PrimaryKey", {"Name", "ID"}, true, true}};
+    OdbDatabase multi = convert(members, true);
+    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_EQ(foreignKeys(multi),
+              (std::vector<TextRow>{{"Members_Colours", "Name", "Members", "Name", "0", "0"},
+                                    {"Members_Colours", "ID", "Members", "ID", "0", "0"}}));
+    EXPECT_EQ(multi.query(R"(SELECT * FROM "Members_Colours" ORDER BY 4)"),
+              (std::vector<TextRow>{{"Cy", "3", "12", "blue; navy"},
+                                    {"Ann", "1", "10", "green"},
+                                    {"Ann", "1", "10", "red"},
+                                    {"Ann", "1", "10", "Ωμέγα"}}));
+    OdbDatabase edited =
+        OdbDatabase::open((out.path() / "multi-value.odb").string(), /*writableCopy=*/true);
+    edited.execute(R"(UPDATE "Members" SET "Name" = 'Anne' WHERE "ID" = 1)");
+    edited.execute(R"(DELETE FROM "Members" WHERE "ID" = 3)");
+    EXPECT_EQ(edited.query(R"(SELECT DISTINCT "Name" FROM "Members_Colours")"),
+              (std::vector<TextRow>{{"Anne"}}));
+
+    // Without the design, no key is carried, and the values keep only their field's key.
+    host = ScriptedHost{};
+    host.opts.carryDesign = false;
+    OdbDatabase plain = convert(gallery, true);
+    EXPECT_EQ(columnTypes(plain, "Gallery_Files").count("ID"), 0u);
+    EXPECT_TRUE(foreignKeys(plain).empty());
+}
