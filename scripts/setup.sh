@@ -9,6 +9,8 @@ packages=(
     # engine: Access reader, embedded database, document container
     mdbtools mdbtools-dev libglib2.0-dev
     libhsqldb1.8.0-java default-jdk-headless
+    # the Firebird engine as a library (no server): documents that open without Java
+    firebird3.0-server-core libfbclient2 firebird-dev
     libzip-dev
     zlib1g-dev
     # windows
@@ -18,7 +20,7 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
     # acceptance test: the produced documents opened by LibreOffice itself
-    libreoffice-base-nogui libreoffice-sdbc-hsqldb python3-uno
+    libreoffice-base-nogui libreoffice-sdbc-hsqldb libreoffice-sdbc-firebird python3-uno
 )
 
 missing=()

@@ -2,7 +2,9 @@
 # End-to-end figures of varrowmere-convert, in one run:
 #  - a large table (default 1,000,000 rows): time against mdb-export reading the same table,
 #    rows/s, CPU time and peak memory, and the peak for a tenth of the rows (it must not grow);
-#  - a batch of many small files (default 200 of 20 rows): files/s;
+#    once into HSQLDB documents (the default) and once into Firebird documents
+#    (--engine firebird);
+#  - a batch of many small files (default 200 of 20 rows): files/s, for both engines;
 #  - statements run one by one through a document's statement object, as SQL Preview's
 #    Execute SQL runs its list (office_bench, 100,000 statements).
 # Usage: bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
@@ -24,12 +26,14 @@ measure() {
 "$bin/varrowmere-mkaccess" bench "$work/bench.mdb" "$rows" >/dev/null
 "$bin/varrowmere-mkaccess" bench "$work/tenth.mdb" $((rows / 10)) >/dev/null
 table=$(mdb-tables -1 "$work/bench.mdb" | head -n 1)
-mkdir "$work/out"
+mkdir "$work/out" "$work/out-firebird"
 
 read -r export_s export_kb export_user export_sys < <(measure mdb-export "$work/bench.mdb" "$table")
 read -r convert_s convert_kb convert_user convert_sys < <(
     measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
 read -r _ tenth_kb _ _ < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/tenth.mdb")
+read -r firebird_s firebird_kb firebird_user firebird_sys < <(
+    measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/bench.mdb")
 # The same run without the table's design: what carrying it costs (the key in CREATE TABLE,
 # kept up while the rows go in, and the identity's next value set after them) is the difference.
 rm -f "$work/out/"*.odb
@@ -37,23 +41,29 @@ read -r nokeys_s nokeys_kb _ _ < <(
     measure "$bin/varrowmere-convert" --no-keys -o "$work/out" "$work/bench.mdb")
 awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
     -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
-    -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" 'BEGIN {
-    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f)\n", r, cs, r / cs, cu + csys, cu, csys
+    -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" \
+    -v fs="$firebird_s" -v fk="$firebird_kb" -v fu="$firebird_user" -v fsys="$firebird_sys" 'BEGIN {
+    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f) (HSQLDB)\n", r, cs, r / cs, cu + csys, cu, csys
+    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fu + fsys, fk / 1024
     printf "peak memory: %.0f MB for %d rows, %.0f MB for %d rows\n", ck / 1024, r, tk / 1024, r / 10
     printf "mdb-export of the same table: %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB\n", es, r / es, eu + esys, ek / 1024
-    printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f)\n", cs / es, (cu + csys) / (eu + esys)
+    printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f); Firebird %.2f\n", cs / es, (cu + csys) / (eu + esys), fs / es
     printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024
     printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
 }'
 
-mkdir "$work/small" "$work/small-out"
+mkdir "$work/small" "$work/small-out" "$work/small-out-firebird"
 for i in $(seq 1 "$small"); do
     "$bin/varrowmere-mkaccess" bench "$work/small/file$i.mdb" 20 >/dev/null
 done
 read -r batch_s batch_kb batch_user batch_sys < <(
     measure "$bin/varrowmere-convert" -o "$work/small-out" "$work/small")
-awk -v n="$small" -v s="$batch_s" -v k="$batch_kb" -v u="$batch_user" -v y="$batch_sys" 'BEGIN {
-    printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, CPU %.2f s, peak memory %.0f MB\n", n, s, n / s, u + y, k / 1024
+read -r fbatch_s fbatch_kb _ _ < <(measure "$bin/varrowmere-convert" --engine firebird \
+    -o "$work/small-out-firebird" "$work/small")
+awk -v n="$small" -v s="$batch_s" -v k="$batch_kb" -v u="$batch_user" -v y="$batch_sys" \
+    -v fs="$fbatch_s" -v fk="$fbatch_kb" 'BEGIN {
+    printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, CPU %.2f s, peak memory %.0f MB (HSQLDB)\n", n, s, n / s, u + y, k / 1024
+    printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, peak memory %.0f MB (Firebird)\n", n, fs, n / fs, fk / 1024
 }'
 
 # Execute SQL runs its statement list one statement at a time through the statement object.

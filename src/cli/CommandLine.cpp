@@ -5,6 +5,20 @@
 namespace varrowmere::cli {
 
 namespace {
+bool parseEngine(const std::string& name, DocumentEngine& engine) {
+    if (name == "hsqldb") {
+        engine = DocumentEngine::Hsqldb;
+        return true;
+    }
+    if (name == "firebird") {
+        engine = DocumentEngine::Firebird;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+namespace {
 // A job count from 1 to 1024, or 0 when the text is not one.
 int jobCount(const std::string& text) {
     if (text.empty() || text.size() > 4 ||
@@ -43,6 +57,16 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.outputFolder = argv[i];
         } else if (arg.rfind("--output=", 0) == 0) {
             line.outputFolder = arg.substr(9);
+        } else if (arg == "--engine" || arg.rfind("--engine=", 0) == 0) {
+            std::string name;
+            if (arg == "--engine") {
+                if (++i >= argc) return {std::nullopt, "option --engine needs hsqldb or firebird"};
+                name = argv[i];
+            } else {
+                name = arg.substr(9);
+            }
+            if (!parseEngine(name, line.engine))
+                return {std::nullopt, "unknown engine " + name + " (hsqldb or firebird)"};
         } else if (arg == "-j" || arg == "--jobs" || arg.rfind("--jobs=", 0) == 0 ||
                    (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
             std::string count;
@@ -83,6 +107,9 @@ std::string usageText() {
            "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"
            "  --add-keys         add an identity key column ID where a table has no key\n"
            "  --access-types     keep Access number types (SMALLINT, INTEGER, DECIMAL...)\n"
+           "  --engine ENGINE    the database inside the documents: hsqldb (the default;\n"
+           "                     LibreOffice needs Java for it) or firebird (LibreOffice\n"
+           "                     6.1 or later, no Java)\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The arguments of varrowmere-convert and the Access files they name.
 
+#include "convert/ConversionHost.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ struct CommandLine {
     bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
     bool addKeys = false;            // --add-keys: a key column where a table has none
     bool accessTypes = false;        // --access-types: keep Access number types
+    DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
     bool help = false;
     bool version = false;
 };

@@ -65,6 +65,7 @@ int main(int argc, char* argv[]) {
     ConversionOptions options;
     options.preview = false;
     options.saveBesideSource = line.besideSource;
+    options.engine = line.engine;
     options.saveToFolder = !line.besideSource;
     options.carryBinary = line.carryBinary;
     options.carryDesign = !line.noKeys;
@@ -99,7 +100,7 @@ int main(int argc, char* argv[]) {
         if (!outputs.insert(outputPathFor(file, options.outputFolder, options.saveBesideSource))
                  .second)
             jobs = 1;
-    if (jobs > 1 && files.size() > 1) {
+    if (jobs > 1 && files.size() > 1 && options.engine == DocumentEngine::Hsqldb) {
         // One Java for all jobs, started before them. When it cannot start, the files go one
         // after another, and the first document reports why, once.
         try {

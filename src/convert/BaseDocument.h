@@ -1,6 +1,9 @@
 #pragma once
 // The conversion engine's view of a Base document: a database file at an output path with a
-// statement object that runs SQL in it. Implemented on HSQLDB in platform/office.
+// statement object that runs SQL in it. Implemented on HSQLDB in platform/office and on
+// Firebird in platform/firebird.
+
+#include "Value.h"
 
 #include <cstddef>
 #include <memory>

@@ -26,8 +26,10 @@ constexpr std::string_view Done = "Done.";
 // progress text says why.
 constexpr size_t LargePreviewBinary = 10u << 20;
 
-MappingOptions mappingOptions(const ConversionOptions& options) {
-    return {.carryBinary = options.carryBinary, .accessNumberTypes = options.accessNumberTypes};
+MappingOptions mappingOptions(const ConversionOptions& options, SqlDialect dialect) {
+    return {.carryBinary = options.carryBinary,
+            .accessNumberTypes = options.accessNumberTypes,
+            .dialect = dialect};
 }
 
 std::string largePreviewNote(size_t bytes) {
@@ -78,7 +80,9 @@ class ConversionDriver::Run {
         }
         trap_.step(112, [&] { host_.setBusy(true); });
         trap_.step(114, [&] { sources_ = engine_.openSources(); });
-        trap_.step(120, [&] { office_ = engine_.openOffice(); });
+        dialect_ =
+            options_.engine == DocumentEngine::Firebird ? SqlDialect::Firebird : SqlDialect::Hsqldb;
+        trap_.step(120, [&] { office_ = engine_.openOffice(options_.engine); });
 
         int files = 0;
         trap_.step(132, [&] { files = host_.fileCount(); });
@@ -134,6 +138,10 @@ class ConversionDriver::Run {
         });
         std::vector<TableEntry> tables;
         if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+        // Names that fit the engine stay as they are; only longer ones give way.
+        tableNames_ = NameScope();
+        for (const TableEntry& table : tables)
+            if (table.name.size() <= FirebirdNameBytes) tableNames_.reserve(table.name);
         if (!sourceOpen) {
             ++summary_.filesFailed;
             trap_.step(436, [&] { host_.setProgressText({}); });
@@ -160,7 +168,12 @@ class ConversionDriver::Run {
         engineFailed_ = false;
         const int damagedBefore = summary_.tablesDamaged;
         bool abandon = false;
-        design_.beginFile(options_, source_);
+        // Keys, autonumbers and relationships are carried in HSQLDB's statements only so far:
+        // Firebird documents get the tables and rows.
+        ConversionOptions designOptions = options_;
+        if (dialect_ == SqlDialect::Firebird)
+            designOptions.carryDesign = designOptions.addKeyColumns = false;
+        design_.beginFile(designOptions, source_);
         bool tablesEnded = false;
         for (const TableEntry& table : tables) {
             if (trap_.test(182, [&] { return table.type == "TABLE"; })) {
@@ -290,8 +303,10 @@ class ConversionDriver::Run {
         const int firstDatatype = state_.datatypes.count() + 1;
         trap_.step(198, [&] {
             schema = describeTable(name, rows->fields(), state_.datatypes, &trap_,
-                                   mappingOptions(options_));
+                                   mappingOptions(options_, dialect_), &tableNames_);
         });
+        for (const std::string& note : schema.notes)
+            trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
         trap_.step(199, [&] { design_.markDatatypes(state_.datatypes, firstDatatype, schema); });
         reportFieldsNotCarried(name, rows->fields());
         const bool hasColumns = trap_.step(262, [&] {
@@ -300,7 +315,9 @@ class ConversionDriver::Run {
                     "Table " + name + " has no field that can be transferred; it is skipped.");
         });
         if (hasColumns) {
-            deliver(264, design_.createTableStatement(schema), false);
+            std::string create = design_.createTableStatement(schema);
+            if (dialect_ == SqlDialect::Firebird) create = createTableStatement(schema);
+            deliver(264, create, false);
             // With its own primary key, the table's key goes with its complex fields' values.
             ParentKeys parentKeys;
             if (!complexFields.empty() && design_.primaryKeyCarried())
@@ -485,11 +502,14 @@ class ConversionDriver::Run {
         const std::string name = complexTableName(table, field);
         TableSchema schema;
         if (!trap_.step(198, [&] {
-                MappingOptions mapping = mappingOptions(options_);
+                MappingOptions mapping = mappingOptions(options_, dialect_);
                 mapping.carryBinary = true; // the files of attachments
-                schema = describeTable(name, values->fields(), state_.datatypes, &trap_, mapping);
+                schema = describeTable(name, values->fields(), state_.datatypes, &trap_, mapping,
+                                       &tableNames_);
             }))
             return;
+        for (const std::string& note : schema.notes)
+            trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
         deliver(264, createTableStatement(schema), false);
         rejectedInTable_ = 0;
         if (!engineFailed_) copyRows(*values, schema, false);
@@ -647,6 +667,8 @@ class ConversionDriver::Run {
     long long row_ = 0;                      // its row being converted, for reports
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
+    SqlDialect dialect_ = SqlDialect::Hsqldb;
+    NameScope tableNames_;                // the names of the tables in the current document
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;

@@ -15,10 +15,11 @@
 namespace varrowmere {
 
 // How a run reaches its run-wide components. Sources and office are created at run start and
-// released at run end; the engine itself makes no file-system calls.
+// released at run end; the office is the one for the engine the run's options choose. The
+// engine itself makes no file-system calls.
 struct ConversionEngine {
     std::function<std::unique_ptr<SourceProvider>()> openSources;
-    std::function<std::unique_ptr<Office>()> openOffice;
+    std::function<std::unique_ptr<Office>(DocumentEngine)> openOffice;
     // True when the path names an existing folder. Without it every folder is taken to exist
     // and a missing one shows when its documents cannot be written.
     std::function<bool(const std::string&)> isFolder;

@@ -70,7 +70,7 @@ std::string RowBatch::statementText(size_t index) const {
             plain = std::string_view(text_).substr(at, static_cast<size_t>(length));
             at += static_cast<size_t>(length);
         }
-        appendLiteral(out, schema_.columns[columns_[i]].form, plain);
+        appendLiteral(out, schema_.columns[columns_[i]].form, plain, schema_.dialect);
     }
     out.append(" )");
     return out;

@@ -37,6 +37,12 @@ class RowBatch {
     // Byte length of each value in text(), row by row; -1 for Null.
     const std::vector<int32_t>& lengths() const { return lengths_; }
 
+    // The table the rows are for, and the schema column of each parameter.
+    const TableSchema& schema() const { return schema_; }
+    const std::vector<size_t>& columns() const { return columns_; }
+    // Offset in text() of row `index`'s first value.
+    size_t rowStart(size_t index) const { return rowStarts_.at(index); }
+
     // The statement text of row `index`, the same as InsertBuilder::build makes for that row.
     std::string statementText(size_t index) const;
 

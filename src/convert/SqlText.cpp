@@ -1,5 +1,6 @@
 #include "SqlText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -167,6 +168,32 @@ void appendTimestampText(std::string& out, const DateTime& value) {
         out.push_back('.');
         appendPadded(out, fraction, digits);
     }
+}
+
+void appendStandardDateLiteral(std::string& out, const DateTime& value) {
+    out.append("DATE '");
+    appendDate(out, value);
+    out.push_back('\'');
+}
+
+void appendStandardTimestampLiteral(std::string& out, const DateTime& value) {
+    out.append("TIMESTAMP '");
+    appendTimestampText(out, value);
+    out.push_back('\'');
+}
+
+std::string_view utf16Prefix(std::string_view utf8, size_t maxUnits) {
+    return maxUnits == 0 ? utf8 : utf8.substr(0, prefixBytes(utf8, maxUnits));
+}
+
+std::string_view utf8Prefix(std::string_view utf8, size_t maxBytes) {
+    size_t bytes = 0;
+    while (bytes < utf8.size()) {
+        const size_t len = sequenceLength(static_cast<unsigned char>(utf8[bytes]));
+        if (bytes + len > maxBytes) break;
+        bytes += len;
+    }
+    return utf8.substr(0, std::min(bytes, utf8.size()));
 }
 
 void appendHex(std::string& out, std::string_view bytes) {

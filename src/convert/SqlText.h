@@ -33,6 +33,9 @@ void appendDecimal(std::string& out, std::string_view decimalText);
 // the 100 ns, trailing zeros dropped).
 void appendDateLiteral(std::string& out, const DateTime& value);
 void appendTimestampLiteral(std::string& out, const DateTime& value);
+// The standard forms DATE 'yyyy-mm-dd' and TIMESTAMP 'yyyy-mm-dd hh:mm:ss[.fff]' (Firebird).
+void appendStandardDateLiteral(std::string& out, const DateTime& value);
+void appendStandardTimestampLiteral(std::string& out, const DateTime& value);
 // What stands between the quotes of those literals: yyyy-mm-dd, yyyy-mm-dd hh:mm:ss[.fff].
 void appendDateText(std::string& out, const DateTime& value);
 void appendTimestampText(std::string& out, const DateTime& value);
@@ -46,5 +49,12 @@ void appendHex(std::string& out, std::string_view bytes);
 
 // The number of UTF-16 code units of a UTF-8 text.
 size_t utf16Length(std::string_view utf8);
+
+// The longest start of a UTF-8 text that fits in `maxUnits` UTF-16 code units, never cut inside a
+// character (the whole text when maxUnits is 0): the text a VARCHAR(maxUnits) column keeps.
+std::string_view utf16Prefix(std::string_view utf8, size_t maxUnits);
+
+// The longest start of a UTF-8 text that fits in `maxBytes` bytes, never cut inside a character.
+std::string_view utf8Prefix(std::string_view utf8, size_t maxBytes);
 
 } // namespace varrowmere::sql

@@ -57,7 +57,9 @@ void requireHoldableDate(const DateTime& d) {
     }
 }
 
-void appendNumber(std::string& out, const Value& v) {
+} // namespace
+
+void appendNumberText(std::string& out, const Value& v) {
     switch (v.kind) {
     case Value::Kind::Integer:
         sql::appendInteger(out, v.integer);
@@ -79,7 +81,6 @@ void appendNumber(std::string& out, const Value& v) {
     }
 }
 
-// The text form of any value, as it goes into a text column.
 void appendPlainText(std::string& out, const Value& v) {
     switch (v.kind) {
     case Value::Kind::Text:
@@ -104,18 +105,18 @@ void appendPlainText(std::string& out, const Value& v) {
         sql::appendHex(out, v.text);
         return;
     default:
-        appendNumber(out, v);
+        appendNumberText(out, v);
         return;
     }
 }
-
-} // namespace
 
 void appendPlainValueText(std::string& out, const Value& value) {
     if (!value.isNull()) appendPlainText(out, value);
 }
 
-void appendValueText(std::string& out, const ColumnMapping& column, const Value& v) {
+void appendValueText(std::string& out, const ColumnMapping& column, const Value& v,
+                     SqlDialect dialect) {
+    const bool firebird = dialect == SqlDialect::Firebird;
     // Null stays Null in every column, text columns too: an empty text is written as '', so
     // the two stay apart in the document.
     if (v.isNull()) {
@@ -126,25 +127,35 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     case ValueForm::None:
         return;
     case ValueForm::Number:
-        appendNumber(out, v);
+        appendNumberText(out, v);
         return;
     case ValueForm::Boolean:
-        if (v.kind == Value::Kind::Boolean)
-            out.append(v.integer ? "-1" : "0");
-        else if (v.kind == Value::Kind::Integer)
-            sql::appendInteger(out, v.integer);
-        else
+        if (v.kind != Value::Kind::Boolean && v.kind != Value::Kind::Integer)
             mismatch(v, "boolean");
+        if (firebird)
+            out.append(v.integer ? "TRUE" : "FALSE");
+        else if (v.kind == Value::Kind::Boolean)
+            out.append(v.integer ? "-1" : "0");
+        else
+            sql::appendInteger(out, v.integer);
         return;
     case ValueForm::Date:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        requireHoldableDate(v.date);
-        sql::appendDateLiteral(out, v.date);
+        if (firebird) {
+            sql::appendStandardDateLiteral(out, v.date);
+        } else {
+            requireHoldableDate(v.date);
+            sql::appendDateLiteral(out, v.date);
+        }
         return;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        requireHoldableDate(v.date);
-        sql::appendTimestampLiteral(out, v.date);
+        if (firebird) {
+            sql::appendStandardTimestampLiteral(out, v.date);
+        } else {
+            requireHoldableDate(v.date);
+            sql::appendTimestampLiteral(out, v.date);
+        }
         return;
     case ValueForm::Binary: {
         if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
@@ -166,6 +177,60 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
         return;
     }
 }
+
+std::string NameScope::claim(const std::string& name, size_t maxBytes) {
+    if (maxBytes == 0 || name.size() <= maxBytes) {
+        names_.insert(name);
+        return name;
+    }
+    // The engine ignores blanks at the end of a name: a cut must not end in one.
+    auto cut = [](std::string_view text, size_t bytes) {
+        std::string result(sql::utf8Prefix(text, bytes));
+        while (!result.empty() && result.back() == ' ')
+            result.pop_back();
+        return result;
+    };
+    std::string candidate = cut(name, maxBytes);
+    for (int n = 2; candidate.empty() || names_.count(candidate); ++n) {
+        const std::string suffix = "_" + std::to_string(n);
+        candidate = cut(name, maxBytes - suffix.size()) + suffix;
+    }
+    names_.insert(candidate);
+    return candidate;
+}
+
+namespace {
+
+// Moves the widest Text columns into BLOBs until the declared row fits Firebird's limit.
+void fitFirebirdRow(TableSchema& schema, const std::vector<int>& datatypeRows,
+                    DatatypeList& datatypes) {
+    size_t bytes = 0;
+    for (const ColumnMapping& column : schema.columns)
+        bytes += firebirdRecordBytes(column);
+    while (bytes > FirebirdRowBytes) {
+        ColumnMapping* widest = nullptr;
+        size_t index = 0;
+        for (size_t i = 0; i < schema.columns.size(); ++i) {
+            ColumnMapping& column = schema.columns[i];
+            if (column.form != ValueForm::Text || column.blob) continue;
+            if (!widest || column.length > widest->length) widest = &column, index = i;
+        }
+        if (!widest) return; // nothing left to move: the engine's own refusal is reported
+        bytes -= firebirdRecordBytes(*widest);
+        widest->blob = true;
+        widest->columnType = " BLOB SUB_TYPE TEXT ";
+        bytes += firebirdRecordBytes(*widest);
+        const std::string before = widest->baseLabel;
+        widest->baseLabel = "BLOB SUB_TYPE TEXT";
+        if (datatypeRows[index] > 0)
+            datatypes.setSubItem(datatypeRows[index], 3, widest->baseLabel);
+        schema.notes.push_back("Table " + schema.documentName + ": field " +
+                               schema.fields[index].name + " is BLOB SUB_TYPE TEXT instead of " +
+                               before + ", because the table's row would be longer than 64 kB.");
+    }
+}
+
+} // namespace
 
 bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v) {
     if (v.isNull()) return false; // Null in every column, as appendValueText writes it
@@ -203,17 +268,25 @@ bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value
     return false;
 }
 
-void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain) {
+void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,
+                   SqlDialect dialect) {
     if (!plain) {
         out.append("Null");
         return;
     }
+    const bool firebird = dialect == SqlDialect::Firebird;
     switch (form) {
+    case ValueForm::Boolean:
+        if (firebird)
+            out.append(*plain == "0" ? "FALSE" : "TRUE");
+        else
+            out.append(*plain);
+        return;
     case ValueForm::Date:
-        out.append("{d '").append(*plain).append("'}");
+        out.append(firebird ? "DATE '" : "{d '").append(*plain).append(firebird ? "'" : "'}");
         return;
     case ValueForm::Timestamp:
-        out.append("{ts '").append(*plain).append("'}");
+        out.append(firebird ? "TIMESTAMP '" : "{ts '").append(*plain).append(firebird ? "'" : "'}");
         return;
     case ValueForm::Text:
     case ValueForm::Memo:
@@ -226,9 +299,27 @@ void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_v
 }
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap, const MappingOptions& options) {
-    TableSchema schema{name, sql::quotedIdentifier(name), fields, {}, {}};
+                          DatatypeList& datatypes, ErrorTrap* trap,
+                          const MappingOptions& options, NameScope* tableNames) {
+    const SqlDialect dialect = options.dialect;
+    const bool firebird = dialect == SqlDialect::Firebird;
+    const size_t nameLimit = firebird ? FirebirdNameBytes : 0;
+    TableSchema schema;
+    schema.name = name;
+    schema.dialect = dialect;
+    NameScope ownTableScope;
+    schema.documentName = (tableNames ? *tableNames : ownTableScope).claim(name, nameLimit);
+    schema.quotedName = sql::quotedIdentifier(schema.documentName);
+    if (schema.documentName != name)
+        schema.notes.push_back("Table " + name + " is named " + schema.documentName +
+                               " in the document (at most 31 bytes).");
+    schema.fields = fields;
     schema.columns.resize(fields.size());
+    schema.columnNames.resize(fields.size());
+    NameScope columnScope;
+    for (const Field& field : fields)
+        if (field.name.size() <= nameLimit) columnScope.reserve(field.name);
+    std::vector<int> datatypeRows(fields.size(), 0);
     auto step = [trap](int line, auto&& body) {
         if (trap)
             trap->step(line, body);
@@ -239,6 +330,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         const Field& field = fields[i];
         step(202, [&] { datatypes.append(name); });
         step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
+        datatypeRows[i] = datatypes.count();
         ColumnMapping& column = schema.columns[i];
         column = mapField(field, trap, options);
         if (!column.transferable()) {
@@ -246,12 +338,28 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
             step(256, [&] {
                 datatypes.setSubItem(datatypes.count(), 3, std::string(NotTransferredLabel));
             });
+            if (firebird && options.carryBinary && field.isBinary())
+                schema.notes.push_back("Table " + schema.documentName + ": binary field " +
+                                       field.name +
+                                       " is not transferred (Firebird documents take no binary "
+                                       "values).");
             continue;
         }
-        sql::appendIdentifier(schema.columnDefinitions, field.name);
-        schema.columnDefinitions.append(column.columnType);
+        schema.columnNames[i] = columnScope.claim(field.name, nameLimit);
+        if (schema.columnNames[i] != field.name) {
+            column.baseLabel += " as " + schema.columnNames[i];
+            schema.notes.push_back("Table " + schema.documentName + ": field " + field.name +
+                                   " is named " + schema.columnNames[i] +
+                                   " in the document (at most 31 bytes).");
+        }
         step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, column.accessLabel); });
         step(256, [&] { datatypes.setSubItem(datatypes.count(), 3, column.baseLabel); });
+    }
+    if (firebird) fitFirebirdRow(schema, datatypeRows, datatypes);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!schema.columns[i].transferable()) continue;
+        sql::appendIdentifier(schema.columnDefinitions, schema.columnNames[i]);
+        schema.columnDefinitions.append(schema.columns[i].columnType);
         schema.columnDefinitions.append(", ");
     }
     if (!schema.columnDefinitions.empty())
@@ -267,7 +375,8 @@ std::string insertPrefix(const TableSchema& schema) {
     std::string columns;
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         if (!schema.columns[i].transferable()) continue;
-        sql::appendIdentifier(columns, schema.fields[i].name);
+        sql::appendIdentifier(columns, schema.columnNames.size() > i ? schema.columnNames[i]
+                                                                     : schema.fields[i].name);
         columns.append(", ");
     }
     if (!columns.empty()) columns.resize(columns.size() - 2);
@@ -303,10 +412,10 @@ bool InsertBuilder::build(const Row& row, ErrorTrap* trap) {
         if (!column.transferable()) continue;
         const size_t before = text_.size();
         if (trap)
-            whole &=
-                trap->step(valueLine(column.form), [&] { appendValueText(text_, column, row[i]); });
+            whole &= trap->step(valueLine(column.form),
+                                [&] { appendValueText(text_, column, row[i], schema_.dialect); });
         else
-            appendValueText(text_, column, row[i]);
+            appendValueText(text_, column, row[i], schema_.dialect);
         if (column.form == ValueForm::Binary) binaryTextSize_ += text_.size() - before;
         text_.append(", ");
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +17,34 @@ namespace varrowmere {
 
 class ErrorTrap;
 
+// The names given in one scope of a document (the tables of a document, the columns of a
+// table), so that a name shortened for the engine never lands on another one.
+class NameScope {
+  public:
+    // Names that are kept as they are: reserve them before any longer name is shortened.
+    void reserve(const std::string& name) { names_.insert(name); }
+    // `name` itself when it fits in `maxBytes` bytes (maxBytes 0: no limit). A longer name is
+    // cut to fit, never inside a character, and when the cut is already taken it ends in "_2",
+    // "_3"... instead. The name returned is taken from then on.
+    std::string claim(const std::string& name, size_t maxBytes);
+
+  private:
+    std::unordered_set<std::string> names_;
+};
+
 // A source table as the statements see it: its quoted name and each field's mapping.
 struct TableSchema {
     std::string name;       // as the source reports it
-    std::string quotedName; // "name", inner quotes doubled
+    std::string quotedName; // "name", inner quotes doubled (the name in the document)
     std::vector<Field> fields;
     std::vector<ColumnMapping> columns; // one per field, same order
     std::string columnDefinitions;      // "\"ID\" BIGINT , \"Name\" VARCHAR(75) "
+    SqlDialect dialect = SqlDialect::Hsqldb;
+    std::string documentName;             // the table's name in the document
+    std::vector<std::string> columnNames; // each field's column name in the document
+    // What the document's engine made different from the source: names shortened, text moved
+    // out of a row that would be too long. One sentence each, for the run's report.
+    std::vector<std::string> notes;
 
     bool hasColumns() const { return !columnDefinitions.empty(); }
 };
@@ -30,9 +52,13 @@ struct TableSchema {
 // Maps every field, appends one datatype row per field (transferable or not: a field that is
 // not says so) and builds the column definitions. Steps run under `trap` with their line labels
 // when one is given. `options` as mapField takes them.
+// For Firebird, names longer than the engine takes are shortened (table names within
+// `tableNames`, the document's scope, when given), Text columns beyond the row limit become
+// BLOB SUB_TYPE TEXT and binary fields carried elsewhere stay untransferred, each change named
+// in `notes` (and a changed name or type in the datatype row's Base label).
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap = nullptr,
-                          const MappingOptions& options = {});
+                          const MappingOptions& options = {}, NameScope* tableNames = nullptr);
 
 // Null is written as Null in every column, an empty text as ''.
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
@@ -64,7 +90,13 @@ class InsertBuilder {
 
 // The value as it stands in a VALUES list. Throws std::invalid_argument when the value's kind
 // does not fit the column (a number expected, text found).
-void appendValueText(std::string& out, const ColumnMapping& column, const Value& value);
+void appendValueText(std::string& out, const ColumnMapping& column, const Value& value,
+                     SqlDialect dialect = SqlDialect::Hsqldb);
+
+// A number value as its shortest exact decimal text. Throws std::invalid_argument for other kinds.
+void appendNumberText(std::string& out, const Value& value);
+// Any value as the text a text column receives (True/False, dates without braces, hex bytes).
+void appendPlainText(std::string& out, const Value& value);
 
 // The text a value shows in a text column (numbers, dates, True/False, hexadecimal bytes);
 // nothing for Null.
@@ -74,8 +106,10 @@ void appendPlainValueText(std::string& out, const Value& value);
 // its quotes or braces (a text already cut to the column's length). Returns
 // false for Null, leaving `out` as it was. Throws std::invalid_argument as appendValueText does.
 bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value);
-// The literal of a value given in that plain form (nullopt for Null): appendValueText's text.
-void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain);
+// The literal of a value given in that plain form (nullopt for Null): appendValueText's text
+// in the dialect's forms.
+void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,
+                   SqlDialect dialect = SqlDialect::Hsqldb);
 
 // The name as the progress texts show it: the quoted name with every double quote removed.
 std::string displayName(const std::string& quotedName);

@@ -94,6 +94,60 @@ int32_t varcharLength(int32_t d, ErrorTrap* trap) {
     return n;
 }
 
+namespace {
+
+ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap) {
+    switch (field.type) {
+    case FieldType::DateTimeExtended:
+        return fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME EXTENDED", "TIMESTAMP");
+    case FieldType::LongInteger:
+        return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
+    case FieldType::Single:
+    case FieldType::Double:
+        return fixed(ValueForm::Number, "DOUBLE PRECISION", "FLOAT", "DOUBLE PRECISION");
+    case FieldType::DateTime:
+        return field.hasTimeOfDay
+                   ? fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME", "TIMESTAMP")
+                   : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
+    case FieldType::Boolean:
+        return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
+    case FieldType::Memo: {
+        ColumnMapping memo =
+            fixed(ValueForm::Memo, "BLOB SUB_TYPE TEXT", "MEMO", "BLOB SUB_TYPE TEXT");
+        memo.blob = true;
+        return memo;
+    }
+    default:
+        break;
+    }
+    if (!field.transferable()) return {};
+    return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
+}
+
+} // namespace
+
+std::optional<std::string> exactNumericType(int precision, int scale, SqlDialect dialect) {
+    if (precision < 1 || scale < 0 || scale > precision) return std::nullopt;
+    if (dialect == SqlDialect::Firebird && precision > 18) return std::nullopt;
+    return "NUMERIC(" + std::to_string(precision) + "," + std::to_string(scale) + ")";
+}
+
+size_t firebirdRecordBytes(const ColumnMapping& column) {
+    constexpr size_t alignment = 8;
+    if (!column.transferable()) return 0;
+    if (column.blob) return 8 + alignment;
+    switch (column.form) {
+    case ValueForm::Text:
+        return 4 * static_cast<size_t>(column.length) + 2 + alignment;
+    case ValueForm::Boolean:
+        return 1 + alignment;
+    case ValueForm::Date:
+        return 4 + alignment;
+    default:
+        return 8 + alignment;
+    }
+}
+
 std::string accessKindLabel(const Field& field) {
     if (!field.readable()) return "UNREADABLE";
     if (field.complex == ComplexKind::Attachment) return "ATTACHMENT";
@@ -119,7 +173,10 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
 ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
     // Complex fields become tables of their own (see ComplexFields.h), never a column.
     if (!field.readable() || field.complex != ComplexKind::None) return {};
-    ColumnMapping column = mapReadable(field, trap, options);
+    // Firebird documents take no binary values (see MappingOptions::carryBinary).
+    ColumnMapping column = options.dialect == SqlDialect::Firebird
+                               ? mapFirebirdField(field, trap)
+                               : mapReadable(field, trap, options);
     if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
     return column;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Which column a source field becomes in the Base table, and how its values are written.
 
+#include "SqlDialect.h"
 #include "Value.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,9 @@ class ErrorTrap;
 enum class ValueForm : uint8_t {
     None,      // not transferred
     Number,    // BIGINT, DOUBLE
-    Boolean,   // -1 / 0
-    Date,      // {d '...'}
-    Timestamp, // {ts '...'}
+    Boolean,   // -1 / 0 (Firebird: TRUE / FALSE)
+    Date,      // {d '...'} (Firebird: DATE '...')
+    Timestamp, // {ts '...'} (Firebird: TIMESTAMP '...')
     Text,      // quoted, cut to the column's length
     Memo,      // quoted, never cut
     Binary,    // hexadecimal in quotes: '0A1B'
@@ -29,6 +31,9 @@ struct ColumnMapping {
     std::string accessLabel; // "Access Field Datatype"
     std::string baseLabel;   // "New Base Datatype"
     int32_t length = 0;      // VARCHAR length; the cut applied to Text values
+    // The column holds its text as a BLOB (Firebird's memo, and Text columns moved out of a row
+    // that would be too long); values are still cut to `length` when it is set.
+    bool blob = false;
     bool unwrapOle = false;  // Binary form: OLE Objects give the picture or file they wrap
 
     bool transferable() const { return form != ValueForm::None; }
@@ -48,11 +53,15 @@ int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 // What the run's options change in the mapping of fields.
 struct MappingOptions {
     // Binary, VarBinary and OLE Object fields become LONGVARBINARY (otherwise not transferred).
+    // Firebird documents do not take binary values: there such fields stay untransferred and
+    // describeTable names each of them in its notes.
     bool carryBinary = false;
     // Every number kind keeps a numeric column close to its Access type (Byte and Integer
     // SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal
-    // NUMERIC(p,s), Single REAL, Double DOUBLE).
+    // NUMERIC(p,s), Single REAL, Double DOUBLE); HSQLDB only, Firebird keeps the default mapping.
     bool accessNumberTypes = false;
+    // The engine the document's statements are written for.
+    SqlDialect dialect = SqlDialect::Hsqldb;
 };
 
 // The mapping of one field. Not transferable for codes 204 and above and for fields the source
@@ -60,5 +69,14 @@ struct MappingOptions {
 // result type, their Access label marked.
 ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,
                        const MappingOptions& options = {});
+
+// The exact decimal column type of a Decimal field with this precision and scale, or nothing
+// when the engine cannot hold that many digits exactly (Firebird 3: at most 18); such a field
+// is carried as text instead.
+std::optional<std::string> exactNumericType(int precision, int scale, SqlDialect dialect);
+
+// Bytes a column takes in a Firebird 3 record (UTF8 text: four bytes per character), with room
+// for alignment, as counted against the engine's 64 kB row limit.
+size_t firebirdRecordBytes(const ColumnMapping& column);
 
 } // namespace varrowmere

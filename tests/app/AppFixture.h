@@ -34,7 +34,9 @@ class AppTest : public ::testing::Test {
     // A conversion that is not expected to run.
     static ConversionEngine noEngine() {
         return {[]() -> std::unique_ptr<SourceProvider> { throw SourceError("no reader here"); },
-                []() -> std::unique_ptr<Office> { throw DocumentError("no writer here"); },
+                [](DocumentEngine) -> std::unique_ptr<Office> {
+                    throw DocumentError("no writer here");
+                },
                 {}};
     }
 

@@ -26,6 +26,11 @@ TEST(CommandLine, Parsing) {
     EXPECT_TRUE(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->besideSource);
     EXPECT_EQ(parse({"--beside-source", "--", "-odd.mdb"}).commandLine->inputs[0], "-odd.mdb");
     EXPECT_TRUE(parse({"--help"}).commandLine->help);
+    EXPECT_EQ(ok.commandLine->engine, varrowmere::DocumentEngine::Hsqldb);
+    EXPECT_EQ(parse({"--engine", "firebird", "-o", "/out", "a.mdb"}).commandLine->engine,
+              varrowmere::DocumentEngine::Firebird);
+    EXPECT_EQ(parse({"--engine=hsqldb", "-o", "/out", "a.mdb"}).commandLine->engine,
+              varrowmere::DocumentEngine::Hsqldb);
     EXPECT_FALSE(ok.commandLine->carryBinary);
     EXPECT_TRUE(parse({"--binary", "-o", "/out", "a.mdb"}).commandLine->carryBinary);
     EXPECT_EQ(parse({"-o", "/out", "a.mdb"}).commandLine->jobs, 0); // one per core
@@ -49,6 +54,9 @@ TEST(CommandLine, Parsing) {
         {{"-o"}, "option -o needs a folder"},
         {{"-o", "/out"}, "no Access file or folder given"},
         {{"a.mdb"}, "say where the documents go: -o DIR or --beside-source"},
+        {{"--engine", "access", "-o", "/out", "a.mdb"},
+         "unknown engine access (hsqldb or firebird)"},
+        {{"-o", "/out", "a.mdb", "--engine"}, "option --engine needs hsqldb or firebird"},
         {{"-o", "/out", "--beside-source", "a.mdb"}, "-o and --beside-source exclude each other"},
         {{"-j"}, "option -j needs a number"},
         {{"-j", "0", "-o", "/out", "a.mdb"}, "the number of jobs must be from 1 to 1024, not 0"},

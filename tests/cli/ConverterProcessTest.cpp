@@ -1,6 +1,7 @@
 // varrowmere-convert run as a user runs it: arguments, exit status, messages, documents.
 
 #include "../driver/Fixtures.h"
+#include "platform/firebird/FirebirdOdb.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/office/OdbDatabase.h"
 
@@ -165,6 +166,22 @@ TEST(ConverterProcess, EngineThatCannotStartIsReportedOnce) {
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(count(o.err, "varrowmere-convert: "), 1u) << o.err;
     EXPECT_EQ(o.out.rfind("0 of 2 files converted", 0), 0u) << o.out;
+}
+
+TEST(ConverterProcess, FirebirdDocumentsAreWrittenWithoutJava) {
+    if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found";
+    ScratchFolder out;
+    // The HSQLDB jar is out of reach: only the Firebird engine can write these documents, two
+    // at once.
+    const Outcome o = run({"--engine", "firebird", "-j", "2", "-o", out.path().string(),
+                           accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")},
+                          "VARROWMERE_HSQLDB_JAR=/nonexistent/hsqldb.jar");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("2 of 2 files converted", 0), 0u) << o.out;
+    const std::string money = (out.path() / "v2016-currency.odb").string();
+    EXPECT_TRUE(FirebirdOdb::namesFirebird(money));
+    EXPECT_EQ(FirebirdOdb::open(money).tables(), std::vector<std::string>{"Table"});
+    EXPECT_EQ(FirebirdOdb::open((out.path() / "v2000-types.odb").string()).tables().size(), 4u);
 }
 
 TEST(ConverterProcess, JobsAtOnceReportInTheOrderOfTheFiles) {

@@ -36,8 +36,9 @@ class DesignConversion : public ::testing::TestWithParam<jet::Format> {
     }
 
     void convert() {
-        ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                        [] { return std::make_unique<HsqldbOffice>(); }});
+        ConversionDriver driver(state,
+                                {[] { return std::make_unique<MdbSourceProvider>(); },
+                                 [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
         driver.run(host);
         summary = driver.lastSummary();
     }

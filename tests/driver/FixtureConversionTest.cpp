@@ -1,10 +1,13 @@
 // Every shared fixture with a known content, converted end to end and read back from the
-// written document: the same user tables, the same columns, every value.
+// written document: the same user tables, the same columns, every value; once for each engine
+// the documents can hold.
 
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
+#include "platform/firebird/DocumentOffices.h"
+#include "platform/firebird/FirebirdOdb.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 
@@ -13,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -94,13 +98,99 @@ bool neverTransferred(const std::string& type) {
     return type == "ole" || type == "complex";
 }
 
-class FixtureConversion : public ::testing::TestWithParam<std::string> {};
+// The written document as the checks read it: names, column type names and every value as the
+// HSQLDB engine writes it as text ("true", "1970-01-02", "1970-01-02 10:00:00.0").
+class WrittenDocument {
+  public:
+    virtual ~WrittenDocument() = default;
+    virtual std::vector<std::string> tables() = 0;
+    virtual std::vector<std::pair<std::string, std::string>> columns(const std::string& table) = 0;
+    virtual std::vector<TextRow> rows(const std::string& table) = 0;
+    virtual std::string memoType() const = 0;
+};
+
+class HsqldbDocumentReader : public WrittenDocument {
+  public:
+    explicit HsqldbDocumentReader(const std::string& path) : db_(OdbDatabase::open(path)) {}
+    std::vector<std::string> tables() override { return db_.tables(); }
+    std::vector<std::pair<std::string, std::string>> columns(const std::string& table) override {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (const ColumnInfo& c : db_.columns(table))
+            list.emplace_back(c.name, c.type);
+        return list;
+    }
+    std::vector<TextRow> rows(const std::string& table) override {
+        return db_.query("SELECT * FROM \"" + table + "\"");
+    }
+    std::string memoType() const override { return "LONGVARCHAR"; }
+
+  private:
+    OdbDatabase db_;
+};
+
+class FirebirdDocumentReader : public WrittenDocument {
+  public:
+    explicit FirebirdDocumentReader(const std::string& path) : db_(FirebirdOdb::open(path)) {}
+    std::vector<std::string> tables() override { return db_.tables(); }
+    std::vector<std::pair<std::string, std::string>> columns(const std::string& table) override {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (const FirebirdColumn& c : db_.columns(table))
+            list.emplace_back(c.name, c.type);
+        return list;
+    }
+    std::vector<TextRow> rows(const std::string& table) override {
+        const auto described = columns(table);
+        std::vector<TextRow> rows;
+        for (const Row& row : db_.query("SELECT * FROM \"" + table + "\"")) {
+            TextRow text;
+            for (size_t i = 0; i < row.size(); ++i)
+                text.push_back(asText(row[i], described.at(i).second == "TIMESTAMP"));
+            rows.push_back(std::move(text));
+        }
+        return rows;
+    }
+    std::string memoType() const override { return "BLOB SUB_TYPE TEXT"; }
+
+  private:
+    static std::optional<std::string> asText(const Value& v, bool timestamp) {
+        char buffer[64];
+        switch (v.kind) {
+        case Value::Kind::Null:
+            return std::nullopt;
+        case Value::Kind::Integer:
+            return std::to_string(v.integer);
+        case Value::Kind::Double: {
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, v.real).ptr;
+            return std::string(buffer, end);
+        }
+        case Value::Kind::Boolean:
+            return v.integer ? "true" : "false";
+        case Value::Kind::DateTime: {
+            const DateTime& d = v.date;
+            std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", d.year, d.month, d.day);
+            std::string text = buffer;
+            if (timestamp) {
+                std::snprintf(buffer, sizeof buffer, " %02d:%02d:%02d.%03d", d.hour, d.minute,
+                              d.second, d.millisecond);
+                text += buffer;
+            }
+            return text;
+        }
+        default:
+            return v.text;
+        }
+    }
+    FirebirdOdb db_;
+};
+
+using FixtureParam = std::tuple<DocumentEngine, std::string>;
+class FixtureConversion : public ::testing::TestWithParam<FixtureParam> {};
 
 } // namespace
 
 TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
-    const std::string name = GetParam();
+    const auto& [engine, name] = GetParam();
     QFile jsonFile(
         QString::fromStdString((fixturesDir() / "expected" / (name + ".json")).string()));
     ASSERT_TRUE(jsonFile.open(QIODevice::ReadOnly));
@@ -115,16 +205,23 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     ScriptedHost host;
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
+    host.opts.engine = engine;
     // Rows are compared in the order of the source; a table with a primary key would list them
     // in key order. Keys are checked by PrimaryKeysArrive below.
     host.opts.carryDesign = false;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+                                    [](DocumentEngine e) { return makeOffice(e); }});
     driver.run(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
 
-    OdbDatabase document = OdbDatabase::open((out.path() / (name + ".odb")).string());
+    const std::string path = (out.path() / (name + ".odb")).string();
+    std::unique_ptr<WrittenDocument> reader;
+    if (engine == DocumentEngine::Firebird)
+        reader = std::make_unique<FirebirdDocumentReader>(path);
+    else
+        reader = std::make_unique<HsqldbDocumentReader>(path);
+    WrittenDocument& document = *reader;
     const std::vector<std::string> written = document.tables();
     std::set<std::string> expectedNames;
     for (const QJsonValue& t : expected["tables"].toArray()) {
@@ -151,20 +248,20 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
         const auto info = document.columns(tableName);
         ASSERT_EQ(info.size(), columns.size()) << tableName;
         for (size_t i = 0; i < columns.size(); ++i) {
-            EXPECT_EQ(info[i].name, columns[i]) << tableName;
+            EXPECT_EQ(info[i].first, columns[i]) << tableName;
             if (types[i] == "memo") {
-                EXPECT_EQ(info[i].type, "LONGVARCHAR") << columns[i];
+                EXPECT_EQ(info[i].second, document.memoType()) << columns[i];
             }
         }
         const QJsonArray rows = table["rows"].toArray();
-        const auto got = document.query("SELECT * FROM \"" + tableName + "\"");
+        const auto got = document.rows(tableName);
         ASSERT_EQ(got.size(), static_cast<size_t>(rows.size())) << tableName;
         for (size_t c = 0; c < columns.size(); ++c) {
             if (types[c] != "datetime") continue;
             bool anyTime = false;
             for (const QJsonValue& row : rows)
                 anyTime |= hasTimeOfDay(row.toArray()[indexes[c]]);
-            EXPECT_EQ(info[c].type, anyTime ? "TIMESTAMP" : "DATE") << columns[c];
+            EXPECT_EQ(info[c].second, anyTime ? "TIMESTAMP" : "DATE") << columns[c];
         }
         for (size_t r = 0; r < got.size(); ++r) {
             const QJsonArray row = rows[static_cast<int>(r)].toArray();
@@ -177,6 +274,23 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     for (const std::string& table : written)
         EXPECT_TRUE(expectedNames.count(table)) << "unexpected table " << table;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FixtureConversion,
+    ::testing::Combine(::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
+                       ::testing::Values("asset-items", "v1997-types", "v2000-empty",
+                                         "v2000-fixed-text", "v2000-numeric", "v2000-types",
+                                         "v2003-numeric", "v2003-queries", "v2003-types",
+                                         "v2007-linked-tables", "v2007-numeric", "v2007-types",
+                                         "v2010-types", "v2016-attachments", "v2016-bigint",
+                                         "v2016-currency", "v2016-deleted-column", "v2016-empty",
+                                         "v2016-longtext")),
+    [](const auto& info) {
+        std::string name = std::get<1>(info.param);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return (std::get<0>(info.param) == DocumentEngine::Firebird ? "firebird_" : "hsqldb_") +
+               name;
+    });
 
 namespace {
 
@@ -213,11 +327,14 @@ std::map<std::string, std::vector<std::string>> primaryKeysBySchemaExport(const 
     return keys;
 }
 
+class FixturePrimaryKeys : public ::testing::TestWithParam<std::string> {};
+
 } // namespace
 
 // Every primary key the schema export of libmdb prints is in the document, in key order, and
 // carrying the design costs no row.
-TEST_P(FixtureConversion, PrimaryKeysArrive) {
+
+TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
     const std::string name = GetParam();
     std::string source;
@@ -234,8 +351,9 @@ TEST_P(FixtureConversion, PrimaryKeysArrive) {
     ScriptedHost host;
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+    ConversionDriver driver(state,
+                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                             [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
     driver.run(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
@@ -258,7 +376,7 @@ TEST_P(FixtureConversion, PrimaryKeysArrive) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureConversion,
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePrimaryKeys,
                          ::testing::Values("asset-items", "v1997-types", "v2000-empty",
                                            "v2000-fixed-text", "v2000-numeric", "v2000-types",
                                            "v2003-numeric", "v2003-queries", "v2003-types",

@@ -1,7 +1,7 @@
 // Rows reach the document in batches; a row the database rejects in the middle of a batch is
 // still reported on its own, with its row number and its statement text, and the rows after it
-// arrive. The documents are real: a CHECK constraint added after each CREATE TABLE makes the
-// engine itself reject chosen rows.
+// arrive. The documents are real, of both engines: a CHECK constraint added after each CREATE
+// TABLE makes the engine itself reject chosen rows.
 
 #include "Fixtures.h"
 #include "ScriptedHost.h"
@@ -9,6 +9,8 @@
 #include "convert/Statements.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
+#include "platform/firebird/DocumentOffices.h"
+#include "platform/firebird/FirebirdOdb.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 
@@ -58,17 +60,20 @@ class CheckedDocument : public BaseDocument {
 
 class CheckedOffice : public Office {
   public:
-    explicit CheckedOffice(std::string check) : check_(std::move(check)) {}
+    CheckedOffice(DocumentEngine engine, std::string check)
+        : office_(makeOffice(engine)), check_(std::move(check)) {}
     std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override {
-        return std::make_unique<CheckedDocument>(office_.createDocument(outputPath), check_);
+        return std::make_unique<CheckedDocument>(office_->createDocument(outputPath), check_);
     }
 
   private:
-    HsqldbOffice office_;
+    std::unique_ptr<Office> office_;
     std::string check_;
 };
 
-TEST(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStatements) {
+class RowBatchRun : public ::testing::TestWithParam<DocumentEngine> {};
+
+TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStatements) {
     ScratchFolder in, out;
     const std::string source = (in.path() / "People.mdb").string();
     // 2,500 rows: batches of 1,000, 1,000 and 500; IDs run from 1.
@@ -77,10 +82,13 @@ TEST(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStatement
     ScriptedHost host;
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
+    host.opts.engine = GetParam();
     PreviewSession state;
-    ConversionDriver driver(
-        state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                [] { return std::make_unique<CheckedOffice>("\"ID\" NOT IN (3, 1500, 2500)"); }});
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [](DocumentEngine engine) {
+                                        return std::make_unique<CheckedOffice>(
+                                            engine, "\"ID\" NOT IN (3, 1500, 2500)");
+                                    }});
     insertTexts = 0;
     driver.run(host);
 
@@ -105,9 +113,25 @@ TEST(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStatement
     EXPECT_EQ(summary.rowsWritten, 2497);
     EXPECT_EQ(summary.statementsRejected, 3);
 
-    auto document = OdbDatabase::open((out.path() / "People.odb").string());
-    EXPECT_EQ(document.query(R"(SELECT COUNT(*), SUM("ID") FROM "People")"),
-              (std::vector<TextRow>{{"2497", std::to_string(2500 * 2501 / 2 - 3 - 1500 - 2500)}}));
+    const std::string path = (out.path() / "People.odb").string();
+    const long long sum = 2500 * 2501 / 2 - 3 - 1500 - 2500;
+    if (GetParam() == DocumentEngine::Firebird) {
+        const std::vector<Row> got =
+            FirebirdOdb::open(path).query(R"(SELECT COUNT(*), SUM("ID") FROM "People")");
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0][0].integer, 2497);
+        EXPECT_EQ(got[0][1].integer, sum);
+    } else {
+        auto document = OdbDatabase::open(path);
+        EXPECT_EQ(document.query(R"(SELECT COUNT(*), SUM("ID") FROM "People")"),
+                  (std::vector<TextRow>{{"2497", std::to_string(sum)}}));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEngines, RowBatchRun,
+                         ::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
+                         [](const auto& info) {
+                             return info.param == DocumentEngine::Firebird ? "Firebird" : "Hsqldb";
+                         });
 
 } // namespace

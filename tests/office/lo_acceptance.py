@@ -9,7 +9,13 @@ autonumbers and relationships is checked as a person would use it: its tables ar
 new row gets the next autonumber, foreign keys are listed, Currency sums exactly.
 
 usage: lo_acceptance.py <office_probe> <work folder> [<varrowmere-convert> <varrowmere-mkaccess>]
+       lo_acceptance.py --firebird <firebird_probe> <varrowmere-convert> <fixtures> <work folder>
+The second form checks documents with an embedded Firebird database: the probe's sample and
+shortened-name documents, a keyed table edited and stored, and every shared fixture converted
+with --engine firebird (every table, every row).
 Exit status 0 passed, 1 failed, 77 skipped (no python3-uno or no soffice)."""
+
+import json
 
 import glob
 import os
@@ -50,6 +56,34 @@ EXPECTED = {
             (True, 1e20, "line one\r\nline two", (1999, 12, 31, 23, 59, 0, 500000000)),
             (False, -2.5, None, None),
         ],
+    },
+}
+
+
+# The same sample written into a Firebird document: LibreOffice's Firebird driver names the
+# memo type BLOB SUB_TYPE TEXT and DOUBLE PRECISION as DOUBLE.
+EXPECTED_FIREBIRD = {
+    "Customers": EXPECTED["Customers"],
+    'Odd "Names"': {
+        "columns": [("Flag", "BOOLEAN"), ("Amount", "DOUBLE"), ("Note", "BLOB SUB_TYPE TEXT"),
+                    ("At", "TIMESTAMP")],
+        "sizes": {},
+        "rows": EXPECTED['Odd "Names"']["rows"],
+    },
+}
+
+# Names shortened to Firebird's 31 bytes by the statement generators (firebird_probe shortened).
+EXPECTED_SHORTENED = {
+    "Customer addresses of the nor_2": {
+        "columns": [("ID", "BIGINT"), ("Telephone number of the contact", "VARCHAR"),
+                    ("Telephone number of the conta_2", "VARCHAR")],
+        "sizes": {},
+        "rows": [(1, "555-1", "0170-1"), (2, "555-2", None)],
+    },
+    "Customer addresses of the north": {
+        "columns": [("ID", "BIGINT")],
+        "sizes": {},
+        "rows": [(3,)],
     },
 }
 
@@ -118,6 +152,116 @@ def check_document(databases, path, expected, failures, other_tables_allowed=Fal
                     rows.append(tuple(cell(rs, i + 1, t) for i, (_, t) in enumerate(columns)))
                 if rows != want["rows"]:
                     failures.append(f"{path}: {table} rows {rows}, expected {want['rows']}")
+        finally:
+            connection.close()
+    finally:
+        doc.close(True)
+
+
+def check_editable(databases, path, failures):
+    """The keyed table takes a changed cell and a row without its autonumber; both are still
+    there after the document is stored and opened again."""
+    source = databases.getByName(uno.systemPathToFileUrl(path))
+    doc = source.DatabaseDocument
+    try:
+        connection = source.getConnection("", "")
+        try:
+            table = connection.getTables().getByName("Keyed")
+            privileges = table.Privileges
+            # com.sun.star.sdbcx.Privilege: INSERT 2, UPDATE 4, DELETE 8
+            if privileges & 14 != 14:
+                failures.append(f"{path}: Keyed privileges {privileges}, not editable")
+                return
+            keys = [k.Name for k in table.Keys.createEnumeration()] if table.Keys else []
+            if not keys:
+                failures.append(f"{path}: Keyed has no key in LibreOffice")
+            statement = connection.createStatement()
+            statement.executeUpdate('UPDATE "Keyed" SET "Name" = \'changed\' WHERE "ID" = 1')
+            statement.executeUpdate('INSERT INTO "Keyed" ("Name") VALUES (\'added\')')
+            # Base writes the embedded database back into the document when the document is
+            # stored with its connection open, as a person's Save does.
+            doc.store()
+        finally:
+            connection.close()
+    finally:
+        doc.close(True)
+    source = databases.getByName(uno.systemPathToFileUrl(path))
+    doc = source.DatabaseDocument
+    try:
+        connection = source.getConnection("", "")
+        try:
+            rs = connection.createStatement().executeQuery(
+                'SELECT "ID", "Name" FROM "Keyed" ORDER BY "ID"')
+            rows = []
+            while rs.next():
+                rows.append((rs.getLong(1), rs.getString(2)))
+            want = [(1, "changed"), (5, "five"), (6, "added")]
+            if rows != want:
+                failures.append(f"{path}: after editing and reopening {rows}, expected {want}")
+        finally:
+            connection.close()
+    finally:
+        doc.close(True)
+
+
+def fixture_expectations(fixtures):
+    """Per converted fixture: each user table with its row count and text values."""
+    expected = {}
+    folder = os.path.join(fixtures, "expected")
+    for name in sorted(os.listdir(folder)):
+        stem = name[:-5]
+        sources = [os.path.join(fixtures, "access", stem + ext) for ext in (".mdb", ".accdb")]
+        source = next((p for p in sources if os.path.exists(p)), None)
+        if source is None:
+            continue
+        with open(os.path.join(folder, name), encoding="utf-8") as f:
+            data = json.load(f)
+        tables = {}
+        for table in data["tables"]:
+            if table["name"].startswith(("MSys", "~")):
+                continue
+            kept = [i for i, c in enumerate(table["columns"]) if c["type"] not in ("ole", "complex")]
+            if not kept:
+                continue
+            text_columns = [(table["columns"][i]["name"], i) for i in kept
+                            if table["columns"][i]["type"] in ("text", "memo")]
+            tables[table["name"]] = {
+                "rows": len(table["rows"]),
+                "text": [(column, [("" if row[i] is None else row[i]) for row in table["rows"]])
+                         for column, i in text_columns],
+            }
+        expected[stem] = (source, tables)
+    return expected
+
+
+def check_fixture(databases, path, tables, failures):
+    try:
+        source = databases.getByName(uno.systemPathToFileUrl(path))
+    except Exception as error:
+        failures.append(f"{path}: LibreOffice does not open the document: {error}")
+        return
+    doc = source.DatabaseDocument
+    try:
+        connection = source.getConnection("", "")
+        try:
+            names = sorted(connection.getTables().getElementNames())
+            if names != sorted(tables):
+                failures.append(f"{path}: tables {names}, expected {sorted(tables)}")
+                return
+            for table, want in tables.items():
+                statement = connection.createStatement()
+                statement.EscapeProcessing = False
+                rs = statement.executeQuery(f"SELECT COUNT(*) FROM {quoted(table)}")
+                rs.next()
+                if rs.getLong(1) != want["rows"]:
+                    failures.append(f"{path}: {table} has {rs.getLong(1)} rows, expected {want['rows']}")
+                for column, values in want["text"]:
+                    rs = statement.executeQuery(f"SELECT {quoted(column)} FROM {quoted(table)}")
+                    got = []
+                    while rs.next():
+                        got.append(rs.getString(1))
+                    if sorted(got) != sorted(values):
+                        failures.append(f"{path}: {table}.{column} values differ")
         finally:
             connection.close()
     finally:
@@ -257,6 +401,38 @@ def run_probe(probe, mode, path, *extra):
         raise RuntimeError(f"office_probe {mode} failed: {result.stderr.strip()}")
 
 
+def prepare_firebird(args):
+    probe, converter, fixtures, work = args
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    sample = os.path.join(work, "sample.odb")
+    keys = os.path.join(work, "keys.odb")
+    shortened = os.path.join(work, "shortened.odb")
+    run_probe(probe, "sample", sample)
+    run_probe(probe, "keys", keys)
+    run_probe(probe, "shortened", shortened)
+    converted = os.path.join(work, "fixtures")
+    os.makedirs(converted)
+    expected = fixture_expectations(fixtures) if os.path.isdir(fixtures) else {}
+    if expected:
+        result = subprocess.run([converter, "--engine", "firebird", "-o", converted] +
+                                [source for source, _ in expected.values()],
+                                capture_output=True, text=True, timeout=600)
+        if result.returncode != 0:
+            raise RuntimeError(f"varrowmere-convert failed: {result.stdout} {result.stderr}")
+    else:
+        print("note: no shared fixtures; only the probe's documents are checked")
+
+    def checks(context, failures):
+        databases = database_context(context)
+        check_document(databases, sample, EXPECTED_FIREBIRD, failures)
+        check_document(databases, shortened, EXPECTED_SHORTENED, failures)
+        check_editable(databases, keys, failures)
+        for stem, (_, tables) in expected.items():
+            check_fixture(databases, os.path.join(converted, stem + ".odb"), tables, failures)
+    return checks
+
+
 def with_office(environment, body):
     """Starts a headless LibreOffice with its own profile, runs body(context), stops it."""
     profile = tempfile.mkdtemp(prefix="varrowmere-lo-profile-")
@@ -318,8 +494,10 @@ def allow_migration(context):
     access.commitChanges()
 
 
-def main():
-    probe, work = sys.argv[1], sys.argv[2]
+def check_hsqldb(args, failures):
+    """HSQLDB documents as written, then as LibreOffice migrates them to Firebird. Returns what
+    the closing line says was checked."""
+    probe, work = args[0], args[1]
     os.makedirs(work, exist_ok=True)
     sample = os.path.join(work, "sample.odb")
     empty = os.path.join(work, "empty.odb")
@@ -334,11 +512,9 @@ def main():
     run_probe(probe, "create", empty)
     run_probe(probe, "initial", initial)
     run_probe(probe, "bulk", bulk, str(BULK_ROWS))
-    design = convert_design_fixture(sys.argv[3], sys.argv[4], work) if len(sys.argv) > 4 else None
+    design = convert_design_fixture(args[2], args[3], work) if len(args) > 3 else None
     shutil.copyfile(sample, migrated_sample)
     shutil.copyfile(bulk, migrated_bulk)
-
-    failures = []
 
     def read_as_written(context):
         databases = database_context(context)
@@ -362,13 +538,24 @@ def main():
 
     with_office({}, read_as_written)
     with_office({"DBACCESS_HSQL_MIGRATION": "1"}, read_migrated)
+    return (", also after migrating to Firebird" +
+            ("; the converted design is editable, numbered, related and exact" if design else ""))
+
+
+def main():
+    failures = []
+    if sys.argv[1] == "--firebird":
+        checks = prepare_firebird(sys.argv[2:6])
+        with_office({}, lambda context: checks(context, failures))
+        summary = " in Firebird documents; the keyed table is editable"
+    else:
+        summary = check_hsqldb(sys.argv[1:], failures)
 
     for failure in failures:
         print("FAIL:", failure)
     if failures:
         return 1
-    print("LibreOffice reads every table, column type and row, also after migrating to Firebird" +
-          ("; the converted design is editable, numbered, related and exact" if design else ""))
+    print("LibreOffice reads every table, column type and row" + summary)
     return 0
 
 

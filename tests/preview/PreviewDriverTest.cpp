@@ -34,8 +34,9 @@ class PreviewDriverTest : public ::testing::Test {
     void run(std::initializer_list<const char*> fixtures) {
         for (const char* name : fixtures)
             host.files.push_back((Fixtures / "access" / name).string());
-        ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                        [] { return std::make_unique<HsqldbOffice>(); }});
+        ConversionDriver driver(state,
+                                {[] { return std::make_unique<MdbSourceProvider>(); },
+                                 [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
         driver.run(host);
         EXPECT_TRUE(host.leaveBy.empty()) << "the preview was shown less often than scripted";
         for (const std::string& report : host.reports)

@@ -87,8 +87,9 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         save(&form, "previewDialog-error");
         form.onBack();
     }};
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [] { return std::make_unique<HsqldbOffice>(); }});
+    ConversionDriver driver(state,
+                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                             [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
     driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
 }

@@ -2,7 +2,7 @@
 
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/fs/PathTools.h"
-#include "platform/office/HsqldbOffice.h"
+#include "platform/firebird/DocumentOffices.h"
 
 namespace varrowmere {
 
@@ -11,7 +11,7 @@ ConversionEngine makeConversionEngine() {
     engine.openSources = [] {
         return std::unique_ptr<SourceProvider>(std::make_unique<MdbSourceProvider>());
     };
-    engine.openOffice = [] { return std::unique_ptr<Office>(std::make_unique<HsqldbOffice>()); };
+    engine.openOffice = [](DocumentEngine documentEngine) { return makeOffice(documentEngine); };
     engine.isFolder = [](const std::string& path) { return fs::isFolder(path); };
     return engine;
 }

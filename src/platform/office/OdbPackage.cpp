@@ -179,8 +179,21 @@ void OdbPackage::removeStaleTemporaries(const std::string& outputPath) {
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
-    const std::string folder = folderOf(outputPath);
+    std::vector<Entry> entries;
     std::error_code ec;
+    for (const auto& part : databaseParts()) {
+        if (databaseFolder.empty()) break;
+        const std::string path = databaseFile(databaseFolder, part);
+        // HSQLDB's back-up of the data file is a zip stream of its own.
+        if (fs::is_regular_file(path, ec))
+            entries.push_back({"database/" + part, path, part == "backup"});
+    }
+    write(outputPath, OdbXml::content(), entries);
+}
+
+void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,
+                       const std::vector<Entry>& databaseEntries) {
+    const std::string folder = folderOf(outputPath);
     TemporaryFile temporary = createTemporary(outputPath, folder);
 
     int zipErrorCode = 0;
@@ -196,18 +209,13 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
     // The buffers must live until the archive is closed.
     const std::string mimeType = OdbXml::mimeType;
     const std::string settings = OdbXml::settings();
-    const std::string content = OdbXml::content();
     addBuffer(archive.get(), "mimetype", mimeType, true);
     addBuffer(archive.get(), "settings.xml", settings, false);
-    addBuffer(archive.get(), "content.xml", content, false);
+    addBuffer(archive.get(), "content.xml", contentXml, false);
     std::vector<std::string> entries;
-    for (const auto& part : databaseParts()) {
-        if (databaseFolder.empty()) break;
-        const std::string path = databaseFile(databaseFolder, part);
-        if (!fs::is_regular_file(path, ec)) continue;
-        entries.push_back("database/" + part);
-        // HSQLDB's back-up of the data file is a zip stream of its own.
-        addFile(archive.get(), entries.back(), path, part == "backup");
+    for (const Entry& entry : databaseEntries) {
+        entries.push_back(entry.name);
+        addFile(archive.get(), entry.name, entry.file, entry.stored);
     }
     const std::string manifest = OdbXml::manifest(entries);
     addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);
@@ -225,7 +233,9 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
     syncFile(folder, O_RDONLY | O_DIRECTORY);
 }
 
-int OdbPackage::extractDatabase(const std::string& odbPath, const std::string& folder) {
+namespace {
+
+ZipArchive openForReading(const std::string& odbPath) {
     int zipErrorCode = 0;
     ZipArchive archive(zip_open(odbPath.c_str(), ZIP_RDONLY, &zipErrorCode));
     if (!archive) {
@@ -235,23 +245,40 @@ int OdbPackage::extractDatabase(const std::string& odbPath, const std::string& f
         zip_error_fini(&error);
         throw DocumentError("Cannot open the document " + odbPath + ": " + message);
     }
+    return archive;
+}
+
+bool copyEntry(zip_t* archive, const std::string& odbPath, const std::string& name,
+               const std::string& path) {
+    const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+    if (index < 0) return false;
+    std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive, index, 0));
+    if (!entry) throw DocumentError("Cannot read " + name + " in " + odbPath);
+    std::ofstream out(path, std::ios::binary);
+    char buffer[65536];
+    zip_int64_t count = 0;
+    while ((count = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) {
+        out.write(buffer, count);
+    }
+    if (count < 0) throw DocumentError("Cannot read " + name + " in " + odbPath);
+    if (!out.flush()) throw DocumentError("Cannot write " + path);
+    return true;
+}
+
+} // namespace
+
+bool OdbPackage::extractEntry(const std::string& odbPath, const std::string& name,
+                              const std::string& file) {
+    const ZipArchive archive = openForReading(odbPath);
+    return copyEntry(archive.get(), odbPath, name, file);
+}
+
+int OdbPackage::extractDatabase(const std::string& odbPath, const std::string& folder) {
+    const ZipArchive archive = openForReading(odbPath);
     int found = 0;
     for (const auto& part : databaseParts()) {
-        const std::string name = "database/" + part;
-        const zip_int64_t index = zip_name_locate(archive.get(), name.c_str(), 0);
-        if (index < 0) continue;
-        std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive.get(), index, 0));
-        if (!entry) throw DocumentError("Cannot read " + name + " in " + odbPath);
-        const std::string path = databaseFile(folder, part);
-        std::ofstream out(path, std::ios::binary);
-        char buffer[65536];
-        zip_int64_t count = 0;
-        while ((count = zip_fread(entry.get(), buffer, sizeof buffer)) > 0) {
-            out.write(buffer, count);
-        }
-        if (count < 0) throw DocumentError("Cannot read " + name + " in " + odbPath);
-        if (!out.flush()) throw DocumentError("Cannot write " + path);
-        ++found;
+        if (copyEntry(archive.get(), odbPath, "database/" + part, databaseFile(folder, part)))
+            ++found;
     }
     return found;
 }

@@ -20,6 +20,21 @@ class OdbPackage {
     // DocumentError.
     static void write(const std::string& outputPath, const std::string& databaseFolder = {});
 
+    // A file that goes into the package as `name` ("database/firebird.fbk").
+    struct Entry {
+        std::string name;
+        std::string file;
+        bool stored = false; // kept as it is (already compressed), not compressed again
+    };
+    // The same for any embedded engine: content.xml as given, the database entries as listed.
+    static void write(const std::string& outputPath, const std::string& contentXml,
+                      const std::vector<Entry>& databaseEntries);
+
+    // Copies one entry of a document into `file`. Returns false when the document has no such
+    // entry; throws DocumentError when the file is not a readable package.
+    static bool extractEntry(const std::string& odbPath, const std::string& name,
+                             const std::string& file);
+
     // Throws DocumentError, naming the folder, when no document can be written at `outputPath`
     // (no such folder, not writable). Writes nothing there; removes stale temporary files.
     static void checkWritable(const std::string& outputPath);

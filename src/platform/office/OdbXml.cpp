@@ -10,7 +10,7 @@ const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 } // namespace
 
-std::string OdbXml::content() {
+std::string OdbXml::content(std::string_view connection) {
     return std::string(header) +
            "<office:document-content"
            " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -20,7 +20,9 @@ std::string OdbXml::content() {
            "<office:scripts/><office:font-face-decls/><office:automatic-styles/>"
            "<office:body><office:database><db:data-source>"
            "<db:connection-data>"
-           "<db:connection-resource xlink:href=\"sdbc:embedded:hsqldb\" xlink:type=\"simple\"/>"
+           "<db:connection-resource xlink:href=\"" +
+           std::string(connection) +
+           "\" xlink:type=\"simple\"/>"
            "<db:login db:is-password-required=\"false\"/>"
            "</db:connection-data>"
            "<db:driver-settings db:system-driver-settings=\"\" db:base-dn=\"\""

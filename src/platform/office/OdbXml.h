@@ -1,15 +1,18 @@
 #pragma once
-// The XML parts of a Base document whose database is embedded HSQLDB.
+// The XML parts of a Base document with an embedded database (HSQLDB unless told otherwise).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varrowmere {
 
 struct OdbXml {
     static const char* const mimeType;
-    // office:database with one data source reached as sdbc:embedded:hsqldb.
-    static std::string content();
+    static constexpr std::string_view hsqldbConnection = "sdbc:embedded:hsqldb";
+    static constexpr std::string_view firebirdConnection = "sdbc:embedded:firebird";
+    // office:database with one data source reached at `connection`.
+    static std::string content(std::string_view connection = hsqldbConnection);
     static std::string settings();
     // Lists "/", content.xml, settings.xml and every other entry given.
     static std::string manifest(const std::vector<std::string>& otherEntries);

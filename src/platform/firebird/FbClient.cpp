@@ -1,0 +1,176 @@
+#include "platform/firebird/FbClient.h"
+
+#include "convert/BaseDocument.h"
+#include "platform/office/TempFolder.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace varrowmere::firebird {
+
+std::string Status::message() const {
+    std::string text;
+    const ISC_STATUS* cursor = vector_;
+    char line[1024];
+    while (fb_interpret(line, sizeof line, &cursor) > 0) {
+        if (!text.empty()) text += "; ";
+        text += line;
+    }
+    return text.empty() ? "unknown Firebird error" : text;
+}
+
+void checkDocument(Status& status, const std::string& what) {
+    if (status.failed()) throw DocumentError(what + ": " + status.message());
+}
+
+void checkStatement(Status& status, std::string_view sql) {
+    if (status.failed()) {
+        throw SqlError("Firebird SQLException: " + status.message() + " in statement [" +
+                       std::string(sql) + "]");
+    }
+}
+
+void prepareEmbeddedEngine() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The engine reads these once, at its first call, for the life of the process; the
+        // folder therefore lives as long as the process.
+        static TempFolder folder("varrowmere-firebird");
+        ::setenv("FIREBIRD_LOCK", folder.path().c_str(), 1);
+        ::setenv("FIREBIRD_TMP", folder.path().c_str(), 1);
+    });
+}
+
+void Attachment::detach() noexcept {
+    if (!handle_) return;
+    Status status;
+    isc_detach_database(status.get(), &handle_);
+    handle_ = 0;
+}
+
+void Attachment::detachChecked(const std::string& what) {
+    if (!handle_) return;
+    Status status;
+    isc_detach_database(status.get(), &handle_);
+    handle_ = 0;
+    checkDocument(status, what);
+}
+
+void Transaction::start(Attachment& attachment, bool bulk) {
+    std::string tpb{isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    if (bulk) tpb.push_back(isc_tpb_no_auto_undo);
+    Status status;
+    isc_start_transaction(status.get(), &handle_, 1, attachment.get(),
+                          static_cast<unsigned short>(tpb.size()), tpb.data());
+    checkDocument(status, "Cannot start a transaction");
+}
+
+void Transaction::commit(const std::string& what) {
+    if (!handle_) return;
+    Status status;
+    isc_commit_transaction(status.get(), &handle_);
+    if (status.failed()) {
+        rollback();
+        checkDocument(status, what);
+    }
+    handle_ = 0;
+}
+
+void Transaction::rollback() noexcept {
+    if (!handle_) return;
+    Status status;
+    isc_rollback_transaction(status.get(), &handle_);
+    handle_ = 0;
+}
+
+void SqlStatement::allocate(Attachment& attachment, std::string_view sqlForErrors) {
+    Status status;
+    isc_dsql_allocate_statement(status.get(), attachment.get(), &handle_);
+    checkStatement(status, sqlForErrors);
+}
+
+void SqlStatement::free() noexcept {
+    if (!handle_) return;
+    Status status;
+    isc_dsql_free_statement(status.get(), &handle_, DSQL_drop);
+    handle_ = 0;
+}
+
+void Blob::cancel() noexcept {
+    if (!handle_) return;
+    Status status;
+    isc_cancel_blob(status.get(), &handle_);
+    handle_ = 0;
+}
+
+void Blob::close(std::string_view sqlForErrors) {
+    Status status;
+    isc_close_blob(status.get(), &handle_);
+    if (status.failed()) cancel();
+    handle_ = 0;
+    checkStatement(status, sqlForErrors);
+}
+
+Service::~Service() {
+    if (!handle_) return;
+    Status status;
+    isc_service_detach(status.get(), &handle_);
+}
+
+void Service::attach() {
+    prepareEmbeddedEngine();
+    std::string spb{isc_spb_version, isc_spb_current_version};
+    appendItem(spb, isc_spb_user_name, "SYSDBA");
+    Status status;
+    char name[] = "service_mgr";
+    isc_service_attach(status.get(), 0, name, &handle_, static_cast<unsigned short>(spb.size()),
+                       spb.data());
+    checkDocument(status, "Cannot reach the embedded Firebird engine's services");
+}
+
+void Service::run(const std::string& request, const std::string& what) {
+    Status status;
+    isc_service_start(status.get(), &handle_, nullptr, static_cast<unsigned short>(request.size()),
+                      const_cast<char*>(request.data()));
+    checkDocument(status, what);
+    // The service has ended when it gives an empty line; an error it met arrives in the status.
+    const char items[] = {isc_info_svc_line};
+    char buffer[4096];
+    for (;;) {
+        Status query;
+        isc_service_query(query.get(), &handle_, nullptr, 0, nullptr, sizeof items, items,
+                          sizeof buffer, buffer);
+        checkDocument(query, what);
+        if (buffer[0] != isc_info_svc_line) break;
+        const auto length = isc_vax_integer(buffer + 1, 2);
+        if (length == 0) break;
+    }
+}
+
+void appendItem(std::string& buffer, char item, std::string_view text) {
+    buffer.push_back(item);
+    buffer.push_back(static_cast<char>(text.size()));
+    buffer.append(text);
+}
+
+void appendItem16(std::string& buffer, char item, std::string_view text) {
+    buffer.push_back(item);
+    buffer.push_back(static_cast<char>(text.size() & 0xFF));
+    buffer.push_back(static_cast<char>((text.size() >> 8) & 0xFF));
+    buffer.append(text);
+}
+
+void appendNumberItem(std::string& buffer, char item, uint32_t value) {
+    buffer.push_back(item);
+    buffer.push_back(4);
+    for (int i = 0; i < 4; ++i)
+        buffer.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void appendSpbNumber(std::string& buffer, char item, uint32_t value) {
+    buffer.push_back(item);
+    for (int i = 0; i < 4; ++i)
+        buffer.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace varrowmere::firebird

@@ -1,0 +1,100 @@
+#pragma once
+// A Firebird 3 database file opened by the embedded engine inside this process: statements,
+// rows in large transactions through prepared INSERTs, and gbak backups through the engine's
+// services (the form in which a Base document carries its Firebird database).
+
+#include "convert/RowBatch.h"
+#include "convert/Statements.h"
+#include "convert/Value.h"
+#include "platform/firebird/FbClient.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varrowmere {
+
+class FirebirdDatabase {
+  public:
+    // Rows are committed in transactions of this many rows.
+    static constexpr int rowsPerTransaction = 50000;
+
+    // A new database at `path` (page size 16384, UTF8, writes not forced: the file is only ever
+    // read back through its backup). Throws DocumentError.
+    static std::unique_ptr<FirebirdDatabase> create(const std::string& path);
+    // An existing database. Throws DocumentError.
+    static std::unique_ptr<FirebirdDatabase> attach(const std::string& path);
+
+    ~FirebirdDatabase();
+    FirebirdDatabase(const FirebirdDatabase&) = delete;
+    FirebirdDatabase& operator=(const FirebirdDatabase&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Runs one statement. INSERT statements join the open row transaction; anything else first
+    // commits the rows so far and then runs in a transaction of its own, committed at once
+    // (the engine takes rows into a table only once its creation is committed).
+    // Throws SqlError when the engine refuses the statement.
+    void execute(const std::string& sql);
+
+    // The transaction rows go into (started when needed).
+    firebird::Transaction& rowTransaction();
+    // Counts a row written; commits the row transaction at every rowsPerTransaction rows.
+    void rowWritten();
+    // Commits the rows written so far. Throws DocumentError.
+    void commitRows();
+
+    firebird::Attachment& attachment() { return attachment_; }
+
+    // Every row of a query with its values typed: integers, exact decimals as text, doubles,
+    // booleans, dates and timestamps, text (BLOB SUB_TYPE TEXT read whole). Throws SqlError.
+    std::vector<Row> query(const std::string& sql);
+
+    // Commits and detaches; the file then holds everything. Throws DocumentError.
+    void close();
+
+    // gbak -b / gbak -c through the engine's services. Throw DocumentError.
+    static void backup(const std::string& databasePath, const std::string& backupPath);
+    static void restore(const std::string& backupPath, const std::string& databasePath);
+
+  private:
+    explicit FirebirdDatabase(std::string path) : path_(std::move(path)) {}
+
+    std::string path_;
+    firebird::Attachment attachment_;
+    firebird::Transaction rows_;
+    int rowsInTransaction_ = 0;
+};
+
+// The rows of one table through one prepared INSERT, with each value of a row batch bound in
+// its own type (no SQL text per row, no length limit of a statement for long texts).
+class FirebirdRowWriter {
+  public:
+    // Prepares the INSERT of the schema's transferable columns. Throws SqlError.
+    FirebirdRowWriter(FirebirdDatabase& database, const TableSchema& schema);
+    ~FirebirdRowWriter();
+    FirebirdRowWriter(const FirebirdRowWriter&) = delete;
+    FirebirdRowWriter& operator=(const FirebirdRowWriter&) = delete;
+
+    // Inserts row `index` of a batch made for the same schema, with the values that the
+    // row's statement text would give: Null as Null, text as cut to the column's length.
+    // Throws std::invalid_argument for a value that does not fit its column, SqlError when
+    // the engine refuses the row, DocumentError when the rows cannot be committed.
+    void insert(const RowBatch& batch, size_t index);
+
+  private:
+    struct Parameter;
+    void bind(Parameter& parameter, const ColumnMapping& column, std::string_view plain);
+
+    FirebirdDatabase& database_;
+    const TableSchema& schema_;
+    std::string sql_;
+    firebird::SqlStatement statement_;
+    std::vector<size_t> fieldIndexes_; // the field of each parameter
+    std::vector<Parameter> parameters_;
+    std::vector<char> sqlda_;
+};
+
+} // namespace varrowmere

@@ -1,0 +1,110 @@
+#include "platform/firebird/FirebirdDocument.h"
+
+#include "platform/firebird/FirebirdDatabase.h"
+#include "platform/office/OdbPackage.h"
+#include "platform/office/OdbXml.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace varrowmere {
+
+namespace {
+
+// A table's row batches through one prepared INSERT. A row the engine refuses (or whose value
+// does not fit) is left out and named in the result; the others stay in the table.
+class FirebirdRowInserter : public RowInserter {
+  public:
+    FirebirdRowInserter(FirebirdDatabase& database, const TableSchema& schema)
+        : writer_(database, schema) {}
+    std::vector<size_t> insert(const RowBatch& batch) override {
+        std::vector<size_t> rejected;
+        for (size_t i = 0; i < batch.rows(); ++i) {
+            try {
+                writer_.insert(batch, i);
+            } catch (const SqlError&) {
+                rejected.push_back(i);
+            } catch (const std::invalid_argument&) {
+                rejected.push_back(i);
+            }
+        }
+        return rejected;
+    }
+
+  private:
+    FirebirdRowWriter writer_;
+};
+
+} // namespace
+
+void writeFirebirdPackage(const std::string& outputPath, const std::string& backupFile) {
+    std::vector<OdbPackage::Entry> entries;
+    if (!backupFile.empty()) entries.push_back({FirebirdDocument::backupEntry, backupFile});
+    OdbPackage::write(outputPath, OdbXml::content(OdbXml::firebirdConnection), entries);
+}
+
+void FirebirdStatement::execute(const std::string& sql) {
+    if (!database_) {
+        throw DocumentError("The document " + outputPath_ +
+                            " has been finished: no more statements can run in it");
+    }
+    database_->execute(sql);
+}
+
+std::unique_ptr<RowInserter> FirebirdStatement::prepareRows(const RowBatch& shape) {
+    if (!database_) {
+        throw DocumentError("The document " + outputPath_ +
+                            " has been finished: no more rows can go into it");
+    }
+    return std::make_unique<FirebirdRowInserter>(*database_, shape.schema());
+}
+
+namespace {
+
+std::string copyOf(const std::string& newDatabase, const std::string& folder) {
+    const std::string path = folder + "/firebird.fdb";
+    std::error_code error;
+    if (!std::filesystem::copy_file(newDatabase, path, error))
+        throw DocumentError("Cannot start a Firebird database in " + folder + ": " +
+                            error.message());
+    return path;
+}
+
+} // namespace
+
+FirebirdDocument::FirebirdDocument(std::string outputPath, const std::string& newDatabase)
+    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))),
+      folder_("varrowmere-fb"),
+      database_(FirebirdDatabase::attach(copyOf(newDatabase, folder_.path()))),
+      statement_(outputPath_) {
+    // Nothing is written at the output path until the document is finished: a file there stays
+    // as it was when this document is abandoned, dropped or the process dies.
+    statement_.attach(database_.get());
+}
+
+FirebirdDocument::~FirebirdDocument() {
+    statement_.attach(nullptr);
+    database_.reset(); // detached before its folder goes
+}
+
+void FirebirdDocument::finish() {
+    commit();
+}
+
+void FirebirdDocument::abandon() {
+    if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
+    statement_.attach(nullptr);
+    database_.reset(); // detached unwritten; its folder goes with the document
+}
+
+void FirebirdDocument::commit() {
+    if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
+    statement_.attach(nullptr);
+    const std::unique_ptr<FirebirdDatabase> database = std::move(database_);
+    database->close();
+    const std::string backup = folder_.path() + "/firebird.fbk";
+    FirebirdDatabase::backup(database->path(), backup);
+    writeFirebirdPackage(outputPath_, backup);
+}
+
+} // namespace varrowmere

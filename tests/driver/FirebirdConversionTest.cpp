@@ -1,0 +1,174 @@
+// Access files that Firebird cannot take as they are, converted into Firebird documents by the
+// whole run: names that shorten onto each other, a 28-digit Decimal, a table whose declared
+// row is longer than 64 kB with a 40,000-character memo. Every row arrives; every change the
+// engine needed is named in the run's notes, none is an error.
+
+#include "Fixtures.h"
+#include "ScriptedHost.h"
+#include "convert/ConversionDriver.h"
+#include "jetwriter/DatabasePlan.h"
+#include "platform/access/MdbSourceProvider.h"
+#include "platform/firebird/DocumentOffices.h"
+#include "platform/firebird/FirebirdOdb.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace varrowmere;
+using namespace varrowmere::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FirebirdConversion : public ::testing::Test {
+  protected:
+    // Writes the plan as an Access file, converts it into a Firebird document and opens that.
+    FirebirdOdb convert(const jet::DatabasePlan& plan) {
+        const fs::path source = in.path() / (plan.name + ".accdb");
+        jet::writeDatabase(plan, source, jet::Format::Ace12);
+        host.files = {source.string()};
+        host.opts.outputFolder = out.asFolderText();
+        host.opts.engine = DocumentEngine::Firebird;
+        driver.run(host);
+        for (const Report& r : host.reports)
+            ADD_FAILURE() << r.line << ": " << r.description;
+        return FirebirdOdb::open((out.path() / (plan.name + ".odb")).string());
+    }
+    const std::vector<std::string>& notes() const { return host.notes; }
+    bool noted(const std::string& part) const {
+        return std::any_of(notes().begin(), notes().end(),
+                           [&](const std::string& n) { return n.find(part) != std::string::npos; });
+    }
+
+    ScratchFolder in, out;
+    PreviewSession state;
+    ScriptedHost host;
+    ConversionDriver driver{state,
+                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                             [](DocumentEngine e) { return makeOffice(e); }}};
+};
+
+} // namespace
+
+TEST_F(FirebirdConversion, NamesThatShortenOntoEachOtherStayApart) {
+    const std::string first = "Customer addresses of the northern region";
+    const std::string second = "Customer addresses of the northern region, old";
+    const std::string fits = "Customer addresses of the north"; // exactly 31 bytes, kept
+    const std::string longField = "Telephone number of the contact person";
+    const std::string otherField = "Telephone number of the contact person, mobile";
+    jet::DatabasePlan plan;
+    plan.name = "LongNames";
+    plan.tables = {
+        jet::listedTable(
+            first,
+            {{"ID", jet::ColumnType::Long},
+             {longField, jet::ColumnType::Text, 20},
+             {otherField, jet::ColumnType::Text, 20}},
+            {{jet::Cell::integer(1), jet::Cell::text("555-1"), jet::Cell::text("0170-1")},
+             {jet::Cell::integer(2), jet::Cell::text("555-2"), jet::Cell::null()}}),
+        jet::listedTable(second, {{"ID", jet::ColumnType::Long}}, {{jet::Cell::integer(3)}}),
+        jet::listedTable(fits, {{"ID", jet::ColumnType::Long}}, {{jet::Cell::integer(4)}}),
+    };
+    FirebirdOdb odb = convert(plan);
+    const std::vector<std::string> tables = odb.tables();
+    ASSERT_EQ(tables.size(), 3u);
+    for (const std::string& name : tables)
+        EXPECT_LE(name.size(), 31u) << name;
+    EXPECT_NE(std::find(tables.begin(), tables.end(), fits), tables.end());
+    // Each table keeps its own rows under its own shortened name.
+    for (const auto& [source, id] : {std::pair{first, 1}, std::pair{second, 3}}) {
+        const auto shortened = std::find_if(tables.begin(), tables.end(), [&](const auto& t) {
+            return t != fits &&
+                   odb.query("SELECT MIN(\"ID\") FROM \"" + t + "\"")[0][0].integer == id;
+        });
+        ASSERT_NE(shortened, tables.end()) << source;
+        EXPECT_TRUE(noted("Table " + source + " is named " + *shortened)) << source;
+    }
+    EXPECT_EQ(odb.query("SELECT \"ID\" FROM \"" + fits + "\"")[0][0].integer, 4);
+
+    const std::string table = [&] {
+        for (const std::string& t : tables)
+            if (odb.columns(t).size() == 3) return t;
+        return std::string();
+    }();
+    const auto columns = odb.columns(table);
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_NE(columns[1].name, columns[2].name);
+    EXPECT_TRUE(noted("field " + longField + " is named " + columns[1].name));
+    EXPECT_TRUE(noted("field " + otherField + " is named " + columns[2].name));
+    const auto rows = odb.query("SELECT \"" + columns[1].name + "\", \"" + columns[2].name +
+                                "\" FROM \"" + table + "\" ORDER BY \"ID\"");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].text, "555-1");
+    EXPECT_EQ(rows[0][1].text, "0170-1");
+    EXPECT_TRUE(rows[1][1].isNull()); // Null stays Null, as for HSQLDB
+    // The datatype view names the document's column beside the Access field.
+    bool shown = false;
+    for (int i = 1; i <= state.datatypes.count(); ++i)
+        shown |= state.datatypes.row(i).subItems[2] == "VARCHAR(25) as " + columns[2].name;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(driver.lastSummary().filesWritten, 1);
+}
+
+TEST_F(FirebirdConversion, ADecimalOf28DigitsArrivesAsExactText) {
+    jet::DatabasePlan plan;
+    plan.name = "Decimals";
+    jet::Column big{"Big", jet::ColumnType::Decimal};
+    big.precision = 28;
+    big.scale = 6;
+    plan.tables = {jet::listedTable(
+        "Amounts", {{"ID", jet::ColumnType::Long}, big},
+        {{jet::Cell::integer(1), jet::Cell::decimal("1234567890123456789012.345678")},
+         {jet::Cell::integer(2), jet::Cell::decimal("-9999999999999999999999.999999")},
+         {jet::Cell::integer(3), jet::Cell::decimal("0.000001")}})};
+    FirebirdOdb odb = convert(plan);
+    EXPECT_EQ(odb.columns("Amounts").at(1).type, "VARCHAR(30)");
+    const auto rows = odb.query(R"(SELECT "Big" FROM "Amounts" ORDER BY "ID")");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].text, "1234567890123456789012.345678");
+    EXPECT_EQ(rows[1][0].text, "-9999999999999999999999.999999");
+    EXPECT_EQ(rows[2][0].text, "0.000001");
+}
+
+TEST_F(FirebirdConversion, ARowLongerThan64KilobytesMovesTextIntoBlobsAndKeepsEveryCharacter) {
+    std::vector<jet::Column> columns = {{"ID", jet::ColumnType::Long}};
+    for (int i = 1; i <= 70; ++i)
+        columns.push_back({"Text" + std::to_string(i), jet::ColumnType::Text, 255});
+    columns.push_back({"Notes", jet::ColumnType::Memo});
+    std::string memo;
+    for (int i = 0; memo.size() < 40000; ++i)
+        memo += "Zeile " + std::to_string(i) + " – Größe ";
+    memo.resize(40000); // ASCII at the end: whole characters
+    // Access keeps a row's data within 4 kB: full-length text in a few fields, short in the rest.
+    auto text = [](int i) {
+        return i <= 3 ? std::string(254, static_cast<char>('a' + i)) + "é"
+                      : "cell " + std::to_string(i) + " é";
+    };
+    std::vector<jet::Cell> row = {jet::Cell::integer(1)};
+    for (int i = 1; i <= 70; ++i)
+        row.push_back(jet::Cell::text(text(i)));
+    row.push_back(jet::Cell::text(memo));
+    jet::DatabasePlan plan;
+    plan.name = "Wide";
+    plan.tables = {jet::listedTable("Wide table", columns, {row})};
+    FirebirdOdb odb = convert(plan);
+
+    const auto written = odb.columns("Wide table");
+    ASSERT_EQ(written.size(), 72u);
+    int blobs = 0;
+    for (const FirebirdColumn& c : written)
+        if (c.type == "BLOB SUB_TYPE TEXT" && c.name != "Notes") {
+            ++blobs;
+            EXPECT_TRUE(noted("field " + c.name + " is BLOB SUB_TYPE TEXT instead of VARCHAR(255)"))
+                << c.name;
+        }
+    EXPECT_EQ(blobs, 7);
+    EXPECT_EQ(notes().size(), 7u);
+    const auto rows = odb.query(R"(SELECT * FROM "Wide table")");
+    ASSERT_EQ(rows.size(), 1u);
+    for (int i = 1; i <= 70; ++i)
+        EXPECT_EQ(rows[0][static_cast<size_t>(i)].text, text(i))
+            << written[static_cast<size_t>(i)].name;
+    EXPECT_EQ(rows[0][71].text.size(), memo.size());
+    EXPECT_TRUE(rows[0][71].text == memo);
+}

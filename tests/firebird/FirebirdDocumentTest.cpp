@@ -1,0 +1,352 @@
+// Base documents with an embedded Firebird database, written and reopened through the real
+// engine: every value form comes back exactly, through prepared rows and through statement text
+// alike; the package is what LibreOffice opens; refused statements and rows cost nothing else.
+
+#include "platform/firebird/FirebirdDocument.h"
+
+#include "OfficeTestSupport.h"
+#include "convert/RowBatch.h"
+#include "convert/SqlText.h"
+#include "convert/Statements.h"
+#include "platform/firebird/FirebirdOdb.h"
+#include "platform/firebird/FirebirdOffice.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <zip.h>
+
+namespace varrowmere::test {
+namespace {
+
+class FirebirdDocumentTest : public ScratchFolderTest {};
+
+Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = false) {
+    Field f;
+    f.name = std::move(name);
+    f.type = type;
+    f.definedSize = size;
+    f.hasTimeOfDay = timeOfDay;
+    return f;
+}
+
+std::vector<Field> everyForm() {
+    Field decimal = field("Decimal", FieldType::Decimal, 17);
+    decimal.precision = 28;
+    decimal.scale = 6;
+    return {field("Long", FieldType::LongInteger, 4),
+            field("Double", FieldType::Double, 8),
+            field("Single", FieldType::Single, 4),
+            field("Day", FieldType::DateTime, 8),
+            field("Stamp", FieldType::DateTime, 8, true),
+            field("Flag", FieldType::Boolean, 2),
+            field("Memo", FieldType::Memo, 0),
+            field("Name", FieldType::Text, 10),
+            decimal,
+            field("Money", FieldType::Currency, 8),
+            field("Photo", FieldType::OleObject, 0)};
+}
+
+std::string longMemo() {
+    std::string text;
+    for (int i = 0; text.size() < 100000; ++i)
+        text += "memo line " + std::to_string(i) + " Zoë 😀\r\n";
+    return text;
+}
+
+// Rows with the edge values of each form, and what the document must give back for them.
+struct Case {
+    Row row;
+    Row stored;
+};
+
+std::vector<Case> cases() {
+    const size_t n = everyForm().size();
+    auto blank = [n] { return Row(n); };
+    std::vector<Case> all;
+    {
+        Case c{blank(), blank()};
+        c.row[0].setInteger(std::numeric_limits<int64_t>::min());
+        c.row[1].setDouble(1e20);
+        c.row[2].setSingle(1.1f);
+        c.row[3].setDateTime({1899, 12, 30});
+        c.row[4].setDateTime({1999, 12, 31, 23, 59, 0, 500});
+        c.row[5].setBoolean(true);
+        c.row[6].setText(longMemo());
+        c.row[7].setText("O'Brien, Zoë 😀 and more😀");
+        c.row[8].setDecimal("-1234567890123456789012.345600");
+        c.row[9].setCurrency(-922337203685477LL * 10000 - 5808);
+        c.stored = c.row;
+        c.stored[1].setDouble(1e20);
+        c.stored[2].setDouble(1.1); // the single's shortest decimal, read as a double
+        // VARCHAR(25): 25 UTF-16 units, each emoji counting two; never half an emoji.
+        c.stored[7].setText("O'Brien, Zoë 😀 and more");
+        c.stored[8].setText("-1234567890123456789012.3456");
+        c.stored[9].setText("-922337203685477.5808");
+        all.push_back(c);
+    }
+    {
+        Case c{blank(), blank()};
+        c.row[0].setInteger(std::numeric_limits<int64_t>::max());
+        c.row[1].setDouble(-2.5e-7);
+        c.row[2].setSingle(3.4028235e38f);
+        c.row[3].setDateTime({9999, 12, 31});
+        c.row[4].setDateTime({2024, 2, 29, 0, 0, 0, 1});
+        c.row[5].setBoolean(false);
+        c.row[6].setText("");
+        c.row[7].setText("");
+        c.row[8].setDecimal("0.000001");
+        c.row[9].setCurrency(1);
+        c.stored = c.row;
+        c.stored[2].setDouble(3.4028235e38);
+        c.stored[8].setText("0.000001");
+        c.stored[9].setText("0.0001");
+        all.push_back(c);
+    }
+    {
+        // Null stays Null in every column, text columns too.
+        Case c{blank(), blank()};
+        c.row[1].setDouble(0.1);
+        c.row[2].setSingle(-0.5f);
+        c.stored = c.row;
+        c.stored[1].setDouble(0.1);
+        c.stored[2].setDouble(-0.5);
+        all.push_back(c);
+    }
+    {
+        Case c{blank(), blank()};
+        c.row[1].setDouble(1.7976931348623157e308);
+        c.row[2].setSingle(1e-45f); // smallest single
+        c.stored = c.row;
+        c.stored[2].setDouble(1e-45);
+        all.push_back(c);
+    }
+    return all;
+}
+
+// The statement text of a row whose values all fit their columns.
+const std::string& built(InsertBuilder& builder, const Row& row) {
+    EXPECT_TRUE(builder.build(row));
+    return builder.text();
+}
+
+void expectSameValue(const Value& got, const Value& want, const std::string& where) {
+    ASSERT_EQ(got.kind, want.kind) << where;
+    switch (want.kind) {
+    case Value::Kind::Double:
+        EXPECT_EQ(std::signbit(got.real), std::signbit(want.real)) << where;
+        EXPECT_EQ(got.real, want.real) << where;
+        break;
+    case Value::Kind::DateTime:
+        EXPECT_EQ(got.date, want.date) << where;
+        break;
+    case Value::Kind::Text:
+        EXPECT_EQ(got.text.size(), want.text.size()) << where;
+        EXPECT_TRUE(got.text == want.text) << where;
+        break;
+    default:
+        EXPECT_EQ(got.integer, want.integer) << where;
+    }
+}
+
+TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThroughStatements) {
+    FirebirdOffice office;
+    const std::string path = at("Values.odb");
+    auto document = office.createDocument(path);
+    DatatypeList datatypes;
+    const TableSchema byRow =
+        describeTable("By row", everyForm(), datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr,
+                                             {.dialect = SqlDialect::Firebird});
+    document->statement().execute(createTableStatement(byRow));
+    document->statement().execute(createTableStatement(byText));
+    RowBatch batch(byRow);
+    auto inserter = document->statement().prepareRows(batch);
+    ASSERT_TRUE(inserter);
+    InsertBuilder statementText(byText);
+    std::vector<Case> all = cases();
+    for (const Case& c : all)
+        batch.add(c.row);
+    EXPECT_TRUE(inserter->insert(batch).empty());
+    // Firebird 3 takes statements of at most 64 kB and UTF8 literals of at most 16,383
+    // characters: the 100,000-byte memo goes in as a row only; its statement is refused whole.
+    // The text path gets a memo that fits.
+    try {
+        document->statement().execute(built(statementText, all[0].row));
+        ADD_FAILURE() << "a statement of more than 64 kB was accepted";
+    } catch (const SqlError& error) {
+        EXPECT_NE(std::string(error.what()).find("exceeds the maximum length"), std::string::npos);
+    }
+    std::vector<Case> byTextRows = all;
+    byTextRows[0].row[6].setText(sql::utf16Prefix(longMemo(), 16000));
+    byTextRows[0].stored[6] = byTextRows[0].row[6];
+    for (const Case& c : byTextRows)
+        document->statement().execute(built(statementText, c.row));
+    document->finish();
+
+    ASSERT_TRUE(FirebirdOdb::namesFirebird(path));
+    FirebirdOdb odb = FirebirdOdb::open(path);
+    EXPECT_EQ(odb.tables(), (std::vector<std::string>{"By row", "By text"}));
+    const auto columns = odb.columns("By row");
+    const std::vector<std::string> types = {
+        "BIGINT",  "DOUBLE PRECISION",   "DOUBLE PRECISION", "DATE",        "TIMESTAMP",
+        "BOOLEAN", "BLOB SUB_TYPE TEXT", "VARCHAR(25)",      "VARCHAR(30)", "VARCHAR(25)"};
+    ASSERT_EQ(columns.size(), types.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        EXPECT_EQ(columns[i].type, types[i]) << columns[i].name;
+
+    for (const auto& [table, expected] :
+         {std::pair{"By row", all}, std::pair{"By text", byTextRows}}) {
+        const auto rows = odb.query(std::string("SELECT * FROM \"") + table + "\"");
+        ASSERT_EQ(rows.size(), expected.size()) << table;
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < types.size(); ++c)
+                expectSameValue(rows[r][c], expected[r].stored[c],
+                                std::string(table) + " row " + std::to_string(r + 1) + " " +
+                                    columns[c].name);
+    }
+}
+
+std::string entry(const std::string& package, const char* name, int* index = nullptr) {
+    int error = 0;
+    zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
+    if (!archive) return "<no package>";
+    std::string text;
+    const zip_int64_t at = zip_name_locate(archive, name, 0);
+    if (index) *index = static_cast<int>(at);
+    if (at >= 0) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(at), 0, &stat);
+        if (zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(at), 0)) {
+            text.resize(stat.size);
+            zip_fread(file, text.data(), stat.size);
+            zip_fclose(file);
+        }
+        if (std::string(name) == "mimetype" && stat.comp_method != ZIP_CM_STORE)
+            text = "<compressed>";
+    } else {
+        text = "<missing>";
+    }
+    zip_discard(archive);
+    return text;
+}
+
+TEST_F(FirebirdDocumentTest, PackageNamesTheFirebirdEngineAndCarriesItsBackup) {
+    FirebirdOffice office;
+    const std::string path = at("Empty.odb");
+    // The package without a database, which the office starts empty.
+    const std::string blank = at("Blank.odb");
+    writeFirebirdPackage(blank, {});
+    int index = -1;
+    EXPECT_EQ(entry(blank, "mimetype", &index), "application/vnd.oasis.opendocument.base");
+    EXPECT_EQ(index, 0);
+    EXPECT_NE(entry(blank, "content.xml").find("xlink:href=\"sdbc:embedded:firebird\""),
+              std::string::npos);
+    EXPECT_EQ(entry(blank, "database/firebird.fbk"), "<missing>");
+    EXPECT_THROW(FirebirdOdb::open(blank), DocumentError);
+
+    auto document = office.createDocument(path);
+    EXPECT_FALSE(std::filesystem::exists(path)); // nothing is written before finish()
+
+    document->statement().execute(R"(CREATE TABLE "T"( "N" BIGINT  ))");
+    document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (7 ))");
+    document->finish();
+    const std::string backup = entry(path, "database/firebird.fbk");
+    EXPECT_GT(backup.size(), 1000u);
+    EXPECT_NE(
+        entry(path, "META-INF/manifest.xml").find("manifest:full-path=\"database/firebird.fbk\""),
+        std::string::npos);
+    EXPECT_EQ(entry(path, "mimetype", &index), "application/vnd.oasis.opendocument.base");
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(FirebirdOdb::open(path).query(R"(SELECT "N" FROM "T")").at(0).at(0).integer, 7);
+    // No stray files beside the documents.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(scratch.path()))
+        ++files;
+    EXPECT_EQ(files, 2u); // Blank.odb and this one
+}
+
+TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept) {
+    FirebirdOffice office;
+    const std::string path = at("Errors.odb");
+    auto document = office.createDocument(path);
+    Statement& statement = document->statement();
+    statement.execute(
+        R"(CREATE TABLE "K"( "ID" BIGINT NOT NULL PRIMARY KEY, "Name" VARCHAR(25) ))");
+    try {
+        statement.execute(R"(CREATE TABLE "K"( "ID" BIGINT ))");
+        ADD_FAILURE() << "a second table K was accepted";
+    } catch (const SqlError& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("SQLException"), std::string::npos) << text;
+        EXPECT_NE(text.find(R"(in statement [CREATE TABLE "K"( "ID" BIGINT )])"), std::string::npos)
+            << text;
+    }
+    statement.execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES (1, 'one' ))");
+    EXPECT_THROW(statement.execute(R"(INSERT INTO "K"( "ID", "Name" ) VALUES ('x', 'bad' ))"),
+                 SqlError);
+
+    DatatypeList datatypes;
+    const TableSchema schema = describeTable(
+        "K", {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 10)},
+        datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+    // One batch: a row, a duplicate key, a row; the refused one is named, the others stored.
+    RowBatch batch(schema);
+    auto inserter = statement.prepareRows(batch);
+    ASSERT_TRUE(inserter);
+    Row row(2);
+    row[0].setInteger(2);
+    row[1].setText("two");
+    batch.add(row);
+    row[1].setText("again");
+    batch.add(row);
+    // A value that does not fit its column never enters a batch: the driver sends that row as
+    // statement text, which reports it.
+    row[0].setText("not a number");
+    EXPECT_THROW(batch.add(row), std::invalid_argument);
+    EXPECT_EQ(batch.rows(), 2u);
+    row[0].setInteger(3);
+    row[1].setText("three");
+    batch.add(row);
+    EXPECT_EQ(inserter->insert(batch), (std::vector<size_t>{1}));
+    // The statement text of a rejected row, for its report.
+    EXPECT_EQ(batch.statementText(1), R"(INSERT INTO "K"( "ID", "Name" ) VALUES (2, 'again' ))");
+    // A table that does not exist cannot take rows.
+    DatatypeList more;
+    const TableSchema missing = describeTable("Missing", {field("ID", FieldType::LongInteger, 4)},
+                                              more, nullptr, {.dialect = SqlDialect::Firebird});
+    EXPECT_THROW(statement.prepareRows(RowBatch(missing)), SqlError);
+    document->finish();
+    EXPECT_THROW(statement.execute("DELETE FROM \"K\""), DocumentError);
+    EXPECT_THROW(document->finish(), DocumentError);
+
+    FirebirdOdb odb = FirebirdOdb::open(path);
+    const auto rows = odb.query(R"(SELECT "ID", "Name" FROM "K" ORDER BY "ID")");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1].text, "one");
+    EXPECT_EQ(rows[1][1].text, "two");
+    EXPECT_EQ(rows[2][1].text, "three");
+    EXPECT_EQ(odb.primaryKey("K"), std::vector<std::string>{"ID"});
+}
+
+TEST_F(FirebirdDocumentTest, ADocumentNeverFinishedLeavesItsPathAsItWas) {
+    FirebirdOffice office;
+    const std::string dropped = at("Dropped.odb"), abandoned = at("Abandoned.odb");
+    for (const std::string& path : {dropped, abandoned}) {
+        std::ofstream(path) << "an earlier document";
+        auto document = office.createDocument(path);
+        document->statement().execute(R"(CREATE TABLE "Lost"( "N" BIGINT ))");
+        if (path == abandoned) document->abandon();
+    }
+    for (const std::string& path : {dropped, abandoned}) {
+        std::ifstream in(path);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, "an earlier document") << path;
+    }
+    EXPECT_THROW(office.createDocument(at("missing/Doc.odb")), DocumentError);
+}
+
+} // namespace
+} // namespace varrowmere::test
