@@ -20,10 +20,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://varrowmere.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The HSQLDB engine runs in a JVM that the programs load with dlopen; Qt loads its platform
-# plugins at run time; the windows use the Liberation fonts.
+# The HSQLDB engine runs in a JVM that the programs load with dlopen; the embedded Firebird
+# engine is a plugin that libfbclient loads at run time; Qt loads its platform plugins at run
+# time; the windows use the Liberation fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libhsqldb1.8.0-java, default-jre-headless | java-runtime-headless, qt6-qpa-plugins, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-base, libreoffice-sdbc-hsqldb")
+    "libhsqldb1.8.0-java, default-jre-headless | java-runtime-headless, firebird3.0-server-core, qt6-qpa-plugins, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libreoffice-base, libreoffice-sdbc-hsqldb, libreoffice-sdbc-firebird")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
