@@ -22,7 +22,7 @@ struct ConversionEngine {
     std::function<std::unique_ptr<Office>(DocumentEngine)> openOffice;
     // True when the path names an existing folder. Without it every folder is taken to exist
     // and a missing one shows when its documents cannot be written.
-    std::function<bool(const std::string&)> isFolder;
+    std::function<bool(const std::string&)> isFolder = {};
 };
 
 // Totals of one run, for batch front ends.
