@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         const double cpuStart = cpuSeconds();
         for (int i = 1; i <= list.count(); ++i)
             runner.execute(i);
-        print("plain loop, no window:", rows, secondsSince(start), cpuSeconds() - cpuStart);
+        print("one by one, no window:", rows, secondsSince(start), cpuSeconds() - cpuStart);
         document->finish();
     }
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         preview.executeButton()->click();
     });
     const PreviewDecision decision = preview.showModal(runner);
-    print("Execute SQL (window):", rows, secondsSince(start), cpuSeconds() - cpuStart,
+    print("SQL Preview Execute SQL:", rows, secondsSince(start), cpuSeconds() - cpuStart,
           decision == PreviewDecision::RunAll ? "" : "  (did not finish)");
     document->finish();
     return decision == PreviewDecision::RunAll ? 0 : 1;
