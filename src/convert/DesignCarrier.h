@@ -34,8 +34,8 @@ class DesignCarrier {
     const TableDesign& design() const { return design_; }
 
     // The CREATE TABLE statement: with the table's primary key (an autonumber key as identity
-    // column), or an added identity key column first when the table has none and key columns
-    // are to be added.
+    // column; a key added after the rows has its columns NOT NULL here), or an added identity
+    // key column first when the table has none and key columns are to be added.
     std::string createTableStatement(const TableSchema& schema);
     // Marks the datatype rows of the table (rows firstRow.. of the list) with key, autonumber
     // and required.

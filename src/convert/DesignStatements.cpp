@@ -181,6 +181,7 @@ std::string designedCreateTableStatement(const TableSchema& schema, const TableD
     std::vector<std::string> key;
     const bool keyed = carriesPrimaryKey(schema, design);
     if (keyed) keyColumns(schema, design.primaryKey, key);
+    const bool keyAfterRows = keyed && primaryKeyAfterRows(schema.dialect);
     std::string text = "CREATE TABLE " + schema.quotedName + "( ";
     if (!keyed && addKeyColumn)
         text += addedKeyColumnDefinition(addedKeyColumnName(schema.fields), schema.dialect) + ", ";
@@ -193,8 +194,12 @@ std::string designedCreateTableStatement(const TableSchema& schema, const TableD
         sql::appendIdentifier(text, columnName(schema, i));
         text += schema.columns[i].columnType;
         if (identity == i) text += identityClause(schema.dialect) + " ";
+        // A key added to a filled table needs its columns declared NOT NULL.
+        if (keyAfterRows && std::find(design.primaryKey.begin(), design.primaryKey.end(),
+                                      schema.fields[i].name) != design.primaryKey.end())
+            text += "NOT NULL ";
     }
-    if (keyed)
+    if (keyed && !keyAfterRows)
         text += ", " + primaryKeyConstraint(claimName(names, "PK_" + schema.documentName,
                                                       schema.documentName, "the primary key",
                                                       notes),
@@ -227,7 +232,8 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
                                             : " over a field that is not transferred"));
     };
 
-    // The key itself went into CREATE TABLE; its identity numbers on from the largest value.
+    // The key itself went into CREATE TABLE, or comes first here; its identity numbers on from
+    // the largest value.
     std::vector<std::string> keyFields = design.primaryKey;
     std::vector<std::string> columns;
     if (design.hasPrimaryKey()) {
@@ -235,6 +241,11 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
             why != KeyColumns::Carried) {
             keyFields.clear();
             notIndexed(design.primaryKeyName, "primary key", why);
+        } else if (primaryKeyAfterRows(schema.dialect)) {
+            out.push_back(addPrimaryKeyStatement(
+                table,
+                claimName(names, "PK_" + table, table, "the primary key", notes),
+                columns));
         }
     }
     if (auto identity = identityField(schema, design))

@@ -1,8 +1,10 @@
 #pragma once
 // The statements that carry a table's design into the document, in the dialect of the table's
-// schema (HSQLDB 1.8 or Firebird 3), with the document's names of tables and columns. The primary
-// key goes into CREATE TABLE: Access never stores rows that break a primary key, and adding one
-// to a filled table makes the engine copy the whole table (twice for an identity column).
+// schema (HSQLDB 1.8 or Firebird 3), with the document's names of tables and columns.
+// HSQLDB gets the primary key in CREATE TABLE: Access never stores rows that break a primary
+// key, and adding one to a filled HSQLDB table makes the engine copy the whole table (twice for
+// an identity column). Firebird builds a key's index over a filled table in one pass, cheaper
+// than keeping it up row by row: there the key is the first statement after the rows.
 // Everything else (NOT NULL, defaults, unique constraints, indexes, the identity's next value,
 // foreign keys) runs after the table's rows, foreign keys after every table of the file, so a
 // rule the stored rows break is rejected on its own and costs no row.
@@ -55,6 +57,12 @@ std::string addedKeyColumnName(const std::vector<Field>& fields);
 // The identity column definition that goes first into CREATE TABLE for such a table.
 std::string addedKeyColumnDefinition(const std::string& name, SqlDialect dialect);
 
+// Whether a table's own primary key is added after its rows (Firebird) rather than declared in
+// CREATE TABLE (HSQLDB).
+inline bool primaryKeyAfterRows(SqlDialect dialect) {
+    return dialect == SqlDialect::Firebird;
+}
+
 // True when the table has a primary key whose fields are all transferred into columns the
 // engine can index (not Firebird's BLOB columns).
 bool carriesPrimaryKey(const TableSchema& schema, const TableDesign& design);
@@ -67,9 +75,10 @@ struct DesignNotes {
     std::vector<std::string> renamed;
 };
 
-// CREATE TABLE with the table's primary key as a named constraint, its autonumber key as an
-// identity column (numbering from the value set after the rows), or, with addKeyColumn and no
-// key of its own, an added identity key column first.
+// CREATE TABLE with the table's primary key as a named constraint (or, where the key comes after
+// the rows, its columns NOT NULL), its autonumber key as an identity column (numbering from the
+// value set after the rows), or, with addKeyColumn and no key of its own, an added identity key
+// column first.
 std::string designedCreateTableStatement(const TableSchema& schema, const TableDesign& design,
                                          DocumentNames& names, bool addKeyColumn,
                                          DesignNotes* notes = nullptr);
@@ -78,10 +87,10 @@ std::string designedCreateTableStatement(const TableSchema& schema, const TableD
 // (the engine allows an identity column only as the primary key). Empty otherwise.
 std::optional<size_t> identityField(const TableSchema& schema, const TableDesign& design);
 
-// The statements for one filled table, in the order they run: the identity's next value, NOT
-// NULL, defaults, unique constraints, indexes. `nextIdentity` is one past the largest value
-// stored in the identity column (1 for an empty table). Fields that are not transferred and
-// indexes over them are passed over.
+// The statements for one filled table, in the order they run: the primary key where it comes
+// after the rows, the identity's next value, NOT NULL, defaults, unique constraints, indexes.
+// `nextIdentity` is one past the largest value stored in the identity column (1 for an empty
+// table). Fields that are not transferred and indexes over them are passed over.
 std::vector<std::string> tableDesignStatements(const TableSchema& schema, const TableDesign& design,
                                                int64_t nextIdentity, DocumentNames& names,
                                                DesignNotes* notes = nullptr);

@@ -229,22 +229,29 @@ TEST_P(DesignConversion, PreviewListsDesignStatementsWhereTheyRun) {
     };
     convert();
     ASSERT_FALSE(statements.empty());
-    // The key in CREATE TABLE, the identity's next value after the rows (Firebird gives one
-    // more than the value it restarts with).
+    // HSQLDB: the key in CREATE TABLE. Firebird: the key columns NOT NULL there, the key first
+    // after the rows. Then the identity's next value (Firebird gives one more than the value
+    // it restarts with).
+    const std::string key = "CONSTRAINT \"PK_Customers\" PRIMARY KEY (\"ID\")";
     EXPECT_EQ(statements[0].rfind(std::string("CREATE TABLE \"Customers\"( \"ID\" BIGINT GENERATED "
                                               "BY DEFAULT AS IDENTITY ") +
-                                      (firebird() ? "" : "(START WITH 1) ") + ", \"Name\"",
+                                      (firebird() ? "NOT NULL " : "(START WITH 1) ") + ", \"Name\"",
                                   0),
               0u)
         << statements[0];
-    EXPECT_NE(statements[0].find(", CONSTRAINT \"PK_Customers\" PRIMARY KEY (\"ID\") )"),
-              std::string::npos)
+    EXPECT_EQ(statements[0].find(", " + key + " )") != std::string::npos, !firebird())
         << statements[0];
     for (size_t i = 1; i <= 4; ++i)
         EXPECT_EQ(statements[i].rfind("INSERT INTO \"Customers\"", 0), 0u) << statements[i];
-    EXPECT_EQ(statements[5], std::string("ALTER TABLE \"Customers\" ALTER COLUMN \"ID\" RESTART WITH ") +
-                                 (firebird() ? "9" : "10"));
-    EXPECT_EQ(statements[6], "ALTER TABLE \"Customers\" ALTER COLUMN \"Name\" SET NOT NULL");
+    std::vector<std::string> after;
+    if (firebird()) after.push_back("ALTER TABLE \"Customers\" ADD " + key);
+    after.push_back(std::string("ALTER TABLE \"Customers\" ALTER COLUMN \"ID\" RESTART WITH ") +
+                    (firebird() ? "9" : "10"));
+    after.push_back("ALTER TABLE \"Customers\" ALTER COLUMN \"Name\" SET NOT NULL");
+    ASSERT_GE(statements.size(), 5 + after.size());
+    EXPECT_EQ(std::vector<std::string>(statements.begin() + 5,
+                                       statements.begin() + 5 + static_cast<long>(after.size())),
+              after);
     // The relationships come last, once every table is filled.
     const std::vector<std::string> last(statements.end() - 3, statements.end());
     EXPECT_EQ(last, (std::vector<std::string>{
