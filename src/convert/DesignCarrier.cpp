@@ -51,8 +51,7 @@ std::optional<Relationship> DesignCarrier::inDocument(const Relationship& r) con
         }
         return true;
     };
-    if (!rename(out.columns, table->second) ||
-        !rename(out.referencedColumns, referenced->second))
+    if (!rename(out.columns, table->second) || !rename(out.referencedColumns, referenced->second))
         return std::nullopt;
     return out;
 }

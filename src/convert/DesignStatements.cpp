@@ -63,7 +63,7 @@ int fieldIndex(const TableSchema& schema, const std::string& name) {
 // The field's column name in the document.
 const std::string& columnName(const TableSchema& schema, size_t i) {
     return i < schema.columnNames.size() && !schema.columnNames[i].empty() ? schema.columnNames[i]
-                                                                          : schema.fields[i].name;
+                                                                           : schema.fields[i].name;
 }
 
 enum class KeyColumns { Carried, NotTransferred, Blob };
@@ -200,10 +200,10 @@ std::string designedCreateTableStatement(const TableSchema& schema, const TableD
             text += "NOT NULL ";
     }
     if (keyed && !keyAfterRows)
-        text += ", " + primaryKeyConstraint(claimName(names, "PK_" + schema.documentName,
-                                                      schema.documentName, "the primary key",
-                                                      notes),
-                                            key);
+        text +=
+            ", " + primaryKeyConstraint(claimName(names, "PK_" + schema.documentName,
+                                                  schema.documentName, "the primary key", notes),
+                                        key);
     return text + " )";
 }
 
@@ -243,9 +243,7 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
             notIndexed(design.primaryKeyName, "primary key", why);
         } else if (primaryKeyAfterRows(schema.dialect)) {
             out.push_back(addPrimaryKeyStatement(
-                table,
-                claimName(names, "PK_" + table, table, "the primary key", notes),
-                columns));
+                table, claimName(names, "PK_" + table, table, "the primary key", notes), columns));
         }
     }
     if (auto identity = identityField(schema, design))

@@ -67,9 +67,8 @@ std::string createIndexStatement(const std::string& table, const std::string& na
 }
 
 std::string addForeignKeyStatement(const ForeignKey& key) {
-    std::string text = alterTable(key.table, key.name) + " FOREIGN KEY " +
-                       columnList(key.columns) + " REFERENCES " +
-                       sql::quotedIdentifier(key.referencedTable) + " " +
+    std::string text = alterTable(key.table, key.name) + " FOREIGN KEY " + columnList(key.columns) +
+                       " REFERENCES " + sql::quotedIdentifier(key.referencedTable) + " " +
                        columnList(key.referencedColumns);
     if (key.onDelete != ReferentialAction::NoAction)
         text += std::string(" ON DELETE ") + actionText(key.onDelete);

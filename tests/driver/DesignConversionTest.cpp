@@ -23,8 +23,7 @@ TextRow row(std::initializer_list<std::optional<std::string>> values) {
     return TextRow(values);
 }
 
-class DesignConversion
-    : public ::testing::TestWithParam<std::tuple<jet::Format, DocumentEngine>> {
+class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format, DocumentEngine>> {
   protected:
     void SetUp() override {
         const jet::DatabasePlan plan = jet::designFixtureDatabases().front();
@@ -39,9 +38,8 @@ class DesignConversion
     static bool firebird() { return engine() == DocumentEngine::Firebird; }
 
     void convert() {
-        ConversionDriver driver(state,
-                                {[] { return std::make_unique<MdbSourceProvider>(); },
-                                 [](DocumentEngine e) { return makeOffice(e); }});
+        ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                        [](DocumentEngine e) { return makeOffice(e); }});
         driver.run(host);
         summary = driver.lastSummary();
     }
@@ -89,18 +87,17 @@ TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
     EXPECT_EQ(db.indexes(), (Rows{row({"Customers", "Customers_Country", "true", "Country"}),
                                   row({"Orders", "Orders_CustomerID", "true", "CustomerID"})}));
     // Required fields and literal defaults; the expression default =Now() is left out.
-    EXPECT_EQ(db.rules(),
-              (Rows{row({"Customers", "ID", "NO", std::nullopt}),
-                    row({"Customers", "Name", "NO", std::nullopt}),
-                    row({"Customers", "Credit", "YES", "'0'"}),
-                    row({"Customers", "Status", "YES", "'new'"}),
-                    row({"Customers", "Active", "YES", "TRUE"}),
-                    row({"Customers", "Visits", "YES", "'-1.5'"}),
-                    row({"OrderLines", "OrderID", "NO", std::nullopt}),
-                    row({"OrderLines", "Line", "NO", std::nullopt}),
-                    row({"OrderLines", "Qty", "NO", "'1'"}),
-                    row({"Orders", "OrderID", "NO", std::nullopt}),
-                    row({"Orders", "CustomerID", "NO", std::nullopt})}));
+    EXPECT_EQ(db.rules(), (Rows{row({"Customers", "ID", "NO", std::nullopt}),
+                                row({"Customers", "Name", "NO", std::nullopt}),
+                                row({"Customers", "Credit", "YES", "'0'"}),
+                                row({"Customers", "Status", "YES", "'new'"}),
+                                row({"Customers", "Active", "YES", "TRUE"}),
+                                row({"Customers", "Visits", "YES", "'-1.5'"}),
+                                row({"OrderLines", "OrderID", "NO", std::nullopt}),
+                                row({"OrderLines", "Line", "NO", std::nullopt}),
+                                row({"OrderLines", "Qty", "NO", "'1'"}),
+                                row({"Orders", "OrderID", "NO", std::nullopt}),
+                                row({"Orders", "CustomerID", "NO", std::nullopt})}));
 }
 
 // A unique index the stored rows break (two orders of customer 1) is rejected on its own: one
@@ -121,8 +118,8 @@ TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsOneReportAndCostsNoRow) {
     EXPECT_EQ(summary.rowsWritten, 16);
     EngineDocument db = document();
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Orders\""), Rows{row({"3"})});
-    EXPECT_EQ(db.constraints("Orders"), (Rows{row({"CustomersOrders", "FOREIGN KEY"}),
-                                             row({"PK_Orders", "PRIMARY KEY"})}));
+    EXPECT_EQ(db.constraints("Orders"),
+              (Rows{row({"CustomersOrders", "FOREIGN KEY"}), row({"PK_Orders", "PRIMARY KEY"})}));
     const Rows plain = db.indexes();
     EXPECT_NE(std::find(plain.begin(), plain.end(),
                         row({"Orders", "Orders_CustomerID", "true", "CustomerID"})),

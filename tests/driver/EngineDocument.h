@@ -30,8 +30,7 @@ class EngineDocument {
         if (engine == DocumentEngine::Firebird)
             document.firebird_ = std::make_unique<FirebirdOdb>(FirebirdOdb::open(path));
         else
-            document.hsqldb_ =
-                std::make_unique<OdbDatabase>(OdbDatabase::open(path, writable));
+            document.hsqldb_ = std::make_unique<OdbDatabase>(OdbDatabase::open(path, writable));
         return document;
     }
 

@@ -347,18 +347,18 @@ TEST_P(ValueTableKeys, ValueTablesReferToTheirRowByItsPrimaryKey) {
               (std::vector<TextRow>{
                   {"1", "1", "notes.txt"}, {"1", "1", "photo.bmp"}, {"3", "3", "scan.bmp"}}));
     // Cascading updates and deletes.
-    EXPECT_EQ(attachments.foreignKeys(),
-              (std::vector<TextRow>{{"Gallery_Files", "ID", "Gallery", "ID", "CASCADE", "CASCADE"}}));
+    EXPECT_EQ(attachments.foreignKeys(), (std::vector<TextRow>{{"Gallery_Files", "ID", "Gallery",
+                                                                "ID", "CASCADE", "CASCADE"}}));
 
     host = ScriptedHost{};
     jet::DatabasePlan members = fieldKindPlan("multi-value");
     members.tables[0].rules.indexes = {{"PrimaryKey", {"Name", "ID"}, true, true}};
     EngineDocument multi = convertInto(members, /*writable=*/true);
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
-    EXPECT_EQ(multi.foreignKeys(),
-              (std::vector<TextRow>{
-                  {"Members_Colours", "Name", "Members", "Name", "CASCADE", "CASCADE"},
-                  {"Members_Colours", "ID", "Members", "ID", "CASCADE", "CASCADE"}}));
+    EXPECT_EQ(
+        multi.foreignKeys(),
+        (std::vector<TextRow>{{"Members_Colours", "Name", "Members", "Name", "CASCADE", "CASCADE"},
+                              {"Members_Colours", "ID", "Members", "ID", "CASCADE", "CASCADE"}}));
     EXPECT_EQ(multi.query(R"(SELECT * FROM "Members_Colours" ORDER BY 4)"),
               (std::vector<TextRow>{{"Cy", "3", "12", "blue; navy"},
                                     {"Ann", "1", "10", "green"},

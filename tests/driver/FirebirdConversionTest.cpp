@@ -14,8 +14,8 @@
 #include "platform/firebird/FirebirdOdb.h"
 
 #include <algorithm>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace varrowmere;
 using namespace varrowmere::test;
@@ -122,12 +122,14 @@ TEST_F(FirebirdConversion, ConstraintNamesThatShortenOntoEachOtherStayApart) {
     const std::string phone = "Telephone number of the contact person";
     const std::string customer = "Customer address the order goes to";
     jet::TablePlan first = jet::listedTable(
-        customers, {{"ID", jet::ColumnType::Long, 0, 18, 0, true}, {phone, jet::ColumnType::Text, 20}},
+        customers,
+        {{"ID", jet::ColumnType::Long, 0, 18, 0, true}, {phone, jet::ColumnType::Text, 20}},
         {{jet::Cell::integer(1), jet::Cell::text("555-1")},
          {jet::Cell::integer(4), jet::Cell::text("555-4")}});
     first.rules.indexes = {{"PrimaryKey", {"ID"}, true, true}, {"Telephone", {phone}, false, true}};
     jet::TablePlan second = jet::listedTable(
-        orders, {{"OrderID", jet::ColumnType::Long, 0, 18, 0, true}, {customer, jet::ColumnType::Long}},
+        orders,
+        {{"OrderID", jet::ColumnType::Long, 0, 18, 0, true}, {customer, jet::ColumnType::Long}},
         {{jet::Cell::integer(10), jet::Cell::integer(1)},
          {jet::Cell::integer(11), jet::Cell::integer(4)},
          {jet::Cell::integer(12), jet::Cell::integer(4)}});
@@ -141,8 +143,8 @@ TEST_F(FirebirdConversion, ConstraintNamesThatShortenOntoEachOtherStayApart) {
     convert(plan);
     EXPECT_TRUE(driver.lastSummary().readOnlyTables.empty());
 
-    EngineDocument db =
-        EngineDocument::open(DocumentEngine::Firebird, (out.path() / "LongKeys.odb").string(), true);
+    EngineDocument db = EngineDocument::open(DocumentEngine::Firebird,
+                                             (out.path() / "LongKeys.odb").string(), true);
     const auto all = db.query("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$CONSTRAINT_TYPE), "
                               "TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE "
                               "RDB$CONSTRAINT_TYPE <> 'NOT NULL' AND RDB$RELATION_NAME NOT "
@@ -175,8 +177,8 @@ TEST_F(FirebirdConversion, ConstraintNamesThatShortenOntoEachOtherStayApart) {
     EXPECT_EQ(db.primaryKeys(), keys);
     const std::string shortCustomer = db.columns(shortOrders).at(1).first;
     EXPECT_EQ(shortCustomer, "Customer address the order goes");
-    EXPECT_EQ(db.foreignKeys(), (Rows{{shortOrders, shortCustomer, shortCustomers, "ID",
-                                       "NO ACTION", "CASCADE"}}));
+    EXPECT_EQ(db.foreignKeys(),
+              (Rows{{shortOrders, shortCustomer, shortCustomers, "ID", "NO ACTION", "CASCADE"}}));
     EXPECT_EQ(indexes[0], (TextRow{shortOrders, *indexes[0][1], "true", shortCustomer}));
 
     // The identity numbers on, the unique constraint and the foreign key hold, and a deleted

@@ -360,8 +360,7 @@ TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
 
-    EngineDocument document =
-        EngineDocument::open(engine, (out.path() / (name + ".odb")).string());
+    EngineDocument document = EngineDocument::open(engine, (out.path() / (name + ".odb")).string());
     std::map<std::string, std::vector<std::string>> written;
     for (const TextRow& row : document.primaryKeys())
         written[row.at(0).value_or("")].push_back(row.at(1).value_or(""));
