@@ -198,6 +198,11 @@ TEST(DesignStatements, FirebirdConstraintNamesAreCutAndKeptApart) {
     EXPECT_EQ(notes.notCarried,
               std::vector<std::string>{
                   table + ".By notes: index over a field kept as BLOB, which cannot be indexed"});
+    // Nor a key over one: the table is written without it.
+    design.primaryKey = {"Notes"};
+    EXPECT_FALSE(carriesPrimaryKey(schema, design));
+    EXPECT_EQ(designedCreateTableStatement(schema, design, names, false),
+              createTableStatement(schema));
 }
 
 // With no length limit (HSQLDB) a long name stays whole.
