@@ -5,8 +5,8 @@
 #    once into HSQLDB documents (the default) and once into Firebird documents
 #    (--engine firebird), the two engines' figures side by side;
 #  - a batch of many small files (default 200 of 20 rows): files/s, for both engines;
-#  - statements run one by one through a document's statement object, as SQL Preview's
-#    Execute SQL runs its list (office_bench, 100,000 statements).
+#  - SQL Preview's Execute SQL on a list of 100,000 rows, run from the window (built offscreen)
+#    into a new document (execute_sql_bench).
 # Usage: bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -70,6 +70,5 @@ awk -v n="$small" -v s="$batch_s" -v k="$batch_kb" -v u="$batch_user" -v y="$bat
     printf "batch: %d files of 20 rows in %.2f s = %.1f files/s, peak memory %.0f MB (Firebird)\n", n, fs, n / fs, fk / 1024
 }'
 
-# Execute SQL runs its statement list one statement at a time through the statement object.
-"$bin/office_bench" 100000 1 | awk '/^INSERT statements:/ {
-    sub(/^INSERT statements: */, ""); print "statement list through the statement object (Execute SQL): " $0 }'
+# Execute SQL: from the click until the window has closed, beside a plain one-by-one loop.
+QT_QPA_PLATFORM=offscreen "$bin/execute_sql_bench" 100000 2>/dev/null

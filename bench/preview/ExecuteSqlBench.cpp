@@ -1,12 +1,13 @@
 // Prints SQL Preview's Execute SQL rate: a statement list of a CREATE TABLE and N INSERT rows
 // (ID, Name, Born), run from the SQL Preview window (built offscreen) into a new Base document,
 // from the click on Execute SQL until the window has closed. For comparison, the same list run
-// by a plain loop into a second document, without any window.
+// one statement at a time by a plain loop into a second document, without any window.
 //
 //   QT_QPA_PLATFORM=offscreen execute_sql_bench [rows, default 100000]
 
 #include "convert/BaseDocument.h"
 #include "convert/PreviewSession.h"
+#include "convert/StatementListRunner.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/TempFolder.h"
 #include "platform/qt/Dialogs.h"
@@ -74,16 +75,6 @@ struct SilentDialogs : Dialogs {
     bool openUrl(const QString&) override { return false; }
 };
 
-struct DocumentRunner : StatementRunner {
-    DocumentRunner(StatementList& l, Statement& s) : list(l), statement(s) {}
-    void execute(int i) override {
-        statement.execute(list.text(i));
-        list.setExecuted(i, true);
-    }
-    StatementList& list;
-    Statement& statement;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,19 +88,19 @@ int main(int argc, char** argv) {
         StatementList list;
         fill(list, rows);
         auto document = office.createDocument(out.path() + "/Loop.odb");
-        DocumentRunner runner(list, document->statement());
+        StatementListRunner runner(list, &document->statement());
         const auto start = Clock::now();
         const double cpuStart = cpuSeconds();
         for (int i = 1; i <= list.count(); ++i)
             runner.execute(i);
-        print("plain loop, no window:", rows, secondsSince(start), cpuSeconds() - cpuStart);
+        print("one by one, no window:", rows, secondsSince(start), cpuSeconds() - cpuStart);
         document->finish();
     }
 
     PreviewSession session;
     fill(session.statements, rows);
     auto document = office.createDocument(out.path() + "/Preview.odb");
-    DocumentRunner runner(session.statements, document->statement());
+    StatementListRunner runner(session.statements, &document->statement());
     SilentDialogs dialogs;
     SqlPreviewDialog preview(session, dialogs, {}, nullptr);
     Clock::time_point start;
@@ -120,7 +111,7 @@ int main(int argc, char** argv) {
         preview.executeButton()->click();
     });
     const PreviewDecision decision = preview.showModal(runner);
-    print("Execute SQL (window):", rows, secondsSince(start), cpuSeconds() - cpuStart,
+    print("SQL Preview Execute SQL:", rows, secondsSince(start), cpuSeconds() - cpuStart,
           decision == PreviewDecision::RunAll ? "" : "  (did not finish)");
     document->finish();
     return decision == PreviewDecision::RunAll ? 0 : 1;

@@ -6,9 +6,12 @@
 #include "Value.h"
 
 #include <cstddef>
+#include <exception>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varrowmere {
@@ -50,6 +53,27 @@ class Statement {
     virtual ~Statement() = default;
     // Runs the text unchanged, once, with auto-commit. Throws SqlError or DocumentError.
     virtual void execute(const std::string& sql) = 0;
+    // How far a series of statements ran (see executeSeries).
+    struct SeriesOutcome {
+        size_t ran = 0;             // the statements that ran, from the first
+        std::exception_ptr failure; // why the next did not (SqlError or DocumentError)
+    };
+    // Runs the texts in order, each once with auto-commit, until one fails: the statements
+    // before it are in the database, the failing one and those after it are not. Engines that
+    // can take a series in one call do so; the default runs them one by one.
+    virtual SeriesOutcome executeSeries(std::span<const std::string_view> texts) {
+        SeriesOutcome outcome;
+        for (const std::string_view text : texts) {
+            try {
+                execute(std::string(text));
+            } catch (...) {
+                outcome.failure = std::current_exception();
+                break;
+            }
+            ++outcome.ran;
+        }
+        return outcome;
+    }
     // Prepares to insert batches shaped like `shape` (same table and columns). nullptr when
     // this statement object takes rows only as statement text. Throws SqlError or
     // DocumentError.

@@ -7,6 +7,7 @@
 #include "Product.h"
 #include "RowBatch.h"
 #include "SqlText.h"
+#include "StatementListRunner.h"
 #include "Statements.h"
 
 #include <cctype>
@@ -594,21 +595,16 @@ class ConversionDriver::Run {
 
     // Shows the preview with this file's document as the place its statements run.
     PreviewDecision showPreview() {
-        struct Runner : StatementRunner {
+        struct Runner : StatementListRunner {
             Run& run;
-            explicit Runner(Run& r) : run(r) {}
-            void execute(int i) override {
-                StatementList& list = run.state_.statements;
-                if (!run.document_) throw DocumentError("No document is open.");
-                try {
-                    run.document_->statement().execute(list.text(i));
-                } catch (const SqlError&) {
-                    ++run.summary_.statementsRejected;
-                    throw;
-                }
-                list.setExecuted(i, true);
-                if (list.kind(i) == StatementKind::Row) ++run.summary_.rowsWritten;
+            explicit Runner(Run& r)
+                : StatementListRunner(r.state_.statements,
+                                      r.document_ ? &r.document_->statement() : nullptr),
+                  run(r) {}
+            void ran(int i) override {
+                if (run.state_.statements.kind(i) == StatementKind::Row) ++run.summary_.rowsWritten;
             }
+            void rejected() override { ++run.summary_.statementsRejected; }
         } runner(*this);
         return host_.showPreview(runner);
     }
@@ -670,7 +666,7 @@ class ConversionDriver::Run {
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
     SqlDialect dialect_ = SqlDialect::Hsqldb;
-    NameScope tableNames_;                // the names of the tables in the current document
+    NameScope tableNames_; // the names of the tables in the current document
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;

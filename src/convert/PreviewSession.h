@@ -82,6 +82,13 @@ class StatementRunner {
     // Runs item `i` of the statement list and marks it executed. Throws SqlError when the
     // database rejects it, DocumentError when no document can take it.
     virtual void execute(int i) = 0;
+    // Runs items first..last (none of which has run) in order, marking each executed, until one
+    // fails: it throws as execute() would, and the items from it on stay unrun. Runners that
+    // can hand the database a series at once do so; the default runs one item at a time.
+    virtual void executeRange(int first, int last) {
+        for (int i = first; i <= last; ++i)
+            execute(i);
+    }
 };
 
 struct PreviewSession {

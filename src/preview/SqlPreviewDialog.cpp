@@ -11,8 +11,8 @@
 #include "convert/BaseDocument.h"
 #include "convert/PreviewSession.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/Twips.h"
 #include "platform/qt/Pointers.h"
+#include "platform/qt/Twips.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -272,23 +272,38 @@ void SqlPreviewDialog::onExecute() {
 // changes them during a run) and the runner.
 void SqlPreviewDialog::runStatements(Run& run, int first) {
     StatementList& list = state_.statements;
-    for (int i = first; i <= run.rows; ++i) {
+    int i = first;
+    while (i <= run.rows) {
         if (run.stop.load(std::memory_order_relaxed)) return;
         run.row.store(i, std::memory_order_relaxed);
-        if (list.executed(i)) continue;
+        if (list.executed(i)) {
+            ++i;
+            continue;
+        }
+        // The items from i that have not run go to the runner as one series (at most
+        // SeriesItems, so that a stop is seen soon and progress moves).
+        int last = i;
+        while (last < run.rows && last - i + 1 < SeriesItems && !list.executed(last + 1))
+            ++last;
         try {
-            runner_->execute(i);
+            runner_->executeRange(i, last);
+            i = last + 1;
         } catch (const Cancelled&) {
             return;
         } catch (...) {
+            // The series stopped at its first item that has not run.
+            int failed = i;
+            while (failed < last && list.executed(failed))
+                ++failed;
             std::string description = currentExceptionText();
             if (isRejectedStatement(description)) {
-                run.rejectedRow = i;
+                run.rejectedRow = failed;
                 run.rejection = std::move(description);
                 return;
             }
-            // Anything else is reported and the run goes on.
+            // Anything else is reported and the run goes on after it.
             run.failures.push_back(std::move(description));
+            i = failed + 1;
         }
     }
 }

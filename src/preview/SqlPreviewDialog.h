@@ -91,6 +91,8 @@ class SqlPreviewDialog : public QDialog {
 
     // How often a run's progress is shown, at most.
     static constexpr int ProgressIntervalMs = 250;
+    // Statements handed to the runner at once during Execute SQL.
+    static constexpr int SeriesItems = 500;
 
   protected:
     void reject() override;

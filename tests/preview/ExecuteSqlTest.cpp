@@ -30,11 +30,11 @@ class ExecuteSqlTest : public PreviewFixture {
     std::string path = scratch.path() + "/Preview.odb";
     std::unique_ptr<BaseDocument> document = office.createDocument(path);
 
-    void SetUp() override { runner.target = &document->statement(); }
+    void SetUp() override { runner.setTarget(&document->statement()); }
 
     std::vector<TextRow> finishAndQuery(const std::string& sql) {
         document->finish();
-        runner.target = nullptr;
+        runner.setTarget(nullptr);
         return OdbDatabase::open(path).query(sql);
     }
 
@@ -248,7 +248,7 @@ TEST_F(ExecuteSqlTest, ClosingTheWindowMidRunStopsItWithinASecond) {
         EXPECT_EQ(state.statements.count(), 0); // the list went with the window
     }
     document->finish();
-    runner.target = nullptr;
+    runner.setTarget(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<TextRow> counts = OdbDatabase::open(path).query(
@@ -281,7 +281,7 @@ TEST_F(ExecuteSqlTest, TheWordSqlExceptionIsFoundInAnyLetterCase) {
     TempFolder other{"varrowmere-preview-test"};
     auto named = office.createDocument(other.path() + "/sqlexception.odb");
     named->finish();
-    runner.target = &named->statement();
+    runner.setTarget(&named->statement());
     fill({"CREATE TABLE \"Q\" (\"ID\" INTEGER)"});
     const bool open = whileShown([&] { form.executeButton()->click(); });
     EXPECT_TRUE(open);

@@ -5,6 +5,7 @@
 #include "RecordedReports.h"
 #include "convert/BaseDocument.h"
 #include "convert/PreviewSession.h"
+#include "convert/StatementListRunner.h"
 #include "preview/SqlPreviewDialog.h"
 #include "support/ScriptedDialogs.h"
 
@@ -18,19 +19,6 @@
 
 namespace varrowmere::test {
 
-// Runs listed statements in a document's database, as the conversion driver does for the
-// preview window.
-struct ListRunner : StatementRunner {
-    explicit ListRunner(PreviewSession& s) : session(s) {}
-    void execute(int i) override {
-        if (!target) throw DocumentError("No document is open.");
-        target->execute(session.statements.text(i));
-        session.statements.setExecuted(i, true);
-    }
-    PreviewSession& session;
-    Statement* target = nullptr;
-};
-
 // Lets the window's events run until its Execute SQL run has ended.
 inline void waitForRunEnd(SqlPreviewDialog& form) {
     while (form.running())
@@ -43,7 +31,8 @@ class PreviewFixture : public ::testing::Test {
     ScriptedDialogs dialogs;
     RecordedReports reports;
     SqlPreviewDialog form{state, dialogs, reports.reporter(), nullptr};
-    ListRunner runner{state};
+    // Runs the listed statements as the conversion driver does; a test gives it its document.
+    StatementListRunner runner{state.statements, nullptr};
 
     void fill(std::initializer_list<std::string> rows) {
         for (const std::string& row : rows)

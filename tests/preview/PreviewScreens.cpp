@@ -101,8 +101,8 @@ TEST(PreviewScreens, ExecuteSqlWhileItRuns) {
     PreviewSession state;
     ScriptedDialogs dialogs;
     SqlPreviewDialog form(state, dialogs, {}, nullptr);
-    ListRunner runner(state);
-    runner.target = &document->statement();
+    StatementListRunner runner(state.statements, nullptr);
+    runner.setTarget(&document->statement());
     state.statements.append("CREATE TABLE \"N\" (\"ID\" INTEGER)");
     for (int i = 1; i <= 50000; ++i)
         state.statements.append("INSERT INTO \"N\" VALUES (" + std::to_string(i) + ")",

@@ -16,6 +16,12 @@ void HsqldbStatement::execute(const std::string& sql) {
     connection_->execute(sql);
 }
 
+Statement::SeriesOutcome HsqldbStatement::executeSeries(std::span<const std::string_view> texts) {
+    if (!connection_) finished(outputPath_);
+    if (!connection_->takesSeries()) return Statement::executeSeries(texts);
+    return connection_->executeSeries(texts);
+}
+
 std::unique_ptr<RowInserter> HsqldbStatement::prepareRows(const RowBatch& shape) {
     if (!connection_) finished(outputPath_);
     return connection_->prepareRows(shape);

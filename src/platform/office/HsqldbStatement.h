@@ -14,6 +14,7 @@ class HsqldbStatement : public Statement {
     explicit HsqldbStatement(std::string outputPath) : outputPath_(std::move(outputPath)) {}
 
     void execute(const std::string& sql) override;
+    SeriesOutcome executeSeries(std::span<const std::string_view> texts) override;
     std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override;
 
     // The connection statements run on; nullptr once the document is finished.

@@ -1,9 +1,9 @@
 #include "platform/office/JdbcApi.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/Utf.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JniLocalFrame.h"
-#include "convert/Utf.h"
 
 #include <mutex>
 
@@ -111,6 +111,17 @@ JdbcApi::JdbcApi(JNIEnv* env) {
         if (!rowInserterNew || !rowInserterInsert || !rowInserterClose) {
             env->ExceptionClear();
             rowInserterNew = rowInserterInsert = rowInserterClose = nullptr;
+        }
+    }
+    statementSeriesClass = findOptionalClass(env, "varrowmere/hsqldb/StatementSeries");
+    if (statementSeriesClass) {
+        statementSeriesNew =
+            env->GetMethodID(statementSeriesClass, "<init>", "(Ljava/sql/Statement;)V");
+        statementSeriesRun = env->GetMethodID(statementSeriesClass, "run", "([C[I)I");
+        statementSeriesRethrow = env->GetMethodID(statementSeriesClass, "rethrow", "()V");
+        if (!statementSeriesNew || !statementSeriesRun || !statementSeriesRethrow) {
+            env->ExceptionClear();
+            statementSeriesNew = statementSeriesRun = statementSeriesRethrow = nullptr;
         }
     }
     // Method ids stay valid while their classes are loaded; these are system classes or held by

@@ -43,6 +43,10 @@ class JdbcApi {
     jmethodID rowInserterNew = nullptr;    // (Connection, String, int[])
     jmethodID rowInserterInsert = nullptr; // int[] insert(char[], int[], int)
     jmethodID rowInserterClose = nullptr;
+    jclass statementSeriesClass = nullptr;
+    jmethodID statementSeriesNew = nullptr;     // (Statement)
+    jmethodID statementSeriesRun = nullptr;     // int run(char[], int[])
+    jmethodID statementSeriesRethrow = nullptr; // void rethrow()
 
   private:
     explicit JdbcApi(JNIEnv* env);

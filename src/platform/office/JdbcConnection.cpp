@@ -1,6 +1,7 @@
 #include "platform/office/JdbcConnection.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/Utf.h"
 #include "platform/office/HsqldbRowInserter.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniLocalFrame.h"
@@ -41,7 +42,8 @@ JdbcConnection::~JdbcConnection() {
 
 JdbcConnection::JdbcConnection(JdbcConnection&& other) noexcept
     : api_(other.api_), connection_(std::exchange(other.connection_, nullptr)),
-      statement_(std::exchange(other.statement_, nullptr)) {}
+      statement_(std::exchange(other.statement_, nullptr)),
+      series_(std::exchange(other.series_, nullptr)) {}
 
 JdbcConnection& JdbcConnection::operator=(JdbcConnection&& other) noexcept {
     if (this != &other) {
@@ -49,6 +51,7 @@ JdbcConnection& JdbcConnection::operator=(JdbcConnection&& other) noexcept {
         api_ = other.api_;
         connection_ = std::exchange(other.connection_, nullptr);
         statement_ = std::exchange(other.statement_, nullptr);
+        series_ = std::exchange(other.series_, nullptr);
     }
     return *this;
 }
@@ -59,6 +62,60 @@ void JdbcConnection::execute(const std::string& sql) {
     JniLocalFrame frame(env);
     env->CallBooleanMethod(statement_, api_->statementExecute, api_->string(env, sql));
     api_->check(env, "Running a statement");
+}
+
+bool JdbcConnection::takesSeries() const {
+    return api_ && api_->statementSeriesNew;
+}
+
+Statement::SeriesOutcome JdbcConnection::executeSeries(std::span<const std::string_view> texts) {
+    if (!connection_) throw DocumentError("The database connection is closed");
+    Statement::SeriesOutcome outcome;
+    if (texts.empty()) return outcome;
+    JNIEnv* env = api_->env();
+    if (!api_->statementSeriesNew)
+        throw DocumentError(
+            "The helper classes for series of statements are not on the class path");
+    if (!series_) {
+        JniLocalFrame frame(env);
+        jobject series =
+            env->NewObject(api_->statementSeriesClass, api_->statementSeriesNew, statement_);
+        api_->check(env, "Preparing a series of statements");
+        series_ = env->NewGlobalRef(series);
+    }
+
+    // Java counts text in UTF-16 units: the texts go end to end, each with its length.
+    seriesText_.clear();
+    seriesLengths_.clear();
+    for (const std::string_view text : texts) {
+        const size_t before = seriesText_.size();
+        appendUtf16(seriesText_, text);
+        seriesLengths_.push_back(static_cast<jint>(seriesText_.size() - before));
+    }
+    JniLocalFrame frame(env);
+    jcharArray chars = env->NewCharArray(static_cast<jsize>(seriesText_.size()));
+    api_->check(env, "Passing statements to the database");
+    if (!chars) throw DocumentError("The Java virtual machine cannot hold the statements");
+    env->SetCharArrayRegion(chars, 0, static_cast<jsize>(seriesText_.size()),
+                            reinterpret_cast<const jchar*>(seriesText_.data()));
+    jintArray lengths = env->NewIntArray(static_cast<jsize>(seriesLengths_.size()));
+    api_->check(env, "Passing statements to the database");
+    if (!lengths) throw DocumentError("The Java virtual machine cannot hold the statements");
+    env->SetIntArrayRegion(lengths, 0, static_cast<jsize>(seriesLengths_.size()),
+                           seriesLengths_.data());
+    const jint ran = env->CallIntMethod(series_, api_->statementSeriesRun, chars, lengths);
+    api_->check(env, "Running statements");
+    outcome.ran = static_cast<size_t>(ran);
+    if (outcome.ran < texts.size()) {
+        try {
+            env->CallVoidMethod(series_, api_->statementSeriesRethrow);
+            api_->check(env, "Running a statement");
+            throw DocumentError("A statement failed without saying why");
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+    }
+    return outcome;
 }
 
 std::vector<TextRow> JdbcConnection::query(const std::string& sql) {
@@ -118,6 +175,7 @@ void JdbcConnection::close() noexcept {
     if (!connection_) return;
     try {
         JNIEnv* env = api_->env();
+        if (series_) env->DeleteGlobalRef(series_);
         env->CallVoidMethod(statement_, api_->statementClose);
         env->ExceptionClear();
         env->CallVoidMethod(connection_, api_->connectionClose);
@@ -127,6 +185,7 @@ void JdbcConnection::close() noexcept {
     } catch (...) {
         // No JNI environment for this thread: the references stay with the JVM.
     }
+    series_ = nullptr;
     statement_ = nullptr;
     connection_ = nullptr;
 }

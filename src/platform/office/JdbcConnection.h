@@ -2,18 +2,20 @@
 // One JDBC connection to an HSQLDB database inside the JVM, with one statement object that runs
 // every SQL text given to it. Auto-commit is on, as for a fresh JDBC connection.
 
+#include "convert/BaseDocument.h"
+
 #include <jni.h>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace varrowmere {
 
 class JdbcApi;
-class RowBatch;
-class RowInserter;
 
 // A result row as text; distinct from the engine's typed Row of source values.
 using TextRow = std::vector<std::optional<std::string>>;
@@ -33,6 +35,11 @@ class JdbcConnection {
 
     // Runs the text once. Throws SqlError when the engine rejects it, DocumentError otherwise.
     void execute(const std::string& sql);
+    // Whether our helper classes are on the class path, so that executeSeries() can be used.
+    bool takesSeries() const;
+    // Runs the texts in order until one fails (see Statement::executeSeries), in one call into
+    // the JVM. Throws DocumentError when !takesSeries().
+    Statement::SeriesOutcome executeSeries(std::span<const std::string_view> texts);
     // Runs a query and returns every row as text (null stays null).
     std::vector<TextRow> query(const std::string& sql);
     // Prepares batches of rows shaped like `shape` (see HsqldbRowInserter); nullptr when our
@@ -52,6 +59,9 @@ class JdbcConnection {
     JdbcApi* api_ = nullptr;
     jobject connection_ = nullptr; // global references
     jobject statement_ = nullptr;
+    jobject series_ = nullptr;  // our StatementSeries on statement_, made when first used
+    std::u16string seriesText_; // reused for every series
+    std::vector<jint> seriesLengths_;
 };
 
 } // namespace varrowmere

@@ -1,0 +1,44 @@
+#include "StatementListRunner.h"
+
+#include <string_view>
+#include <vector>
+
+namespace varrowmere {
+
+Statement& StatementListRunner::target() const {
+    if (!target_) throw DocumentError("No document is open.");
+    return *target_;
+}
+
+void StatementListRunner::execute(int i) {
+    try {
+        target().execute(list_.text(i));
+    } catch (const SqlError&) {
+        rejected();
+        throw;
+    }
+    list_.setExecuted(i, true);
+    ran(i);
+}
+
+void StatementListRunner::executeRange(int first, int last) {
+    Statement& statement = target();
+    std::vector<std::string_view> texts;
+    for (int i = first; i <= last; ++i)
+        texts.emplace_back(list_.text(i));
+    const Statement::SeriesOutcome outcome = statement.executeSeries(texts);
+    for (size_t k = 0; k < outcome.ran; ++k) {
+        const int i = first + static_cast<int>(k);
+        list_.setExecuted(i, true);
+        ran(i);
+    }
+    if (!outcome.failure) return;
+    try {
+        std::rethrow_exception(outcome.failure);
+    } catch (const SqlError&) {
+        rejected();
+        throw;
+    }
+}
+
+} // namespace varrowmere

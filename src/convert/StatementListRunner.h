@@ -1,0 +1,33 @@
+#pragma once
+// Runs the items of a statement list in a document's database, as Execute SQL in the preview
+// does: one item, or a range of items handed to the database as one series.
+
+#include "BaseDocument.h"
+#include "PreviewSession.h"
+
+namespace varrowmere {
+
+class StatementListRunner : public StatementRunner {
+  public:
+    // `target` may be null: every item then fails with DocumentError.
+    StatementListRunner(StatementList& list, Statement* target) : list_(list), target_(target) {}
+
+    void execute(int i) override;
+    void executeRange(int first, int last) override;
+
+    void setTarget(Statement* target) { target_ = target; }
+
+  protected:
+    // Item i ran in the database (it is marked executed already).
+    virtual void ran(int i) { (void)i; }
+    // The database rejected an item (an SqlError follows).
+    virtual void rejected() {}
+
+  private:
+    Statement& target() const;
+
+    StatementList& list_;
+    Statement* target_;
+};
+
+} // namespace varrowmere
