@@ -3,7 +3,7 @@
 #  - a large table (default 1,000,000 rows): time against mdb-export reading the same table,
 #    rows/s, CPU time and peak memory, and the peak for a tenth of the rows (it must not grow);
 #    once into HSQLDB documents (the default) and once into Firebird documents
-#    (--engine firebird);
+#    (--engine firebird), the two engines' figures side by side;
 #  - a batch of many small files (default 200 of 20 rows): files/s, for both engines;
 #  - SQL Preview's Execute SQL on a list of 100,000 rows, run from the window (built offscreen)
 #    into a new document (execute_sql_bench).
@@ -34,6 +34,8 @@ read -r convert_s convert_kb convert_user convert_sys < <(
 read -r _ tenth_kb _ _ < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/tenth.mdb")
 read -r firebird_s firebird_kb firebird_user firebird_sys < <(
     measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/bench.mdb")
+read -r _ ftenth_kb _ _ < <(
+    measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/tenth.mdb")
 # The same run without the table's design: what carrying it costs (HSQLDB: the key in CREATE
 # TABLE, kept up while the rows go in; Firebird: the key's index built once after the rows; and
 # the identity's next value set after them) is the difference.
@@ -47,10 +49,11 @@ awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
     -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
     -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" \
     -v fs="$firebird_s" -v fk="$firebird_kb" -v fu="$firebird_user" -v fsys="$firebird_sys" \
-    -v fns="$fbnokeys_s" 'BEGIN {
-    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f) (HSQLDB)\n", r, cs, r / cs, cu + csys, cu, csys
-    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fu + fsys, fk / 1024
-    printf "peak memory: %.0f MB for %d rows, %.0f MB for %d rows\n", ck / 1024, r, tk / 1024, r / 10
+    -v ftk="$ftenth_kb" -v fns="$fbnokeys_s" 'BEGIN {
+    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (HSQLDB)\n", r, cs, r / cs, cu + csys, cu, csys, ck / 1024
+    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fu + fsys, fu, fsys, fk / 1024
+    printf "Firebird / HSQLDB: rows/s %.2f, CPU time %.2f, peak memory %.2f\n", cs / fs, (fu + fsys) / (cu + csys), fk / ck
+    printf "peak memory: %.0f MB for %d rows, %.0f MB for %d rows (HSQLDB); %.0f MB and %.0f MB (Firebird)\n", ck / 1024, r, tk / 1024, r / 10, fk / 1024, ftk / 1024
     printf "mdb-export of the same table: %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB\n", es, r / es, eu + esys, ek / 1024
     printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f); Firebird %.2f\n", cs / es, (cu + csys) / (eu + esys), fs / es
     printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024

@@ -2,7 +2,7 @@
 // wraps an inserted picture) converted with "Carry pictures, files and attachments", against
 // writing the same picture bytes into a document through the database engine alone (the same
 // INSERT statements, built in memory). Also the peak memory after each, which must not grow
-// with the table.
+// with the table, and the same conversion into a Firebird document (bytes bound as blobs).
 //
 //   picture_bench [rows, default 10000] [picture kB, default 50]
 
@@ -13,6 +13,7 @@
 #include "jetwriter/OleObject.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "platform/firebird/FirebirdOdb.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 #include "platform/office/TempFolder.h"
@@ -48,9 +49,12 @@ jet::Cell::Bytes pictureFor(uint64_t row, int kb) {
 
 class QuietHost : public ConversionHost {
   public:
-    QuietHost(std::string file, std::string folder) : file_(std::move(file)) {
+    QuietHost(std::string file, std::string folder,
+              DocumentEngine engine = DocumentEngine::Hsqldb)
+        : file_(std::move(file)) {
         options_.outputFolder = std::move(folder);
         options_.carryBinary = true;
+        options_.engine = engine;
     }
     int fileCount() override { return 1; }
     std::string fileAt(int) override { return file_; }
@@ -156,5 +160,20 @@ int main(int argc, char** argv) {
     const auto count = OdbDatabase::open(work.path() + "/Pictures.odb")
                            .query(R"(SELECT COUNT("Picture") FROM "Pictures")");
     std::printf("pictures read back:            %8s\n", count.at(0).at(0).value_or("?").c_str());
+
+    // The same conversion into a Firebird document (the process's peak memory above already
+    // holds Java's; the time is what compares).
+    std::filesystem::create_directory(work.path() + "/firebird");
+    start = Clock::now();
+    QuietHost firebirdHost(source, work.path() + "/firebird/", DocumentEngine::Firebird);
+    driver.run(firebirdHost);
+    const double firebird = secondsSince(start);
+    std::printf("conversion with --binary into Firebird: %.1f s, %.1f MB/s of pictures "
+                "(%.2f × the HSQLDB conversion's time)\n",
+                firebird, pictureMb / firebird, firebird / carried);
+    const auto firebirdCount = FirebirdOdb::open(work.path() + "/firebird/Pictures.odb")
+                                   .query(R"(SELECT COUNT("Picture") FROM "Pictures")");
+    std::printf("pictures read back (Firebird): %8lld\n",
+                static_cast<long long>(firebirdCount.at(0).at(0).integer));
     return 0;
 }

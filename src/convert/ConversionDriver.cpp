@@ -350,8 +350,10 @@ class ConversionDriver::Run {
         // them; statement text is made only for a row that is rejected or cannot be batched.
         RowBatch batch(schema);
         std::unique_ptr<RowInserter> inserter;
-        // Binary values go as statement text, a row at a time, never held in a batch.
-        if (!options_.preview && document_ && !hasBinaryColumn(schema)) {
+        // HSQLDB's binary values go as statement text, a row at a time, never held in a batch;
+        // Firebird binds them as blobs with the row's other values.
+        const bool binaryAsText = dialect_ == SqlDialect::Hsqldb && hasBinaryColumn(schema);
+        if (!options_.preview && document_ && !binaryAsText) {
             try {
                 inserter = document_->statement().prepareRows(batch);
             } catch (const std::exception&) {

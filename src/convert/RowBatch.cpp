@@ -13,6 +13,8 @@ RowBatch::ParameterKind kindOf(ValueForm form) {
     case ValueForm::Text:
     case ValueForm::Memo:
         return RowBatch::ParameterKind::Text;
+    case ValueForm::Binary:
+        return RowBatch::ParameterKind::Binary;
     default:
         return RowBatch::ParameterKind::Number; // numbers, and -1 / 0 for Yes/No
     }
@@ -38,7 +40,7 @@ void RowBatch::add(const Row& row) {
     try {
         for (size_t column : columns_) {
             const size_t before = text_.size();
-            if (appendValuePlain(text_, schema_.columns[column], row[column]))
+            if (appendValuePlain(text_, schema_.columns[column], row[column], schema_.dialect))
                 lengths_.push_back(static_cast<int32_t>(text_.size() - before));
             else
                 lengths_.push_back(-1);

@@ -15,8 +15,9 @@ namespace varrowmere {
 class RowBatch {
   public:
     // How a parameter's plain text is read: a number literal (integer, decimal or with an
-    // exponent, as the statement text has it), a date, a timestamp, or text.
-    enum class ParameterKind : int32_t { Number = 0, Date = 1, Timestamp = 2, Text = 3 };
+    // exponent, as the statement text has it), a date, a timestamp, text, or bytes (Firebird
+    // only: HSQLDB's rows with binary values go as statement text).
+    enum class ParameterKind : int32_t { Number = 0, Date = 1, Timestamp = 2, Text = 3, Binary = 4 };
 
     explicit RowBatch(const TableSchema& schema);
 

@@ -17,5 +17,8 @@ enum class SqlDialect : uint8_t {
 inline constexpr size_t FirebirdNameBytes = 31;
 // Firebird 3 refuses a table whose declared row is longer than 64 kB.
 inline constexpr size_t FirebirdRowBytes = 65535;
+// Firebird 3 reads a binary literal (x'0A1B') of at most this many bytes; a longer value goes
+// as a bound blob.
+inline constexpr size_t FirebirdBinaryLiteralBytes = 65535;
 
 } // namespace varrowmere

@@ -160,6 +160,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     case ValueForm::Binary: {
         if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
         const std::string_view bytes = column.unwrapOle ? unwrapOleObject(v.text) : v.text;
+        if (firebird) out.push_back('x');
         out.push_back('\'');
         sql::appendHex(out, bytes);
         out.push_back('\'');
@@ -232,7 +233,9 @@ void fitFirebirdRow(TableSchema& schema, const std::vector<int>& datatypeRows,
 
 } // namespace
 
-bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v) {
+bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v,
+                      SqlDialect dialect) {
+    const bool firebird = dialect == SqlDialect::Firebird;
     if (v.isNull()) return false; // Null in every column, as appendValueText writes it
     switch (column.form) {
     case ValueForm::None:
@@ -243,17 +246,22 @@ bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value
         return true;
     case ValueForm::Date:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        requireHoldableDate(v.date); // the batch's engine would move it as a literal's would
+        // HSQLDB would move it as a literal's would; Firebird's calendar has the day.
+        if (!firebird) requireHoldableDate(v.date);
         sql::appendDateText(out, v.date);
         return true;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        requireHoldableDate(v.date);
+        if (!firebird) requireHoldableDate(v.date);
         sql::appendTimestampText(out, v.date);
         return true;
     case ValueForm::Binary:
-        // Bytes have no plain text form here: they go as statement text, never as Null.
-        throw std::invalid_argument("binary values are written as statement text");
+        // Firebird takes the bytes themselves (bound as a blob). HSQLDB's rows with bytes go as
+        // statement text, never as Null.
+        if (!firebird) throw std::invalid_argument("binary values are written as statement text");
+        if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
+        out.append(column.unwrapOle ? unwrapOleObject(v.text) : std::string_view(v.text));
+        return true;
     case ValueForm::Text:
     case ValueForm::Memo:
         if (v.kind == Value::Kind::Text) {
@@ -291,6 +299,12 @@ void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_v
     case ValueForm::Text:
     case ValueForm::Memo:
         sql::appendTextLiteral(out, *plain);
+        return;
+    case ValueForm::Binary:
+        if (firebird) out.push_back('x');
+        out.push_back('\'');
+        sql::appendHex(out, *plain);
+        out.push_back('\'');
         return;
     default:
         out.append(*plain);
@@ -338,11 +352,6 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
             step(256, [&] {
                 datatypes.setSubItem(datatypes.count(), 3, std::string(NotTransferredLabel));
             });
-            if (firebird && options.carryBinary && field.isBinary())
-                schema.notes.push_back("Table " + schema.documentName + ": binary field " +
-                                       field.name +
-                                       " is not transferred (Firebird documents take no binary "
-                                       "values).");
             continue;
         }
         schema.columnNames[i] = columnScope.claim(field.name, nameLimit);

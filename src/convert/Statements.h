@@ -58,9 +58,9 @@ struct TableSchema {
 // not says so) and builds the column definitions. Steps run under `trap` with their line labels
 // when one is given. `options` as mapField takes them.
 // For Firebird, names longer than the engine takes are shortened (table names within
-// `tableNames`, the document's scope, when given), Text columns beyond the row limit become
-// BLOB SUB_TYPE TEXT and binary fields carried elsewhere stay untransferred, each change named
-// in `notes` (and a changed name or type in the datatype row's Base label).
+// `tableNames`, the document's scope, when given) and Text columns beyond the row limit become
+// BLOB SUB_TYPE TEXT, each change named in `notes` (and a changed name or type in the datatype
+// row's Base label).
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
                           DatatypeList& datatypes, ErrorTrap* trap = nullptr,
                           const MappingOptions& options = {}, NameScope* tableNames = nullptr);
@@ -108,9 +108,11 @@ void appendPlainText(std::string& out, const Value& value);
 void appendPlainValueText(std::string& out, const Value& value);
 
 // The value as a prepared statement's parameter takes it: the literal of appendValueText without
-// its quotes or braces (a text already cut to the column's length). Returns
-// false for Null, leaving `out` as it was. Throws std::invalid_argument as appendValueText does.
-bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value);
+// its quotes or braces (a text already cut to the column's length; for Firebird, binary values
+// as their bytes). Returns false for Null, leaving `out` as it was. Throws
+// std::invalid_argument as appendValueText does, and for binary values in HSQLDB's dialect.
+bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value,
+                      SqlDialect dialect = SqlDialect::Hsqldb);
 // The literal of a value given in that plain form (nullopt for Null): appendValueText's text
 // in the dialect's forms.
 void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,

@@ -96,7 +96,14 @@ int32_t varcharLength(int32_t d, ErrorTrap* trap) {
 
 namespace {
 
-ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap) {
+ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap,
+                              const MappingOptions& options) {
+    if (options.carryBinary && field.isBinary()) {
+        ColumnMapping column = fixed(ValueForm::Binary, "BLOB SUB_TYPE BINARY",
+                                     accessKindLabel(field).c_str(), "BLOB SUB_TYPE BINARY");
+        column.unwrapOle = field.type == FieldType::OleObject;
+        return column;
+    }
     switch (field.type) {
     case FieldType::DateTimeExtended:
         return fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME EXTENDED", "TIMESTAMP");
@@ -173,9 +180,8 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
 ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
     // Complex fields become tables of their own (see ComplexFields.h), never a column.
     if (!field.readable() || field.complex != ComplexKind::None) return {};
-    // Firebird documents take no binary values (see MappingOptions::carryBinary).
     ColumnMapping column = options.dialect == SqlDialect::Firebird
-                               ? mapFirebirdField(field, trap)
+                               ? mapFirebirdField(field, trap, options)
                                : mapReadable(field, trap, options);
     if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
     return column;

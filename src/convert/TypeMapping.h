@@ -22,7 +22,7 @@ enum class ValueForm : uint8_t {
     Timestamp, // {ts '...'} (Firebird: TIMESTAMP '...')
     Text,      // quoted, cut to the column's length
     Memo,      // quoted, never cut
-    Binary,    // hexadecimal in quotes: '0A1B'
+    Binary,    // hexadecimal in quotes: '0A1B' (Firebird: x'0A1B')
 };
 
 struct ColumnMapping {
@@ -52,9 +52,8 @@ int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
 
 // What the run's options change in the mapping of fields.
 struct MappingOptions {
-    // Binary, VarBinary and OLE Object fields become LONGVARBINARY (otherwise not transferred).
-    // Firebird documents do not take binary values: there such fields stay untransferred and
-    // describeTable names each of them in its notes.
+    // Binary, VarBinary and OLE Object fields become LONGVARBINARY (Firebird: BLOB SUB_TYPE
+    // BINARY); otherwise they are not transferred.
     bool carryBinary = false;
     // Every number kind keeps a numeric column close to its Access type (Byte and Integer
     // SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal

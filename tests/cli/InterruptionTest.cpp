@@ -240,12 +240,20 @@ class SmallDisk {
     bool mounted_ = false;
 };
 
-TEST_F(Interruption, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
+// The same for each engine the document can hold: the engine's files full is an I/O failure
+// of the engine (HSQLDB's Java I/O exception, Firebird's I/O error), never one report per row.
+class FullDisk : public Interruption, public ::testing::WithParamInterface<bool> {
+  protected:
+    bool firebird() const { return GetParam(); }
+};
+
+TEST_P(FullDisk, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
     {
         SmallDisk probe(root.path() / "probe", "64k");
         if (!probe.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
     }
-    // 100,000 rows: the engine's files outgrow 600 kB, the document outgrows 256 kB.
+    // 100,000 rows: the engine's files outgrow 600 kB (Firebird: 8 MB, with its empty database
+    // and lock files), the document outgrows 256 kB.
     fs::remove(source);
     jet::writeDatabase(rowsPlan("New", 100000), source, jet::Format::Jet4);
     struct Case {
@@ -255,7 +263,8 @@ TEST_F(Interruption, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
         std::string message; // in the one report
     };
     const std::vector<Case> cases = {
-        {"the engine's files (temp folder full)", "600k", "", "input/output error"},
+        {"the engine's files (temp folder full)", firebird() ? "8m" : "600k", "",
+         firebird() ? "Firebird I/O failure: I/O error during \"write\"" : "input/output error"},
         {"the document's package (output folder full)", "", "256k", "Cannot write"},
     };
     for (const Case& c : cases) {
@@ -265,7 +274,9 @@ TEST_F(Interruption, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
         SmallDisk outDisk(outFolder, c.outSize.empty() ? "1g" : c.outSize);
         ASSERT_TRUE(tmpDisk.mounted() && outDisk.mounted()) << c.stage;
         fs::copy_file(out() / "Sales.odb", outFolder / "Sales.odb");
-        Converter run({"-o", outFolder.string(), source}, tmpFolder, log());
+        std::vector<std::string> args = {"-o", outFolder.string(), source};
+        if (firebird()) args.insert(args.begin(), {"--engine", "firebird"});
+        Converter run(args, tmpFolder, log());
         EXPECT_EQ(run.wait(), 1) << c.stage;
         const std::string err = readAll(log());
         size_t reports = 0;
@@ -279,3 +290,6 @@ TEST_F(Interruption, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
         EXPECT_TRUE(contents(tmpFolder).empty()) << c.stage;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FullDisk, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "firebird" : "hsqldb"; });

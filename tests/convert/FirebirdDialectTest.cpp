@@ -2,6 +2,7 @@
 // names and literal forms, names shortened to 31 bytes without two landing on one, and Text
 // columns moved out of a row longer than 64 kB.
 
+#include "convert/RowBatch.h"
 #include "convert/SqlText.h"
 #include "convert/Statements.h"
 
@@ -152,30 +153,76 @@ TEST(FirebirdDialect, ExactNumbersUpToEighteenDigits) {
               " VARCHAR(30) ");
 }
 
-TEST(FirebirdDialect, BinaryFieldsStayOutAndAreNamed) {
-    // Carrying binary fields gives HSQLDB a LONGVARBINARY column; a Firebird document takes no
-    // binary values, so there the field stays out and the table's notes say so.
+TEST(FirebirdDialect, BinaryFieldsAreBinaryBlobsWithHexadecimalLiterals) {
     const std::vector<Field> fields = {field("ID", FieldType::LongInteger, 4),
                                        field("Photo", FieldType::OleObject, 0),
                                        field("Key", FieldType::Binary, 16)};
-    DatatypeList hsqldb;
-    const TableSchema carried =
-        describeTable("Pictures", fields, hsqldb, nullptr, {.carryBinary = true});
-    EXPECT_EQ(carried.columns[1].form, ValueForm::Binary);
-    EXPECT_TRUE(carried.notes.empty());
-
     DatatypeList datatypes;
     const TableSchema schema =
         describeTable("Pictures", fields, datatypes, nullptr,
                       {.carryBinary = true, .dialect = SqlDialect::Firebird});
-    EXPECT_FALSE(schema.columns[1].transferable());
-    EXPECT_FALSE(schema.columns[2].transferable());
-    EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Pictures"( "ID" BIGINT  ))");
-    ASSERT_EQ(schema.notes.size(), 2u);
-    EXPECT_NE(schema.notes[0].find("binary field Photo is not transferred"), std::string::npos);
-    EXPECT_NE(schema.notes[1].find("binary field Key is not transferred"), std::string::npos);
-    // Without --binary nothing was asked for, and nothing extra is said.
+    EXPECT_EQ(createTableStatement(schema),
+              R"(CREATE TABLE "Pictures"( "ID" BIGINT , "Photo" BLOB SUB_TYPE BINARY , )"
+              R"("Key" BLOB SUB_TYPE BINARY  ))");
+    EXPECT_TRUE(schema.notes.empty());
+    EXPECT_EQ(datatypes.row(2).subItems[1], "LONGBINARY");
+    EXPECT_EQ(datatypes.row(2).subItems[2], "BLOB SUB_TYPE BINARY");
+    EXPECT_EQ(datatypes.row(3).subItems[1], "VARBINARY");
+    EXPECT_TRUE(schema.columns[1].unwrapOle);
+    EXPECT_FALSE(schema.columns[2].unwrapOle);
+    // Without --binary they stay out, as for HSQLDB.
     DatatypeList plain;
-    EXPECT_TRUE(describeTable("Pictures", fields, plain, nullptr, {.dialect = SqlDialect::Firebird})
-                    .notes.empty());
+    EXPECT_EQ(createTableStatement(describeTable("Pictures", fields, plain, nullptr,
+                                                 {.dialect = SqlDialect::Firebird})),
+              R"(CREATE TABLE "Pictures"( "ID" BIGINT  ))");
+
+    // The statement text and a batch's row (the bytes bound as they are) say the same; an empty
+    // value is no Null.
+    Row row(3);
+    row[0].setInteger(7);
+    row[1].setBinary(std::string("\x00\xff\x10", 3));
+    row[2].setBinary("");
+    InsertBuilder builder(schema);
+    ASSERT_TRUE(builder.build(row));
+    const std::string expected =
+        R"(INSERT INTO "Pictures"( "ID", "Photo", "Key" ) VALUES (7, x'00FF10', x'' ))";
+    EXPECT_EQ(builder.text(), expected);
+    RowBatch batch(schema);
+    batch.add(row);
+    EXPECT_EQ(batch.parameterKinds()[1], RowBatch::ParameterKind::Binary);
+    EXPECT_EQ(batch.lengths(), (std::vector<int32_t>{1, 3, 0}));
+    EXPECT_EQ(batch.text(), std::string("7\x00\xff\x10", 4));
+    EXPECT_EQ(batch.statementText(0), expected);
+    row[2].setNull();
+    batch.add(row);
+    EXPECT_EQ(batch.lengths()[5], -1);
+    EXPECT_EQ(batch.statementText(1),
+              R"(INSERT INTO "Pictures"( "ID", "Photo", "Key" ) VALUES (7, x'00FF10', Null ))");
+}
+
+TEST(FirebirdDialect, DaysTheOldCalendarSkipsAreHeldInFirebirdOnly) {
+    // 1582-10-05 to 1582-10-14 exist for Access and Firebird; HSQLDB would move them.
+    const std::vector<Field> fields = {field("Day", FieldType::DateTime, 8),
+                                       field("At", FieldType::DateTime, 8, true)};
+    Row row(2);
+    row[0].setDateTime({1582, 10, 5});
+    row[1].setDateTime({1582, 10, 14, 23, 59, 59});
+    DatatypeList datatypes;
+    const TableSchema firebird =
+        describeTable("T", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+    RowBatch batch(firebird);
+    batch.add(row);
+    EXPECT_EQ(batch.statementText(0), R"(INSERT INTO "T"( "Day", "At" ) VALUES )"
+                                      R"((DATE '1582-10-05', TIMESTAMP '1582-10-14 23:59:59' ))");
+    InsertBuilder builder(firebird);
+    ASSERT_TRUE(builder.build(row));
+    EXPECT_EQ(builder.text(), batch.statementText(0));
+
+    const TableSchema hsqldb = describeTable("T", fields, datatypes);
+    RowBatch refused(hsqldb);
+    Row onlyTimestamp = row;
+    onlyTimestamp[0].setNull();
+    EXPECT_THROW(refused.add(row), std::invalid_argument);
+    EXPECT_THROW(refused.add(onlyTimestamp), std::invalid_argument);
+    EXPECT_EQ(refused.rows(), 0u);
 }

@@ -2,13 +2,15 @@
 // whole run: names that shorten onto each other (tables, fields, keys, indexes and
 // relationships), a 28-digit Decimal, a table whose declared
 // row is longer than 64 kB with a 40,000-character memo. Every row arrives; every change the
-// engine needed is named in the run's notes, none is an error.
+// engine needed is named in the run's notes, none is an error. Pictures, files and attachments
+// (--binary) and the days HSQLDB's calendar lacks arrive byte for byte and day for day.
 
 #include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
+#include "jetwriter/OleObject.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/firebird/DocumentOffices.h"
 #include "platform/firebird/FirebirdOdb.h"
@@ -254,4 +256,99 @@ TEST_F(FirebirdConversion, ARowLongerThan64KilobytesMovesTextIntoBlobsAndKeepsEv
             << written[static_cast<size_t>(i)].name;
     EXPECT_EQ(rows[0][71].text.size(), memo.size());
     EXPECT_TRUE(rows[0][71].text == memo);
+}
+
+namespace {
+
+std::string asText(const jet::Cell::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+} // namespace
+
+TEST_F(FirebirdConversion, PicturesFilesAndSkippedCalendarDaysArriveExactly) {
+    const jet::Cell::Bytes bitmap = jet::smallBitmap(40, 30, 5);
+    const jet::Cell::Bytes file(70000, 0x5A); // more than a statement's literal may hold
+    jet::Cell::Bytes raw(100000);
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = static_cast<std::uint8_t>(i * 31 % 256);
+    const jet::Cell::Bytes key = {0x00, 0x27, 0xFF, 0x10};
+    // Days that HSQLDB's calendar lacks.
+    const jet::Cell skipped = jet::Cell::extendedDateTime(1582, 10, 10, 12, 0, 0, 1230000);
+    const jet::Cell firstSkipped = jet::Cell::extendedDateTime(1582, 10, 5);
+    jet::DatabasePlan plan;
+    plan.name = "Pictures";
+    plan.tables = {jet::listedTable(
+        "Album",
+        {{"ID", jet::ColumnType::Long},
+         {"Picture", jet::ColumnType::Ole},
+         {"Key", jet::ColumnType::Binary, 16},
+         {"Taken", jet::ColumnType::DateTimeExtended}},
+        {{jet::Cell::integer(1), jet::Cell::bytes(jet::oleWrappedBitmap(bitmap)),
+          jet::Cell::bytes(key), skipped},
+         {jet::Cell::integer(2), jet::Cell::bytes(jet::olePackagedFile("data.bin", file)),
+          jet::Cell::null(), firstSkipped},
+         {jet::Cell::integer(3), jet::Cell::bytes(raw), jet::Cell::bytes({0x01}),
+          jet::Cell::null()},
+         {jet::Cell::integer(4), jet::Cell::null(), jet::Cell::null(), jet::Cell::null()}})};
+    host.opts.carryBinary = true;
+    FirebirdOdb odb = convert(plan);
+    EXPECT_TRUE(notes().empty()) << notes().front();
+    EXPECT_EQ(odb.columns("Album").at(1).type, "BLOB SUB_TYPE BINARY");
+    EXPECT_EQ(odb.columns("Album").at(2).type, "BLOB SUB_TYPE BINARY");
+
+    const auto rows = odb.query(R"(SELECT "Picture", "Key", "Taken" FROM "Album" ORDER BY "ID")");
+    ASSERT_EQ(rows.size(), 4u);
+    // The picture and the file come out of their OLE wrapping; other bytes stay as they are.
+    const std::vector<std::optional<std::string>> pictures = {asText(bitmap), asText(file),
+                                                              asText(raw), std::nullopt};
+    const std::vector<std::optional<std::string>> keys = {asText(key), std::nullopt,
+                                                          std::string("\x01"), std::nullopt};
+    const std::vector<std::optional<DateTime>> days = {DateTime{1582, 10, 10, 12, 0, 0, 123},
+                                                       DateTime{1582, 10, 5}, std::nullopt,
+                                                       std::nullopt};
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (const auto& [column, want] :
+             {std::pair{size_t{0}, pictures[r]}, std::pair{size_t{1}, keys[r]}}) {
+            if (!want) {
+                EXPECT_TRUE(rows[r][column].isNull()) << r << "," << column;
+                continue;
+            }
+            EXPECT_EQ(rows[r][column].kind, Value::Kind::Binary) << r << "," << column;
+            EXPECT_EQ(rows[r][column].text.size(), want->size()) << r << "," << column;
+            EXPECT_TRUE(rows[r][column].text == *want) << r << "," << column;
+        }
+        if (days[r])
+            EXPECT_EQ(rows[r][2].date, *days[r]) << r;
+        else
+            EXPECT_TRUE(rows[r][2].isNull()) << r;
+    }
+    EXPECT_EQ(driver.lastSummary().rowsWritten, 4);
+    EXPECT_EQ(driver.lastSummary().filesWritten, 1);
+}
+
+TEST_F(FirebirdConversion, AttachmentFilesArriveInTheirValueTable) {
+    jet::DatabasePlan gallery;
+    for (jet::DatabasePlan& plan : jet::fieldKindDatabases())
+        if (plan.name == "attachments") gallery = plan;
+    ASSERT_FALSE(gallery.tables.empty());
+    host.opts.carryBinary = true;
+    FirebirdOdb odb = convert(gallery);
+    EXPECT_TRUE(notes().empty()) << notes().front();
+    const auto rows =
+        odb.query(R"(SELECT "FileName", "FileData" FROM "Gallery_Files" ORDER BY "FileName")");
+    const std::string note = "Two files in one field.\n";
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"notes.txt", note},
+        {"photo.bmp", asText(jet::smallBitmap(16, 8, 3))},
+        {"scan.bmp", asText(jet::smallBitmap(64, 64, 9))}};
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0].text, expected[i].first);
+        EXPECT_EQ(rows[i][1].kind, Value::Kind::Binary) << expected[i].first;
+        EXPECT_TRUE(rows[i][1].text == expected[i].second) << expected[i].first;
+    }
+    bool shown = false;
+    for (int i = 1; i <= state.datatypes.count(); ++i)
+        shown |= state.datatypes.row(i).subItems[0] == "FileData" &&
+                 state.datatypes.row(i).subItems[2] == "BLOB SUB_TYPE BINARY";
+    EXPECT_TRUE(shown);
 }

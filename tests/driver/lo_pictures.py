@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Converts our own Access file of pictures with --binary and opens the document in LibreOffice
-itself (headless, through python3-uno): the picture carried from an OLE Object field must read
-back byte for byte as the original image file, and the packaged file as the original file.
+"""Converts our own Access file of pictures with --binary, once into each engine's document, and
+opens the documents in LibreOffice itself (headless, through python3-uno): the picture carried
+from an OLE Object field must read back byte for byte as the original image file, and the
+packaged file as the original file, from the HSQLDB document and the Firebird document alike.
 
 usage: lo_pictures.py <varrowmere-mkaccess> <varrowmere-convert> <work folder>
 Exit status 0 passed, 1 failed, 77 skipped (no python3-uno or no soffice)."""
@@ -56,11 +57,14 @@ def main():
     mkaccess, convert, work = sys.argv[1], sys.argv[2], sys.argv[3]
     shutil.rmtree(work, ignore_errors=True)
     sources, out = os.path.join(work, "in"), os.path.join(work, "out")
-    os.makedirs(out)
     run(mkaccess, "fixtures", sources)
     bitmap = os.path.join(work, "original.bmp")
     run(mkaccess, "bitmap", bitmap)
-    run(convert, "--binary", "-o", out, os.path.join(sources, "pictures.mdb"))
+    engines = ("hsqldb", "firebird")
+    for engine in engines:
+        os.makedirs(os.path.join(out, engine))
+        run(convert, "--binary", "--engine", engine, "-o", os.path.join(out, engine),
+            os.path.join(sources, "pictures.mdb"))
     with open(bitmap, "rb") as f:
         original = f.read()
 
@@ -89,7 +93,8 @@ def main():
             "com.sun.star.frame.Desktop", context)
         databases = context.ServiceManager.createInstanceWithContext(
             "com.sun.star.sdb.DatabaseContext", context)
-        rows = pictures_seen_by_libreoffice(databases, os.path.join(out, "pictures.odb"))
+        seen = {engine: pictures_seen_by_libreoffice(
+            databases, os.path.join(out, engine, "pictures.odb")) for engine in engines}
     finally:
         try:
             desktop.terminate()
@@ -105,19 +110,20 @@ def main():
             os.remove(leftover)
 
     failures = []
-    if rows.get(1) != original:
-        got = rows.get(1)
-        failures.append(f"picture: {len(got) if got else 0} bytes, not the {len(original)}-byte "
-                        "original bitmap")
-    if rows.get(2) != b"Hello, file\n":
-        failures.append(f"packaged file: {rows.get(2)!r}")
-    if rows.get(3) != bytes([0, 1, 2, 0xFF]) or rows.get(4) is not None:
-        failures.append(f"plain bytes and Null: {rows.get(3)!r}, {rows.get(4)!r}")
+    for engine, rows in seen.items():
+        if rows.get(1) != original:
+            got = rows.get(1)
+            failures.append(f"{engine}: picture: {len(got) if got else 0} bytes, not the "
+                            f"{len(original)}-byte original bitmap")
+        if rows.get(2) != b"Hello, file\n":
+            failures.append(f"{engine}: packaged file: {rows.get(2)!r}")
+        if rows.get(3) != bytes([0, 1, 2, 0xFF]) or rows.get(4) is not None:
+            failures.append(f"{engine}: plain bytes and Null: {rows.get(3)!r}, {rows.get(4)!r}")
     for failure in failures:
         print("FAIL:", failure)
     if failures:
         return 1
-    print("LibreOffice reads the carried picture and file byte for byte")
+    print("LibreOffice reads the carried picture and file byte for byte, from both engines")
     return 0
 
 

@@ -143,6 +143,7 @@ void expectSameValue(const Value& got, const Value& want, const std::string& whe
         EXPECT_EQ(got.date, want.date) << where;
         break;
     case Value::Kind::Text:
+    case Value::Kind::Binary:
         EXPECT_EQ(got.text.size(), want.text.size()) << where;
         EXPECT_TRUE(got.text == want.text) << where;
         break;
@@ -206,6 +207,90 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
                 expectSameValue(rows[r][c], expected[r].stored[c],
                                 std::string(table) + " row " + std::to_string(r + 1) + " " +
                                     columns[c].name);
+    }
+}
+
+// Bytes of every value: all 256 byte values, repeated.
+std::string bytesOf(size_t size, int seed) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 7 + static_cast<size_t>(seed)) & 0xFF);
+    return bytes;
+}
+
+TEST_F(FirebirdDocumentTest, BinaryValuesAndSkippedCalendarDaysComeBackExactly) {
+    // A literal holds at most 65,535 bytes: longer values go bound, through rows and statement
+    // text alike. The text beside them looks like a literal and a comment, and stays text.
+    FirebirdOffice office;
+    const std::string path = at("Bytes.odb");
+    auto document = office.createDocument(path);
+    const std::vector<Field> fields = {
+        field("ID", FieldType::LongInteger, 4), field("Data", FieldType::OleObject, 0),
+        field("Key", FieldType::Binary, 16), field("Name", FieldType::Text, 50),
+        field("Day", FieldType::DateTime, 8), field("At", FieldType::DateTime, 8, true)};
+    DatatypeList datatypes;
+    const MappingOptions options{.carryBinary = true, .dialect = SqlDialect::Firebird};
+    const TableSchema byRow = describeTable("By row", fields, datatypes, nullptr, options);
+    const TableSchema byText = describeTable("By text", fields, datatypes, nullptr, options);
+    document->statement().execute(createTableStatement(byRow));
+    document->statement().execute(createTableStatement(byText));
+
+    const std::vector<size_t> sizes = {0, 1, 65535, 65536, 300000, 2u << 20};
+    std::vector<Row> rows;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        Row row(fields.size());
+        row[0].setInteger(static_cast<int64_t>(i));
+        row[1].setBinary(bytesOf(sizes[i], static_cast<int>(i)));
+        row[2].setBinary(bytesOf(16, 200 + static_cast<int>(i)));
+        row[3].setText("x'00' -- it's /* text");
+        row[4].setDateTime({1582, 10, 5 + static_cast<int>(i)});
+        row[5].setDateTime({1582, 10, 14, 23, 59, 59, 999});
+        rows.push_back(row);
+    }
+    Row nulls(fields.size());
+    nulls[0].setInteger(99);
+    rows.push_back(nulls); // Null stays Null, an empty value stays empty
+
+    RowBatch batch(byRow);
+    auto inserter = document->statement().prepareRows(batch);
+    ASSERT_TRUE(inserter);
+    for (const Row& row : rows)
+        batch.add(row);
+    EXPECT_TRUE(inserter->insert(batch).empty());
+    InsertBuilder statementText(byText);
+    for (const Row& row : rows)
+        document->statement().execute(built(statementText, row));
+    // A row the document refuses is run again as its statement text made from the batch.
+    Row again = rows[4];
+    again[0].setInteger(50);
+    batch.clear();
+    batch.add(again);
+    std::string fromBatch = batch.statementText(0);
+    EXPECT_EQ(fromBatch.size(), built(statementText, again).size() - 1); // "By row", "By text"
+    fromBatch.replace(fromBatch.find("\"By row\""), 8, "\"By text\"");
+    document->statement().execute(fromBatch);
+    document->finish();
+
+    FirebirdOdb odb = FirebirdOdb::open(path);
+    const auto columns = odb.columns("By text");
+    ASSERT_EQ(columns.size(), fields.size());
+    EXPECT_EQ(columns[1].type, "BLOB SUB_TYPE BINARY");
+    EXPECT_EQ(columns[2].type, "BLOB SUB_TYPE BINARY");
+    std::vector<Row> withAgain = rows;
+    withAgain.insert(withAgain.end() - 1, again);
+    for (const auto& [table, expected] :
+         {std::pair{std::string("By row"), rows}, std::pair{std::string("By text"), withAgain}}) {
+        const auto stored = odb.query("SELECT * FROM \"" + table + "\" ORDER BY \"ID\"");
+        ASSERT_EQ(stored.size(), expected.size()) << table;
+        for (size_t r = 0; r < expected.size(); ++r)
+            for (size_t c = 0; c < fields.size(); ++c) {
+                const std::string where = table + " row " + std::to_string(r) + " " +
+                                          fields[c].name;
+                if (expected[r][c].isNull())
+                    EXPECT_TRUE(stored[r][c].isNull()) << where;
+                else
+                    expectSameValue(stored[r][c], expected[r][c], where);
+            }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/office/TempFolder.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 
 namespace varrowmere::firebird {
@@ -19,11 +20,38 @@ std::string Status::message() const {
     return text.empty() ? "unknown Firebird error" : text;
 }
 
+bool Status::ioFailure() const {
+    if (!failed()) return false;
+    for (size_t i = 0; i + 1 < std::size(vector_) && vector_[i] != isc_arg_end;) {
+        const ISC_STATUS type = vector_[i];
+        if (type == isc_arg_gds) {
+            switch (vector_[i + 1]) {
+            case isc_io_error:
+            case isc_io_create_err:
+            case isc_io_open_err:
+            case isc_io_close_err:
+            case isc_io_read_err:
+            case isc_io_write_err:
+            case isc_io_delete_err:
+            case isc_io_access_err:
+            case isc_io_32bit_exceeded_err:
+            case isc_lock_dir_access:
+                return true;
+            default:
+                break;
+            }
+        }
+        i += type == isc_arg_cstring ? 3 : 2; // a counted string has its length and its text
+    }
+    return false;
+}
+
 void checkDocument(Status& status, const std::string& what) {
     if (status.failed()) throw DocumentError(what + ": " + status.message());
 }
 
 void checkStatement(Status& status, std::string_view sql) {
+    if (status.ioFailure()) throw DocumentError("Firebird I/O failure: " + status.message());
     if (status.failed()) {
         throw SqlError("Firebird SQLException: " + status.message() + " in statement [" +
                        std::string(sql) + "]");

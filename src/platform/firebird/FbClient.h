@@ -19,6 +19,10 @@ class Status {
     std::string message() const;
     // The SQLCODE-independent error number (isc_...), 0 when none.
     ISC_STATUS code() const { return failed() ? vector_[1] : 0; }
+    // The engine could not read or write a file (disk full, a folder it may not write in, a
+    // file gone): an error of the I/O family anywhere in the vector. Every later statement on
+    // the same database would meet it too.
+    bool ioFailure() const;
 
   private:
     ISC_STATUS_ARRAY vector_{};
@@ -26,7 +30,9 @@ class Status {
 
 // Throws DocumentError with `what` and the engine's message when the call failed.
 void checkDocument(Status& status, const std::string& what);
-// Throws SqlError ("Firebird SQLException: <message> in statement [<sql>]") when it failed.
+// Throws SqlError ("Firebird SQLException: <message> in statement [<sql>]") when it failed;
+// an I/O failure is the database's, not the statement's: DocumentError ("Firebird I/O failure:
+// <message>").
 void checkStatement(Status& status, std::string_view sql);
 
 // Prepares the process for the embedded engine once, before its first call: the engine's lock

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -123,6 +124,133 @@ std::string readBlob(FirebirdDatabase& database, Transaction& transaction, ISC_Q
     return text;
 }
 
+// A new blob holding `bytes`, created in `transaction` (which the row taking it must use).
+ISC_QUAD writeBlob(FirebirdDatabase& database, Transaction& transaction, std::string_view bytes,
+                   std::string_view sql) {
+    ISC_QUAD id{};
+    Blob blob;
+    Status status;
+    isc_create_blob2(status.get(), database.attachment().get(), transaction.get(), blob.get(), &id,
+                     0, nullptr);
+    checkStatement(status, sql);
+    for (size_t at = 0; at < bytes.size(); at += SegmentBytes) {
+        const size_t length = std::min(SegmentBytes, bytes.size() - at);
+        isc_put_segment(status.get(), blob.get(), static_cast<unsigned short>(length),
+                        bytes.data() + at);
+        checkStatement(status, sql);
+    }
+    blob.close(sql);
+    return id;
+}
+
+bool isIdentifierCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A statement whose binary literals (x'0A1B') longer than the engine takes in a literal are
+// parameter markers instead, and the bytes of each marker, in order.
+struct BoundStatement {
+    std::string sql;
+    std::vector<std::string> values;
+};
+
+// Finds the long binary literals of `sql` outside quoted texts, names and comments. Returns
+// nothing when there is none (the statement runs as it is).
+std::optional<BoundStatement> bindLongBinaryLiterals(const std::string& sql) {
+    // A shorter statement cannot hold one.
+    if (sql.size() < 2 * FirebirdBinaryLiteralBytes + 3) return std::nullopt;
+    BoundStatement bound;
+    size_t copied = 0;
+    for (size_t i = 0; i < sql.size();) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') { // a text or a quoted name: its quote doubled inside
+            for (++i; i < sql.size(); ++i) {
+                if (sql[i] != c) continue;
+                if (i + 1 < sql.size() && sql[i + 1] == c) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            ++i;
+            continue;
+        }
+        if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            i = std::min(sql.size(), sql.find('\n', i));
+            continue;
+        }
+        if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? sql.size() : end + 2;
+            continue;
+        }
+        const bool literalStart = (c == 'x' || c == 'X') && i + 1 < sql.size() &&
+                                  sql[i + 1] == '\'' && (i == 0 || !isIdentifierCharacter(sql[i - 1]));
+        if (!literalStart) {
+            ++i;
+            continue;
+        }
+        const size_t digits = i + 2;
+        const size_t end = sql.find('\'', digits);
+        if (end == std::string::npos) break; // unterminated: the engine says so
+        const size_t count = end - digits;
+        bool hex = count % 2 == 0;
+        for (size_t k = digits; hex && k < end; ++k)
+            hex = hexDigit(sql[k]) >= 0;
+        if (hex && count / 2 > FirebirdBinaryLiteralBytes) {
+            std::string bytes(count / 2, '\0');
+            for (size_t k = 0; k < bytes.size(); ++k)
+                bytes[k] = static_cast<char>(hexDigit(sql[digits + 2 * k]) * 16 +
+                                             hexDigit(sql[digits + 2 * k + 1]));
+            bound.sql.append(sql, copied, i - copied).append("?");
+            bound.values.push_back(std::move(bytes));
+            copied = end + 1;
+        }
+        i = end + 1;
+    }
+    if (bound.values.empty()) return std::nullopt;
+    bound.sql.append(sql, copied, std::string::npos);
+    return bound;
+}
+
+// Runs `sql` in `transaction`; binary literals too long for the engine go as bound blobs.
+void executeIn(FirebirdDatabase& database, Transaction& transaction, const std::string& sql) {
+    Status status;
+    const std::optional<BoundStatement> bound = bindLongBinaryLiterals(sql);
+    if (!bound) {
+        isc_dsql_execute_immediate(status.get(), database.attachment().get(), transaction.get(), 0,
+                                   sql.c_str(), SQL_DIALECT_V6, nullptr);
+        checkStatement(status, sql);
+        return;
+    }
+    const size_t count = bound->values.size();
+    std::vector<char> buffer(XSQLDA_LENGTH(count), 0);
+    XSQLDA* sqlda = reinterpret_cast<XSQLDA*>(buffer.data());
+    sqlda->version = SQLDA_VERSION1;
+    sqlda->sqln = sqlda->sqld = static_cast<ISC_SHORT>(count);
+    std::vector<ISC_QUAD> ids(count);
+    std::vector<short> notNull(count, 0);
+    for (size_t p = 0; p < count; ++p) {
+        ids[p] = writeBlob(database, transaction, bound->values[p], sql);
+        XSQLVAR& var = sqlda->sqlvar[p];
+        var.sqltype = SQL_BLOB | 1;
+        var.sqlsubtype = 0;
+        var.sqllen = sizeof(ISC_QUAD);
+        var.sqldata = reinterpret_cast<char*>(&ids[p]);
+        var.sqlind = &notNull[p];
+    }
+    isc_dsql_execute_immediate(status.get(), database.attachment().get(), transaction.get(), 0,
+                               bound->sql.c_str(), SQL_DIALECT_V6, sqlda);
+    checkStatement(status, sql);
+}
+
 // An exact decimal text of `value` scaled by 10^scale (scale < 0).
 std::string scaledText(int64_t value, int scale) {
     const bool negative = value < 0;
@@ -168,20 +296,14 @@ FirebirdDatabase::~FirebirdDatabase() {
 
 void FirebirdDatabase::execute(const std::string& sql) {
     if (isInsert(sql)) {
-        Status status;
-        isc_dsql_execute_immediate(status.get(), attachment_.get(), rowTransaction().get(), 0,
-                                   sql.c_str(), SQL_DIALECT_V6, nullptr);
-        checkStatement(status, sql);
+        executeIn(*this, rowTransaction(), sql);
         rowWritten();
         return;
     }
     commitRows();
     Transaction transaction;
     transaction.start(attachment_, false);
-    Status status;
-    isc_dsql_execute_immediate(status.get(), attachment_.get(), transaction.get(), 0, sql.c_str(),
-                               SQL_DIALECT_V6, nullptr);
-    checkStatement(status, sql);
+    executeIn(*this, transaction, sql);
     // A definition the engine can only check at commit (a key the rows break) fails here.
     Status commit;
     isc_commit_transaction(commit.get(), transaction.get());
@@ -309,7 +431,10 @@ std::vector<Row> FirebirdDatabase::query(const std::string& sql) {
             case SQL_BLOB: {
                 ISC_QUAD id;
                 std::memcpy(&id, data, sizeof id);
-                value.setText(readBlob(*this, transaction, id, sql));
+                if (var.sqlsubtype == 1)
+                    value.setText(readBlob(*this, transaction, id, sql));
+                else
+                    value.setBinary(readBlob(*this, transaction, id, sql));
                 break;
             }
             default:
@@ -429,9 +554,9 @@ void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
             var.sqldata = parameter.varying.data();
             continue;
         }
-        if (column.blob || column.form == ValueForm::Memo) {
+        if (column.blob || column.form == ValueForm::Memo || column.form == ValueForm::Binary) {
             var.sqltype = SQL_BLOB | 1;
-            var.sqlsubtype = 1;
+            var.sqlsubtype = column.form == ValueForm::Binary ? 0 : 1;
             var.sqllen = sizeof(ISC_QUAD);
             var.sqldata = reinterpret_cast<char*>(&parameter.blobId);
             continue;
@@ -570,24 +695,15 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
         parameter.timestamp.timestamp_time = encodeTime(stamp);
         return;
     }
+    case ValueForm::Binary: // the bytes themselves
+        parameter.blobId = writeBlob(database_, database_.rowTransaction(), text, sql_);
+        return;
     default:
         break;
     }
     // Text, already cut to the column's length.
     if (column.blob || column.form == ValueForm::Memo) {
-        Blob blob;
-        Status status;
-        isc_create_blob2(status.get(), database_.attachment().get(),
-                         database_.rowTransaction().get(), blob.get(), &parameter.blobId, 0,
-                         nullptr);
-        checkStatement(status, sql_);
-        for (size_t at = 0; at < text.size(); at += SegmentBytes) {
-            const size_t length = std::min(SegmentBytes, text.size() - at);
-            isc_put_segment(status.get(), blob.get(), static_cast<unsigned short>(length),
-                            text.data() + at);
-            checkStatement(status, sql_);
-        }
-        blob.close(sql_);
+        parameter.blobId = writeBlob(database_, database_.rowTransaction(), text, sql_);
         return;
     }
     if (text.size() > 32765) throw std::invalid_argument("Text too long for a VARCHAR column");

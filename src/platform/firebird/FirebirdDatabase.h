@@ -36,7 +36,11 @@ class FirebirdDatabase {
     // Runs one statement. INSERT statements join the open row transaction; anything else first
     // commits the rows so far and then runs in a transaction of its own, committed at once
     // (the engine takes rows into a table only once its creation is committed).
-    // Throws SqlError when the engine refuses the statement.
+    // A binary literal longer than the engine reads in a literal (x'…' of more than
+    // FirebirdBinaryLiteralBytes bytes) is bound as a blob instead, so that every statement the
+    // generators make runs whatever the size of its values.
+    // Throws SqlError when the engine refuses the statement, DocumentError when it cannot read
+    // or write the database's files.
     void execute(const std::string& sql);
 
     // The transaction rows go into (started when needed).
@@ -79,9 +83,10 @@ class FirebirdRowWriter {
     FirebirdRowWriter& operator=(const FirebirdRowWriter&) = delete;
 
     // Inserts row `index` of a batch made for the same schema, with the values that the
-    // row's statement text would give: Null as Null, text as cut to the column's length.
-    // Throws std::invalid_argument for a value that does not fit its column, SqlError when
-    // the engine refuses the row, DocumentError when the rows cannot be committed.
+    // row's statement text would give: Null as Null, text as cut to the column's length, bytes
+    // as a blob. Throws std::invalid_argument for a value that does not fit its column,
+    // SqlError when the engine refuses the row, DocumentError when the rows cannot be committed
+    // or the database's files cannot be written.
     void insert(const RowBatch& batch, size_t index);
 
   private:

@@ -108,7 +108,9 @@ std::vector<FirebirdColumn> FirebirdOdb::columns(const std::string& table) {
             column.type = "BOOLEAN";
             break;
         case 261:
-            column.type = subType == 1 ? "BLOB SUB_TYPE TEXT" : "BLOB";
+            column.type = subType == 1   ? "BLOB SUB_TYPE TEXT"
+                          : subType == 0 ? "BLOB SUB_TYPE BINARY"
+                                         : "BLOB SUB_TYPE " + std::to_string(subType);
             break;
         default:
             column.type = "type " + std::to_string(type);
