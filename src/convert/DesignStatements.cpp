@@ -76,8 +76,11 @@ KeyColumns keyColumns(const TableSchema& schema, const std::vector<std::string>&
         const int i = fieldIndex(schema, field);
         if (i < 0 || !schema.columns[static_cast<size_t>(i)].transferable())
             return KeyColumns::NotTransferred;
-        // Firebird indexes no BLOB: a memo, or a text moved out of a row that was too long.
-        if (schema.columns[static_cast<size_t>(i)].blob) return KeyColumns::Blob;
+        // Firebird indexes no BLOB: a memo, a text moved out of a row that was too long, bytes.
+        const ColumnMapping& column = schema.columns[static_cast<size_t>(i)];
+        if (column.blob ||
+            (schema.dialect == SqlDialect::Firebird && column.form == ValueForm::Binary))
+            return KeyColumns::Blob;
         columns.push_back(columnName(schema, static_cast<size_t>(i)));
     }
     return fields.empty() ? KeyColumns::NotTransferred : KeyColumns::Carried;

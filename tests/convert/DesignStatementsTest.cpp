@@ -198,11 +198,20 @@ TEST(DesignStatements, FirebirdConstraintNamesAreCutAndKeptApart) {
     EXPECT_EQ(notes.notCarried,
               std::vector<std::string>{
                   table + ".By notes: index over a field kept as BLOB, which cannot be indexed"});
-    // Nor a key over one: the table is written without it.
+    // Nor a key over one (text or bytes): the table is written without it.
     design.primaryKey = {"Notes"};
     EXPECT_FALSE(carriesPrimaryKey(schema, design));
     EXPECT_EQ(designedCreateTableStatement(schema, design, names, false),
               createTableStatement(schema));
+    const TableSchema bytes =
+        describeTable("B", {field("Code", FieldType::Binary, 16)}, datatypes, nullptr,
+                      {.carryBinary = true, .dialect = SqlDialect::Firebird});
+    design.primaryKey = {"Code"};
+    EXPECT_FALSE(carriesPrimaryKey(bytes, design));
+    // HSQLDB indexes its binary columns.
+    EXPECT_TRUE(carriesPrimaryKey(describeTable("B", {field("Code", FieldType::Binary, 16)},
+                                                datatypes, nullptr, {.carryBinary = true}),
+                                  design));
 }
 
 // With no length limit (HSQLDB) a long name stays whole.
