@@ -325,7 +325,8 @@ class ConversionDriver::Run {
             if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
             reportDesignNotes();
             for (const std::string& statement : after)
-                if (!engineFailed_) deliver(264, statement, false);
+                if (!engineFailed_ && !deliver(264, statement, false) && !options_.preview)
+                    design_.refused(statement);
             for (const std::string& field : complexFields)
                 if (!engineFailed_) copyComplexValues(database, name, field, parentKeys);
         }

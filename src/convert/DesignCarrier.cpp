@@ -112,7 +112,19 @@ std::vector<std::string> DesignCarrier::afterRows(const TableSchema& schema) {
     DesignNotes notes;
     auto statements = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);
     keepNotes(notes);
+    // Where the engine takes the key after the rows, its statement comes first.
+    keyStatement_.clear();
+    if (keyCarried_ && primaryKeyAfterRows(schema.dialect) && !statements.empty()) {
+        keyStatement_ = statements.front();
+        keyTable_ = sourceName_ + ": " + schema.name;
+    }
     return statements;
+}
+
+void DesignCarrier::refused(const std::string& statement) {
+    if (keyStatement_.empty() || statement != keyStatement_) return;
+    readOnly_.push_back(keyTable_);
+    keyStatement_.clear();
 }
 
 std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& database) {

@@ -51,6 +51,9 @@ class DesignCarrier {
 
     // The design statements of the table just filled; records the table as written.
     std::vector<std::string> afterRows(const TableSchema& schema);
+    // One of them was refused by the database: a primary key that could not be added after the
+    // rows (rows that break it) leaves the table without one, read-only in Base.
+    void refused(const std::string& statement);
 
     // The foreign keys of enforced relationships between tables written in this file. Throws
     // SourceError when the relationships cannot be read.
@@ -96,8 +99,10 @@ class DesignCarrier {
     std::vector<Relationship> dependents_;
     std::optional<size_t> identity_;
     int64_t maxIdentity_ = 0;
-    bool keyCarried_ = false; // the table's own primary key is in CREATE TABLE
-    bool keyAdded_ = false;   // an identity key column was added
+    bool keyCarried_ = false;  // the table's own primary key is in CREATE TABLE
+    bool keyAdded_ = false;    // an identity key column was added
+    std::string keyStatement_; // the statement adding the key after the rows, if any
+    std::string keyTable_;     // its table, as the summary names it
     std::vector<std::string> readOnly_;
     std::vector<std::string> notCarried_;
 };

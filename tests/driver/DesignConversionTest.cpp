@@ -126,6 +126,36 @@ TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsOneReportAndCostsNoRow) {
               plain.end());
 }
 
+// A primary key the stored rows break (two lines of order 10 under a key of OrderID alone):
+// HSQLDB has the key from CREATE TABLE and refuses the second row; Firebird takes every row and
+// then refuses the key, and the table is named among those left read-only.
+TEST_P(DesignConversion, APrimaryKeyTheRowsBreakIsOneReport) {
+    jet::DatabasePlan plan = jet::designFixtureDatabases().front();
+    ASSERT_EQ(plan.tables[2].name, "OrderLines");
+    plan.tables[2].rules.indexes = {{"PrimaryKey", {"OrderID"}, true, true}};
+    fs::remove(source);
+    jet::writeDatabase(plan, source, format());
+    convert();
+    ASSERT_EQ(host.reports.size(), 2u); // the key or a row of it, then the broken relationship
+    EXPECT_EQ(host.faults[0].table, "OrderLines");
+    EngineDocument db = document();
+    const bool readOnly = std::find(summary.readOnlyTables.begin(), summary.readOnlyTables.end(),
+                                    "design" + jet::fileExtension(format()) + ": OrderLines") !=
+                          summary.readOnlyTables.end();
+    const Rows keys = db.constraints("OrderLines");
+    const bool keyed =
+        std::find(keys.begin(), keys.end(), row({"PK_OrderLines", "PRIMARY KEY"})) != keys.end();
+    if (firebird()) {
+        EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"OrderLines\""), Rows{row({"3"})});
+        EXPECT_FALSE(keyed);
+        EXPECT_TRUE(readOnly);
+    } else {
+        EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"OrderLines\""), Rows{row({"2"})});
+        EXPECT_TRUE(keyed);
+        EXPECT_FALSE(readOnly);
+    }
+}
+
 TEST_P(DesignConversion, NullStaysNullAndEmptyTextStaysEmpty) {
     convert();
     EngineDocument db = document();
