@@ -36,16 +36,20 @@ read -r firebird_s firebird_kb firebird_user firebird_sys < <(
     measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/bench.mdb")
 read -r _ ftenth_kb _ _ < <(
     measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/tenth.mdb")
-# The same run without the table's design: what carrying it costs (the key in CREATE TABLE,
-# kept up while the rows go in, and the identity's next value set after them) is the difference.
-rm -f "$work/out/"*.odb
+# The same run without the table's design: what carrying it costs (HSQLDB: the key in CREATE
+# TABLE, kept up while the rows go in; Firebird: the key's index built once after the rows; and
+# the identity's next value set after them) is the difference.
+rm -f "$work/out/"*.odb "$work/out-firebird/"*.odb
 read -r nokeys_s nokeys_kb _ _ < <(
     measure "$bin/varrowmere-convert" --no-keys -o "$work/out" "$work/bench.mdb")
+read -r fbnokeys_s _ _ _ < <(
+    measure "$bin/varrowmere-convert" --engine firebird --no-keys -o "$work/out-firebird" \
+        "$work/bench.mdb")
 awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
     -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
     -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" \
     -v fs="$firebird_s" -v fk="$firebird_kb" -v fu="$firebird_user" -v fsys="$firebird_sys" \
-    -v ftk="$ftenth_kb" 'BEGIN {
+    -v ftk="$ftenth_kb" -v fns="$fbnokeys_s" 'BEGIN {
     printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (HSQLDB)\n", r, cs, r / cs, cu + csys, cu, csys, ck / 1024
     printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fu + fsys, fu, fsys, fk / 1024
     printf "Firebird / HSQLDB: rows/s %.2f, CPU time %.2f, peak memory %.2f\n", cs / fs, (fu + fsys) / (cu + csys), fk / ck
@@ -54,6 +58,7 @@ awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
     printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f); Firebird %.2f\n", cs / es, (cu + csys) / (eu + esys), fs / es
     printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024
     printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
+    printf "Firebird without keys: %.2f s; carrying the key: %.2f s = %.1f %%\n", fns, fs - fns, (fs - fns) / fs * 100
 }'
 
 mkdir "$work/small" "$work/small-out" "$work/small-out-firebird"

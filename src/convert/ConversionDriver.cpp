@@ -169,12 +169,7 @@ class ConversionDriver::Run {
         engineFailed_ = false;
         const int damagedBefore = summary_.tablesDamaged;
         bool abandon = false;
-        // Keys, autonumbers and relationships are carried in HSQLDB's statements only so far:
-        // Firebird documents get the tables and rows.
-        ConversionOptions designOptions = options_;
-        if (dialect_ == SqlDialect::Firebird)
-            designOptions.carryDesign = designOptions.addKeyColumns = false;
-        design_.beginFile(designOptions, source_);
+        design_.beginFile(options_, source_, dialect_);
         bool tablesEnded = false;
         for (const TableEntry& table : tables) {
             if (trap_.test(182, [&] { return table.type == "TABLE"; })) {
@@ -316,9 +311,8 @@ class ConversionDriver::Run {
                     "Table " + name + " has no field that can be transferred; it is skipped.");
         });
         if (hasColumns) {
-            std::string create = design_.createTableStatement(schema);
-            if (dialect_ == SqlDialect::Firebird) create = createTableStatement(schema);
-            deliver(264, create, false);
+            deliver(264, design_.createTableStatement(schema), false);
+            reportDesignNotes();
             // With its own primary key, the table's key goes with its complex fields' values.
             ParentKeys parentKeys;
             if (!complexFields.empty() && design_.primaryKeyCarried())
@@ -329,6 +323,7 @@ class ConversionDriver::Run {
             // rejected on its own and costs no row.
             std::vector<std::string> after;
             if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
+            reportDesignNotes();
             for (const std::string& statement : after)
                 if (!engineFailed_) deliver(264, statement, false);
             for (const std::string& field : complexFields)
@@ -521,8 +516,14 @@ class ConversionDriver::Run {
             std::vector<std::string> key;
             for (const Field& f : parentKeys.keyFields())
                 key.push_back(f.name);
-            design_.addDependentTable(name, key, table);
+            design_.addDependentTable(schema, key, table);
         }
+    }
+
+    // Constraint and index names the engine needed shortened, as the run's notes.
+    void reportDesignNotes() {
+        for (const std::string& note : design_.takeNotes())
+            trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
     }
 
     static bool sharesName(const std::vector<Field>& a, const std::vector<Field>& b) {
@@ -553,6 +554,7 @@ class ConversionDriver::Run {
             for (std::string& statement : design_.dependentTableStatements())
                 statements.push_back(std::move(statement));
         });
+        reportDesignNotes();
         if (statements.empty()) return;
         const bool ownPreview = options_.preview && options_.previewPerTable;
         if (ownPreview) {

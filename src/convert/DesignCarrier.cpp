@@ -13,13 +13,53 @@ std::string fileNameOf(const std::string& path) {
 }
 } // namespace
 
-void DesignCarrier::beginFile(const ConversionOptions& options, const std::string& sourcePath) {
+void DesignCarrier::beginFile(const ConversionOptions& options, const std::string& sourcePath,
+                              SqlDialect dialect) {
     options_ = options;
     sourceName_ = fileNameOf(sourcePath);
     design_ = {};
-    names_.clear();
+    names_ = DocumentNames::of(dialect);
     written_.clear();
     dependents_.clear();
+    renamed_.clear();
+}
+
+void DesignCarrier::recordTable(const TableSchema& schema) {
+    WrittenTable& table = written_[schema.name];
+    table.name = schema.documentName;
+    table.columns.clear();
+    for (size_t i = 0; i < schema.fields.size(); ++i)
+        if (schema.columns[i].transferable())
+            table.columns[schema.fields[i].name] =
+                i < schema.columnNames.size() && !schema.columnNames[i].empty()
+                    ? schema.columnNames[i]
+                    : schema.fields[i].name;
+}
+
+std::optional<Relationship> DesignCarrier::inDocument(const Relationship& r) const {
+    const auto table = written_.find(r.table);
+    const auto referenced = written_.find(r.referencedTable);
+    if (table == written_.end() || referenced == written_.end()) return std::nullopt;
+    Relationship out = r;
+    out.table = table->second.name;
+    out.referencedTable = referenced->second.name;
+    auto rename = [](std::vector<std::string>& columns, const WrittenTable& written) {
+        for (std::string& column : columns) {
+            const auto found = written.columns.find(column);
+            if (found == written.columns.end()) return false;
+            column = found->second;
+        }
+        return true;
+    };
+    if (!rename(out.columns, table->second) || !rename(out.referencedColumns, referenced->second))
+        return std::nullopt;
+    return out;
+}
+
+void DesignCarrier::keepNotes(const DesignNotes& notes) {
+    for (const std::string& note : notes.notCarried)
+        notCarried_.push_back(sourceName_ + ": " + note);
+    renamed_.insert(renamed_.end(), notes.renamed.begin(), notes.renamed.end());
 }
 
 void DesignCarrier::readTable(SourceDatabase& database, const std::string& name) {
@@ -31,7 +71,11 @@ std::string DesignCarrier::createTableStatement(const TableSchema& schema) {
     keyCarried_ = carriesPrimaryKey(schema, design_);
     keyAdded_ = options_.addKeyColumns && !keyCarried_;
     if (!keyAdded_ && !keyCarried_) return varrowmere::createTableStatement(schema);
-    return designedCreateTableStatement(schema, design_, names_, options_.addKeyColumns);
+    DesignNotes notes;
+    std::string text =
+        designedCreateTableStatement(schema, design_, names_, options_.addKeyColumns, &notes);
+    keepNotes(notes);
+    return text;
 }
 
 void DesignCarrier::markDatatypes(DatatypeList& datatypes, int firstRow,
@@ -62,41 +106,53 @@ void DesignCarrier::beginRows(const TableSchema& schema) {
 }
 
 std::vector<std::string> DesignCarrier::afterRows(const TableSchema& schema) {
-    written_.insert(schema.name);
+    recordTable(schema);
     if (!keyAdded_ && !keyCarried_) readOnly_.push_back(sourceName_ + ": " + schema.name);
     if (!options_.carryDesign) return {};
     DesignNotes notes;
     auto statements = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);
-    for (const std::string& note : notes.notCarried)
-        notCarried_.push_back(sourceName_ + ": " + note);
+    keepNotes(notes);
     return statements;
 }
 
 std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& database) {
     if (!options_.carryDesign) return {};
     std::vector<std::string> statements;
+    DesignNotes notes;
     for (const Relationship& r : database.relationships()) {
         if (!written_.count(r.table) || !written_.count(r.referencedTable)) continue;
         if (!r.enforced) continue;
-        std::string text = foreignKeyStatement(r, names_);
+        const std::optional<Relationship> carried = inDocument(r);
+        if (!carried) {
+            notes.notCarried.push_back(r.table + "." + r.name +
+                                       ": relationship over a field that is not transferred");
+            continue;
+        }
+        std::string text = foreignKeyStatement(*carried, names_, &notes);
         if (!text.empty()) statements.push_back(std::move(text));
     }
+    keepNotes(notes);
     return statements;
 }
 
-void DesignCarrier::addDependentTable(const std::string& table,
+void DesignCarrier::addDependentTable(const TableSchema& table,
                                       const std::vector<std::string>& columns,
                                       const std::string& parent) {
-    dependents_.push_back({"FK_" + table, table, columns, parent, columns, true, true, true});
+    recordTable(table);
+    // Unnamed: its constraint is named FK_ and the table's name in the document.
+    dependents_.push_back({"", table.name, columns, parent, columns, true, true, true});
 }
 
 std::vector<std::string> DesignCarrier::dependentTableStatements() {
     std::vector<std::string> statements;
+    DesignNotes notes;
     for (const Relationship& r : dependents_) {
-        if (!written_.count(r.referencedTable)) continue;
-        std::string text = foreignKeyStatement(r, names_);
+        const std::optional<Relationship> carried = inDocument(r);
+        if (!carried) continue;
+        std::string text = foreignKeyStatement(*carried, names_, &notes);
         if (!text.empty()) statements.push_back(std::move(text));
     }
+    keepNotes(notes);
     return statements;
 }
 

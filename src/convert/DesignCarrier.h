@@ -11,17 +11,20 @@
 #include "Statements.h"
 #include "TableDesign.h"
 
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varrowmere {
 
 class DesignCarrier {
   public:
-    // Starts a file: forgets the names and tables of the last one.
-    void beginFile(const ConversionOptions& options, const std::string& sourcePath);
+    // Starts a file whose document takes statements in `dialect`: forgets the names and
+    // tables of the last one.
+    void beginFile(const ConversionOptions& options, const std::string& sourcePath,
+                   SqlDialect dialect);
 
     // Reads the design of a table about to be converted. Throws SourceError; the table is then
     // converted without its design.
@@ -31,8 +34,8 @@ class DesignCarrier {
     const TableDesign& design() const { return design_; }
 
     // The CREATE TABLE statement: with the table's primary key (an autonumber key as identity
-    // column), or an added identity key column first when the table has none and key columns
-    // are to be added.
+    // column; a key added after the rows has its columns NOT NULL here), or an added identity
+    // key column first when the table has none and key columns are to be added.
     std::string createTableStatement(const TableSchema& schema);
     // Marks the datatype rows of the table (rows firstRow.. of the list) with key, autonumber
     // and required.
@@ -55,12 +58,17 @@ class DesignCarrier {
     // Whether the table of the last CREATE TABLE has its own primary key.
     bool primaryKeyCarried() const { return keyCarried_; }
     // A table of this file holding rows that belong to the rows of a table written before
-    // (the values of an attachment or multi-value field): its `columns` refer to the primary
-    // key of `parent`; deleting or renumbering a parent row takes its rows along.
-    void addDependentTable(const std::string& table, const std::vector<std::string>& columns,
+    // (the values of an attachment or multi-value field): its fields `columns` refer to the
+    // primary key of `parent` (fields of the same names); deleting or renumbering a parent row
+    // takes its rows along.
+    void addDependentTable(const TableSchema& table, const std::vector<std::string>& columns,
                            const std::string& parent);
     // Their foreign keys, once every table of the file is filled.
     std::vector<std::string> dependentTableStatements();
+
+    // Constraint and index names shortened for the engine since the last call, one sentence
+    // each for the run's notes.
+    std::vector<std::string> takeNotes() { return std::exchange(renamed_, {}); }
 
     // Tables of the file left without a primary key ("file: table"), in order.
     const std::vector<std::string>& readOnlyTables() const { return readOnly_; }
@@ -68,11 +76,23 @@ class DesignCarrier {
     const std::vector<std::string>& notCarried() const { return notCarried_; }
 
   private:
+    // A table written into the document: its name there and each transferred field's column.
+    struct WrittenTable {
+        std::string name;
+        std::map<std::string, std::string> columns;
+    };
+    void recordTable(const TableSchema& schema);
+    // The relationship in the document's names; nullopt when a table or field of it is not
+    // in the document.
+    std::optional<Relationship> inDocument(const Relationship& relationship) const;
+    void keepNotes(const DesignNotes& notes);
+
     ConversionOptions options_;
     std::string sourceName_;
     TableDesign design_;
     DocumentNames names_;
-    std::set<std::string> written_;
+    std::map<std::string, WrittenTable> written_; // by source name
+    std::vector<std::string> renamed_;
     std::vector<Relationship> dependents_;
     std::optional<size_t> identity_;
     int64_t maxIdentity_ = 0;

@@ -179,23 +179,23 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     }
 }
 
+std::string fittedName(std::string_view name, size_t maxBytes, int number) {
+    const std::string suffix = number > 0 ? "_" + std::to_string(number) : std::string();
+    if (maxBytes == 0) return std::string(name) + suffix;
+    std::string result(sql::utf8Prefix(name, maxBytes - suffix.size()));
+    while (!result.empty() && result.back() == ' ')
+        result.pop_back();
+    return result + suffix;
+}
+
 std::string NameScope::claim(const std::string& name, size_t maxBytes) {
     if (maxBytes == 0 || name.size() <= maxBytes) {
         names_.insert(name);
         return name;
     }
-    // The engine ignores blanks at the end of a name: a cut must not end in one.
-    auto cut = [](std::string_view text, size_t bytes) {
-        std::string result(sql::utf8Prefix(text, bytes));
-        while (!result.empty() && result.back() == ' ')
-            result.pop_back();
-        return result;
-    };
-    std::string candidate = cut(name, maxBytes);
-    for (int n = 2; candidate.empty() || names_.count(candidate); ++n) {
-        const std::string suffix = "_" + std::to_string(n);
-        candidate = cut(name, maxBytes - suffix.size()) + suffix;
-    }
+    std::string candidate = fittedName(name, maxBytes);
+    for (int n = 2; candidate.empty() || names_.count(candidate); ++n)
+        candidate = fittedName(name, maxBytes, n);
     names_.insert(candidate);
     return candidate;
 }

@@ -17,6 +17,11 @@ namespace varrowmere {
 
 class ErrorTrap;
 
+// `name` cut to at most `maxBytes` bytes (0: no limit), never inside a character, and a cut
+// never ends in a blank (the engine ignores trailing blanks in names). With a
+// `number` (2, 3...) the cut leaves room for "_number", which then ends the name.
+std::string fittedName(std::string_view name, size_t maxBytes, int number = 0);
+
 // The names given in one scope of a document (the tables of a document, the columns of a
 // table), so that a name shortened for the engine never lands on another one.
 class NameScope {

@@ -1,14 +1,14 @@
 // A file with keys, autonumbers, indexes, field rules and relationships (written by our own
-// Access writer) converted end to end with the real reader and the real HSQLDB engine, and the
-// written document read back through the engine's own catalog.
+// Access writer) converted end to end with the real reader and each real document engine
+// (HSQLDB and Firebird), and the written document read back through the engine's own catalog.
 
+#include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
+#include "platform/firebird/DocumentOffices.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,43 +19,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Rows = std::vector<TextRow>;
-
 TextRow row(std::initializer_list<std::optional<std::string>> values) {
     return TextRow(values);
 }
 
-class DesignConversion : public ::testing::TestWithParam<jet::Format> {
+class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format, DocumentEngine>> {
   protected:
     void SetUp() override {
         const jet::DatabasePlan plan = jet::designFixtureDatabases().front();
-        source = in.path() / (plan.name + jet::fileExtension(GetParam()));
-        jet::writeDatabase(plan, source, GetParam());
+        source = in.path() / (plan.name + jet::fileExtension(format()));
+        jet::writeDatabase(plan, source, format());
         host.files = {source.string()};
         host.opts.outputFolder = out.asFolderText();
+        host.opts.engine = engine();
     }
+    static jet::Format format() { return std::get<0>(GetParam()); }
+    static DocumentEngine engine() { return std::get<1>(GetParam()); }
+    static bool firebird() { return engine() == DocumentEngine::Firebird; }
 
     void convert() {
-        ConversionDriver driver(state,
-                                {[] { return std::make_unique<MdbSourceProvider>(); },
-                                 [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
+        ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                        [](DocumentEngine e) { return makeOffice(e); }});
         driver.run(host);
         summary = driver.lastSummary();
     }
 
-    OdbDatabase document(bool writable = false) {
-        return OdbDatabase::open((out.path() / "design.odb").string(), writable);
-    }
-
-    static Rows primaryKeys(OdbDatabase& db) {
-        return db.query("SELECT TABLE_NAME, COLUMN_NAME, KEY_SEQ FROM "
-                        "INFORMATION_SCHEMA.SYSTEM_PRIMARYKEYS WHERE TABLE_SCHEM = 'PUBLIC' "
-                        "ORDER BY TABLE_NAME, KEY_SEQ");
-    }
-    static Rows foreignKeys(OdbDatabase& db) {
-        return db.query("SELECT FKTABLE_NAME, FKCOLUMN_NAME, PKTABLE_NAME, PKCOLUMN_NAME, "
-                        "UPDATE_RULE, DELETE_RULE FROM INFORMATION_SCHEMA.SYSTEM_CROSSREFERENCE "
-                        "ORDER BY FKTABLE_NAME");
+    EngineDocument document(bool writable = false) {
+        return EngineDocument::open(engine(), (out.path() / "design.odb").string(), writable);
     }
 
     ScratchFolder in, out;
@@ -73,54 +63,72 @@ TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
     EXPECT_EQ(summary.statementsRejected, 1);
     EXPECT_EQ(summary.rowsWritten, 16);
     EXPECT_EQ(summary.readOnlyTables,
-              (std::vector<std::string>{"design" + jet::fileExtension(GetParam()) + ": Notes",
-                                        "design" + jet::fileExtension(GetParam()) + ": Tags",
-                                        "design" + jet::fileExtension(GetParam()) + ": Visits"}));
+              (std::vector<std::string>{"design" + jet::fileExtension(format()) + ": Notes",
+                                        "design" + jet::fileExtension(format()) + ": Tags",
+                                        "design" + jet::fileExtension(format()) + ": Visits"}));
     ASSERT_EQ(summary.notCarried.size(), 1u);
     EXPECT_NE(summary.notCarried[0].find("Customers.Joined: default value =Now() not carried"),
               std::string::npos);
 
-    OdbDatabase db = document();
-    EXPECT_EQ(primaryKeys(db),
+    EngineDocument db = document();
+    EXPECT_EQ(db.primaryKeys(),
               (Rows{row({"Customers", "ID", "1"}), row({"OrderLines", "OrderID", "1"}),
                     row({"OrderLines", "Line", "2"}), row({"Orders", "OrderID", "1"})}));
-    // Cascade rules as JDBC numbers them: 0 cascade, 3 no action. The relationship that is not
-    // enforced is not carried; the one the stored rows break was rejected, its rows stay.
-    EXPECT_EQ(foreignKeys(db), (Rows{row({"OrderLines", "OrderID", "Orders", "OrderID", "3", "3"}),
-                                     row({"Orders", "CustomerID", "Customers", "ID", "0", "0"})}));
+    // The relationship that is not enforced is not carried; the one the stored rows break was
+    // rejected, its rows stay.
+    EXPECT_EQ(db.foreignKeys(),
+              (Rows{row({"OrderLines", "OrderID", "Orders", "OrderID", "NO ACTION", "NO ACTION"}),
+                    row({"Orders", "CustomerID", "Customers", "ID", "CASCADE", "CASCADE"})}));
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Visits\""), Rows{row({"2"})});
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Tags\""), Rows{row({"2"})});
 
-    EXPECT_EQ(db.query("SELECT CONSTRAINT_NAME, CONSTRAINT_TYPE FROM "
-                       "INFORMATION_SCHEMA.SYSTEM_TABLE_CONSTRAINTS WHERE TABLE_NAME = "
-                       "'Customers' ORDER BY CONSTRAINT_NAME"),
+    EXPECT_EQ(db.constraints("Customers"),
               (Rows{row({"Customers_Email", "UNIQUE"}), row({"PK_Customers", "PRIMARY KEY"})}));
-    EXPECT_EQ(db.query("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, COLUMN_NAME FROM "
-                       "INFORMATION_SCHEMA.SYSTEM_INDEXINFO WHERE INDEX_NAME NOT LIKE 'SYS%' "
-                       "ORDER BY INDEX_NAME"),
-              (Rows{row({"Customers", "Customers_Country", "true", "Country"}),
-                    row({"Orders", "Orders_CustomerID", "true", "CustomerID"})}));
+    EXPECT_EQ(db.indexes(), (Rows{row({"Customers", "Customers_Country", "true", "Country"}),
+                                  row({"Orders", "Orders_CustomerID", "true", "CustomerID"})}));
     // Required fields and literal defaults; the expression default =Now() is left out.
-    EXPECT_EQ(db.query("SELECT TABLE_NAME, COLUMN_NAME, IS_NULLABLE, COLUMN_DEF FROM "
-                       "INFORMATION_SCHEMA.SYSTEM_COLUMNS WHERE TABLE_SCHEM = 'PUBLIC' AND "
-                       "(IS_NULLABLE = 'NO' OR COLUMN_DEF IS NOT NULL) "
-                       "ORDER BY TABLE_NAME, ORDINAL_POSITION"),
-              (Rows{row({"Customers", "ID", "NO", std::nullopt}),
-                    row({"Customers", "Name", "NO", std::nullopt}),
-                    row({"Customers", "Credit", "YES", "'0'"}),
-                    row({"Customers", "Status", "YES", "'new'"}),
-                    row({"Customers", "Active", "YES", "TRUE"}),
-                    row({"Customers", "Visits", "YES", "'-1.5'"}),
-                    row({"OrderLines", "OrderID", "NO", std::nullopt}),
-                    row({"OrderLines", "Line", "NO", std::nullopt}),
-                    row({"OrderLines", "Qty", "NO", "'1'"}),
-                    row({"Orders", "OrderID", "NO", std::nullopt}),
-                    row({"Orders", "CustomerID", "NO", std::nullopt})}));
+    EXPECT_EQ(db.rules(), (Rows{row({"Customers", "ID", "NO", std::nullopt}),
+                                row({"Customers", "Name", "NO", std::nullopt}),
+                                row({"Customers", "Credit", "YES", "'0'"}),
+                                row({"Customers", "Status", "YES", "'new'"}),
+                                row({"Customers", "Active", "YES", "TRUE"}),
+                                row({"Customers", "Visits", "YES", "'-1.5'"}),
+                                row({"OrderLines", "OrderID", "NO", std::nullopt}),
+                                row({"OrderLines", "Line", "NO", std::nullopt}),
+                                row({"OrderLines", "Qty", "NO", "'1'"}),
+                                row({"Orders", "OrderID", "NO", std::nullopt}),
+                                row({"Orders", "CustomerID", "NO", std::nullopt})}));
+}
+
+// A unique index the stored rows break (two orders of customer 1) is rejected on its own: one
+// report naming its statement, every row kept, the table's later design statements still run.
+TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsOneReportAndCostsNoRow) {
+    jet::DatabasePlan plan = jet::designFixtureDatabases().front();
+    ASSERT_EQ(plan.tables[1].name, "Orders");
+    auto& indexes = plan.tables[1].rules.indexes;
+    indexes.insert(indexes.begin() + 1, {"OneOrderEach", {"CustomerID"}, false, true});
+    fs::remove(source);
+    jet::writeDatabase(plan, source, format());
+    convert();
+    ASSERT_EQ(host.reports.size(), 2u); // this index, then the broken relationship
+    EXPECT_EQ(host.faults[0].table, "Orders");
+    EXPECT_NE(host.faults[0].statement.find("UNIQUE (\"CustomerID\")"), std::string::npos)
+        << host.faults[0].statement;
+    EXPECT_EQ(summary.statementsRejected, 2);
+    EXPECT_EQ(summary.rowsWritten, 16);
+    EngineDocument db = document();
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Orders\""), Rows{row({"3"})});
+    EXPECT_EQ(db.constraints("Orders"),
+              (Rows{row({"CustomersOrders", "FOREIGN KEY"}), row({"PK_Orders", "PRIMARY KEY"})}));
+    const Rows plain = db.indexes();
+    EXPECT_NE(std::find(plain.begin(), plain.end(),
+                        row({"Orders", "Orders_CustomerID", "true", "CustomerID"})),
+              plain.end());
 }
 
 TEST_P(DesignConversion, NullStaysNullAndEmptyTextStaysEmpty) {
     convert();
-    OdbDatabase db = document();
+    EngineDocument db = document();
     EXPECT_EQ(db.query("SELECT \"OrderID\", \"Note\", \"Amount\" FROM \"Orders\" ORDER BY 1"),
               (Rows{row({"10", "first", "1"}), row({"11", "", "0.25"}),
                     row({"12", std::nullopt, std::nullopt})}));
@@ -132,7 +140,7 @@ TEST_P(DesignConversion, NullStaysNullAndEmptyTextStaysEmpty) {
 
 TEST_P(DesignConversion, AutonumberKeyGivesNewRowsTheNextNumber) {
     convert();
-    OdbDatabase db = document(true);
+    EngineDocument db = document(true);
     // The largest stored keys are 9 (with gaps) and 12.
     db.execute("INSERT INTO \"Customers\"(\"Name\") VALUES ('Eve')");
     db.execute("INSERT INTO \"Orders\"(\"CustomerID\") VALUES (1)");
@@ -150,20 +158,22 @@ TEST_P(DesignConversion, TablesWithoutKeyGetAnIdentityColumnWhenAsked) {
     host.opts.addKeyColumns = true;
     convert();
     EXPECT_TRUE(summary.readOnlyTables.empty());
-    OdbDatabase db = document();
+    EngineDocument db = document(true);
     // Notes has a field named ID already: the added column is ID1.
     const auto notes = db.columns("Notes");
     ASSERT_EQ(notes.size(), 3u);
-    EXPECT_EQ(notes[0].name, "ID1");
-    EXPECT_EQ(notes[0].type, "INTEGER");
+    EXPECT_EQ(notes[0], std::make_pair(std::string("ID1"), std::string("INTEGER")));
     EXPECT_EQ(db.query("SELECT \"ID1\", \"ID\" FROM \"Notes\" ORDER BY 1"),
               (Rows{row({"1", "a"}), row({"2", "b"})}));
-    EXPECT_EQ(db.columns("Visits").at(0).name, "ID");
-    const Rows keys = primaryKeys(db);
+    EXPECT_EQ(db.columns("Visits").at(0).first, "ID");
+    const Rows keys = db.primaryKeys();
     EXPECT_NE(std::find(keys.begin(), keys.end(), row({"Notes", "ID1", "1"})), keys.end());
     EXPECT_NE(std::find(keys.begin(), keys.end(), row({"Tags", "ID", "1"})), keys.end());
+    // The added column numbers new rows on.
+    db.execute("INSERT INTO \"Notes\"(\"ID\") VALUES ('c')");
+    EXPECT_EQ(db.query("SELECT \"ID1\" FROM \"Notes\" WHERE \"ID\" = 'c'"), Rows{row({"3"})});
     // Tables with a key of their own get none added.
-    EXPECT_EQ(db.columns("Customers").at(0).name, "ID");
+    EXPECT_EQ(db.columns("Customers").at(0).first, "ID");
     EXPECT_EQ(db.columns("Customers").size(), 9u);
 }
 
@@ -172,19 +182,19 @@ TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
     convert();
     EXPECT_TRUE(host.reports.empty());
     EXPECT_EQ(summary.readOnlyTables.size(), 6u);
-    OdbDatabase db = document();
-    EXPECT_TRUE(primaryKeys(db).empty());
-    EXPECT_TRUE(foreignKeys(db).empty());
-    EXPECT_EQ(db.query("SELECT COUNT(*) FROM INFORMATION_SCHEMA.SYSTEM_COLUMNS WHERE "
-                       "TABLE_SCHEM = 'PUBLIC' AND (IS_NULLABLE = 'NO' OR COLUMN_DEF IS NOT NULL)"),
-              Rows{row({"0"})});
+    EngineDocument db = document();
+    EXPECT_TRUE(db.primaryKeys().empty());
+    EXPECT_TRUE(db.foreignKeys().empty());
+    EXPECT_TRUE(db.indexes().empty());
+    EXPECT_TRUE(db.rules().empty());
 }
 
 TEST_P(DesignConversion, AccessNumberTypesKeepNumbersExact) {
+    if (firebird()) GTEST_SKIP() << "Firebird documents keep the default number mapping";
     host.opts.accessNumberTypes = true;
     convert();
     ASSERT_EQ(host.reports.size(), 1u); // the broken relationship only
-    OdbDatabase db = document();
+    OdbDatabase db = OdbDatabase::open((out.path() / "design.odb").string());
     std::vector<std::string> types;
     for (const ColumnInfo& c : db.columns("Customers"))
         types.push_back(c.type +
@@ -216,19 +226,29 @@ TEST_P(DesignConversion, PreviewListsDesignStatementsWhereTheyRun) {
     };
     convert();
     ASSERT_FALSE(statements.empty());
-    // The key in CREATE TABLE, the identity's next value after the rows.
-    EXPECT_EQ(statements[0].rfind("CREATE TABLE \"Customers\"( \"ID\" BIGINT GENERATED BY DEFAULT "
-                                  "AS IDENTITY (START WITH 1) , \"Name\"",
+    // HSQLDB: the key in CREATE TABLE. Firebird: the key columns NOT NULL there, the key first
+    // after the rows. Then the identity's next value (Firebird gives one more than the value
+    // it restarts with).
+    const std::string key = "CONSTRAINT \"PK_Customers\" PRIMARY KEY (\"ID\")";
+    EXPECT_EQ(statements[0].rfind(std::string("CREATE TABLE \"Customers\"( \"ID\" BIGINT GENERATED "
+                                              "BY DEFAULT AS IDENTITY ") +
+                                      (firebird() ? "NOT NULL " : "(START WITH 1) ") + ", \"Name\"",
                                   0),
               0u)
         << statements[0];
-    EXPECT_NE(statements[0].find(", CONSTRAINT \"PK_Customers\" PRIMARY KEY (\"ID\") )"),
-              std::string::npos)
+    EXPECT_EQ(statements[0].find(", " + key + " )") != std::string::npos, !firebird())
         << statements[0];
     for (size_t i = 1; i <= 4; ++i)
         EXPECT_EQ(statements[i].rfind("INSERT INTO \"Customers\"", 0), 0u) << statements[i];
-    EXPECT_EQ(statements[5], "ALTER TABLE \"Customers\" ALTER COLUMN \"ID\" RESTART WITH 10");
-    EXPECT_EQ(statements[6], "ALTER TABLE \"Customers\" ALTER COLUMN \"Name\" SET NOT NULL");
+    std::vector<std::string> after;
+    if (firebird()) after.push_back("ALTER TABLE \"Customers\" ADD " + key);
+    after.push_back(std::string("ALTER TABLE \"Customers\" ALTER COLUMN \"ID\" RESTART WITH ") +
+                    (firebird() ? "9" : "10"));
+    after.push_back("ALTER TABLE \"Customers\" ALTER COLUMN \"Name\" SET NOT NULL");
+    ASSERT_GE(statements.size(), 5 + after.size());
+    EXPECT_EQ(std::vector<std::string>(statements.begin() + 5,
+                                       statements.begin() + 5 + static_cast<long>(after.size())),
+              after);
     // The relationships come last, once every table is filled.
     const std::vector<std::string> last(statements.end() - 3, statements.end());
     EXPECT_EQ(last, (std::vector<std::string>{
@@ -266,10 +286,13 @@ TEST_P(DesignConversion, PreviewPerTableShowsTheRelationshipsLast) {
         EXPECT_NE(statement.find("FOREIGN KEY"), std::string::npos) << statement;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DesignConversion,
-                         ::testing::Values(jet::Format::Jet4, jet::Format::Ace12),
-                         [](const auto& info) {
-                             return info.param == jet::Format::Jet4 ? "mdb" : "accdb";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    FormatsAndEngines, DesignConversion,
+    ::testing::Combine(::testing::Values(jet::Format::Jet4, jet::Format::Ace12),
+                       ::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == jet::Format::Jet4 ? "mdb" : "accdb") + "_" +
+               engineName(std::get<1>(info.param));
+    });
 
 } // namespace

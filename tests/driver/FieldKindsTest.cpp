@@ -2,6 +2,7 @@
 // documents: calculated fields, Date/Time Extended, pictures and files in OLE Object fields,
 // and fields whose definitions cannot be read.
 
+#include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
@@ -48,13 +49,17 @@ class FieldKinds : public ::testing::Test {
         return convert(fieldKindPlan(name), carryBinary);
     }
     OdbDatabase convert(const jet::DatabasePlan& plan, bool carryBinary) {
+        return OdbDatabase::open(write(plan, carryBinary));
+    }
+    // Writes the database, converts it with the host's options and returns the document's path.
+    std::string write(const jet::DatabasePlan& plan, bool carryBinary) {
         const fs::path source = in.path() / (plan.name + jet::fileExtension(plan.format));
         jet::writeDatabase(plan, source, plan.format);
         host.files = {source.string()};
         host.opts.outputFolder = out.asFolderText();
         host.opts.carryBinary = carryBinary;
         driver.run(host);
-        return OdbDatabase::open((out.path() / (plan.name + ".odb")).string());
+        return (out.path() / (plan.name + ".odb")).string();
     }
 
     // The datatype row of a field: {Access label, Base label}.
@@ -322,49 +327,57 @@ TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
 
 // With a primary key on the table, each value row names its row by that key, and a foreign key
 // (added with the file's relationships) takes the values along when the row is deleted or its
-// key changes. Without a carried key the value tables stay as they are.
-TEST_F(FieldKinds, ValueTablesReferToTheirRowByItsPrimaryKey) {
+// key changes. Without a carried key the value tables stay as they are. The same in both
+// engines' documents.
+class ValueTableKeys : public FieldKinds, public ::testing::WithParamInterface<DocumentEngine> {
+  protected:
+    EngineDocument convertInto(const jet::DatabasePlan& plan, bool writable = false) {
+        host.opts.engine = GetParam();
+        return EngineDocument::open(GetParam(), write(plan, true), writable);
+    }
+};
+
+TEST_P(ValueTableKeys, ValueTablesReferToTheirRowByItsPrimaryKey) {
     jet::DatabasePlan gallery = fieldKindPlan("attachments");
     gallery.tables[0].rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
-    OdbDatabase attachments = convert(gallery, true);
+    EngineDocument attachments = convertInto(gallery);
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
     EXPECT_EQ(attachments.query(R"(SELECT "ID", "Files_Key", "FileName" FROM "Gallery_Files"
                                    ORDER BY "FileName")"),
               (std::vector<TextRow>{
                   {"1", "1", "notes.txt"}, {"1", "1", "photo.bmp"}, {"3", "3", "scan.bmp"}}));
-    // Cascading updates and deletes (rule 0).
-    const auto foreignKeys = [](OdbDatabase& db) {
-        return db.query("SELECT FKTABLE_NAME, FKCOLUMN_NAME, PKTABLE_NAME, PKCOLUMN_NAME, "
-                        "UPDATE_RULE, DELETE_RULE FROM INFORMATION_SCHEMA.SYSTEM_CROSSREFERENCE "
-                        "ORDER BY KEY_SEQ");
-    };
-    EXPECT_EQ(foreignKeys(attachments),
-              (std::vector<TextRow>{{"Gallery_Files", "ID", "Gallery", "ID", "0", "0"}}));
+    // Cascading updates and deletes.
+    EXPECT_EQ(attachments.foreignKeys(), (std::vector<TextRow>{{"Gallery_Files", "ID", "Gallery",
+                                                                "ID", "CASCADE", "CASCADE"}}));
 
     host = ScriptedHost{};
     jet::DatabasePlan members = fieldKindPlan("multi-value");
     members.tables[0].rules.indexes = {{"PrimaryKey", {"Name", "ID"}, true, true}};
-    OdbDatabase multi = convert(members, true);
+    EngineDocument multi = convertInto(members, /*writable=*/true);
     EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
-    EXPECT_EQ(foreignKeys(multi),
-              (std::vector<TextRow>{{"Members_Colours", "Name", "Members", "Name", "0", "0"},
-                                    {"Members_Colours", "ID", "Members", "ID", "0", "0"}}));
+    EXPECT_EQ(
+        multi.foreignKeys(),
+        (std::vector<TextRow>{{"Members_Colours", "Name", "Members", "Name", "CASCADE", "CASCADE"},
+                              {"Members_Colours", "ID", "Members", "ID", "CASCADE", "CASCADE"}}));
     EXPECT_EQ(multi.query(R"(SELECT * FROM "Members_Colours" ORDER BY 4)"),
               (std::vector<TextRow>{{"Cy", "3", "12", "blue; navy"},
                                     {"Ann", "1", "10", "green"},
                                     {"Ann", "1", "10", "red"},
                                     {"Ann", "1", "10", "Ωμέγα"}}));
-    OdbDatabase edited =
-        OdbDatabase::open((out.path() / "multi-value.odb").string(), /*writableCopy=*/true);
-    edited.execute(R"(UPDATE "Members" SET "Name" = 'Anne' WHERE "ID" = 1)");
-    edited.execute(R"(DELETE FROM "Members" WHERE "ID" = 3)");
-    EXPECT_EQ(edited.query(R"(SELECT DISTINCT "Name" FROM "Members_Colours")"),
+    multi.execute(R"(UPDATE "Members" SET "Name" = 'Anne' WHERE "ID" = 1)");
+    multi.execute(R"(DELETE FROM "Members" WHERE "ID" = 3)");
+    EXPECT_EQ(multi.query(R"(SELECT DISTINCT "Name" FROM "Members_Colours")"),
               (std::vector<TextRow>{{"Anne"}}));
 
     // Without the design, no key is carried, and the values keep only their field's key.
     host = ScriptedHost{};
     host.opts.carryDesign = false;
-    OdbDatabase plain = convert(gallery, true);
-    EXPECT_EQ(columnTypes(plain, "Gallery_Files").count("ID"), 0u);
-    EXPECT_TRUE(foreignKeys(plain).empty());
+    EngineDocument plain = convertInto(gallery);
+    for (const auto& [column, type] : plain.columns("Gallery_Files"))
+        EXPECT_NE(column, "ID");
+    EXPECT_TRUE(plain.foreignKeys().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ValueTableKeys,
+                         ::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
+                         [](const auto& info) { return std::string(engineName(info.param)); });

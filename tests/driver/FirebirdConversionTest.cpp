@@ -1,9 +1,11 @@
 // Access files that Firebird cannot take as they are, converted into Firebird documents by the
-// whole run: names that shorten onto each other, a 28-digit Decimal, a table whose declared
+// whole run: names that shorten onto each other (tables, fields, keys, indexes and
+// relationships), a 28-digit Decimal, a table whose declared
 // row is longer than 64 kB with a 40,000-character memo. Every row arrives; every change the
 // engine needed is named in the run's notes, none is an error. Pictures, files and attachments
 // (--binary) and the days HSQLDB's calendar lacks arrive byte for byte and day for day.
 
+#include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace varrowmere;
 using namespace varrowmere::test;
@@ -110,6 +113,86 @@ TEST_F(FirebirdConversion, NamesThatShortenOntoEachOtherStayApart) {
         shown |= state.datatypes.row(i).subItems[2] == "VARCHAR(25) as " + columns[2].name;
     EXPECT_TRUE(shown);
     EXPECT_EQ(driver.lastSummary().filesWritten, 1);
+}
+
+// Constraint and index names are made from table and relationship names: for long ones they are
+// cut to 31 bytes, land on each other and are kept apart, and every key, index and foreign key
+// names the tables' and columns' shortened names. The keys work in the reopened document.
+TEST_F(FirebirdConversion, ConstraintNamesThatShortenOntoEachOtherStayApart) {
+    const std::string customers = "Customer addresses of the northern region";
+    const std::string orders = "Customer addresses of the northern region orders";
+    const std::string phone = "Telephone number of the contact person";
+    const std::string customer = "Customer address the order goes to";
+    jet::TablePlan first = jet::listedTable(
+        customers,
+        {{"ID", jet::ColumnType::Long, 0, 18, 0, true}, {phone, jet::ColumnType::Text, 20}},
+        {{jet::Cell::integer(1), jet::Cell::text("555-1")},
+         {jet::Cell::integer(4), jet::Cell::text("555-4")}});
+    first.rules.indexes = {{"PrimaryKey", {"ID"}, true, true}, {"Telephone", {phone}, false, true}};
+    jet::TablePlan second = jet::listedTable(
+        orders,
+        {{"OrderID", jet::ColumnType::Long, 0, 18, 0, true}, {customer, jet::ColumnType::Long}},
+        {{jet::Cell::integer(10), jet::Cell::integer(1)},
+         {jet::Cell::integer(11), jet::Cell::integer(4)},
+         {jet::Cell::integer(12), jet::Cell::integer(4)}});
+    second.rules.indexes = {{"PrimaryKey", {"OrderID"}, true, true},
+                            {"Customer", {customer}, false, false}};
+    jet::DatabasePlan plan;
+    plan.name = "LongKeys";
+    plan.tables = {first, second};
+    plan.relationships = {
+        {customers + "Orders", orders, {customer}, customers, {"ID"}, true, false, true}};
+    convert(plan);
+    EXPECT_TRUE(driver.lastSummary().readOnlyTables.empty());
+
+    EngineDocument db = EngineDocument::open(DocumentEngine::Firebird,
+                                             (out.path() / "LongKeys.odb").string(), true);
+    const auto all = db.query("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$CONSTRAINT_TYPE), "
+                              "TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS WHERE "
+                              "RDB$CONSTRAINT_TYPE <> 'NOT NULL' AND RDB$RELATION_NAME NOT "
+                              "STARTING WITH 'RDB$' ORDER BY 1, 2");
+    const auto indexes = db.indexes();
+    ASSERT_EQ(all.size(), 4u); // two primary keys, a unique constraint, a foreign key
+    ASSERT_EQ(indexes.size(), 1u);
+    std::set<std::string> names = {*indexes[0][1]};
+    for (const TextRow& constraint : all) {
+        EXPECT_LE(constraint[2]->size(), 31u) << *constraint[2];
+        names.insert(*constraint[2]);
+        // Each shortening is named in the notes.
+        EXPECT_TRUE(noted("is named " + *constraint[2] + " in the document")) << *constraint[2];
+    }
+    EXPECT_EQ(names.size(), 5u); // one name space: no two alike
+    EXPECT_TRUE(noted("Relationship " + customers + "Orders is named "));
+
+    // The first table's name cut to 31 bytes; the second one's cut lands on it and gives way.
+    const std::string shortCustomers = "Customer addresses of the north";
+    std::string shortOrders;
+    for (const TextRow& constraint : all)
+        if (*constraint[0] != shortCustomers) shortOrders = *constraint[0];
+    ASSERT_FALSE(shortOrders.empty());
+    EXPECT_LE(shortOrders.size(), 31u);
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const TextRow& constraint) {
+        return *constraint[0] == shortCustomers && *constraint[1] == "UNIQUE";
+    }));
+    Rows keys = {{shortCustomers, "ID", "1"}, {shortOrders, "OrderID", "1"}};
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(db.primaryKeys(), keys);
+    const std::string shortCustomer = db.columns(shortOrders).at(1).first;
+    EXPECT_EQ(shortCustomer, "Customer address the order goes");
+    EXPECT_EQ(db.foreignKeys(),
+              (Rows{{shortOrders, shortCustomer, shortCustomers, "ID", "NO ACTION", "CASCADE"}}));
+    EXPECT_EQ(indexes[0], (TextRow{shortOrders, *indexes[0][1], "true", shortCustomer}));
+
+    // The identity numbers on, the unique constraint and the foreign key hold, and a deleted
+    // customer takes its orders along.
+    const std::string c = "\"" + shortCustomers + "\"", o = "\"" + shortOrders + "\"";
+    db.execute("INSERT INTO " + c + " (\"" + db.columns(shortCustomers).at(1).first +
+               "\") VALUES ('555-5')");
+    EXPECT_EQ(db.query("SELECT MAX(\"ID\") FROM " + c), Rows{{"5"}});
+    EXPECT_THROW(db.execute("INSERT INTO " + c + " VALUES (6, '555-1')"), SqlError);
+    EXPECT_THROW(db.execute("INSERT INTO " + o + " VALUES (13, 99)"), SqlError);
+    db.execute("DELETE FROM " + c + " WHERE \"ID\" = 4");
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM " + o), Rows{{"1"}});
 }
 
 TEST_F(FirebirdConversion, ADecimalOf28DigitsArrivesAsExactText) {

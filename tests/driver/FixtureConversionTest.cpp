@@ -2,13 +2,13 @@
 // written document: the same user tables, the same columns, every value; once for each engine
 // the documents can hold.
 
+#include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/firebird/DocumentOffices.h"
 #include "platform/firebird/FirebirdOdb.h"
-#include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
 
 #include <QByteArray>
@@ -327,16 +327,18 @@ std::map<std::string, std::vector<std::string>> primaryKeysBySchemaExport(const 
     return keys;
 }
 
-class FixturePrimaryKeys : public ::testing::TestWithParam<std::string> {};
+class FixturePrimaryKeys
+    : public ::testing::TestWithParam<std::tuple<DocumentEngine, const char*>> {};
 
 } // namespace
 
 // Every primary key the schema export of libmdb prints is in the document, in key order, and
-// carrying the design costs no row.
+// carrying the design costs no row; in both engines' documents.
 
 TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     if (!haveFixtures()) GTEST_SKIP() << "shared Access fixtures not found at " << fixturesDir();
-    const std::string name = GetParam();
+    const DocumentEngine engine = std::get<0>(GetParam());
+    const std::string name = std::get<1>(GetParam());
     std::string source;
     for (const char* ext : {".mdb", ".accdb"})
         if (fs::exists(accessFixture(name + ext))) source = accessFixture(name + ext);
@@ -351,18 +353,16 @@ TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     ScriptedHost host;
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
-    ConversionDriver driver(state,
-                            {[] { return std::make_unique<MdbSourceProvider>(); },
-                             [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
+    host.opts.engine = engine;
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [](DocumentEngine e) { return makeOffice(e); }});
     driver.run(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
 
-    OdbDatabase document = OdbDatabase::open((out.path() / (name + ".odb")).string());
+    EngineDocument document = EngineDocument::open(engine, (out.path() / (name + ".odb")).string());
     std::map<std::string, std::vector<std::string>> written;
-    for (const TextRow& row :
-         document.query("SELECT TABLE_NAME, COLUMN_NAME FROM INFORMATION_SCHEMA.SYSTEM_PRIMARYKEYS "
-                        "WHERE TABLE_SCHEM = 'PUBLIC' ORDER BY TABLE_NAME, KEY_SEQ"))
+    for (const TextRow& row : document.primaryKeys())
         written[row.at(0).value_or("")].push_back(row.at(1).value_or(""));
     const auto keys = primaryKeysBySchemaExport(source);
     EXPECT_EQ(written, keys);
@@ -376,16 +376,18 @@ TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixturePrimaryKeys,
-                         ::testing::Values("asset-items", "v1997-types", "v2000-empty",
-                                           "v2000-fixed-text", "v2000-numeric", "v2000-types",
-                                           "v2003-numeric", "v2003-queries", "v2003-types",
-                                           "v2007-linked-tables", "v2007-numeric", "v2007-types",
-                                           "v2010-types", "v2016-attachments", "v2016-bigint",
-                                           "v2016-currency", "v2016-deleted-column", "v2016-empty",
-                                           "v2016-longtext"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FixturePrimaryKeys,
+    ::testing::Combine(::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
+                       ::testing::Values("asset-items", "v1997-types", "v2000-empty",
+                                         "v2000-fixed-text", "v2000-numeric", "v2000-types",
+                                         "v2003-numeric", "v2003-queries", "v2003-types",
+                                         "v2007-linked-tables", "v2007-numeric", "v2007-types",
+                                         "v2010-types", "v2016-attachments", "v2016-bigint",
+                                         "v2016-currency", "v2016-deleted-column", "v2016-empty",
+                                         "v2016-longtext")),
+    [](const auto& info) {
+        std::string name = std::get<1>(info.param);
+        std::replace(name.begin(), name.end(), '-', '_');
+        return std::string(engineName(std::get<0>(info.param))) + "_" + name;
+    });

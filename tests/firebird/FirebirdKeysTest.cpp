@@ -18,7 +18,7 @@ TEST_F(FirebirdKeysTest, IdentityContinuesAndKeysHoldInTheReopenedDocument) {
     auto document = office.createDocument(path);
     Statement& statement = document->statement();
     const SqlDialect d = SqlDialect::Firebird;
-    statement.execute("CREATE TABLE \"Customers\"( \"ID\" " + identityColumnType(d) +
+    statement.execute("CREATE TABLE \"Customers\"( \"ID\" BIGINT " + identityClause(d) +
                       " NOT NULL, \"Code\" VARCHAR(10) , \"Name\" VARCHAR(25)  )");
     statement.execute(R"(CREATE TABLE "Orders"( "No" BIGINT NOT NULL, "Customer" BIGINT  ))");
     // Autonumbers with gaps, as Access keeps them.
@@ -83,7 +83,7 @@ TEST(KeyStatements, FormsOfEachDialect) {
                                       ReferentialAction::NoAction,
                                       ReferentialAction::SetNull}),
               R"(ALTER TABLE "Order ""Lines""" ADD CONSTRAINT "FK" FOREIGN KEY ("A", "B") )"
-              R"(REFERENCES "P" ("X", "Y") ON UPDATE NO ACTION ON DELETE SET NULL)");
+              R"(REFERENCES "P" ("X", "Y") ON DELETE SET NULL)");
 }
 
 } // namespace

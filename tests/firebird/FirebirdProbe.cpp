@@ -47,8 +47,8 @@ void writeKeys(const std::string& path) {
     FirebirdOffice office;
     auto document = office.createDocument(path);
     Statement& statement = document->statement();
-    statement.execute("CREATE TABLE \"Keyed\"( \"ID\" " + identityColumnType(SqlDialect::Firebird) +
-                      " NOT NULL, \"Name\" VARCHAR(25)  )");
+    statement.execute("CREATE TABLE \"Keyed\"( \"ID\" BIGINT " +
+                      identityClause(SqlDialect::Firebird) + " NOT NULL, \"Name\" VARCHAR(25)  )");
     statement.execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (1, 'one' ))");
     statement.execute(R"(INSERT INTO "Keyed"( "ID", "Name" ) VALUES (5, 'five' ))");
     statement.execute(addPrimaryKeyStatement("Keyed", "PK_Keyed", {"ID"}));

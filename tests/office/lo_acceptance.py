@@ -10,9 +10,11 @@ new row gets the next autonumber, foreign keys are listed, Currency sums exactly
 
 usage: lo_acceptance.py <office_probe> <work folder> [<varrowmere-convert> <varrowmere-mkaccess>]
        lo_acceptance.py --firebird <firebird_probe> <varrowmere-convert> <fixtures> <work folder>
+                        [<varrowmere-mkaccess>]
 The second form checks documents with an embedded Firebird database: the probe's sample and
-shortened-name documents, a keyed table edited and stored, and every shared fixture converted
-with --engine firebird (every table, every row).
+shortened-name documents, a keyed table edited and stored, every shared fixture converted
+with --engine firebird (every table, every row) and, with the Access writer given, the
+converted design fixture as a person would use it, as for HSQLDB.
 Exit status 0 passed, 1 failed, 77 skipped (no python3-uno or no soffice)."""
 
 import json
@@ -301,9 +303,10 @@ PRIVILEGE_INSERT, PRIVILEGE_UPDATE, PRIVILEGE_DELETE = 2, 4, 8
 KEYED_TABLES = ("Customers", "OrderLines", "Orders")
 
 
-def convert_design_fixture(convert, mkaccess, work):
-    """Writes the design fixture with our own Access writer and converts it with Access number
-    types kept. Returns the document's path."""
+def convert_design_fixture(convert, mkaccess, work, firebird=False):
+    """Writes the design fixture with our own Access writer and converts it: into an HSQLDB
+    document with Access number types kept, or into a Firebird document (which keeps the
+    default number mapping). Returns the document's path."""
     source_dir = os.path.join(work, "design-source")
     out_dir = os.path.join(work, "design-out")
     for folder in (source_dir, out_dir):
@@ -312,7 +315,8 @@ def convert_design_fixture(convert, mkaccess, work):
     subprocess.run([mkaccess, "fixtures", source_dir], check=True, capture_output=True, timeout=120)
     # One relationship of the fixture is broken by its rows: that statement is rejected and the
     # converter ends with status 1; the document is written all the same.
-    result = subprocess.run([convert, "--access-types", "-o", out_dir,
+    options = ["--engine", "firebird"] if firebird else ["--access-types"]
+    result = subprocess.run([convert, *options, "-o", out_dir,
                              os.path.join(source_dir, "design.mdb")],
                             capture_output=True, text=True, timeout=300)
     document = os.path.join(out_dir, "design.odb")
@@ -331,7 +335,7 @@ def query(connection, sql):
     return rows
 
 
-def check_design(context, databases, path, failures):
+def check_design(context, databases, path, failures, firebird=False):
     source = databases.getByName(uno.systemPathToFileUrl(path))
     doc = source.DatabaseDocument
     connection = source.getConnection("", "")
@@ -364,18 +368,27 @@ def check_design(context, databases, path, failures):
         added = query(connection, "SELECT \"ID\" FROM \"Customers\" WHERE \"Name\" = 'Added in Base'")
         if added != ["10"]:
             failures.append(f"{path}: the added row got ID {added}, expected ['10'] (largest was 9)")
-        keys = connection.getMetaData().getImportedKeys(None, "PUBLIC", "Orders")
+        # Firebird has no schemas.
+        keys = connection.getMetaData().getImportedKeys(None, "" if firebird else "PUBLIC",
+                                                        "Orders")
         imported = []
         while keys.next():
             imported.append((keys.getString(3), keys.getString(4), keys.getString(8)))
         if imported != [("Customers", "ID", "CustomerID")]:
             failures.append(f"{path}: foreign keys of Orders {imported}")
-        total = query(connection, "SELECT SUM(\"Credit\") FROM \"Customers\" WHERE \"ID\" < 10")
-        if total != ["100.7345"]:
-            failures.append(f"{path}: Currency sums to {total}, expected ['100.7345']")
+        if not firebird:  # Currency is a DECIMAL with Access number types only
+            total = query(connection,
+                          "SELECT SUM(\"Credit\") FROM \"Customers\" WHERE \"ID\" < 10")
+            if total != ["100.7345"]:
+                failures.append(f"{path}: Currency sums to {total}, expected ['100.7345']")
+        # LibreOffice backs the embedded Firebird database up into the document when it is
+        # stored with its connection open, as a person's Save does.
+        if firebird:
+            doc.store()
     finally:
         connection.close()
-    doc.store()
+    if not firebird:
+        doc.store()
     doc.close(True)
 
     # Reopened, the edit and the new row are still there.
@@ -402,9 +415,11 @@ def run_probe(probe, mode, path, *extra):
 
 
 def prepare_firebird(args):
-    probe, converter, fixtures, work = args
+    probe, converter, fixtures, work = args[:4]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
+    design = (convert_design_fixture(converter, args[4], work, firebird=True)
+              if len(args) > 4 else None)
     sample = os.path.join(work, "sample.odb")
     keys = os.path.join(work, "keys.odb")
     shortened = os.path.join(work, "shortened.odb")
@@ -428,6 +443,8 @@ def prepare_firebird(args):
         check_document(databases, sample, EXPECTED_FIREBIRD, failures)
         check_document(databases, shortened, EXPECTED_SHORTENED, failures)
         check_editable(databases, keys, failures)
+        if design:
+            check_design(context, databases, design, failures, firebird=True)
         for stem, (_, tables) in expected.items():
             check_fixture(databases, os.path.join(converted, stem + ".odb"), tables, failures)
     return checks
@@ -545,9 +562,10 @@ def check_hsqldb(args, failures):
 def main():
     failures = []
     if sys.argv[1] == "--firebird":
-        checks = prepare_firebird(sys.argv[2:6])
+        checks = prepare_firebird(sys.argv[2:7])
         with_office({}, lambda context: checks(context, failures))
-        summary = " in Firebird documents; the keyed table is editable"
+        summary = " in Firebird documents; the keyed table is editable" + (
+            "; the converted design is editable, numbered and related" if len(sys.argv) > 6 else "")
     else:
         summary = check_hsqldb(sys.argv[1:], failures)
 

@@ -47,34 +47,47 @@ DatabasePlan contacts() {
          txt("+46 18 555 21 07"), Cell::boolean(false), Cell(), txt("Moved; new address pending.")},
     };
     Rows calls = {
-        {Cell::integer(1), stamp(2023, 2, 6, 9, 15), txt("Spring order confirmed"),
+        {Cell(), Cell::integer(1), stamp(2023, 2, 6, 9, 15), txt("Spring order confirmed"),
          Cell::boolean(true)},
-        {Cell::integer(1), stamp(2023, 9, 18, 16, 40), txt("Asked about bulbs"),
+        {Cell(), Cell::integer(1), stamp(2023, 9, 18, 16, 40), txt("Asked about bulbs"),
          Cell::boolean(false)},
-        {Cell::integer(2), stamp(2023, 4, 3, 11, 5), txt("Invoice query, resolved"),
+        {Cell(), Cell::integer(2), stamp(2023, 4, 3, 11, 5), txt("Invoice query, resolved"),
          Cell::boolean(true)},
-        {Cell::integer(4), stamp(2023, 12, 22, 14, 0), txt(nullptr), Cell::boolean(false)},
+        {Cell(), Cell::integer(4), stamp(2023, 12, 22, 14, 0), txt(nullptr), Cell::boolean(false)},
     };
-    return {"Contacts",
-            Format::Jet4,
-            {listed("Customers",
-                    {{"Customer ID", T::Long, 0, 18, 0, true},
-                     {"Name", T::Text, 60},
-                     {"Company", T::Text, 80},
-                     {"City", T::Text, 40},
-                     {"Phone", T::Text, 24},
-                     {"Active", T::Boolean},
-                     {"Customer Since", T::DateTime},
-                     {"Notes", T::Memo}},
-                    customers),
-             listed("Call Log",
-                    {{"Customer ID", T::Long},
-                     {"Called At", T::DateTime},
-                     {"Subject", T::Text, 100},
-                     {"Follow Up", T::Boolean}},
-                    calls)},
-            {},
-            {}};
+    // Keys and an enforced relationship, so that the converted tables can be edited in Base.
+    TablePlan customerTable = listed("Customers",
+                                     {{"Customer ID", T::Long, 0, 18, 0, true},
+                                      {"Name", T::Text, 60},
+                                      {"Company", T::Text, 80},
+                                      {"City", T::Text, 40},
+                                      {"Phone", T::Text, 24},
+                                      {"Active", T::Boolean},
+                                      {"Customer Since", T::DateTime},
+                                      {"Notes", T::Memo}},
+                                     customers);
+    customerTable.rules.indexes = {{"PrimaryKey", {"Customer ID"}, true, true},
+                                   {"City", {"City"}, false, false}};
+    customerTable.rules.fields = {{"Name", true, ""}};
+    TablePlan callTable = listed("Call Log",
+                                 {{"Call ID", T::Long, 0, 18, 0, true},
+                                  {"Customer ID", T::Long},
+                                  {"Called At", T::DateTime},
+                                  {"Subject", T::Text, 100},
+                                  {"Follow Up", T::Boolean}},
+                                 calls);
+    callTable.rules.indexes = {{"PrimaryKey", {"Call ID"}, true, true},
+                               {"Customer ID", {"Customer ID"}, false, false}};
+    DatabasePlan plan{"Contacts", Format::Jet4, {customerTable, callTable}, {}, {}};
+    plan.relationships = {{"CustomersCall Log",
+                           "Call Log",
+                           {"Customer ID"},
+                           "Customers",
+                           {"Customer ID"},
+                           true,
+                           true,
+                           true}};
+    return plan;
 }
 
 DatabasePlan orders() {
@@ -102,30 +115,52 @@ DatabasePlan orders() {
         {Cell::integer(5002), Cell::integer(103), Cell::integer(2), money(14900)},
         {Cell::integer(5003), Cell::integer(102), Cell::integer(2), money(1850)},
     };
-    return {"Orders",
-            Format::Jet4,
-            {listed("Products",
-                    {{"Product ID", T::Long},
-                     {"Product Name", T::Text, 80},
-                     {"Unit Price", T::Currency},
-                     {"In Stock", T::Boolean},
-                     {"Weight kg", T::Double}},
-                    products),
-             listed("Orders",
-                    {{"Order ID", T::Long},
-                     {"Customer", T::Text, 60},
-                     {"Order Date", T::DateTime},
-                     {"Shipped At", T::DateTime},
-                     {"Total", T::Currency}},
-                    orderRows),
-             listed("Order Details",
-                    {{"Order ID", T::Long},
-                     {"Product ID", T::Long},
-                     {"Quantity", T::Integer},
-                     {"Unit Price", T::Currency}},
-                    details)},
-            {},
-            {{"Open Orders", QueryKind::Select}}};
+    TablePlan productTable = listed("Products",
+                                    {{"Product ID", T::Long},
+                                     {"Product Name", T::Text, 80},
+                                     {"Unit Price", T::Currency},
+                                     {"In Stock", T::Boolean},
+                                     {"Weight kg", T::Double}},
+                                    products);
+    productTable.rules.indexes = {{"PrimaryKey", {"Product ID"}, true, true}};
+    TablePlan orderTable = listed("Orders",
+                                  {{"Order ID", T::Long},
+                                   {"Customer", T::Text, 60},
+                                   {"Order Date", T::DateTime},
+                                   {"Shipped At", T::DateTime},
+                                   {"Total", T::Currency}},
+                                  orderRows);
+    orderTable.rules.indexes = {{"PrimaryKey", {"Order ID"}, true, true}};
+    TablePlan detailTable = listed("Order Details",
+                                   {{"Order ID", T::Long},
+                                    {"Product ID", T::Long},
+                                    {"Quantity", T::Integer},
+                                    {"Unit Price", T::Currency}},
+                                   details);
+    detailTable.rules.indexes = {{"PrimaryKey", {"Order ID", "Product ID"}, true, true}};
+    DatabasePlan plan{"Orders",
+                      Format::Jet4,
+                      {productTable, orderTable, detailTable},
+                      {},
+                      {{"Open Orders", QueryKind::Select}}};
+    // Deleting an order takes its lines along; a product on an order cannot be deleted.
+    plan.relationships = {{"OrdersOrder Details",
+                           "Order Details",
+                           {"Order ID"},
+                           "Orders",
+                           {"Order ID"},
+                           true,
+                           true,
+                           true},
+                          {"ProductsOrder Details",
+                           "Order Details",
+                           {"Product ID"},
+                           "Products",
+                           {"Product ID"},
+                           true,
+                           false,
+                           false}};
+    return plan;
 }
 
 DatabasePlan staff() {
@@ -141,19 +176,17 @@ DatabasePlan staff() {
         {Cell::integer(3), txt("Lena"), txt("Øvergaard"), date(2022, 3, 7), Cell(),
          Cell::boolean(false), Cell()},
     };
-    return {"Staff",
-            Format::Ace12,
-            {listed("Employees",
-                    {{"Employee ID", T::Long},
-                     {"First Name", T::Text, 40},
-                     {"Last Name", T::Text, 40},
-                     {"Hired", T::DateTime},
-                     {"Annual Salary", T::Currency},
-                     {"Works Remotely", T::Boolean},
-                     {"Profile", T::Memo}},
-                    employees)},
-            {},
-            {}};
+    TablePlan employeeTable = listed("Employees",
+                                     {{"Employee ID", T::Long},
+                                      {"First Name", T::Text, 40},
+                                      {"Last Name", T::Text, 40},
+                                      {"Hired", T::DateTime},
+                                      {"Annual Salary", T::Currency},
+                                      {"Works Remotely", T::Boolean},
+                                      {"Profile", T::Memo}},
+                                     employees);
+    employeeTable.rules.indexes = {{"PrimaryKey", {"Employee ID"}, true, true}};
+    return {"Staff", Format::Ace12, {employeeTable}, {}, {}};
 }
 
 } // namespace
