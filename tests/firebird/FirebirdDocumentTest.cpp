@@ -295,18 +295,20 @@ TEST_F(FirebirdDocumentTest, BinaryValuesAndSkippedCalendarDaysComeBackExactly) 
     }
 }
 
-TEST_F(FirebirdDocumentTest, MemoTextsOnEitherSideOfTheLongestParameterComeBackWhole) {
+TEST_F(FirebirdDocumentTest, MemosOnEitherSideOfTheLongestParameterComeBackWhole) {
     // A memo's text goes to the engine as a VARCHAR parameter up to 32,765 bytes and as a blob
     // written here beyond that: both sides of the boundary, ending in characters of one to four
-    // bytes, and Null between them.
+    // bytes, and Null between them; bytes of the same lengths beside them in the same rows.
     FirebirdOffice office;
     const std::string path = at("Memos.odb");
     auto document = office.createDocument(path);
     const std::vector<Field> fields = {field("ID", FieldType::LongInteger, 4),
-                                       field("Notes", FieldType::Memo, 0)};
+                                       field("Notes", FieldType::Memo, 0),
+                                       field("Data", FieldType::OleObject, 0)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Memos", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+        describeTable("Memos", fields, datatypes, nullptr,
+                      {.carryBinary = true, .dialect = SqlDialect::Firebird});
     document->statement().execute(createTableStatement(schema));
     struct Length {
         size_t bytes;
@@ -322,6 +324,7 @@ TEST_F(FirebirdDocumentTest, MemoTextsOnEitherSideOfTheLongestParameterComeBackW
         std::string text(lengths[i].bytes - lengths[i].last.size(), 'a' + static_cast<char>(i));
         row[1].setText(text + lengths[i].last);
         ASSERT_EQ(row[1].text.size(), lengths[i].bytes);
+        row[2].setBinary(bytesOf(lengths[i].bytes, static_cast<int>(i)));
         rows.push_back(row);
         Row nulls(fields.size());
         nulls[0].setInteger(static_cast<int64_t>(100 + i));
@@ -336,19 +339,20 @@ TEST_F(FirebirdDocumentTest, MemoTextsOnEitherSideOfTheLongestParameterComeBackW
     document->finish();
 
     FirebirdOdb odb = FirebirdOdb::open(path);
-    const auto stored = odb.query(R"(SELECT "ID", "Notes" FROM "Memos" ORDER BY "ID")");
+    const auto stored = odb.query(R"(SELECT "ID", "Notes", "Data" FROM "Memos" ORDER BY "ID")");
     std::vector<Row> expected = rows;
     std::sort(expected.begin(), expected.end(),
               [](const Row& a, const Row& b) { return a[0].integer < b[0].integer; });
     ASSERT_EQ(stored.size(), expected.size());
-    for (size_t r = 0; r < expected.size(); ++r) {
-        const std::string where = "row " + std::to_string(expected[r][0].integer);
-        EXPECT_EQ(stored[r][0].integer, expected[r][0].integer) << where;
-        if (expected[r][1].isNull())
-            EXPECT_TRUE(stored[r][1].isNull()) << where;
-        else
-            expectSameValue(stored[r][1], expected[r][1], where);
-    }
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const std::string where =
+                "row " + std::to_string(expected[r][0].integer) + " " + fields[c].name;
+            if (expected[r][c].isNull())
+                EXPECT_TRUE(stored[r][c].isNull()) << where;
+            else
+                expectSameValue(stored[r][c], expected[r][c], where);
+        }
 }
 
 std::string entry(const std::string& package, const char* name, int* index = nullptr) {
