@@ -313,8 +313,8 @@ void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_v
 }
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap,
-                          const MappingOptions& options, NameScope* tableNames) {
+                          DatatypeList& datatypes, ErrorTrap* trap, const MappingOptions& options,
+                          NameScope* tableNames) {
     const SqlDialect dialect = options.dialect;
     const bool firebird = dialect == SqlDialect::Firebird;
     const size_t nameLimit = firebird ? FirebirdNameBytes : 0;
@@ -361,6 +361,8 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
                                    " is named " + schema.columnNames[i] +
                                    " in the document (at most 31 bytes).");
         }
+        if (!column.note.empty())
+            schema.notes.push_back("Table " + schema.documentName + ": " + column.note);
         step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, column.accessLabel); });
         step(256, [&] { datatypes.setSubItem(datatypes.count(), 3, column.baseLabel); });
     }

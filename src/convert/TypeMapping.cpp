@@ -96,8 +96,46 @@ int32_t varcharLength(int32_t d, ErrorTrap* trap) {
 
 namespace {
 
-ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap,
-                              const MappingOptions& options) {
+// Firebird's numeric columns closest to the Access number types; Form None for other kinds and
+// for a Decimal of more digits than Firebird keeps (it stays text, with a note).
+ColumnMapping firebirdAccessNumber(const Field& field, std::string& note) {
+    switch (field.type) {
+    case FieldType::Byte:
+        return fixed(ValueForm::Number, "SMALLINT", "BYTE", "SMALLINT");
+    case FieldType::Integer:
+        return fixed(ValueForm::Number, "SMALLINT", "INTEGER", "SMALLINT");
+    case FieldType::LongInteger:
+        return fixed(ValueForm::Number, "INTEGER", "LONG", "INTEGER");
+    case FieldType::LargeNumber:
+        return fixed(ValueForm::Number, "BIGINT", "BIGINT", "BIGINT");
+    case FieldType::Currency:
+        // A currency value is a 64-bit count of ten-thousandths, as NUMERIC(18,4) keeps it.
+        return fixed(ValueForm::Number, "NUMERIC(18,4)", "CURRENCY", "NUMERIC(18,4)");
+    case FieldType::Single:
+        return fixed(ValueForm::Number, "FLOAT", "SINGLE", "FLOAT");
+    case FieldType::Double:
+        return fixed(ValueForm::Number, "DOUBLE PRECISION", "DOUBLE", "DOUBLE PRECISION");
+    case FieldType::Decimal: {
+        const std::optional<std::string> type =
+            exactNumericType(std::max(field.precision, 1), field.scale, SqlDialect::Firebird);
+        if (!type) {
+            note = "field " + field.name + " (Decimal of " + std::to_string(field.precision) +
+                   " digits) is text in the document: Firebird numbers have at most 18 digits.";
+            return {};
+        }
+        return {ValueForm::Number, " " + *type + " ", "DECIMAL", *type, 0};
+    }
+    default:
+        return {};
+    }
+}
+
+ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
+    std::string numberNote;
+    if (options.accessNumberTypes) {
+        ColumnMapping number = firebirdAccessNumber(field, numberNote);
+        if (number.transferable()) return number;
+    }
     if (options.carryBinary && field.isBinary()) {
         ColumnMapping column = fixed(ValueForm::Binary, "BLOB SUB_TYPE BINARY",
                                      accessKindLabel(field).c_str(), "BLOB SUB_TYPE BINARY");
@@ -128,7 +166,10 @@ ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap,
         break;
     }
     if (!field.transferable()) return {};
-    return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
+    ColumnMapping text =
+        varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
+    text.note = std::move(numberNote);
+    return text;
 }
 
 } // namespace

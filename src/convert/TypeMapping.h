@@ -34,7 +34,9 @@ struct ColumnMapping {
     // The column holds its text as a BLOB (Firebird's memo, and Text columns moved out of a row
     // that would be too long); values are still cut to `length` when it is set.
     bool blob = false;
-    bool unwrapOle = false;  // Binary form: OLE Objects give the picture or file they wrap
+    bool unwrapOle = false; // Binary form: OLE Objects give the picture or file they wrap
+    // Why the field is not mapped as asked, for the run's notes; empty when it is.
+    std::string note{};
 
     bool transferable() const { return form != ValueForm::None; }
 };

@@ -153,6 +153,36 @@ TEST(FirebirdDialect, ExactNumbersUpToEighteenDigits) {
               " VARCHAR(30) ");
 }
 
+TEST(FirebirdDialect, AccessNumberTypesInFirebirdsForms) {
+    Field decimal = field("Exact", FieldType::Decimal, 17);
+    decimal.precision = 12;
+    decimal.scale = 3;
+    Field wide = field("Wide", FieldType::Decimal, 17);
+    wide.precision = 28;
+    wide.scale = 6;
+    const std::vector<Field> fields = {field("B", FieldType::Byte, 1),
+                                       field("I", FieldType::Integer, 2),
+                                       field("L", FieldType::LongInteger, 4),
+                                       field("N", FieldType::LargeNumber, 8),
+                                       field("C", FieldType::Currency, 8),
+                                       field("S", FieldType::Single, 4),
+                                       field("D", FieldType::Double, 8),
+                                       decimal,
+                                       wide};
+    DatatypeList datatypes;
+    const TableSchema schema =
+        describeTable("T", fields, datatypes, nullptr,
+                      {.accessNumberTypes = true, .dialect = SqlDialect::Firebird});
+    EXPECT_EQ(schema.columnDefinitions,
+              "\"B\" SMALLINT , \"I\" SMALLINT , \"L\" INTEGER , \"N\" BIGINT , "
+              "\"C\" NUMERIC(18,4) , \"S\" FLOAT , \"D\" DOUBLE PRECISION , "
+              "\"Exact\" NUMERIC(12,3) , \"Wide\" VARCHAR(30) ");
+    // Only the Decimal Firebird cannot hold as a number says so.
+    ASSERT_EQ(schema.notes.size(), 1u);
+    EXPECT_NE(schema.notes[0].find("Wide (Decimal of 28 digits) is text"), std::string::npos)
+        << schema.notes[0];
+}
+
 TEST(FirebirdDialect, BinaryFieldsAreBinaryBlobsWithHexadecimalLiterals) {
     const std::vector<Field> fields = {field("ID", FieldType::LongInteger, 4),
                                        field("Photo", FieldType::OleObject, 0),

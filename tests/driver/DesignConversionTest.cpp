@@ -190,24 +190,26 @@ TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
 }
 
 TEST_P(DesignConversion, AccessNumberTypesKeepNumbersExact) {
-    if (firebird()) GTEST_SKIP() << "Firebird documents keep the default number mapping";
     host.opts.accessNumberTypes = true;
     convert();
     ASSERT_EQ(host.reports.size(), 1u); // the broken relationship only
-    OdbDatabase db = OdbDatabase::open((out.path() / "design.odb").string());
+    EngineDocument db = document();
     std::vector<std::string> types;
-    for (const ColumnInfo& c : db.columns("Customers"))
-        types.push_back(c.type +
-                        (c.size && c.type == "DECIMAL" ? "(" + std::to_string(*c.size) + ")" : ""));
-    EXPECT_EQ(types,
-              (std::vector<std::string>{"INTEGER", "VARCHAR", "VARCHAR", "VARCHAR", "DECIMAL(19)",
-                                        "VARCHAR", "TIMESTAMP", "BOOLEAN", "SMALLINT"}));
+    for (const auto& [name, type] : db.columns("Customers"))
+        types.push_back(type);
+    // Currency: HSQLDB's DECIMAL(19,4); Firebird's NUMERIC(18,4) holds the same 64-bit range.
+    EXPECT_EQ(types, (std::vector<std::string>{"INTEGER", "VARCHAR", "VARCHAR", "VARCHAR",
+                                               firebird() ? "NUMERIC" : "DECIMAL", "VARCHAR",
+                                               "TIMESTAMP", "BOOLEAN", "SMALLINT"}));
     EXPECT_EQ(db.query("SELECT SUM(\"Credit\") FROM \"Customers\""), Rows{row({"100.7345"})});
+    EXPECT_EQ(db.query("SELECT \"Credit\" FROM \"Customers\" ORDER BY \"ID\""),
+              (Rows{row({"1.2345"}), row({"-0.5000"}), row({"0.0001"}), row({"99.9999"})}));
     // The default of the Integer field does not fit a whole-number column: left out, reported.
-    EXPECT_EQ(db.query("SELECT COLUMN_DEF FROM INFORMATION_SCHEMA.SYSTEM_COLUMNS WHERE "
-                       "TABLE_NAME = 'Customers' AND COLUMN_NAME IN ('Credit', 'Visits') "
-                       "ORDER BY ORDINAL_POSITION"),
-              (Rows{row({"0"}), row({std::nullopt})}));
+    Rows defaults;
+    for (const TextRow& rule : db.rules())
+        if (rule[0] == "Customers" && (rule[1] == "Credit" || rule[1] == "Visits"))
+            defaults.push_back({rule[1], rule[3]});
+    EXPECT_EQ(defaults, (Rows{row({"Credit", "0"})}));
     ASSERT_EQ(summary.notCarried.size(), 2u);
     EXPECT_NE(summary.notCarried[1].find("Customers.Visits: default value -1.5 not carried"),
               std::string::npos);

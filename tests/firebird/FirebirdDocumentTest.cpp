@@ -211,6 +211,68 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     }
 }
 
+// With the Access number types, Currency and Decimal go into exact NUMERIC columns: their
+// extremes arrive digit for digit, through rows (bound, not through a double) and statement text.
+TEST_F(FirebirdDocumentTest, AccessNumberTypesKeepCurrencyAndDecimalsExact) {
+    Field decimal = field("Decimal", FieldType::Decimal, 17);
+    decimal.precision = 18;
+    decimal.scale = 4;
+    const std::vector<Field> fields = {field("Money", FieldType::Currency, 8), decimal,
+                                       field("Small", FieldType::Integer, 2)};
+    const MappingOptions options{.accessNumberTypes = true, .dialect = SqlDialect::Firebird};
+    DatatypeList datatypes;
+    const TableSchema byRow = describeTable("By row", fields, datatypes, nullptr, options);
+    const TableSchema byText = describeTable("By text", fields, datatypes, nullptr, options);
+    EXPECT_EQ(byRow.columnDefinitions,
+              "\"Money\" NUMERIC(18,4) , \"Decimal\" NUMERIC(18,4) , \"Small\" SMALLINT ");
+
+    struct Numbers {
+        int64_t money; // ten-thousandths
+        const char* decimal;
+        int64_t small;
+        const char* moneyText; // as the document gives it back
+    };
+    const Numbers cases[] = {
+        {INT64_MAX, "99999999999999.9999", 32767, "922337203685477.5807"},
+        {INT64_MIN, "-99999999999999.9999", -32768, "-922337203685477.5808"},
+        {3, "0.0003", 0, "0.0003"},
+        {-10000, "-1.0000", -1, "-1.0000"},
+    };
+    FirebirdOffice office;
+    const std::string path = at("Numbers.odb");
+    auto document = office.createDocument(path);
+    document->statement().execute(createTableStatement(byRow));
+    document->statement().execute(createTableStatement(byText));
+    RowBatch batch(byRow);
+    auto inserter = document->statement().prepareRows(batch);
+    ASSERT_TRUE(inserter);
+    InsertBuilder statementText(byText);
+    for (const Numbers& n : cases) {
+        Row row(3);
+        row[0].setCurrency(n.money);
+        row[1].setDecimal(n.decimal);
+        row[2].setInteger(n.small);
+        batch.add(row);
+        document->statement().execute(built(statementText, row));
+    }
+    EXPECT_TRUE(inserter->insert(batch).empty());
+    document->finish();
+
+    FirebirdOdb odb = FirebirdOdb::open(path);
+    for (const char* table : {"By row", "By text"}) {
+        const auto rows =
+            odb.query(std::string("SELECT CAST(\"Money\" AS VARCHAR(30)), CAST(\"Decimal\" AS "
+                                  "VARCHAR(30)), \"Small\" FROM \"") +
+                      table + "\"");
+        ASSERT_EQ(rows.size(), std::size(cases)) << table;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_EQ(rows[r][0].text, cases[r].moneyText) << table << " row " << r + 1;
+            EXPECT_EQ(rows[r][1].text, cases[r].decimal) << table << " row " << r + 1;
+            EXPECT_EQ(rows[r][2].integer, cases[r].small) << table << " row " << r + 1;
+        }
+    }
+}
+
 // Bytes of every value: all 256 byte values, repeated.
 std::string bytesOf(size_t size, int seed) {
     std::string bytes(size, '\0');
@@ -227,8 +289,8 @@ TEST_F(FirebirdDocumentTest, BinaryValuesAndSkippedCalendarDaysComeBackExactly) 
     auto document = office.createDocument(path);
     const std::vector<Field> fields = {
         field("ID", FieldType::LongInteger, 4), field("Data", FieldType::OleObject, 0),
-        field("Key", FieldType::Binary, 16), field("Name", FieldType::Text, 50),
-        field("Day", FieldType::DateTime, 8), field("At", FieldType::DateTime, 8, true)};
+        field("Key", FieldType::Binary, 16),    field("Name", FieldType::Text, 50),
+        field("Day", FieldType::DateTime, 8),   field("At", FieldType::DateTime, 8, true)};
     DatatypeList datatypes;
     const MappingOptions options{.carryBinary = true, .dialect = SqlDialect::Firebird};
     const TableSchema byRow = describeTable("By row", fields, datatypes, nullptr, options);
@@ -285,8 +347,8 @@ TEST_F(FirebirdDocumentTest, BinaryValuesAndSkippedCalendarDaysComeBackExactly) 
         ASSERT_EQ(stored.size(), expected.size()) << table;
         for (size_t r = 0; r < expected.size(); ++r)
             for (size_t c = 0; c < fields.size(); ++c) {
-                const std::string where = table + " row " + std::to_string(r) + " " +
-                                          fields[c].name;
+                const std::string where =
+                    table + " row " + std::to_string(r) + " " + fields[c].name;
                 if (expected[r][c].isNull())
                     EXPECT_TRUE(stored[r][c].isNull()) << where;
                 else

@@ -196,7 +196,8 @@ std::optional<BoundStatement> bindLongBinaryLiterals(const std::string& sql) {
             continue;
         }
         const bool literalStart = (c == 'x' || c == 'X') && i + 1 < sql.size() &&
-                                  sql[i + 1] == '\'' && (i == 0 || !isIdentifierCharacter(sql[i - 1]));
+                                  sql[i + 1] == '\'' &&
+                                  (i == 0 || !isIdentifierCharacter(sql[i - 1]));
         if (!literalStart) {
             ++i;
             continue;
@@ -491,6 +492,8 @@ void FirebirdDatabase::restore(const std::string& backupPath, const std::string&
 struct FirebirdRowWriter::Parameter {
     short nullFlag = 0;
     bool integerNumber = false; // a Number bound as BIGINT rather than DOUBLE PRECISION
+    bool exactDecimal = false;  // the column is NUMERIC with a scale (see the constructor)
+    bool decimalText = false;   // a Number bound as its text
     int64_t integer = 0;
     double real = 0;
     char boolean = 0;
@@ -524,6 +527,16 @@ FirebirdRowWriter::FirebirdRowWriter(FirebirdDatabase& database, const TableSche
     XSQLDA* sqlda = reinterpret_cast<XSQLDA*>(sqlda_.data());
     sqlda->version = SQLDA_VERSION1;
     sqlda->sqln = sqlda->sqld = static_cast<ISC_SHORT>(parameters_.size());
+    // Which parameters go into exact decimal columns (NUMERIC(p,s), s > 0): a fraction bound
+    // as a double would reach them rounded twice, so theirs go as text, which the engine reads
+    // exactly as it reads the literal.
+    if (!parameters_.empty()) {
+        Status describe;
+        isc_dsql_describe_bind(describe.get(), statement_.get(), SQL_DIALECT_V6, sqlda);
+        checkStatement(describe, sql_);
+        for (size_t p = 0; p < parameters_.size(); ++p)
+            parameters_[p].exactDecimal = sqlda->sqlvar[p].sqlscale < 0;
+    }
 }
 
 FirebirdRowWriter::~FirebirdRowWriter() = default;
@@ -566,7 +579,7 @@ void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
             var.sqldata = reinterpret_cast<char*>(&parameter.blobId);
             continue;
         }
-        switch (column.form) {
+        switch (parameter.decimalText ? ValueForm::Text : column.form) {
         case ValueForm::Number:
             if (parameter.integerNumber) {
                 var.sqltype = SQL_INT64 | 1;
@@ -668,9 +681,11 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
     parameter.nullFlag = 0;
     parameter.integerNumber = false;
     parameter.inBlob = false;
+    parameter.decimalText = false;
     switch (column.form) {
     case ValueForm::Number: {
-        // Whole numbers as BIGINT, others as the double their decimal text reads back as.
+        // Whole numbers as BIGINT, others as the double their decimal text reads back as, or
+        // for an exact decimal column as the text itself.
         const char* end = text.data() + text.size();
         if (text.find_first_of(".eE") == std::string_view::npos) {
             const auto result = std::from_chars(text.data(), end, parameter.integer);
@@ -682,6 +697,10 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
         const auto result = std::from_chars(text.data(), end, parameter.real);
         if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parameter.real))
             throw std::invalid_argument("Type mismatch: number expected");
+        if (parameter.exactDecimal) {
+            parameter.decimalText = true;
+            break; // bound as text below
+        }
         return;
     }
     case ValueForm::Boolean:
