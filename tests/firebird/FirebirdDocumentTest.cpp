@@ -11,6 +11,7 @@
 #include "platform/firebird/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +355,66 @@ TEST_F(FirebirdDocumentTest, BinaryValuesAndSkippedCalendarDaysComeBackExactly) 
                     expectSameValue(stored[r][c], expected[r][c], where);
             }
     }
+}
+
+TEST_F(FirebirdDocumentTest, MemosOnEitherSideOfTheLongestParameterComeBackWhole) {
+    // A memo's text goes to the engine as a VARCHAR parameter up to 32,765 bytes and as a blob
+    // written here beyond that: both sides of the boundary, ending in characters of one to four
+    // bytes, and Null between them; bytes of the same lengths beside them in the same rows.
+    FirebirdOffice office;
+    const std::string path = at("Memos.odb");
+    auto document = office.createDocument(path);
+    const std::vector<Field> fields = {field("ID", FieldType::LongInteger, 4),
+                                       field("Notes", FieldType::Memo, 0),
+                                       field("Data", FieldType::OleObject, 0)};
+    DatatypeList datatypes;
+    const TableSchema schema =
+        describeTable("Memos", fields, datatypes, nullptr,
+                      {.carryBinary = true, .dialect = SqlDialect::Firebird});
+    document->statement().execute(createTableStatement(schema));
+    struct Length {
+        size_t bytes;
+        std::string last; // the text's last character
+    };
+    const std::vector<Length> lengths = {{32764, "x"}, {32765, "x"},  {32766, "x"},
+                                         {32765, "é"}, {32766, "é"},  {32765, "😀"},
+                                         {32768, "😀"}, {0, ""}};
+    std::vector<Row> rows;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        Row row(fields.size());
+        row[0].setInteger(static_cast<int64_t>(i));
+        std::string text(lengths[i].bytes - lengths[i].last.size(), 'a' + static_cast<char>(i));
+        row[1].setText(text + lengths[i].last);
+        ASSERT_EQ(row[1].text.size(), lengths[i].bytes);
+        row[2].setBinary(bytesOf(lengths[i].bytes, static_cast<int>(i)));
+        rows.push_back(row);
+        Row nulls(fields.size());
+        nulls[0].setInteger(static_cast<int64_t>(100 + i));
+        rows.push_back(nulls);
+    }
+    RowBatch batch(schema);
+    auto inserter = document->statement().prepareRows(batch);
+    ASSERT_TRUE(inserter);
+    for (const Row& row : rows)
+        batch.add(row);
+    EXPECT_TRUE(inserter->insert(batch).empty());
+    document->finish();
+
+    FirebirdOdb odb = FirebirdOdb::open(path);
+    const auto stored = odb.query(R"(SELECT "ID", "Notes", "Data" FROM "Memos" ORDER BY "ID")");
+    std::vector<Row> expected = rows;
+    std::sort(expected.begin(), expected.end(),
+              [](const Row& a, const Row& b) { return a[0].integer < b[0].integer; });
+    ASSERT_EQ(stored.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t c = 0; c < fields.size(); ++c) {
+            const std::string where =
+                "row " + std::to_string(expected[r][0].integer) + " " + fields[c].name;
+            if (expected[r][c].isNull())
+                EXPECT_TRUE(stored[r][c].isNull()) << where;
+            else
+                expectSameValue(stored[r][c], expected[r][c], where);
+        }
 }
 
 std::string entry(const std::string& package, const char* name, int* index = nullptr) {

@@ -19,6 +19,10 @@ namespace {
 
 constexpr short UnicodeCharset = 4; // UTF8
 constexpr size_t SegmentBytes = 32768;
+// The longest text a VARCHAR parameter carries. A text column's value is sent as one whether
+// the column is a VARCHAR or a BLOB SUB_TYPE TEXT: the engine writes the blob itself, which
+// saves three calls per value (create, write, close); longer texts go as blobs made here.
+constexpr size_t MaxVaryingBytes = 32765;
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back.
 int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -496,6 +500,7 @@ struct FirebirdRowWriter::Parameter {
     ISC_DATE date = 0;
     ISC_TIMESTAMP timestamp{};
     ISC_QUAD blobId{};
+    bool inBlob = false; // a text column's value went into blobId rather than varying
     std::string varying; // 2-byte length, then the bytes
     std::string text;    // scratch
 };
@@ -567,7 +572,7 @@ void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
             var.sqldata = parameter.varying.data();
             continue;
         }
-        if (column.blob || column.form == ValueForm::Memo || column.form == ValueForm::Binary) {
+        if (column.form == ValueForm::Binary || parameter.inBlob) {
             var.sqltype = SQL_BLOB | 1;
             var.sqlsubtype = column.form == ValueForm::Binary ? 0 : 1;
             var.sqllen = sizeof(ISC_QUAD);
@@ -675,6 +680,7 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
                              std::string_view text) {
     parameter.nullFlag = 0;
     parameter.integerNumber = false;
+    parameter.inBlob = false;
     parameter.decimalText = false;
     switch (column.form) {
     case ValueForm::Number: {
@@ -721,11 +727,13 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
         break;
     }
     // Text, already cut to the column's length.
-    if (column.blob || column.form == ValueForm::Memo) {
+    if (text.size() > MaxVaryingBytes) {
+        if (!column.blob && column.form != ValueForm::Memo)
+            throw std::invalid_argument("Text too long for a VARCHAR column");
         parameter.blobId = writeBlob(database_, database_.rowTransaction(), text, sql_);
+        parameter.inBlob = true;
         return;
     }
-    if (text.size() > 32765) throw std::invalid_argument("Text too long for a VARCHAR column");
     parameter.varying.resize(2 + text.size());
     const auto length = static_cast<uint16_t>(text.size());
     std::memcpy(parameter.varying.data(), &length, 2);
