@@ -1,5 +1,6 @@
 // The backup read while the engine makes it: it restores to the same rows, an engine error
-// reaches the reader, and a reader that stops early neither hangs nor leaves the engine busy.
+// reaches the reader, and a reader that stops early neither hangs nor leaves the engine busy;
+// the FIFO goes with the stream.
 
 #include "platform/firebird/FirebirdBackupStream.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 class FirebirdBackupStreamTest : public ScratchFolderTest {
   protected:
-    // A database whose backup is larger than the stream's queue: 90,000 rows of 108 random
+    // A database whose backup is many times what the FIFO holds: 90,000 rows of 108 random
     // characters (the backup's own compression leaves them as they are).
     void SetUp() override {
         auto database = FirebirdDatabase::create(path);
@@ -27,6 +28,7 @@ class FirebirdBackupStreamTest : public ScratchFolderTest {
         database->close();
     }
     const std::string path = at("source.fdb");
+    const std::string fifo = at("backup.fifo");
     static constexpr int64_t rows = 90000;
 };
 
@@ -34,7 +36,7 @@ TEST_F(FirebirdBackupStreamTest, StreamedBackupRestoresToTheSameRows) {
     const std::string backupFile = at("streamed.fbk");
     uint64_t written = 0;
     {
-        FirebirdBackupStream stream(path);
+        FirebirdBackupStream stream(path, fifo);
         std::ofstream out(backupFile, std::ios::binary);
         char buffer[5000]; // not a divisor of the stream's chunks
         while (const size_t count = stream.read(buffer, sizeof buffer)) {
@@ -68,7 +70,7 @@ TEST_F(FirebirdBackupStreamTest, StreamedBackupRestoresToTheSameRows) {
 TEST_F(FirebirdBackupStreamTest, StreamLeftEarlyEndsAndTheDatabaseBacksUpAgain) {
     for (const size_t readFirst : {size_t{0}, size_t{1}, size_t{3u << 20}}) {
         SCOPED_TRACE("left after " + std::to_string(readFirst) + " bytes");
-        FirebirdBackupStream stream(path);
+        FirebirdBackupStream stream(path, fifo);
         std::string buffer(readFirst, '\0');
         size_t done = 0;
         while (done < readFirst) {
@@ -76,8 +78,10 @@ TEST_F(FirebirdBackupStreamTest, StreamLeftEarlyEndsAndTheDatabaseBacksUpAgain) 
             ASSERT_GT(count, 0u);
             done += count;
         }
-    } // each destructor returns once the engine has ended its backup
-    FirebirdBackupStream again(path);
+        // The destructor returns once the engine has ended its backup.
+    }
+    EXPECT_FALSE(std::filesystem::exists(fifo));
+    FirebirdBackupStream again(path, fifo);
     char buffer[65536];
     uint64_t total = 0;
     while (const size_t count = again.read(buffer, sizeof buffer)) total += count;
@@ -87,7 +91,7 @@ TEST_F(FirebirdBackupStreamTest, StreamLeftEarlyEndsAndTheDatabaseBacksUpAgain) 
 TEST_F(FirebirdBackupStreamTest, EngineErrorReachesTheReaderNamingTheDatabase) {
     const std::string missing = at("missing.fdb");
     try {
-        FirebirdBackupStream stream(missing);
+        FirebirdBackupStream stream(missing, fifo);
         char buffer[4096];
         while (stream.read(buffer, sizeof buffer) > 0) {
         }
@@ -95,6 +99,7 @@ TEST_F(FirebirdBackupStreamTest, EngineErrorReachesTheReaderNamingTheDatabase) {
     } catch (const DocumentError& e) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
     }
+    EXPECT_FALSE(std::filesystem::exists(fifo));
 }
 
 } // namespace

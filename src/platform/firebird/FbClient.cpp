@@ -3,9 +3,7 @@
 #include "convert/BaseDocument.h"
 #include "platform/office/TempFolder.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <mutex>
 
@@ -175,42 +173,6 @@ void Service::run(const std::string& request, const std::string& what) {
         const auto length = isc_vax_integer(buffer + 1, 2);
         if (length == 0) break;
     }
-}
-
-void Service::start(const std::string& request, const std::string& what) {
-    Status status;
-    isc_service_start(status.get(), &handle_, nullptr, static_cast<unsigned short>(request.size()),
-                      const_cast<char*>(request.data()));
-    checkDocument(status, what);
-    ended_ = false;
-    replyStart_ = replyEnd_ = 0;
-}
-
-size_t Service::readOutput(char* buffer, size_t size, const std::string& what) {
-    // A reply is [isc_info_svc_to_eof][2-byte length][bytes] and then isc_info_truncated (more
-    // to come), isc_info_data_not_ready (nothing yet) or isc_info_end (the action has ended).
-    // The engine fills the whole reply before it answers unless the action ends first.
-    constexpr size_t replySize = 32768;
-    const char items[] = {isc_info_svc_to_eof};
-    while (replyStart_ == replyEnd_ && !ended_) {
-        reply_.resize(replySize);
-        Status query;
-        isc_service_query(query.get(), &handle_, nullptr, 0, nullptr, sizeof items, items,
-                          static_cast<unsigned short>(reply_.size()), reply_.data());
-        checkDocument(query, what);
-        if (reply_[0] != isc_info_svc_to_eof)
-            throw DocumentError(what + ": the engine's services answered an unknown item");
-        const auto length = static_cast<size_t>(isc_vax_integer(reply_.data() + 1, 2));
-        if (length + 4 > reply_.size())
-            throw DocumentError(what + ": the engine's services answered too long a reply");
-        replyStart_ = 3;
-        replyEnd_ = 3 + length;
-        if (length == 0 && reply_[replyEnd_] == isc_info_end) ended_ = true;
-    }
-    const size_t count = std::min(size, replyEnd_ - replyStart_);
-    std::memcpy(buffer, reply_.data() + replyStart_, count);
-    replyStart_ += count;
-    return count;
 }
 
 void appendItem(std::string& buffer, char item, std::string_view text) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <ibase.h>
 #include <string>
-#include <vector>
 #include <string_view>
 
 namespace varrowmere::firebird {
@@ -120,21 +119,8 @@ class Service {
     // Starts an action (a complete service request buffer) and waits until it has ended.
     void run(const std::string& request, const std::string& what);
 
-    // Starts an action whose output ("stdout" as its file) is then read with readOutput.
-    void start(const std::string& request, const std::string& what);
-    // The action's next output bytes, at most `size`: waits until the engine has written some.
-    // Returns 0 once the action has ended. Throws DocumentError (`what` and the engine's
-    // message) when the action failed.
-    size_t readOutput(char* buffer, size_t size, const std::string& what);
-    bool ended() const { return ended_; }
-
   private:
     isc_svc_handle handle_ = 0;
-    // Output received but not yet read: reply_[replyStart_, replyEnd_).
-    std::vector<char> reply_;
-    size_t replyStart_ = 0;
-    size_t replyEnd_ = 0;
-    bool ended_ = false;
 };
 
 // Parameter buffer items.

@@ -2,19 +2,16 @@
 // A gbak backup read while the engine is making it, so that whoever reads it (the package
 // writer compressing it) works at the same time as the engine and no backup file is written.
 //
-// The engine's service thread writes the backup to the service's output, which holds only a
-// kilobyte: it waits whenever that is full. A thread of this object therefore takes the output
-// as fast as it comes into a queue of chunks (a few megabytes at most), and read() hands the
-// chunks on. Whatever happens, that thread drains the service to its end, so the engine never
-// waits for a reader that has gone and the reader never waits for an engine that has stopped.
+// The engine backs up into a FIFO in a private folder; read() takes the bytes from its other
+// end. A thread of this object drives the engine's backup service to its end, keeps its outcome
+// and then signals an eventfd: an error of the engine comes out of read() after the data it
+// wrote. Neither side can wait for the other forever: the FIFO is open for reading before the
+// engine starts (its open never waits), the reader waits for data or for the engine's end
+// (whether or not it ever opened the FIFO), and a reader that stops early drains the FIFO to
+// the backup's end before it goes.
 
-#include "platform/firebird/FbClient.h"
-
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,9 +19,11 @@ namespace varrowmere {
 
 class FirebirdBackupStream {
   public:
-    // Starts backing up the (closed) database at `databasePath`. Throws DocumentError.
-    explicit FirebirdBackupStream(const std::string& databasePath);
-    // Waits until the engine has ended the backup (its remaining output is dropped).
+    // Starts backing up the (closed) database at `databasePath` through a FIFO made at
+    // `fifoPath` (which must not exist). Throws DocumentError.
+    FirebirdBackupStream(const std::string& databasePath, const std::string& fifoPath);
+    // Waits until the engine has ended the backup (what it still writes is dropped), then
+    // removes the FIFO.
     ~FirebirdBackupStream();
     FirebirdBackupStream(const FirebirdBackupStream&) = delete;
     FirebirdBackupStream& operator=(const FirebirdBackupStream&) = delete;
@@ -37,22 +36,20 @@ class FirebirdBackupStream {
     uint64_t bytesRead() const { return bytesRead_; }
 
   private:
-    void drain();
+    // Waits for data or the engine's end; reads into `buffer`. Returns 0 at the end.
+    size_t readSome(char* buffer, size_t size);
+    // Waits for the service thread; throws the engine's error.
+    void finish();
 
     std::string what_; // the start of every error message
-    firebird::Service service_;
+    std::string fifoPath_;
+    int fd_ = -1;      // the FIFO's reading end
+    int ended_ = -1;   // eventfd: the engine's backup service has ended
     std::thread thread_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::string> chunks_; // taken from the service, not yet read
-    size_t queuedBytes_ = 0;
-    bool ended_ = false;      // the service has ended (or failed: error_)
-    bool abandoned_ = false;  // the reader has gone: drop what comes
-    std::string error_;
-
-    std::string current_; // the chunk being read (only the reader's thread)
-    size_t offset_ = 0;
+    std::string error_; // the engine's error, set by the thread before it signals its end
+    bool writerGone_ = false; // the engine has closed the FIFO
+    bool engineEnded_ = false;
+    bool atEnd_ = false;
     uint64_t bytesRead_ = 0;
 };
 

@@ -105,9 +105,10 @@ void FirebirdDocument::commit() {
     const std::unique_ptr<FirebirdDatabase> database = std::move(database_);
     database->close();
     // The backup goes into the package while the engine makes it: compressing it runs beside
-    // the engine, and no backup file is written. A failure of either ends the other (the
-    // stream's destructor waits for the engine to finish) and leaves no document.
-    FirebirdBackupStream backup(database->path());
+    // the engine, and no backup file is written (only a FIFO in the document's own folder). A
+    // failure of either ends the other (the stream's destructor waits for the engine to
+    // finish) and leaves no document.
+    FirebirdBackupStream backup(database->path(), folder_.path() + "/firebird.fbk");
     const std::vector<OdbPackage::Entry> entries = {
         {FirebirdDocument::backupEntry, {}, false,
          [&backup](char* buffer, size_t size) { return backup.read(buffer, size); }}};
