@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -51,18 +52,27 @@ FirebirdBackupStream::FirebirdBackupStream(const std::string& databasePath,
     firebird::appendItem16(request, isc_spb_bkp_file, fifoPath_);
     // A new database holds no old record versions to collect.
     firebird::appendSpbNumber(request, isc_spb_options, isc_spb_bkp_no_garbage_collect);
-    thread_ = std::thread([this, request] {
-        try {
-            firebird::Service service;
-            service.attach();
-            service.run(request, what_);
-        } catch (const std::exception& e) {
-            error_ = e.what();
-        }
-        const uint64_t one = 1;
-        while (::write(ended_, &one, sizeof one) < 0 && errno == EINTR) {
-        }
-    });
+    try {
+        thread_ = std::thread([this, request] { serve(request); });
+    } catch (const std::system_error& e) {
+        ::close(fd_);
+        ::unlink(fifoPath_.c_str());
+        ::close(ended_);
+        throw DocumentError(what_ + ": cannot start a thread: " + e.what());
+    }
+}
+
+void FirebirdBackupStream::serve(const std::string& request) {
+    try {
+        firebird::Service service; // detached before the end is signalled
+        service.attach();
+        service.run(request, what_);
+    } catch (const std::exception& e) {
+        error_ = e.what();
+    }
+    const uint64_t one = 1;
+    while (::write(ended_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
 }
 
 FirebirdBackupStream::~FirebirdBackupStream() {

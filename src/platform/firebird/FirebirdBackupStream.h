@@ -36,6 +36,8 @@ class FirebirdBackupStream {
     uint64_t bytesRead() const { return bytesRead_; }
 
   private:
+    // The thread: runs the engine's backup service to its end, keeps its error, signals.
+    void serve(const std::string& request);
     // Waits for data or the engine's end; reads into `buffer`. Returns 0 at the end.
     size_t readSome(char* buffer, size_t size);
     // Waits for the service thread; throws the engine's error.
