@@ -1,5 +1,6 @@
 #include "platform/firebird/FirebirdDocument.h"
 
+#include "platform/firebird/FirebirdBackupStream.h"
 #include "platform/firebird/FirebirdDatabase.h"
 #include "platform/office/OdbPackage.h"
 #include "platform/office/OdbXml.h"
@@ -39,7 +40,8 @@ class FirebirdRowInserter : public RowInserter {
 
 void writeFirebirdPackage(const std::string& outputPath, const std::string& backupFile) {
     std::vector<OdbPackage::Entry> entries;
-    if (!backupFile.empty()) entries.push_back({FirebirdDocument::backupEntry, backupFile});
+    if (!backupFile.empty())
+        entries.push_back({FirebirdDocument::backupEntry, backupFile, false, {}});
     OdbPackage::write(outputPath, OdbXml::content(OdbXml::firebirdConnection), entries);
 }
 
@@ -102,9 +104,15 @@ void FirebirdDocument::commit() {
     statement_.attach(nullptr);
     const std::unique_ptr<FirebirdDatabase> database = std::move(database_);
     database->close();
-    const std::string backup = folder_.path() + "/firebird.fbk";
-    FirebirdDatabase::backup(database->path(), backup);
-    writeFirebirdPackage(outputPath_, backup);
+    // The backup goes into the package while the engine makes it: compressing it runs beside
+    // the engine, and no backup file is written (only a FIFO in the document's own folder). A
+    // failure of either ends the other (the stream's destructor waits for the engine to
+    // finish) and leaves no document.
+    FirebirdBackupStream backup(database->path(), folder_.path() + "/firebird.fbk");
+    const std::vector<OdbPackage::Entry> entries = {
+        {FirebirdDocument::backupEntry, {}, false,
+         [&backup](char* buffer, size_t size) { return backup.read(buffer, size); }}};
+    OdbPackage::write(outputPath_, OdbXml::content(OdbXml::firebirdConnection), entries);
 }
 
 } // namespace varrowmere

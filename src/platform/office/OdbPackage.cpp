@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -81,12 +83,78 @@ void addBuffer(zip_t* archive, const char* name, const std::string& data, bool s
     }
 }
 
+// An entry's data from a Reader, pulled by libzip while it writes the package. An exception of
+// the reader is kept (libzip only learns that the read failed) and thrown again by write().
+class ReaderSource {
+  public:
+    ReaderSource(const OdbPackage::Reader& read, std::exception_ptr& failure)
+        : read_(read), failure_(failure) {
+        zip_error_init(&error_);
+    }
+    ~ReaderSource() { zip_error_fini(&error_); }
+    ReaderSource(const ReaderSource&) = delete;
+    ReaderSource& operator=(const ReaderSource&) = delete;
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        auto* self = static_cast<ReaderSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            return 0;
+        case ZIP_SOURCE_READ:
+            try {
+                return static_cast<zip_int64_t>(self->read_(static_cast<char*>(data), length));
+            } catch (...) {
+                self->failure_ = std::current_exception();
+                zip_error_set(&self->error_, ZIP_ER_READ, 0);
+                return -1;
+            }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            // No size: libzip then records sizes and CRC once the data has been written.
+            auto* stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->error_);
+            if (!stat) return -1;
+            zip_stat_init(stat);
+            stat->mtime = std::time(nullptr);
+            stat->valid |= ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->error_, data, length);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->error_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+  private:
+    const OdbPackage::Reader& read_;
+    std::exception_ptr& failure_;
+    zip_error_t error_;
+};
+
 // Adds a file of the database. `alreadyCompressed` entries are stored as they are: deflating
 // them again costs time and gains nothing.
-void addFile(zip_t* archive, const std::string& name, const std::string& path,
-             bool alreadyCompressed) {
-    zip_source_t* source = zip_source_file(archive, path.c_str(), 0, 0);
-    if (!source) throw DocumentError("Cannot read " + path + ": " + zipError(archive));
+void addFile(zip_t* archive, const OdbPackage::Entry& entry, std::exception_ptr& failure) {
+    const std::string& name = entry.name;
+    const bool alreadyCompressed = entry.stored;
+    zip_source_t* source = nullptr;
+    if (entry.read) {
+        auto* state = new ReaderSource(entry.read, failure);
+        source = zip_source_function(archive, &ReaderSource::callback, state);
+        if (!source) delete state;
+    } else {
+        source = zip_source_file(archive, entry.file.c_str(), 0, 0);
+    }
+    if (!source) throw DocumentError("Cannot read " + name + ": " + zipError(archive));
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
@@ -186,7 +254,7 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
         const std::string path = databaseFile(databaseFolder, part);
         // HSQLDB's back-up of the data file is a zip stream of its own.
         if (fs::is_regular_file(path, ec))
-            entries.push_back({"database/" + part, path, part == "backup"});
+            entries.push_back({"database/" + part, path, part == "backup", {}});
     }
     write(outputPath, OdbXml::content(), entries);
 }
@@ -213,14 +281,16 @@ void OdbPackage::write(const std::string& outputPath, const std::string& content
     addBuffer(archive.get(), "settings.xml", settings, false);
     addBuffer(archive.get(), "content.xml", contentXml, false);
     std::vector<std::string> entries;
+    std::exception_ptr readFailure; // what a Reader threw while the archive was written
     for (const Entry& entry : databaseEntries) {
         entries.push_back(entry.name);
-        addFile(archive.get(), entry.name, entry.file, entry.stored);
+        addFile(archive.get(), entry, readFailure);
     }
     const std::string manifest = OdbXml::manifest(entries);
     addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);
 
     if (zip_close(archive.get()) != 0) {
+        if (readFailure) std::rethrow_exception(readFailure);
         throw DocumentError("Cannot write " + outputPath + ": " + zipError(archive.get()));
     }
     archive.release(); // closed: nothing left to discard

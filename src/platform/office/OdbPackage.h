@@ -2,6 +2,8 @@
 // The .odb container: a zip package with the mimetype first and stored, the XML parts, and the
 // embedded database's files under database/ (HSQLDB's db.script becomes database/script, ...).
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,17 @@ class OdbPackage {
     // DocumentError.
     static void write(const std::string& outputPath, const std::string& databaseFolder = {});
 
-    // A file that goes into the package as `name` ("database/firebird.fbk").
+    // Reads the next bytes of an entry's data into `buffer` (at most `size`); returns 0 at
+    // the end. Throws (DocumentError) when the data cannot be had: no document is written then.
+    using Reader = std::function<size_t(char* buffer, size_t size)>;
+
+    // A file that goes into the package as `name` ("database/firebird.fbk"), or with `read`
+    // set, data read while the package is written (its size need not be known).
     struct Entry {
         std::string name;
         std::string file;
         bool stored = false; // kept as it is (already compressed), not compressed again
+        Reader read;
     };
     // The same for any embedded engine: content.xml as given, the database entries as listed.
     static void write(const std::string& outputPath, const std::string& contentXml,
