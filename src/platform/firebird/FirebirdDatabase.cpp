@@ -460,21 +460,6 @@ void FirebirdDatabase::close() {
     attachment_.detachChecked("Cannot close the Firebird database " + path_);
 }
 
-void FirebirdDatabase::backup(const std::string& databasePath, const std::string& backupPath) {
-    Service service;
-    service.attach();
-    std::string request{isc_action_svc_backup};
-    appendItem16(request, isc_spb_dbname, databasePath);
-    appendItem16(request, isc_spb_bkp_file, backupPath);
-    // A new database holds no old record versions to collect.
-    appendSpbNumber(request, isc_spb_options, isc_spb_bkp_no_garbage_collect);
-    service.run(request, "Cannot back up the Firebird database " + databasePath);
-    std::error_code error;
-    if (std::filesystem::file_size(backupPath, error) == 0 || error)
-        throw DocumentError("The backup of the Firebird database " + databasePath +
-                            " was not written");
-}
-
 void FirebirdDatabase::restore(const std::string& backupPath, const std::string& databasePath) {
     Service service;
     service.attach();

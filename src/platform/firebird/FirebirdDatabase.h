@@ -1,7 +1,7 @@
 #pragma once
 // A Firebird 3 database file opened by the embedded engine inside this process: statements,
-// rows in large transactions through prepared INSERTs, and gbak backups through the engine's
-// services (the form in which a Base document carries its Firebird database).
+// rows in large transactions through prepared INSERTs, and restores of gbak backups through the
+// engine's services (the form in which a Base document carries its Firebird database).
 
 #include "convert/RowBatch.h"
 #include "convert/Statements.h"
@@ -59,8 +59,8 @@ class FirebirdDatabase {
     // Commits and detaches; the file then holds everything. Throws DocumentError.
     void close();
 
-    // gbak -b / gbak -c through the engine's services. Throw DocumentError.
-    static void backup(const std::string& databasePath, const std::string& backupPath);
+    // gbak -c through the engine's services (backups are made by FirebirdBackupStream).
+    // Throws DocumentError.
     static void restore(const std::string& backupPath, const std::string& databasePath);
 
   private:
