@@ -45,8 +45,10 @@ int32_t minimumTextLength(const Field& field) {
     }
 }
 
-// Numeric columns close to the Access number types; Form None for other kinds.
-ColumnMapping accessNumber(const Field& field) {
+// Numeric columns close to the Access number types in the dialect's names; Form None for other
+// kinds, and for a Decimal of more digits than the engine keeps (it stays text; `note` says so).
+ColumnMapping accessNumber(const Field& field, SqlDialect dialect, std::string& note) {
+    const bool firebird = dialect == SqlDialect::Firebird;
     switch (field.type) {
     case FieldType::Byte:
         return fixed(ValueForm::Number, "SMALLINT", "BYTE", "SMALLINT");
@@ -56,16 +58,32 @@ ColumnMapping accessNumber(const Field& field) {
         return fixed(ValueForm::Number, "INTEGER", "LONG", "INTEGER");
     case FieldType::LargeNumber:
         return fixed(ValueForm::Number, "BIGINT", "BIGINT", "BIGINT");
-    case FieldType::Currency:
-        return fixed(ValueForm::Number, "DECIMAL(19,4)", "CURRENCY", "DECIMAL(19,4)");
-    case FieldType::Single:
-        return fixed(ValueForm::Number, "REAL", "SINGLE", "REAL");
-    case FieldType::Double:
-        return fixed(ValueForm::Number, "DOUBLE", "DOUBLE", "DOUBLE");
+    case FieldType::Currency: {
+        // A currency value is a 64-bit count of ten-thousandths: Firebird's NUMERIC(18,4) is
+        // stored as one and keeps the whole range.
+        const char* type = firebird ? "NUMERIC(18,4)" : "DECIMAL(19,4)";
+        return fixed(ValueForm::Number, type, "CURRENCY", type);
+    }
+    case FieldType::Single: {
+        const char* type = firebird ? "FLOAT" : "REAL";
+        return fixed(ValueForm::Number, type, "SINGLE", type);
+    }
+    case FieldType::Double: {
+        const char* type = firebird ? "DOUBLE PRECISION" : "DOUBLE";
+        return fixed(ValueForm::Number, type, "DOUBLE", type);
+    }
     case FieldType::Decimal: {
-        const std::string type = "NUMERIC(" + std::to_string(std::max(field.precision, 1)) + "," +
-                                 std::to_string(field.scale) + ")";
-        return {ValueForm::Number, " " + type + " ", "DECIMAL", type, 0};
+        const std::optional<std::string> type =
+            exactNumericType(std::max(field.precision, 1), field.scale, dialect);
+        if (!type) {
+            note = "field " + field.name + " (Decimal of " + std::to_string(field.precision) +
+                   " digits) is text in the document: " +
+                   (firebird && field.precision > 18
+                        ? "Firebird numbers have at most 18 digits."
+                        : "no number column has its precision and scale.");
+            return {};
+        }
+        return {ValueForm::Number, " " + *type + " ", "DECIMAL", *type, 0};
     }
     default:
         return {};
@@ -96,44 +114,10 @@ int32_t varcharLength(int32_t d, ErrorTrap* trap) {
 
 namespace {
 
-// Firebird's numeric columns closest to the Access number types; Form None for other kinds and
-// for a Decimal of more digits than Firebird keeps (it stays text, with a note).
-ColumnMapping firebirdAccessNumber(const Field& field, std::string& note) {
-    switch (field.type) {
-    case FieldType::Byte:
-        return fixed(ValueForm::Number, "SMALLINT", "BYTE", "SMALLINT");
-    case FieldType::Integer:
-        return fixed(ValueForm::Number, "SMALLINT", "INTEGER", "SMALLINT");
-    case FieldType::LongInteger:
-        return fixed(ValueForm::Number, "INTEGER", "LONG", "INTEGER");
-    case FieldType::LargeNumber:
-        return fixed(ValueForm::Number, "BIGINT", "BIGINT", "BIGINT");
-    case FieldType::Currency:
-        // A currency value is a 64-bit count of ten-thousandths, as NUMERIC(18,4) keeps it.
-        return fixed(ValueForm::Number, "NUMERIC(18,4)", "CURRENCY", "NUMERIC(18,4)");
-    case FieldType::Single:
-        return fixed(ValueForm::Number, "FLOAT", "SINGLE", "FLOAT");
-    case FieldType::Double:
-        return fixed(ValueForm::Number, "DOUBLE PRECISION", "DOUBLE", "DOUBLE PRECISION");
-    case FieldType::Decimal: {
-        const std::optional<std::string> type =
-            exactNumericType(std::max(field.precision, 1), field.scale, SqlDialect::Firebird);
-        if (!type) {
-            note = "field " + field.name + " (Decimal of " + std::to_string(field.precision) +
-                   " digits) is text in the document: Firebird numbers have at most 18 digits.";
-            return {};
-        }
-        return {ValueForm::Number, " " + *type + " ", "DECIMAL", *type, 0};
-    }
-    default:
-        return {};
-    }
-}
-
 ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
     std::string numberNote;
     if (options.accessNumberTypes) {
-        ColumnMapping number = firebirdAccessNumber(field, numberNote);
+        ColumnMapping number = accessNumber(field, SqlDialect::Firebird, numberNote);
         if (number.transferable()) return number;
     }
     if (options.carryBinary && field.isBinary()) {
@@ -231,8 +215,9 @@ ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions
 namespace {
 
 ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
+    std::string numberNote;
     if (options.accessNumberTypes) {
-        ColumnMapping number = accessNumber(field);
+        ColumnMapping number = accessNumber(field, SqlDialect::Hsqldb, numberNote);
         if (number.transferable()) return number;
     }
     if (options.carryBinary && field.isBinary()) {
@@ -264,7 +249,10 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
         break;
     }
     if (!field.transferable()) return {};
-    return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
+    ColumnMapping text =
+        varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
+    text.note = std::move(numberNote);
+    return text;
 }
 
 } // namespace
