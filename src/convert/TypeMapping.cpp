@@ -112,52 +112,6 @@ int32_t varcharLength(int32_t d, ErrorTrap* trap) {
     return n;
 }
 
-namespace {
-
-ColumnMapping mapFirebirdField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
-    std::string numberNote;
-    if (options.accessNumberTypes) {
-        ColumnMapping number = accessNumber(field, SqlDialect::Firebird, numberNote);
-        if (number.transferable()) return number;
-    }
-    if (options.carryBinary && field.isBinary()) {
-        ColumnMapping column = fixed(ValueForm::Binary, "BLOB SUB_TYPE BINARY",
-                                     accessKindLabel(field).c_str(), "BLOB SUB_TYPE BINARY");
-        column.unwrapOle = field.type == FieldType::OleObject;
-        return column;
-    }
-    switch (field.type) {
-    case FieldType::DateTimeExtended:
-        return fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME EXTENDED", "TIMESTAMP");
-    case FieldType::LongInteger:
-        return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
-    case FieldType::Single:
-    case FieldType::Double:
-        return fixed(ValueForm::Number, "DOUBLE PRECISION", "FLOAT", "DOUBLE PRECISION");
-    case FieldType::DateTime:
-        return field.hasTimeOfDay
-                   ? fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME", "TIMESTAMP")
-                   : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
-    case FieldType::Boolean:
-        return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
-    case FieldType::Memo: {
-        ColumnMapping memo =
-            fixed(ValueForm::Memo, "BLOB SUB_TYPE TEXT", "MEMO", "BLOB SUB_TYPE TEXT");
-        memo.blob = true;
-        return memo;
-    }
-    default:
-        break;
-    }
-    if (!field.transferable()) return {};
-    ColumnMapping text =
-        varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
-    text.note = std::move(numberNote);
-    return text;
-}
-
-} // namespace
-
 std::optional<std::string> exactNumericType(int precision, int scale, SqlDialect dialect) {
     if (precision < 1 || scale < 0 || scale > precision) return std::nullopt;
     if (dialect == SqlDialect::Firebird && precision > 18) return std::nullopt;
@@ -198,31 +152,16 @@ std::string accessKindLabel(const Field& field) {
 
 namespace {
 
-ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOptions& options);
-
-} // namespace
-
-ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
-    // Complex fields become tables of their own (see ComplexFields.h), never a column.
-    if (!field.readable() || field.complex != ComplexKind::None) return {};
-    ColumnMapping column = options.dialect == SqlDialect::Firebird
-                               ? mapFirebirdField(field, trap, options)
-                               : mapReadable(field, trap, options);
-    if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
-    return column;
-}
-
-namespace {
-
 ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
+    const bool firebird = options.dialect == SqlDialect::Firebird;
     std::string numberNote;
     if (options.accessNumberTypes) {
-        ColumnMapping number = accessNumber(field, SqlDialect::Hsqldb, numberNote);
+        ColumnMapping number = accessNumber(field, options.dialect, numberNote);
         if (number.transferable()) return number;
     }
     if (options.carryBinary && field.isBinary()) {
-        ColumnMapping column = fixed(ValueForm::Binary, "LONGVARBINARY",
-                                     accessKindLabel(field).c_str(), "LONGVARBINARY");
+        const char* type = firebird ? "BLOB SUB_TYPE BINARY" : "LONGVARBINARY";
+        ColumnMapping column = fixed(ValueForm::Binary, type, accessKindLabel(field).c_str(), type);
         column.unwrapOle = field.type == FieldType::OleObject;
         return column;
     }
@@ -233,8 +172,10 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
     case FieldType::LongInteger:
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
     case FieldType::Single:
-    case FieldType::Double:
-        return fixed(ValueForm::Number, "DOUBLE", "FLOAT", "DOUBLE");
+    case FieldType::Double: {
+        const char* type = firebird ? "DOUBLE PRECISION" : "DOUBLE";
+        return fixed(ValueForm::Number, type, "FLOAT", type);
+    }
     case FieldType::DateTime:
         // A DATE column would drop the time of day; keep it where the column has one.
         return field.hasTimeOfDay
@@ -242,9 +183,13 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
                    : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
     case FieldType::Boolean:
         return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
-    case FieldType::Memo:
+    case FieldType::Memo: {
         // Memo text can be far longer than any VARCHAR; it is carried whole.
-        return fixed(ValueForm::Memo, "LONGVARCHAR", "MEMO", "LONGVARCHAR");
+        const char* type = firebird ? "BLOB SUB_TYPE TEXT" : "LONGVARCHAR";
+        ColumnMapping memo = fixed(ValueForm::Memo, type, "MEMO", type);
+        memo.blob = firebird;
+        return memo;
+    }
     default:
         break;
     }
@@ -256,5 +201,13 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
 }
 
 } // namespace
+
+ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
+    // Complex fields become tables of their own (see ComplexFields.h), never a column.
+    if (!field.readable() || field.complex != ComplexKind::None) return {};
+    ColumnMapping column = mapReadable(field, trap, options);
+    if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
+    return column;
+}
 
 } // namespace varrowmere
