@@ -3,6 +3,7 @@
 // engine: no server, no network) and the conversion of its status vectors into exceptions.
 // Every handle is released by its owner, in every path.
 
+#include <cfenv>
 #include <cstdint>
 #include <ibase.h>
 #include <string>
@@ -38,6 +39,26 @@ void checkStatement(Status& status, std::string_view sql);
 // Prepares the process for the embedded engine once, before its first call: the engine's lock
 // and temporary files go to a private folder of this process, removed when it ends.
 void prepareEmbeddedEngine();
+
+// The client library saves the caller's floating-point environment on entry to every call and
+// puts it back on return (two environment loads, the dearest part of a call that inserts one
+// row) unless that environment is exactly the default one. Ordinary arithmetic leaves the
+// sticky "inexact" flag set, so a loop that calls the engine per row clears the flags first:
+// nothing here reads them, and the library then leaves the environment alone.
+inline void clearFloatingPointFlags() {
+#if defined(__SSE__) && (defined(__x86_64__) || defined(__i386__))
+    // Only the SSE flags: the x87 ones are not touched by this program's arithmetic, and
+    // feclearexcept would reload the whole x87 environment to clear them.
+    unsigned int csr;
+    __asm__ volatile("stmxcsr %0" : "=m"(csr));
+    if (csr & 0x3f) {
+        csr &= ~0x3fu;
+        __asm__ volatile("ldmxcsr %0" : : "m"(csr));
+    }
+#else
+    std::feclearexcept(FE_ALL_EXCEPT);
+#endif
+}
 
 class Attachment {
   public:

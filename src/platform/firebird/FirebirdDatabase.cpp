@@ -134,6 +134,7 @@ ISC_QUAD writeBlob(FirebirdDatabase& database, Transaction& transaction, std::st
     ISC_QUAD id{};
     Blob blob;
     Status status;
+    clearFloatingPointFlags();
     isc_create_blob2(status.get(), database.attachment().get(), transaction.get(), blob.get(), &id,
                      0, nullptr);
     checkStatement(status, sql);
@@ -600,6 +601,7 @@ void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
         }
     }
     Status status;
+    clearFloatingPointFlags();
     isc_dsql_execute(status.get(), transaction.get(), statement_.get(), SQL_DIALECT_V6, sqlda);
     checkStatement(status, sql_);
     database_.rowWritten();
