@@ -5,6 +5,7 @@
 #include "ErrorTrap.h"
 #include "Paths.h"
 #include "Product.h"
+#include "PrefetchedRows.h"
 #include "RowBatch.h"
 #include "SqlText.h"
 #include "StatementListRunner.h"
@@ -343,8 +344,11 @@ class ConversionDriver::Run {
     // `watchIdentity`: the rows are the table whose design was read last, and its identity
     // column's largest value is watched (not for the value tables of complex fields).
     // `parentKeys`, when given, notes the key of every row built.
-    void copyRows(RowSource& rows, const TableSchema& schema, bool watchIdentity = true,
+    void copyRows(RowSource& source, const TableSchema& schema, bool watchIdentity = true,
                   ParentKeys* parentKeys = nullptr) {
+        // The file is decoded on a thread of its own while the rows go into the document;
+        // nothing else reads the file until this returns.
+        PrefetchedRows rows(source);
         InsertBuilder builder(schema);
         if (watchIdentity) design_.beginRows(schema);
         // Without the preview, rows go to the document as batches of values where it takes

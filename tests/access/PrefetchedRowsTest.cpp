@@ -1,0 +1,178 @@
+// Rows read ahead on a second thread are the rows of the file, in order, with a damaged page's
+// failure at the same row as a direct read has it, and the file is free again once the reading
+// ends early.
+
+#include "convert/PrefetchedRows.h"
+#include "jetwriter/DatabasePlan.h"
+#include "platform/access/MdbSourceProvider.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace varrowmere {
+namespace {
+
+namespace fs = std::filesystem;
+using jet::Cell;
+using jet::ColumnType;
+
+constexpr size_t PageSize = 4096;
+constexpr uint64_t NoteRows = 3000;
+
+// Every 500th note is 1.5 MB, so that chunks end on their byte bound as well as on their row
+// count; the others are short and some are Null.
+std::string note(uint64_t i) {
+    if (i % 500 == 7) return std::string(1500000, static_cast<char>('a' + i % 26));
+    return "note " + std::to_string(i) + std::string(i % 40, 'x');
+}
+
+jet::DatabasePlan plan() {
+    jet::DatabasePlan plan;
+    plan.name = "Notes";
+    jet::TablePlan notes;
+    notes.name = "Notes";
+    notes.columns = {{"ID", ColumnType::Long}, {"Note", ColumnType::Memo}};
+    notes.rowCount = NoteRows;
+    notes.row = [](uint64_t i) {
+        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
+                                 i % 11 == 3 ? Cell::null() : Cell::text(note(i))};
+    };
+    plan.tables.push_back(notes);
+    plan.tables.push_back(jet::listedTable("Small", {{"ID", ColumnType::Long}},
+                                           {{Cell::integer(1)}, {Cell::integer(2)}}));
+    return plan;
+}
+
+// The values of every row up to the first failure, and the failure's message.
+struct Reading {
+    std::vector<std::pair<int64_t, std::string>> rows; // ID and Note ("<null>" for Null)
+    std::string failure;
+};
+
+Reading readAll(RowSource& rows) {
+    Reading reading;
+    try {
+        for (; !rows.atEnd(); rows.moveNext()) {
+            const Row& row = rows.row();
+            reading.rows.emplace_back(row[0].integer, row[1].isNull() ? "<null>" : row[1].text);
+        }
+    } catch (const SourceError& error) {
+        reading.failure = error.what();
+    }
+    return reading;
+}
+
+class PrefetchedRowsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "varrowmere-prefetch-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+        path_ = folder_ / "Notes.accdb";
+        jet::writeDatabase(plan(), path_, jet::Format::Ace12);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    fs::path path_;
+    MdbSourceProvider provider_;
+};
+
+TEST_F(PrefetchedRowsTest, GivesEveryRowOfTheFileInOrder) {
+    auto database = provider_.open(path_.string());
+    auto direct = database->openTable("Notes");
+    const Reading expected = readAll(*direct);
+    ASSERT_EQ(expected.rows.size(), NoteRows);
+    ASSERT_TRUE(expected.failure.empty()) << expected.failure;
+
+    auto source = database->openTable("Notes");
+    PrefetchedRows rows(*source);
+    EXPECT_EQ(rows.recordCount(), static_cast<int64_t>(NoteRows));
+    ASSERT_EQ(rows.fields().size(), 2u);
+    EXPECT_EQ(rows.fields()[1].name, "Note");
+    const Reading read = readAll(rows);
+    EXPECT_TRUE(read.failure.empty()) << read.failure;
+    ASSERT_EQ(read.rows.size(), expected.rows.size());
+    for (size_t i = 0; i < read.rows.size(); ++i)
+        ASSERT_EQ(read.rows[i], expected.rows[i]) << "row " << i;
+    EXPECT_TRUE(rows.atEnd());
+}
+
+TEST_F(PrefetchedRowsTest, AnEmptyTableIsAtItsEndAtOnce) {
+    jet::DatabasePlan empty;
+    empty.name = "Empty";
+    jet::TablePlan table;
+    table.name = "Nothing";
+    table.columns = {{"ID", ColumnType::Long}};
+    table.rowCount = 0;
+    table.row = [](uint64_t) { return std::vector<Cell>{}; };
+    empty.tables.push_back(table);
+    const fs::path path = folder_ / "Empty.accdb";
+    jet::writeDatabase(empty, path, jet::Format::Ace12);
+    auto database = provider_.open(path.string());
+    auto source = database->openTable("Nothing");
+    PrefetchedRows rows(*source);
+    EXPECT_TRUE(rows.atEnd());
+    EXPECT_EQ(rows.recordCount(), 0);
+}
+
+TEST_F(PrefetchedRowsTest, ADamagedPageFailsAtTheSameRowAsADirectRead) {
+    // Zero a data page in the middle of the table: the direct reader stops there with damage.
+    std::vector<char> bytes;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<size_t> dataPages;
+    for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page)
+        if (bytes[page * PageSize] == 1) dataPages.push_back(page);
+    ASSERT_GT(dataPages.size(), 4u);
+    const size_t victim = dataPages[dataPages.size() / 2];
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(victim * PageSize),
+              bytes.begin() + static_cast<std::ptrdiff_t>((victim + 1) * PageSize), 0);
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    auto database = provider_.open(path_.string());
+    auto direct = database->openTable("Notes");
+    const Reading expected = readAll(*direct);
+    ASSERT_FALSE(expected.failure.empty()) << "the zeroed page went unnoticed";
+    ASSERT_GT(expected.rows.size(), 0u);
+    ASSERT_LT(expected.rows.size(), NoteRows);
+
+    auto source = database->openTable("Notes");
+    PrefetchedRows rows(*source);
+    const Reading read = readAll(rows);
+    EXPECT_EQ(read.failure, expected.failure);
+    EXPECT_EQ(read.rows.size(), expected.rows.size());
+    EXPECT_TRUE(read.rows == expected.rows);
+    EXPECT_TRUE(rows.atEnd());
+}
+
+TEST_F(PrefetchedRowsTest, EndingEarlyStopsTheReadingAndFreesTheFile) {
+    auto database = provider_.open(path_.string());
+    for (int used : {0, 1, 300}) {
+        auto source = database->openTable("Notes");
+        {
+            PrefetchedRows rows(*source);
+            for (int i = 0; i < used; ++i)
+                rows.moveNext();
+            if (used > 0) {
+                EXPECT_EQ(rows.row()[0].integer, used);
+            }
+        } // the reader stops and is waited for here
+        // The file is ours again: another table reads whole.
+        auto small = database->openTable("Small");
+        int count = 0;
+        for (; !small->atEnd(); small->moveNext())
+            ++count;
+        EXPECT_EQ(count, 2) << "after using " << used << " rows";
+    }
+}
+
+} // namespace
+} // namespace varrowmere
