@@ -6,7 +6,9 @@
 #    (--engine firebird), the two engines' figures side by side;
 #  - a batch of many small files (default 200 of 20 rows): files/s, for both engines;
 #  - SQL Preview's Execute SQL on a list of 100,000 rows, run from the window (built offscreen)
-#    into a new document (execute_sql_bench).
+#    into a new document (execute_sql_bench);
+#  - what the Firebird engine alone needs for rows of the large table's shape, the key and the
+#    backup (firebird_floor_bench): the least a Firebird document of those rows can take.
 # Usage: bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -77,3 +79,6 @@ awk -v n="$small" -v s="$batch_s" -v k="$batch_kb" -v u="$batch_user" -v y="$bat
 
 # Execute SQL: from the click until the window has closed, beside a plain one-by-one loop.
 QT_QPA_PLATFORM=offscreen "$bin/execute_sql_bench" 100000 2>/dev/null
+
+# The Firebird engine's own share of the large table, with no conversion around it.
+"$bin/firebird_floor_bench" $(((rows + 31) / 32 * 32))

@@ -14,7 +14,8 @@
 namespace varrowmere {
 
 // Reads `source` ahead, a few hundred rows or a few megabytes at a time (whichever comes first;
-// always at least one row), and gives the same rows in the same order, and the same exception
+// always at least one row, so a row of very large values is held up to twice more than the
+// source holds it), and gives the same rows in the same order, and the same exception
 // at the same moveNext() as `source` itself would. While it lives, its thread is the only
 // reader of `source`, and of the file behind it: nothing else may use that file until it is
 // destroyed. The destructor stops the reading (after the row being read) and waits for it.
