@@ -19,8 +19,9 @@ namespace varrowmere {
 
 class FirebirdBackupStream {
   public:
-    // Starts backing up the (closed) database at `databasePath` through a FIFO made at
-    // `fifoPath` (which must not exist). Throws DocumentError.
+    // Starts backing up the database at `databasePath` (closed, or attached in this process
+    // with all its work committed) through a FIFO made at `fifoPath` (which must not exist).
+    // Throws DocumentError.
     FirebirdBackupStream(const std::string& databasePath, const std::string& fifoPath);
     // Waits until the engine has ended the backup (what it still writes is dropped), then
     // removes the FIFO.

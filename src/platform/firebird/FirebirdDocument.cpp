@@ -103,7 +103,11 @@ void FirebirdDocument::commit() {
     if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
     statement_.attach(nullptr);
     const std::unique_ptr<FirebirdDatabase> database = std::move(database_);
-    database->close();
+    // Every row is committed before the backup starts. The database stays attached until the
+    // package is written (its destructor detaches it): the backup's own attachment then shares
+    // the open database instead of opening the file again, which for a small document is a
+    // good part of its time.
+    database->commitRows();
     // The backup goes into the package while the engine makes it: compressing it runs beside
     // the engine, and no backup file is written (only a FIFO in the document's own folder). A
     // failure of either ends the other (the stream's destructor waits for the engine to
