@@ -5,7 +5,10 @@
 #include "platform/access/MdbSourceProvider.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace varrowmere::test {
 
@@ -30,6 +33,17 @@ inline int64_t drain(RowSource& rows) {
     for (; !rows.atEnd(); rows.moveNext())
         ++count;
     return count;
+}
+
+// A file's bytes, to damage a database our writer made.
+inline std::vector<char> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace varrowmere::test

@@ -2,11 +2,11 @@
 // is either refused as damaged or read with the damaged table named, never a silent loss of
 // rows. Every case damages a file our own writer made.
 
+#include "AccessFixtures.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -41,16 +41,6 @@ jet::DatabasePlan twoTables() {
     };
     plan.tables.push_back(big);
     return plan;
-}
-
-std::vector<char> readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 uint32_t u32(const std::vector<char>& bytes, size_t at) {
@@ -110,7 +100,7 @@ class Damage : public ::testing::TestWithParam<jet::Format> {
         folder_ = ::mkdtemp(pattern.data());
         original_ = folder_ / ("Sales" + jet::fileExtension(GetParam()));
         jet::writeDatabase(twoTables(), original_, GetParam());
-        bytes_ = readAll(original_);
+        bytes_ = test::readBytes(original_);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -118,7 +108,7 @@ class Damage : public ::testing::TestWithParam<jet::Format> {
         std::vector<char> bytes = bytes_;
         change(bytes);
         const fs::path path = folder_ / ("damaged" + jet::fileExtension(GetParam()));
-        writeAll(path, bytes);
+        test::writeBytes(path, bytes);
         return path;
     }
 

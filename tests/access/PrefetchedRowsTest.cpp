@@ -2,13 +2,13 @@
 // failure at the same row as a direct read has it, and the file is free again once the reading
 // ends early.
 
+#include "AccessFixtures.h"
 #include "convert/PrefetchedRows.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -120,11 +120,7 @@ TEST_F(PrefetchedRowsTest, AnEmptyTableIsAtItsEndAtOnce) {
 
 TEST_F(PrefetchedRowsTest, ADamagedPageFailsAtTheSameRowAsADirectRead) {
     // Zero a data page in the middle of the table: the direct reader stops there with damage.
-    std::vector<char> bytes;
-    {
-        std::ifstream in(path_, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::vector<char> bytes = test::readBytes(path_);
     std::vector<size_t> dataPages;
     for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page)
         if (bytes[page * PageSize] == 1) dataPages.push_back(page);
@@ -132,10 +128,7 @@ TEST_F(PrefetchedRowsTest, ADamagedPageFailsAtTheSameRowAsADirectRead) {
     const size_t victim = dataPages[dataPages.size() / 2];
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(victim * PageSize),
               bytes.begin() + static_cast<std::ptrdiff_t>((victim + 1) * PageSize), 0);
-    {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    test::writeBytes(path_, bytes);
 
     auto database = provider_.open(path_.string());
     auto direct = database->openTable("Notes");
@@ -167,10 +160,7 @@ TEST_F(PrefetchedRowsTest, EndingEarlyStopsTheReadingAndFreesTheFile) {
         } // the reader stops and is waited for here
         // The file is ours again: another table reads whole.
         auto small = database->openTable("Small");
-        int count = 0;
-        for (; !small->atEnd(); small->moveNext())
-            ++count;
-        EXPECT_EQ(count, 2) << "after using " << used << " rows";
+        EXPECT_EQ(test::drain(*small), 2) << "after using " << used << " rows";
     }
 }
 
