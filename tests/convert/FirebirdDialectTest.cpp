@@ -5,6 +5,7 @@
 #include "convert/RowBatch.h"
 #include "convert/SqlText.h"
 #include "convert/Statements.h"
+#include "support/TestFields.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@ using namespace varrowmere;
 
 namespace {
 
-Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = false) {
-    Field f;
-    f.name = std::move(name);
-    f.type = type;
-    f.definedSize = size;
-    f.hasTimeOfDay = timeOfDay;
-    return f;
-}
+using varrowmere::test::field;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "convert/Statements.h"
 
 #include "convert/ErrorTrap.h"
+#include "support/TestFields.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ std::string statementFor(InsertBuilder& builder, const Row& row) {
     return builder.text();
 }
 
-Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = false) {
-    Field f;
-    f.name = std::move(name);
-    f.type = type;
-    f.definedSize = size;
-    f.hasTimeOfDay = timeOfDay;
-    return f;
-}
+using varrowmere::test::field;
 
 // The example table: Long Integer, Text(50), Date/Time and an OLE Object last.
 std::vector<Field> customers() {

@@ -10,6 +10,7 @@
 #include "convert/Statements.h"
 #include "platform/firebird/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
+#include "support/TestFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,15 +24,6 @@ namespace varrowmere::test {
 namespace {
 
 class FirebirdDocumentTest : public ScratchFolderTest {};
-
-Field field(std::string name, FieldType type, int32_t size, bool timeOfDay = false) {
-    Field f;
-    f.name = std::move(name);
-    f.type = type;
-    f.definedSize = size;
-    f.hasTimeOfDay = timeOfDay;
-    return f;
-}
 
 std::vector<Field> everyForm() {
     Field decimal = field("Decimal", FieldType::Decimal, 17);

@@ -6,17 +6,12 @@
 #include "convert/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/office/OdbDatabase.h"
+#include "support/TestFields.h"
 
 namespace varrowmere::test {
 namespace {
 
 class RowBatchTest : public ScratchFolderTest {};
-
-Field field(const char* name, FieldType type, int32_t size, bool hasTimeOfDay = false) {
-    Field f{name, type, size};
-    f.hasTimeOfDay = hasTimeOfDay;
-    return f;
-}
 
 std::vector<Row> sampleRows() {
     std::vector<Row> rows;
