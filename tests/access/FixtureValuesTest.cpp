@@ -1,5 +1,8 @@
 // Every fixture that an independent reader (mdb-reader) has read: the same user tables, the same
-// fields in order with ADO's type codes and sizes, and every value equal.
+// fields in order with ADO's type codes and sizes, and every row with every value equal. A
+// table's row order is not part of its data: where a row was moved within its table (stored
+// elsewhere, with a pointer at its old place), mdb-reader lists it where it now lies and this
+// reader where its pointer is, so rows are compared as a multiset.
 
 #include "AccessFixtures.h"
 
@@ -8,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -67,6 +71,7 @@ ExpectedType adoTypeOf(const QJsonObject& column, bool jet3) {
     if (type == "repid") return {FieldType::ReplicationId, 16};
     if (type == "numeric") return {FieldType::Decimal, 16};
     if (type == "bigint") return {FieldType::LargeNumber, 8};
+    if (type == "datetimextended") return {FieldType::DateTimeExtended, 42};
     if (type == "binary") return {fixed ? FieldType::FixedBinary : FieldType::Binary, size};
     if (type == "ole") return {FieldType::OleObject, 1073741823};
     return {std::nullopt, -1};
@@ -86,6 +91,64 @@ std::string secondsText(const DateTime& d) {
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day,
                   d.hour, d.minute, d.second);
     return text;
+}
+
+// A decimal number's text in one form: sign, significant digits, power of ten ("-|123|-2" for
+// "-1.2300" and "-123E-2"). Java's BigDecimal texts ("0E-8", "2.78E-7") and plain ones agree.
+std::string canonicalDecimal(const std::string& text) {
+    size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) ++at;
+    std::string digits;
+    long exponent = 0;
+    bool afterPoint = false;
+    for (; at < text.size() && text[at] != 'E' && text[at] != 'e'; ++at) {
+        if (text[at] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        digits.push_back(text[at]);
+        if (afterPoint) --exponent;
+    }
+    if (at < text.size()) exponent += std::stol(text.substr(at + 1));
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    if (digits.empty()) return "0";
+    return (negative ? "-|" : "|") + digits + "|" + std::to_string(exponent);
+}
+
+// mdb-reader's text of a Date/Time Extended value: "2021.06.14 22:45:12.345678900".
+std::string extendedDateText(const DateTime& d) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d:%02d.%03d%04d00", d.year, d.month,
+                  d.day, d.hour, d.minute, d.second, d.millisecond, d.tick);
+    return text;
+}
+
+// mdb-reader reads a Date/Time before 1899-12-30 as a plain count of days, fraction included
+// (-1.25 is 1899-12-28 18:00); Access reads the integer part as the day and the fraction as the
+// time of that day (-1.25 is 1899-12-29 06:00), and so does this reader. Gives mdb-reader's
+// "YYYY-MM-DDTHH:MM:SS" text as Access reads the same stored number.
+std::string asAccessReadsIt(const std::string& text) {
+    using namespace std::chrono;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &sec) != 6)
+        return text;
+    sys_days day = year_month_day{year{y}, month{unsigned(mo)}, std::chrono::day{unsigned(d)}};
+    const sys_days epoch = year_month_day{year{1899}, December, std::chrono::day{30}};
+    int seconds = h * 3600 + mi * 60 + sec;
+    if (day >= epoch || seconds == 0) return text;
+    day += days{1};
+    seconds = 86400 - seconds;
+    const year_month_day ymd{day};
+    char out[40];
+    std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d", int(ymd.year()),
+                  unsigned(ymd.month()), unsigned(ymd.day()), seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return out;
 }
 
 // Compares one value with mdb-reader's JSON form of it; returns a description of a difference.
@@ -120,6 +183,19 @@ std::string compare(const Field& field, const Value& value, const QJsonValue& ex
         case Value::Kind::Currency:
             return currencyText(value.integer) == text ? "" : differs(currencyText(value.integer));
         case Value::Kind::Decimal:
+            // Jackcess's texts of calculated results, as the fixture's readme says.
+            return canonicalDecimal(value.text) == canonicalDecimal(text)
+                       ? ""
+                       : differs("'" + value.text + "'");
+        case Value::Kind::Single:
+            return static_cast<float>(std::stod(text)) == static_cast<float>(value.real)
+                       ? ""
+                       : differs(std::to_string(value.real));
+        case Value::Kind::Double:
+            return std::stod(text) == value.real ? "" : differs(std::to_string(value.real));
+        case Value::Kind::DateTime: // Date/Time Extended
+            return extendedDateText(value.date) == text ? ""
+                                                        : differs(extendedDateText(value.date));
         case Value::Kind::Text:
         case Value::Kind::Guid:
             return value.text == text ? "" : differs("'" + value.text + "'");
@@ -129,7 +205,8 @@ std::string compare(const Field& field, const Value& value, const QJsonValue& ex
     }
     const QJsonObject object = expected.toObject();
     if (object.contains("datetime")) {
-        const std::string text = object["datetime"].toString().left(19).toStdString();
+        const std::string text =
+            asAccessReadsIt(object["datetime"].toString().left(19).toStdString());
         return value.kind == Value::Kind::DateTime && secondsText(value.date) == text
                    ? ""
                    : differs(secondsText(value.date));
@@ -148,6 +225,38 @@ std::string compare(const Field& field, const Value& value, const QJsonValue& ex
                    : differs("other bytes");
     }
     return differs("a value (unknown expected form)");
+}
+
+std::string rowDifference(const std::vector<Field>& fields, const Row& row, const QJsonArray& want) {
+    for (size_t c = 0; c < fields.size(); ++c)
+        if (std::string d = compare(fields[c], row[c], want[qsizetype(c)]); !d.empty()) return d;
+    return {};
+}
+
+// Each expected row matched with a row read, in place where the two orders agree, anywhere
+// else otherwise; one line for each expected row that was not read.
+std::vector<std::string> unmatchedRows(const std::vector<Field>& fields, const std::vector<Row>& read,
+                                       const QJsonArray& expected) {
+    std::vector<bool> used(read.size(), false);
+    std::vector<std::string> missing;
+    for (qsizetype r = 0; r < expected.size(); ++r) {
+        const QJsonArray want = expected[r].toArray();
+        const size_t here = size_t(r);
+        std::string inPlace = here < read.size() ? rowDifference(fields, read[here], want)
+                                                 : std::string("no row read there");
+        if (inPlace.empty() && !used[here]) {
+            used[here] = true;
+            continue;
+        }
+        size_t found = 0;
+        while (found < read.size() && (used[found] || !rowDifference(fields, read[found], want).empty()))
+            ++found;
+        if (found < read.size())
+            used[found] = true;
+        else
+            missing.push_back("row " + std::to_string(r) + " not read; in its place: " + inPlace);
+    }
+    return missing;
 }
 
 class FixtureValues : public ::testing::TestWithParam<std::string> {};
@@ -192,25 +301,20 @@ TEST_P(FixtureValues, MatchTheIndependentReader) {
                 continue;
             }
             EXPECT_EQ(field.type, want.type) << field.name;
+            // The fixture of calculated fields gives kinds only.
+            if (!column.contains("size")) continue;
             EXPECT_EQ(field.definedSize, want.size) << field.name;
             if (want.type == FieldType::Decimal) {
                 EXPECT_EQ(field.precision, column["precision"].toInt());
                 EXPECT_EQ(field.scale, column["scale"].toInt());
             }
         }
-        const QJsonArray expectedRows = table["rows"].toArray();
-        EXPECT_EQ(rows->recordCount(), expectedRows.size());
-        qsizetype r = 0;
-        for (; !rows->atEnd(); rows->moveNext(), ++r) {
-            ASSERT_LT(r, expectedRows.size()) << "more rows than expected";
-            const QJsonArray want = expectedRows[r].toArray();
-            for (size_t c = 0; c < rows->fields().size(); ++c) {
-                const std::string difference =
-                    compare(rows->fields()[c], rows->row()[c], want[qsizetype(c)]);
-                EXPECT_EQ(difference, "") << "row " << r;
-            }
-        }
-        EXPECT_EQ(r, expectedRows.size());
+        std::vector<Row> read;
+        for (; !rows->atEnd(); rows->moveNext())
+            read.push_back(rows->row());
+        for (const std::string& missing : unmatchedRows(rows->fields(), read, table["rows"].toArray()))
+            ADD_FAILURE() << missing;
+        EXPECT_EQ(read.size(), size_t(table["rows"].toArray().size()));
     }
 }
 

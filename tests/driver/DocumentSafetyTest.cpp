@@ -244,7 +244,8 @@ TEST_F(DocumentSafety, ADamagedTableIsReportedAndTheOthersAreCarried) {
     ASSERT_EQ(host.faults.size(), 1u);
     EXPECT_EQ(host.faults[0].file, source.string());
     EXPECT_EQ(host.faults[0].table, "Small");
-    EXPECT_NE(host.faults[0].cause.find("0 rows were found of the 4"), std::string::npos)
+    // Our writer keeps the map of Small's pages on Small's data page, so the map is lost too.
+    EXPECT_NE(host.faults[0].cause.find("its definition is damaged"), std::string::npos)
         << host.faults[0].cause;
     const ConversionSummary& summary = driver.lastSummary();
     EXPECT_EQ(summary.filesDamaged, 1);

@@ -36,6 +36,10 @@ class MdbCatalog {
     // give up on it, or end the process).
     static bool usageMapFits(MdbHandle* mdb, const MdbTableDef& table);
 
+    // True when the row that holds the map of the table's pages exists: the definition's
+    // reference names a data page of the file, and a row that page has.
+    static bool usageMapRowExists(MdbHandle* mdb, unsigned long definitionPage);
+
     // A libmdb catalog entry for reading the object's table definition.
     static std::unique_ptr<MdbCatalogEntry> entryFor(MdbHandle* mdb, const CatalogObject& object);
 };

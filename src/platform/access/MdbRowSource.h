@@ -16,10 +16,13 @@ namespace varrowmere {
 class MdbRowSource : public RowSource {
   public:
     // Reads the table's definition and positions on the first row. When the table has date
-    // fields, a first pass over them finds which ones hold a time of day. Throws SourceError.
+    // fields or calculated Decimals, a first pass over them finds which dates hold a time of
+    // day and how many digits the Decimals have. Throws SourceError.
     // `entry` is the catalog entry that `table` was read from; the row source keeps both.
+    // `properties` is the table's property blob (LvProp), which names the kinds of the results
+    // of calculated fields.
     MdbRowSource(SharedMdbHandle mdb, std::unique_ptr<MdbCatalogEntry> entry, MdbTableDefPtr table,
-                 std::string path, bool jet3);
+                 std::string path, bool jet3, const std::string& properties = {});
 
     const std::vector<Field>& fields() const override { return fields_; }
     int64_t recordCount() const override { return recordCount_; }
@@ -39,8 +42,8 @@ class MdbRowSource : public RowSource {
     // Moves to the table's next data page through its usage map; false after the last one.
     // A page that cannot be read is damage, not the end of the table.
     bool nextDataPage();
-    void decodeRow(bool datesOnly);
-    void findTimesOfDay();
+    void decodeRow(bool surveyOnly);
+    void surveyColumns();
     [[noreturn]] void fail(const std::string& why) const;
 
     SharedMdbHandle mdb_;

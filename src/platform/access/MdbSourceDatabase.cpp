@@ -95,7 +95,8 @@ std::unique_ptr<MdbRowSource> MdbSourceDatabase::openLocalTable(const CatalogObj
         throw DamagedSourceError("Cannot read table '" + object.name + "' of '" + path_ +
                                  "': its definition is damaged.");
     const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
-    return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3);
+    return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3,
+                                          object.properties);
 }
 
 std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name) {
