@@ -48,9 +48,10 @@ class IndexDefinitions {
         std::vector<std::uint16_t> columnNumbers; // in key order
         std::vector<bool> descending;
         std::uint8_t flags = 0;
-        bool sameTree(const RealEntry& other) const {
+        bool serves(const RealEntry& other) const {
+            constexpr std::uint8_t ignoreNulls = 0x02;
             return columnNumbers == other.columnNumbers && descending == other.descending &&
-                   flags == other.flags;
+                   (other.flags & ~flags) == 0 && (flags & ignoreNulls) == (other.flags & ignoreNulls);
         }
     };
     struct LogicalEntry {
