@@ -2,6 +2,7 @@
 
 #include "MdbDesign.h"
 #include "MdbRowSource.h"
+#include "TableDefinitionBytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -209,7 +210,12 @@ TableDesign MdbSourceDatabase::tableDesign(const std::string& name) {
     if (!table)
         throw SourceError("Cannot read the design of table '" + name + "' of '" + path_ +
                           "': its definition is damaged.");
-    return readTableDesign(*table, object->properties);
+    try {
+        return readTableDesign(*table, object->properties);
+    } catch (const TableDefinitionError& e) {
+        throw DamagedSourceError("Cannot read the indexes of table '" + name + "' of '" + path_ +
+                                 "': " + e.what() + ".");
+    }
 }
 
 std::vector<Relationship> MdbSourceDatabase::relationships() {
