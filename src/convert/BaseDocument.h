@@ -16,11 +16,23 @@
 
 namespace varrowmere {
 
+// The rule of a table that a rejected statement would break, as the engine tells by its own
+// error codes: a value already in a primary key or unique constraint, a Null in a column that
+// must have a value, a reference to a row that is not there, a check. None for every other
+// rejection (a statement the engine does not understand, a value it cannot take).
+enum class BrokenRule { None, Duplicate, Null, MissingReference, Check };
+
 // The database rejected a statement. what() is the engine's own exception text and contains
 // "SQLException", e.g. "java.sql.SQLException: Table already exists: T in statement [...]".
 class SqlError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit SqlError(const std::string& text, BrokenRule rule = BrokenRule::None)
+        : std::runtime_error(text), rule_(rule) {}
+    explicit SqlError(const char* text) : SqlError(std::string(text)) {}
+    BrokenRule brokenRule() const { return rule_; }
+
+  private:
+    BrokenRule rule_;
 };
 
 // Anything else: the engine cannot start, the document cannot be written, the disk is full.

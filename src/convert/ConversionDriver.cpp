@@ -3,6 +3,7 @@
 #include "ComplexFields.h"
 #include "DesignCarrier.h"
 #include "ErrorTrap.h"
+#include "HoldableValues.h"
 #include "Paths.h"
 #include "Product.h"
 #include "PrefetchedRows.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -143,7 +145,8 @@ class ConversionDriver::Run {
         // Names that fit the engine stay as they are; only longer ones give way.
         tableNames_ = NameScope();
         for (const TableEntry& table : tables)
-            if (table.name.size() <= FirebirdNameBytes) tableNames_.reserve(table.name);
+            if (table.name.size() <= FirebirdNameBytes && !hasSupplementaryCharacter(table.name))
+                tableNames_.reserve(table.name);
         if (!sourceOpen) {
             ++summary_.filesFailed;
             trap_.step(436, [&] { host_.setProgressText({}); });
@@ -311,8 +314,13 @@ class ConversionDriver::Run {
                 throw std::invalid_argument(
                     "Table " + name + " has no field that can be transferred; it is skipped.");
         });
-        if (hasColumns) {
-            deliver(264, design_.createTableStatement(schema), false);
+        // A table the document refuses to create is reported once and not counted as carried;
+        // its rows are not tried, since every one would be refused too.
+        if (hasColumns && !deliver(264, design_.createTableStatement(schema), false) &&
+            !options_.preview && !engineFailed_) {
+            --summary_.tables;
+            reportDesignNotes();
+        } else if (hasColumns) {
             reportDesignNotes();
             // With its own primary key, the table's key goes with its complex fields' values.
             ParentKeys parentKeys;
@@ -321,13 +329,12 @@ class ConversionDriver::Run {
             if (!engineFailed_) copyRows(*rows, schema, true, &parentKeys);
             reportUnlistedRejections();
             // Indexes and field rules come after the rows: a rule the stored rows break is
-            // rejected on its own and costs no row.
+            // left out on its own and costs no row.
             std::vector<std::string> after;
             if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
             reportDesignNotes();
             for (const std::string& statement : after)
-                if (!engineFailed_ && !deliver(264, statement, false) && !options_.preview)
-                    design_.refused(statement);
+                if (!engineFailed_) deliverDesign(statement);
             for (const std::string& field : complexFields)
                 if (!engineFailed_) copyComplexValues(database, name, field, parentKeys);
         }
@@ -350,6 +357,7 @@ class ConversionDriver::Run {
         // nothing else reads the file until this returns.
         PrefetchedRows rows(source);
         InsertBuilder builder(schema);
+        HoldableValues holdable(schema);
         if (watchIdentity) design_.beginRows(schema);
         // Without the preview, rows go to the document as batches of values where it takes
         // them; statement text is made only for a row that is rejected or cannot be batched.
@@ -358,13 +366,26 @@ class ConversionDriver::Run {
         // HSQLDB's binary values go as statement text, a row at a time, never held in a batch;
         // Firebird binds them as blobs with the row's other values.
         const bool binaryAsText = dialect_ == SqlDialect::Hsqldb && hasBinaryColumn(schema);
-        if (!options_.preview && document_ && !binaryAsText) {
+        auto prepare = [&] {
+            if (options_.preview || !document_ || binaryAsText) return;
             try {
                 inserter = document_->statement().prepareRows(batch);
             } catch (const std::exception&) {
                 // The table was not created, say: every row's statement reports why.
             }
-        }
+        };
+        prepare();
+        // The table the rows go into, for a key that a row breaks (see leaveKeyOut).
+        struct Filling {
+            Run& run;
+            Filling(Run& r, const TableSchema* schema, std::unique_ptr<RowInserter>* inserter)
+                : run(r) {
+                run.filling_ = schema;
+                run.inserter_ = inserter;
+                run.prepareAgain_ = false;
+            }
+            ~Filling() { run.filling_ = nullptr, run.inserter_ = nullptr; }
+        } filling{*this, watchIdentity ? &schema : nullptr, &inserter};
         int32_t recordCount = 0;
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
@@ -380,9 +401,12 @@ class ConversionDriver::Run {
                     text += largePreviewNote(previewBinaryBytes_);
                 host_.setProgressText(text);
             });
-            if (watchIdentity) design_.observe(rows.row());
-            if (inserter && addToBatch(batch, rows.row())) {
-                if (parentKeys) parentKeys->observe(rows.row());
+            if (std::exchange(prepareAgain_, false)) prepare();
+            const Row& row = holdable.holdable(rows.row());
+            reportNulledValues(holdable);
+            if (watchIdentity) design_.observe(row);
+            if (inserter && addToBatch(batch, row)) {
+                if (parentKeys) parentKeys->observe(row);
                 if (batch.rows() == 1) batchStart = rowNumber;
                 if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
                     sendBatch(batch, inserter, batchStart);
@@ -392,10 +416,10 @@ class ConversionDriver::Run {
                 // A value that cannot be written has been reported; its row is not run.
                 if (!engineFailed_) {
                     inRow_ = true;
-                    if (!builder.build(rows.row(), &trap_)) {
+                    if (!builder.build(row, &trap_)) {
                         ++summary_.statementsRejected;
                     } else {
-                        if (parentKeys) parentKeys->observe(rows.row());
+                        if (parentKeys) parentKeys->observe(row);
                         if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
                         if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
                     }
@@ -411,6 +435,19 @@ class ConversionDriver::Run {
             }
         }
         if (inserter && !engineFailed_) sendBatch(batch, inserter, batchStart);
+        reportCutFractions(holdable);
+    }
+
+    // Values of the row just read that go as Null (the first of a table one by one), and at
+    // the table's end the rest of them and the fractions cut, as notes: the file holds these
+    // values whole, the document's engine has no room for them.
+    void reportNulledValues(HoldableValues& holdable) {
+        for (const std::string& note : holdable.rowNotes(row_))
+            trap_.step(330, [&] { host_.reportNote(source_ + ": " + note); });
+    }
+    void reportCutFractions(const HoldableValues& holdable) {
+        for (const std::string& note : holdable.tableNotes())
+            trap_.step(330, [&] { host_.reportNote(source_ + ": " + note); });
     }
 
     static bool hasBinaryColumn(const TableSchema& schema) {
@@ -567,13 +604,16 @@ class ConversionDriver::Run {
             state_.datatypes.clear();
         }
         for (const std::string& statement : statements)
-            deliver(264, statement, false);
+            if (!engineFailed_) deliverDesign(statement);
         if (ownPreview) trap_.step(370, [&] { showPreview(); });
     }
 
     // Appends the statement to the preview's list, or runs it in the document. Returns true
-    // when it ran.
-    bool deliver(int line, const std::string& statement, bool isRow) {
+    // when it ran. A row refused because it breaks the table's key takes the key out of the
+    // table (see DesignCarrier::leaveKeyOut) and runs again. With `broken`, a statement refused
+    // for a rule the rows break is not reported: the rule is put there instead.
+    bool deliver(int line, const std::string& statement, bool isRow,
+                 BrokenRule* broken = nullptr) {
         if (options_.preview) {
             trap_.step(line + 2, [&] {
                 state_.statements.append(statement,
@@ -583,12 +623,22 @@ class ConversionDriver::Run {
         }
         const int executeLine = isRow ? 358 : 270;
         statement_ = &statement;
+        bool refusedForRule = false;
         const bool ran = trap_.step(executeLine, [&] {
             if (!document_) throw DocumentError("No document is open.");
             try {
                 document_->statement().execute(statement);
             } catch (const SqlError& error) {
                 if (isEngineFailure(error.what())) engineFailed_ = true;
+                if (isRow && error.brokenRule() != BrokenRule::None && leaveKeyOut(error)) {
+                    document_->statement().execute(statement);
+                    return;
+                }
+                if (broken && error.brokenRule() != BrokenRule::None) {
+                    *broken = error.brokenRule();
+                    refusedForRule = true;
+                    return;
+                }
                 throw;
             } catch (const DocumentError&) {
                 engineFailed_ = true; // disk full, folder gone: every later statement fails too
@@ -597,7 +647,33 @@ class ConversionDriver::Run {
         });
         statement_ = nullptr;
         if (!ran && !engineFailed_) ++summary_.statementsRejected;
-        return ran;
+        return ran && !refusedForRule;
+    }
+
+    // A design statement after the rows or at the file's end. Refused because the stored rows
+    // break its rule, the rule is left out and named among what was not carried; refused for
+    // any other reason, it is reported.
+    void deliverDesign(const std::string& statement) {
+        BrokenRule broken = BrokenRule::None;
+        if (deliver(264, statement, false, design_.givesRule(statement) ? &broken : nullptr) ||
+            options_.preview)
+            return;
+        if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken))
+            design_.refused(statement);
+    }
+
+    // A row of the table being filled breaks its key: the key is taken out of the table, which
+    // keeps the rows so far. False when the table holds no key while its rows go in.
+    bool leaveKeyOut(const SqlError& error) {
+        if (!filling_ || !design_.keyHeldDuringRows()) return false;
+        // Prepared inserts hold on to the table as it was: they are made anew.
+        if (inserter_ && *inserter_) {
+            inserter_->reset();
+            prepareAgain_ = true;
+        }
+        for (const std::string& statement : design_.leaveKeyOut(*filling_, error.brokenRule()))
+            document_->statement().execute(statement);
+        return true;
     }
 
     // Shows the preview with this file's document as the place its statements run.
@@ -681,6 +757,9 @@ class ConversionDriver::Run {
     bool engineFailed_ = false;           // the file's document cannot take more statements
     long long rejectedInTable_ = 0;       // row faults of the current table
     bool inRow_ = false;                  // a row's statement is being made or run
+    const TableSchema* filling_ = nullptr;           // the table whose rows go in, keyed
+    std::unique_ptr<RowInserter>* inserter_ = nullptr; // its prepared inserts, if any
+    bool prepareAgain_ = false; // the table changed under its prepared inserts
     std::set<std::string> outputsOfRun_;  // documents this run has started
     static constexpr long long MaxListedRejections = 100;
 };

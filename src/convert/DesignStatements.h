@@ -13,6 +13,7 @@
 #include "TableDesign.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,6 +74,10 @@ struct DesignNotes {
     // Constraint and index names shortened for the engine: "Table T: index ByName is named
     // T_ByName_2 in the document (at most 31 bytes)."
     std::vector<std::string> renamed;
+    // The rule each statement that the stored rows could break gives, by statement text:
+    // "Orders.PrimaryKey: primary key", "Orders.ByName: unique index", "Orders.Name: required
+    // field", "Orders.CustomersOrders: relationship".
+    std::map<std::string, std::string> rules;
 };
 
 // CREATE TABLE with the table's primary key as a named constraint (or, where the key comes after

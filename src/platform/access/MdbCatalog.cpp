@@ -1,5 +1,6 @@
 #include "MdbCatalog.h"
 
+#include "ColumnDescriptors.h"
 #include "MdbRowSource.h"
 
 #include <cstring>
@@ -91,6 +92,7 @@ MdbTableDefPtr MdbCatalog::readDefinition(MdbCatalogEntry& entry) {
     MdbTableDefPtr table(mdb_read_table(&entry));
     if (!table || !mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
         return nullptr;
+    useStoredColumnNames(entry.mdb, entry.table_pg, *table);
     // libmdb walks the data pages through this map without checking that it exists.
     if (!table->usage_map || table->map_sz < 1) return nullptr;
     if (!usageMapFits(entry.mdb, *table)) return nullptr;

@@ -3,6 +3,8 @@
 // engine: no server, no network) and the conversion of its status vectors into exceptions.
 // Every handle is released by its owner, in every path.
 
+#include "convert/BaseDocument.h"
+
 #include <cfenv>
 #include <cstdint>
 #include <ibase.h>
@@ -24,6 +26,9 @@ class Status {
     // file gone): an error of the I/O family anywhere in the vector. Every later statement on
     // the same database would meet it too.
     bool ioFailure() const;
+    // The rule of a table the refused statement would break, by the error codes of the vector
+    // (a definition refused at commit names the rule after a general code).
+    BrokenRule brokenRule() const;
 
   private:
     ISC_STATUS_ARRAY vector_{};

@@ -55,9 +55,10 @@ ISC_DATE encodeDate(const DateTime& v) {
         FirebirdEpoch);
 }
 
+// Firebird counts the time of day in 100 microseconds; finer fractions are cut.
 ISC_TIME encodeTime(const DateTime& v) {
     return static_cast<ISC_TIME>(((v.hour * 60 + v.minute) * 60 + v.second) * 10000 +
-                                 v.millisecond * 10);
+                                 v.millisecond * 10 + v.tick / 1000);
 }
 
 void decodeDate(ISC_DATE date, DateTime& v) {
@@ -66,6 +67,7 @@ void decodeDate(ISC_DATE date, DateTime& v) {
 
 void decodeTime(ISC_TIME time, DateTime& v) {
     v.millisecond = static_cast<int>(time % 10000 / 10);
+    v.tick = static_cast<int>(time % 10) * 1000;
     time /= 10000;
     v.second = static_cast<int>(time % 60);
     v.minute = static_cast<int>(time / 60 % 60);
@@ -639,7 +641,7 @@ DateTime readDate(std::string_view text, size_t& at) {
     return v;
 }
 
-// yyyy-mm-dd hh:mm:ss[.f[f[f]]]
+// yyyy-mm-dd hh:mm:ss[.f[f[f[f]]]]: at most the 100 microseconds a Firebird timestamp holds.
 DateTime readTimestamp(std::string_view text) {
     size_t at = 0;
     DateTime v = readDate(text, at);
@@ -652,10 +654,11 @@ DateTime readTimestamp(std::string_view text) {
     if (at < text.size()) {
         expect(text, at, '.');
         const size_t start = at;
-        int fraction = readNumber(text, at, 3);
-        for (size_t n = at - start; n < 3; ++n)
+        int fraction = readNumber(text, at, 4);
+        for (size_t n = at - start; n < 4; ++n)
             fraction *= 10;
-        v.millisecond = fraction;
+        v.millisecond = fraction / 10;
+        v.tick = fraction % 10 * 1000;
     }
     if (at != text.size()) throw std::invalid_argument("Type mismatch: date expected");
     return v;

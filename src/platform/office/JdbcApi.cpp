@@ -80,6 +80,7 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     propertiesSetProperty = method(env, propertiesClass, "setProperty",
                                    "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Object;");
     throwableToString = method(env, throwableClass, "toString", "()Ljava/lang/String;");
+    sqlExceptionGetErrorCode = method(env, sqlExceptionClass, "getErrorCode", "()I");
     connectionCreateStatement =
         method(env, connection, "createStatement", "()Ljava/sql/Statement;");
     connectionClose = method(env, connection, "close", "()V");
@@ -145,8 +146,32 @@ void JdbcApi::check(JNIEnv* env, std::string_view context) const {
     jthrowable error = env->ExceptionOccurred();
     env->ExceptionClear();
     const std::string description = describe(env, error);
-    if (env->IsInstanceOf(error, sqlExceptionClass)) throw SqlError(description);
+    if (env->IsInstanceOf(error, sqlExceptionClass))
+        throw SqlError(description, brokenRule(env, error));
     throw DocumentError(std::string(context) + ": " + description);
+}
+
+BrokenRule JdbcApi::brokenRule(JNIEnv* env, jthrowable error) const {
+    // HSQLDB 1.8 gives its own error number, negated, as the vendor code.
+    const jint code = env->CallIntMethod(error, sqlExceptionGetErrorCode);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return BrokenRule::None;
+    }
+    switch (-code) {
+    case 9:   // a duplicate in a unique index
+    case 104: // a duplicate in a unique or primary key constraint
+        return BrokenRule::Duplicate;
+    case 10: // Null in a column that is NOT NULL
+        return BrokenRule::Null;
+    case 8:   // a foreign key's rows without their parent
+    case 177: // a row without its parent
+        return BrokenRule::MissingReference;
+    case 157:
+        return BrokenRule::Check;
+    default:
+        return BrokenRule::None;
+    }
 }
 
 jstring JdbcApi::string(JNIEnv* env, std::string_view text) const {

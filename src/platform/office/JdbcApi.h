@@ -2,6 +2,8 @@
 // The Java classes and methods the document writer calls, looked up once: the HSQLDB driver and
 // the java.sql interfaces, plus the conversion of pending Java exceptions into C++ errors.
 
+#include "convert/BaseDocument.h"
+
 #include <jni.h>
 #include <string>
 #include <string_view>
@@ -17,7 +19,8 @@ class JdbcApi {
     JNIEnv* env() const;
 
     // When a Java exception is pending: clears it and throws SqlError for a java.sql.SQLException
-    // (what() is the exception's toString()) or DocumentError naming `context` for anything else.
+    // (what() is the exception's toString(), the rule it breaks told by HSQLDB's error code) or
+    // DocumentError naming `context` for anything else.
     void check(JNIEnv* env, std::string_view context) const;
     // A new Java string holding `text` (built from UTF-16, never from modified UTF-8).
     jstring string(JNIEnv* env, std::string_view text) const;
@@ -27,7 +30,7 @@ class JdbcApi {
     jclass driverClass, propertiesClass, sqlExceptionClass, throwableClass;
     jmethodID driverNew, driverConnect;
     jmethodID propertiesNew, propertiesSetProperty;
-    jmethodID throwableToString;
+    jmethodID throwableToString, sqlExceptionGetErrorCode;
     jmethodID connectionCreateStatement, connectionClose;
     jmethodID statementExecute, statementExecuteQuery, statementClose;
     jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
@@ -51,6 +54,7 @@ class JdbcApi {
   private:
     explicit JdbcApi(JNIEnv* env);
     std::string describe(JNIEnv* env, jthrowable error) const;
+    BrokenRule brokenRule(JNIEnv* env, jthrowable error) const;
 };
 
 } // namespace varrowmere
