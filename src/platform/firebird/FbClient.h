@@ -3,6 +3,7 @@
 // engine: no server, no network) and the conversion of its status vectors into exceptions.
 // Every handle is released by its owner, in every path.
 
+#include <csignal>
 #include <cfenv>
 #include <cstdint>
 #include <ibase.h>
@@ -35,6 +36,22 @@ void checkDocument(Status& status, const std::string& what);
 // an I/O failure is the database's, not the statement's: DocumentError ("Firebird I/O failure:
 // <message>").
 void checkStatement(Status& status, std::string_view sql);
+
+// The embedded engine installs handlers of its own for SIGINT, SIGTERM and SIGHUP when it
+// starts, and on those signals shuts its attachments down by itself (every statement then
+// fails with "connection shutdown"). While one of these lives, the calls that can start the
+// engine run; afterwards the process's own handlers are back, so a signal reaches the program,
+// which stops the run and cancels the engine's work in its own order.
+class ProcessSignalsKept {
+  public:
+    ProcessSignalsKept();
+    ~ProcessSignalsKept();
+    ProcessSignalsKept(const ProcessSignalsKept&) = delete;
+    ProcessSignalsKept& operator=(const ProcessSignalsKept&) = delete;
+
+  private:
+    struct sigaction saved_[3];
+};
 
 // Prepares the process for the embedded engine once, before its first call: the engine's lock
 // and temporary files go to a private folder of this process, removed when it ends.

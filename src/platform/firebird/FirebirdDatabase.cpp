@@ -2,6 +2,7 @@
 
 #include "convert/BaseDocument.h"
 #include "convert/SqlText.h"
+#include "convert/StopRequest.h"
 
 #include <cctype>
 #include <charconv>
@@ -276,6 +277,7 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::create(const std::string& pa
     std::unique_ptr<FirebirdDatabase> database(new FirebirdDatabase(path));
     const std::string dpb = databaseParameters(true);
     Status status;
+    const ProcessSignalsKept signals;
     isc_create_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data(), 0);
     if (status.failed())
@@ -289,6 +291,7 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
     std::unique_ptr<FirebirdDatabase> database(new FirebirdDatabase(path));
     const std::string dpb = databaseParameters(false);
     Status status;
+    const ProcessSignalsKept signals;
     isc_attach_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data());
     checkDocument(status, "Cannot open the Firebird database " + path);
@@ -307,6 +310,12 @@ void FirebirdDatabase::execute(const std::string& sql) {
         return;
     }
     commitRows();
+    // A key or an index built over many rows takes a while: a stop cancels it.
+    const StopRequest::Cancellation cancel([this] {
+        Status status;
+        fb_cancel_operation(status.get(), attachment_.get(), fb_cancel_raise);
+    });
+    StopRequest::throwIfRaised();
     Transaction transaction;
     transaction.start(attachment_, false);
     executeIn(*this, transaction, sql);
