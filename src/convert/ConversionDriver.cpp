@@ -155,6 +155,7 @@ class ConversionDriver::Run {
             return;
         }
 
+        if (host_.stopRequested()) throw Cancelled{};
         outputPath = unusedOutputPath(outputPath);
         // A document never replaces an Access file of the run, nor a file that is not one.
         const bool targetFree = trap_.step(153, [&] {
@@ -679,6 +680,8 @@ class ConversionDriver::Run {
     }
 
     void report(const std::string& description, const std::string& location, int line) {
+        // What fails once a stop has been asked for fails because of it: not a fault.
+        if (host_.stopRequested()) throw Cancelled{};
         if (inRow_ && ++rejectedInTable_ > MaxListedRejections) return;
         ++summary_.errorsReported;
         Fault fault;

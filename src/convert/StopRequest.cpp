@@ -106,6 +106,8 @@ void StopRequest::holdAt(std::string_view stage) {
         [[maybe_unused]] const ssize_t written =
             ::write(std::atoi(fd), line.data(), line.size());
     }
+    // VARROWMERE_HOLD_PASS: the stage is only announced, and runs on (to stop it midway).
+    if (std::getenv("VARROWMERE_HOLD_PASS")) return;
     for (int waited = 0; !raised() && waited < 60000; waited += 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 #else

@@ -50,7 +50,8 @@ class StopRequest {
 
     // Test hook: when the environment names `stage` in VARROWMERE_HOLD_AT, writes the stage's
     // name to the file descriptor VARROWMERE_HOLD_FD and waits here until a stop is raised (a
-    // minute at most). Does nothing in builds without test hooks.
+    // minute at most; with VARROWMERE_HOLD_PASS set it goes on at once). Does nothing in
+    // builds without test hooks.
     static void holdAt(std::string_view stage);
 };
 

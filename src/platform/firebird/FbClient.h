@@ -90,6 +90,8 @@ class Attachment {
     // Detaches; errors are swallowed (the caller checks with detachChecked when it matters).
     void detach() noexcept;
     void detachChecked(const std::string& what);
+    // Lets go of the handle without telling the engine (the process is about to end).
+    void abandon() noexcept { handle_ = 0; }
 
   private:
     isc_db_handle handle_ = 0;
@@ -110,6 +112,8 @@ class Transaction {
     bool isOpen() const { return handle_ != 0; }
     void commit(const std::string& what);
     void rollback() noexcept;
+    // Lets go of the handle without telling the engine (the process is about to end).
+    void abandon() noexcept { handle_ = 0; }
 
   private:
     isc_tr_handle handle_ = 0;

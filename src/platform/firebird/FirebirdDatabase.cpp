@@ -299,6 +299,13 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
 }
 
 FirebirdDatabase::~FirebirdDatabase() {
+    if (StopRequest::raised()) {
+        // The process ends on a stop, and the database's folder goes with it: rolling the
+        // rows back and writing the engine's cache out on detaching would only delay that.
+        rows_.abandon();
+        attachment_.abandon();
+        return;
+    }
     rows_.rollback();
     attachment_.detach();
 }
