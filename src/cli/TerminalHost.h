@@ -47,7 +47,7 @@ class TerminalHost : public ConversionHost {
     void showMessage(const std::string& text) override;
     void reportError(const Fault& fault) override;
     void reportNote(const std::string& text) override;
-    // True once SIGINT, SIGTERM or SIGHUP has arrived.
+    // True once SIGINT, SIGTERM or SIGHUP has arrived (the process's StopRequest).
     bool stopRequested() override { return stopSignal() != 0; }
     // The batch converter never previews: statements run as they are made.
     PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
