@@ -114,8 +114,12 @@ std::string usageText() {
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"
+           "A document is never written over one of the Access files given, nor over a\n"
+           "file that is not a Base document: that file is refused, the others go on.\n"
+           "\n"
            "Exit status: 0 when every document was written without a rejected statement,\n"
-           "1 when a file or a statement failed, 2 for bad usage.\n";
+           "1 when a file or a statement failed, 2 for bad usage, 128 + N when stopped by\n"
+           "signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): earlier documents then stay.\n";
 }
 
 std::vector<std::string> scanFolder(const std::string& folder) {

@@ -48,6 +48,13 @@ class EngineError : public DocumentError {
     using DocumentError::DocumentError;
 };
 
+// No document is written at the path a file's document would have (the path is one of the
+// run's sources, or holds a file that is not a Base document): that file is refused.
+class TargetRefused : public DocumentError {
+  public:
+    using DocumentError::DocumentError;
+};
+
 class RowBatch;
 
 // Inserts the rows of one table's batches (see RowBatch) without statement text.

@@ -10,6 +10,7 @@
 #include "RowBatch.h"
 #include "SqlText.h"
 #include "StatementListRunner.h"
+#include "StopRequest.h"
 #include "Statements.h"
 
 #include <cctype>
@@ -40,6 +41,8 @@ std::string largePreviewNote(size_t bytes) {
     return " (the statement list holds " + std::to_string(bytes >> 20) +
            " MB of binary values; showing it takes a while)";
 }
+// The row at which a test build can hold a run (StopRequest::holdAt): a batch is in the engine.
+constexpr int32_t StageHoldRow = 1500;
 // Rows sent to the document at once: few enough that a batch's text stays small.
 constexpr size_t BatchRows = 1000;
 constexpr size_t BatchBytes = size_t(1) << 20;
@@ -87,6 +90,7 @@ class ConversionDriver::Run {
         dialect_ =
             options_.engine == DocumentEngine::Firebird ? SqlDialect::Firebird : SqlDialect::Hsqldb;
         trap_.step(120, [&] { office_ = engine_.openOffice(options_.engine); });
+        trap_.step(122, [&] { targets_ = guardTargets(); });
 
         int files = 0;
         trap_.step(132, [&] { files = host_.fileCount(); });
@@ -142,6 +146,7 @@ class ConversionDriver::Run {
         });
         std::vector<TableEntry> tables;
         if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+        StopRequest::holdAt("reading");
         // Names that fit the engine stay as they are; only longer ones give way.
         tableNames_ = NameScope();
         for (const TableEntry& table : tables)
@@ -153,7 +158,18 @@ class ConversionDriver::Run {
             return;
         }
 
+        if (host_.stopRequested()) throw Cancelled{};
         outputPath = unusedOutputPath(outputPath);
+        // A document never replaces an Access file of the run, nor a file that is not one.
+        const bool targetFree = trap_.step(153, [&] {
+            const std::string why = targets_ ? targets_->refusal(outputPath) : std::string();
+            if (!why.empty()) throw TargetRefused(why);
+        });
+        if (!targetFree) {
+            ++summary_.filesFailed;
+            trap_.step(436, [&] { host_.setProgressText({}); });
+            return;
+        }
         bool documentOpen = trap_.step(154, [&] {
             try {
                 if (!office_) throw EngineError("The database engine is not available.");
@@ -207,6 +223,7 @@ class ConversionDriver::Run {
         }
         trap_.step(410, [&] { tables.clear(); });
         trap_.step(414, [&] { database.reset(); });
+        if (host_.stopRequested()) throw Cancelled{};
         const bool finished = trap_.step(418, [&] { document_->finish(); });
         trap_.step(434, [&] { document_.reset(); });
         trap_.step(436, [&] { host_.setProgressText({}); });
@@ -236,6 +253,21 @@ class ConversionDriver::Run {
     }
 
   private:
+    // The guard of the documents' paths, with every file of the list as a source.
+    std::unique_ptr<TargetGuard> guardTargets() {
+        if (!engine_.guardTargets) return nullptr;
+        std::vector<std::string> sources;
+        const int files = host_.fileCount();
+        for (int i = 1; i <= files; ++i) {
+            try {
+                sources.push_back(host_.fileAt(i));
+            } catch (const std::out_of_range&) {
+                // Removed from the list meanwhile: not converted either.
+            }
+        }
+        return engine_.guardTargets(sources);
+    }
+
     void restore(const FileTotals& before) {
         summary_.tables = before.tables;
         summary_.rowsWritten = before.rowsWritten;
@@ -333,6 +365,7 @@ class ConversionDriver::Run {
             std::vector<std::string> after;
             if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
             reportDesignNotes();
+            StopRequest::holdAt("keys");
             for (const std::string& statement : after)
                 if (!engineFailed_) deliverDesign(statement);
             for (const std::string& field : complexFields)
@@ -393,6 +426,7 @@ class ConversionDriver::Run {
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
             row_ = ++rowNumber;
+            if (rowNumber == StageHoldRow) StopRequest::holdAt("rows");
             host_.setRowProgress(rowNumber - 1, recordCount);
             trap_.step(298, [&] {
                 std::string text =
@@ -614,6 +648,8 @@ class ConversionDriver::Run {
     // for a rule the rows break is not reported: the rule is put there instead.
     bool deliver(int line, const std::string& statement, bool isRow,
                  BrokenRule* broken = nullptr) {
+        // Keys, indexes and relationships after the rows: a stop is heard between them.
+        if (host_.stopRequested()) throw Cancelled{};
         if (options_.preview) {
             trap_.step(line + 2, [&] {
                 state_.statements.append(statement,
@@ -720,6 +756,8 @@ class ConversionDriver::Run {
     }
 
     void report(const std::string& description, const std::string& location, int line) {
+        // What fails once a stop has been asked for fails because of it: not a fault.
+        if (host_.stopRequested()) throw Cancelled{};
         if (inRow_ && ++rejectedInTable_ > MaxListedRejections) return;
         ++summary_.errorsReported;
         Fault fault;
@@ -748,6 +786,7 @@ class ConversionDriver::Run {
     long long row_ = 0;                      // its row being converted, for reports
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
+    std::unique_ptr<TargetGuard> targets_; // where no document of the run may go
     SqlDialect dialect_ = SqlDialect::Hsqldb;
     NameScope tableNames_; // the names of the tables in the current document
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared

@@ -1,6 +1,8 @@
 #include "platform/firebird/FbClient.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
 #include "platform/office/TempFolder.h"
 
 #include <cstdlib>
@@ -83,11 +85,28 @@ bool Status::ioFailure() const {
     });
 }
 
+namespace {
+constexpr int KeptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+} // namespace
+
+ProcessSignalsKept::ProcessSignalsKept() {
+    for (size_t i = 0; i < std::size(KeptSignals); ++i)
+        ::sigaction(KeptSignals[i], nullptr, &saved_[i]);
+}
+
+ProcessSignalsKept::~ProcessSignalsKept() {
+    for (size_t i = 0; i < std::size(KeptSignals); ++i)
+        ::sigaction(KeptSignals[i], &saved_[i], nullptr);
+}
+
+// After a stop, the engine's failures are those of its cancelled work: the stop, not faults.
 void checkDocument(Status& status, const std::string& what) {
+    if (status.failed() && StopRequest::raised()) throw Cancelled{};
     if (status.failed()) throw DocumentError(what + ": " + status.message());
 }
 
 void checkStatement(Status& status, std::string_view sql) {
+    if (status.failed() && StopRequest::raised()) throw Cancelled{};
     if (status.ioFailure()) throw DocumentError("Firebird I/O failure: " + status.message());
     if (status.failed()) {
         throw SqlError("Firebird SQLException: " + status.message() + " in statement [" +
@@ -189,6 +208,7 @@ void Service::attach() {
     appendItem(spb, isc_spb_user_name, "SYSDBA");
     Status status;
     char name[] = "service_mgr";
+    const ProcessSignalsKept signals;
     isc_service_attach(status.get(), 0, name, &handle_, static_cast<unsigned short>(spb.size()),
                        spb.data());
     checkDocument(status, "Cannot reach the embedded Firebird engine's services");

@@ -2,6 +2,7 @@
 
 #include "convert/BaseDocument.h"
 #include "convert/SqlText.h"
+#include "convert/StopRequest.h"
 
 #include <cctype>
 #include <charconv>
@@ -278,6 +279,7 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::create(const std::string& pa
     std::unique_ptr<FirebirdDatabase> database(new FirebirdDatabase(path));
     const std::string dpb = databaseParameters(true);
     Status status;
+    const ProcessSignalsKept signals;
     isc_create_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data(), 0);
     if (status.failed())
@@ -291,6 +293,7 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
     std::unique_ptr<FirebirdDatabase> database(new FirebirdDatabase(path));
     const std::string dpb = databaseParameters(false);
     Status status;
+    const ProcessSignalsKept signals;
     isc_attach_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data());
     checkDocument(status, "Cannot open the Firebird database " + path);
@@ -298,6 +301,13 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
 }
 
 FirebirdDatabase::~FirebirdDatabase() {
+    if (StopRequest::raised()) {
+        // The process ends on a stop, and the database's folder goes with it: rolling the
+        // rows back and writing the engine's cache out on detaching would only delay that.
+        rows_.abandon();
+        attachment_.abandon();
+        return;
+    }
     rows_.rollback();
     attachment_.detach();
 }
@@ -309,6 +319,12 @@ void FirebirdDatabase::execute(const std::string& sql) {
         return;
     }
     commitRows();
+    // A key or an index built over many rows takes a while: a stop cancels it.
+    const StopRequest::Cancellation cancel([this] {
+        Status status;
+        fb_cancel_operation(status.get(), attachment_.get(), fb_cancel_raise);
+    });
+    StopRequest::throwIfRaised();
     Transaction transaction;
     transaction.start(attachment_, false);
     executeIn(*this, transaction, sql);

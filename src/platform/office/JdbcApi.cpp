@@ -1,6 +1,8 @@
 #include "platform/office/JdbcApi.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
 #include "convert/Utf.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JniLocalFrame.h"
@@ -68,6 +70,10 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     propertiesClass = findClass(env, "java/util/Properties");
     sqlExceptionClass = findClass(env, "java/sql/SQLException");
     throwableClass = findClass(env, "java/lang/Throwable");
+    threadClass = findClass(env, "java/lang/Thread");
+    threadCurrentThread =
+        env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+    threadStop = method(env, threadClass, "stop", "()V");
     const jclass connection = findClass(env, "java/sql/Connection");
     const jclass statement = findClass(env, "java/sql/Statement");
     const jclass resultSet = findClass(env, "java/sql/ResultSet");
@@ -145,6 +151,7 @@ void JdbcApi::check(JNIEnv* env, std::string_view context) const {
     JniLocalFrame frame(env);
     jthrowable error = env->ExceptionOccurred();
     env->ExceptionClear();
+    if (StopRequest::raised()) throw Cancelled{};
     const std::string description = describe(env, error);
     if (env->IsInstanceOf(error, sqlExceptionClass))
         throw SqlError(description, brokenRule(env, error));

@@ -20,7 +20,8 @@ class JdbcApi {
 
     // When a Java exception is pending: clears it and throws SqlError for a java.sql.SQLException
     // (what() is the exception's toString(), the rule it breaks told by HSQLDB's error code) or
-    // DocumentError naming `context` for anything else.
+    // DocumentError naming `context` for anything else; after a stop, Cancelled (the exception is
+    // then the stop's, see JavaCallStop).
     void check(JNIEnv* env, std::string_view context) const;
     // A new Java string holding `text` (built from UTF-16, never from modified UTF-8).
     jstring string(JNIEnv* env, std::string_view text) const;
@@ -35,6 +36,9 @@ class JdbcApi {
     jmethodID statementExecute, statementExecuteQuery, statementClose;
     jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
     jmethodID metaDataColumnCount;
+    jclass threadClass;
+    jmethodID threadCurrentThread; // static Thread currentThread()
+    jmethodID threadStop;          // void stop(): ThreadDeath in that thread, wherever it is
 
     // Our own classes from varrowmere-hsqldb.jar; absent (null) when the jar is not on the class
     // path, and the engine then works with its own storage and log.
