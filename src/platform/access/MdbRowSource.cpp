@@ -104,8 +104,11 @@ bool MdbRowSource::nextStoredRow() {
         }
         int start = 0;
         size_t length = 0;
-        if (mdb_find_row(mdb, static_cast<int>(nextRowOnPage_++), &start, &length) != 0)
+        if (mdb_find_row(mdb, static_cast<int>(nextRowOnPage_++), &start, &length) != 0) {
+            // Access leaves the slots of deleted rows pointing anywhere.
+            if (start & RowDeleted) continue;
             fail("a data page is damaged");
+        }
         if (length == 0 || (start & RowDeleted)) continue;
         rowBytes_ = mdb->pg_buf + (start & RowOffsetMask);
         rowLength_ = length;
@@ -177,7 +180,7 @@ void MdbRowSource::moveNext() {
         atEnd_ = true;
         // The definition records how many rows the table holds; fewer or more found means
         // pages are lost or damaged.
-        if (rowsRead_ != recordCount_)
+        if (countChecked_ && rowsRead_ != recordCount_)
             fail(std::to_string(rowsRead_) + " rows were found of the " +
                  std::to_string(recordCount_) + " the table records");
         return;
