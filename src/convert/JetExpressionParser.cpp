@@ -68,6 +68,22 @@ JetSelect JetExpressionParser::parseSelect(const std::string& text) {
     return result;
 }
 
+std::vector<std::pair<JetSelect, bool>> JetExpressionParser::parseUnion(const std::string& text) {
+    JetExpressionParser parser(text, nullptr);
+    std::vector<std::pair<JetSelect, bool>> selects;
+    bool all = false;
+    for (;;) {
+        const bool open = parser.accept("(");
+        selects.emplace_back(parser.select(), all);
+        if (open) parser.expect(")");
+        if (!parser.accept("Union")) break;
+        all = parser.accept("All");
+    }
+    parser.accept(";");
+    parser.expectEnd();
+    return selects;
+}
+
 const JetToken& JetExpressionParser::peek(size_t ahead) const {
     return tokens_[std::min(at_ + ahead, tokens_.size() - 1)];
 }

@@ -21,6 +21,9 @@ class JetExpressionParser {
     static JetNode parseRule(const std::string& text, const std::string& column);
     // A SELECT statement (a subquery, one side of a union). Throws JetSyntaxError.
     static JetSelect parseSelect(const std::string& text);
+    // SELECTs joined by UNION [ALL]: each select, and whether it joins with ALL (false for
+    // the first). Throws JetSyntaxError.
+    static std::vector<std::pair<JetSelect, bool>> parseUnion(const std::string& text);
 
   private:
     JetExpressionParser(const std::string& text, const JetNode* column);

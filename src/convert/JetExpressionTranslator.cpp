@@ -3,6 +3,7 @@
 #include "JetExpressionParser.h"
 #include "SqlText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <strings.h>
 
@@ -62,6 +63,20 @@ void JetExpressionTranslator::setParameters(const std::vector<std::string>& decl
     }
 }
 
+void JetExpressionTranslator::setNumbersAsText(const std::set<std::string>& columns) {
+    numbersAsText_.clear();
+    for (std::string name : columns) {
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        numbersAsText_.insert(name);
+    }
+}
+
+std::string JetExpressionTranslator::translateColumn(const JetNode& node) const {
+    if (node.kind != Kind::Name || !parameterName(node.parts).empty()) return translate(node);
+    return nameWriter_ ? nameWriter_(node.parts) : defaultName(node.parts);
+}
+
 std::string JetExpressionTranslator::parameterName(const std::vector<std::string>& parts) const {
     for (const auto& declared : parameters_)
         if (sameParts(declared, parts)) return parameterWord(parts.back());
@@ -95,6 +110,7 @@ std::string JetExpressionTranslator::translate(const JetNode& node) const {
     case Kind::Star: return "*";
     case Kind::Unary:
         if (node.text == "NOT") return "NOT " + operand(node.children[0]);
+        if (node.text == "+") return operand(node.children[0]); // a unary plus changes nothing
         return node.text + operand(node.children[0]);
     case Kind::Binary: return binary(node);
     case Kind::Call: return call(node);
@@ -134,13 +150,18 @@ std::string JetExpressionTranslator::binary(const JetNode& node) const {
     // Jet divides in floating point; the engines divide integers as integers.
     if (op == "/") return "CAST(" + translate(left) + " AS " + wide + ") / " + operand(right);
     // + of a text literal joins texts (and gives Null for a Null operand, as || does).
-    if (op == "+" && (left.kind == Kind::Text || right.kind == Kind::Text))
+    auto isText = [](const JetNode& n) {
+        return n.kind == Kind::Text ||
+               (n.kind == Kind::Unary && n.text == "+" && n.children[0].kind == Kind::Text);
+    };
+    if (op == "+" && (isText(left) || isText(right)))
         return textOperand(left) + " || " + textOperand(right);
     return operand(left) + " " + op + " " + operand(right);
 }
 
 std::string JetExpressionTranslator::textOperand(const JetNode& node) const {
-    if (node.kind == Kind::Text) return translate(node);
+    if (node.kind == Kind::Text || (node.kind == Kind::Unary && node.text == "+"))
+        return translate(node);
     const char* type = dialect_ == SqlDialect::Firebird ? "VARCHAR(8191)" : "VARCHAR(32767)";
     return "CAST(" + translate(node) + " AS " + type + ")";
 }
@@ -208,11 +229,22 @@ std::string JetExpressionTranslator::like(const JetNode& node) const {
 
 std::string JetExpressionTranslator::name(const JetNode& node) const {
     const std::string parameter = parameterName(node.parts);
-    if (!parameter.empty()) return ":" + parameter;
+    if (!parameter.empty()) {
+        if (std::find(parametersUsed_.begin(), parametersUsed_.end(), parameter) ==
+            parametersUsed_.end())
+            parametersUsed_.push_back(parameter);
+        return ":" + parameter;
+    }
     if (node.parts.size() > 2 || (node.parts.size() == 2 && sameText(node.parts[1], "Form")))
         throw UntranslatableExpression("the reference " + defaultName(node.parts) +
                                        " names no table column");
-    return nameWriter_ ? nameWriter_(node.parts) : defaultName(node.parts);
+    const std::string written = nameWriter_ ? nameWriter_(node.parts) : defaultName(node.parts);
+    std::string column = node.parts.back();
+    for (char& c : column)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!numbersAsText_.count(column)) return written;
+    return "CAST(" + written + " AS " +
+           (dialect_ == SqlDialect::Firebird ? "DOUBLE PRECISION" : "DOUBLE") + ")";
 }
 
 std::string JetExpressionTranslator::translateSelect(const JetSelect& s) const {
@@ -221,12 +253,16 @@ std::string JetExpressionTranslator::translateSelect(const JetSelect& s) const {
         text += dialect_ == SqlDialect::Firebird ? "FIRST " + s.top + " " : "TOP " + s.top + " ";
     if (s.distinct) text += "DISTINCT ";
     for (size_t i = 0; i < s.columns.size(); ++i) {
-        text += (i ? ", " : "") + translate(s.columns[i].value);
+        text += (i ? ", " : "") + translateColumn(s.columns[i].value);
         if (!s.columns[i].alias.empty()) text += " AS " + sql::quotedIdentifier(s.columns[i].alias);
     }
     for (size_t i = 0; i < s.from.size(); ++i) {
-        text += (i ? ", " : " FROM ") +
-                (nameWriter_ ? nameWriter_(s.from[i].name) : defaultName(s.from[i].name));
+        text += i ? ", " : " FROM ";
+        if (tableWriter_) {
+            text += tableWriter_(s.from[i].name, s.from[i].alias);
+            continue;
+        }
+        text += nameWriter_ ? nameWriter_(s.from[i].name) : defaultName(s.from[i].name);
         if (!s.from[i].alias.empty()) text += " AS " + sql::quotedIdentifier(s.from[i].alias);
     }
     if (s.where) text += " WHERE " + translate(*s.where);

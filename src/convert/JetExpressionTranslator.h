@@ -9,6 +9,7 @@
 #include "SqlDialect.h"
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,11 +36,25 @@ class JetExpressionTranslator {
         nameWriter_ = std::move(writer);
     }
 
+    // Columns (by name, letter case ignored) that hold numbers as text: wherever the
+    // expression computes or compares with them they are read as numbers.
+    void setNumbersAsText(const std::set<std::string>& columns);
+
     // Throws UntranslatableExpression.
     std::string translate(const JetNode& node) const;
+    // An output column: a lone column is written as it is stored (no number reading).
+    std::string translateColumn(const JetNode& node) const;
     std::string translateSelect(const JetSelect& select) const;
     // The Base parameter name (without ":") a name stands for; empty when it is no parameter.
     std::string parameterName(const std::vector<std::string>& parts) const;
+
+    // How a table named in a subquery's FROM is written; by default as a name.
+    void setTableWriter(
+        std::function<std::string(const std::vector<std::string>&, const std::string&)> writer) {
+        tableWriter_ = std::move(writer);
+    }
+    // The named parameters the translations so far have used, in order of first use.
+    const std::vector<std::string>& parametersUsed() const { return parametersUsed_; }
 
     SqlDialect dialect() const { return dialect_; }
 
@@ -55,6 +70,9 @@ class JetExpressionTranslator {
     SqlDialect dialect_;
     std::vector<std::vector<std::string>> parameters_;
     std::function<std::string(const std::vector<std::string>&)> nameWriter_;
+    std::function<std::string(const std::vector<std::string>&, const std::string&)> tableWriter_;
+    mutable std::vector<std::string> parametersUsed_;
+    std::set<std::string> numbersAsText_; // lower case
 };
 
 // A whole Jet expression in the engine's SQL. Throws JetSyntaxError, UntranslatableExpression.

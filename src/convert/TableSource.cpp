@@ -96,7 +96,8 @@ std::string writeTableSource(const TableSource& source, const TableSourceWriter&
                              bool topLevel) {
     if (!source.isJoin()) return writer.table(source);
     static const char* const keyword[] = {"", " INNER JOIN ", " LEFT JOIN ", " RIGHT JOIN "};
-    std::string text = topLevel ? "" : "(";
+    const bool parentheses = !topLevel && writer.parenthesise;
+    std::string text = parentheses ? "(" : "";
     text += writeTableSource(source.sides[0], writer, false);
     text += keyword[int(source.join)];
     text += writeTableSource(source.sides[1], writer, false);
@@ -105,7 +106,7 @@ std::string writeTableSource(const TableSource& source, const TableSourceWriter&
     for (size_t i = 0; i < source.on.size(); ++i)
         text += (i ? ") AND (" : "") + writer.condition(source.on[i]);
     if (source.on.size() > 1) text += ")";
-    if (!topLevel) text += ")";
+    if (parentheses) text += ")";
     return text;
 }
 

@@ -37,6 +37,9 @@ std::vector<TableSource> fromClause(const QueryParts& parts);
 struct TableSourceWriter {
     std::function<std::string(const TableSource& table)> table;
     std::function<std::string(const std::string& condition)> condition;
+    // Joins below the top level in parentheses (Jet); without, a chain of joins is written as
+    // it is (see JoinChain).
+    bool parenthesise = true;
 };
 
 // One top-level source as text; joins nested below the top level are parenthesised.
