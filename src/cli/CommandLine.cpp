@@ -48,6 +48,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.carryBinary = true;
         } else if (arg == "--no-keys") {
             line.noKeys = true;
+        } else if (arg == "--no-queries") {
+            line.noQueries = true;
         } else if (arg == "--add-keys") {
             line.addKeys = true;
         } else if (arg == "--access-types") {
@@ -106,6 +108,8 @@ std::string usageText() {
            "  -j, --jobs N       convert N files at once (default: one per processor core);\n"
            "                     reports and the summary keep the order of the files\n"
            "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"
+           "  --no-queries       leave out saved queries (by default select, union and\n"
+           "                     crosstab queries that run become Base queries)\n"
            "  --add-keys         add an identity key column ID where a table has no key\n"
            "  --access-types     keep Access number types (SMALLINT, INTEGER, DECIMAL...)\n"
            "  --engine ENGINE    the database inside the documents: hsqldb (the default;\n"

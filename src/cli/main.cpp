@@ -72,6 +72,7 @@ int main(int argc, char* argv[]) {
     options.saveToFolder = !line.besideSource;
     options.carryBinary = line.carryBinary;
     options.carryDesign = !line.noKeys;
+    options.carryQueries = !line.noQueries;
     options.addKeyColumns = line.addKeys;
     options.accessNumberTypes = line.accessTypes;
     if (!line.besideSource) {

@@ -100,6 +100,18 @@ class Statement {
         (void)shape;
         return nullptr;
     }
+    // Runs a query of one column and returns its values as text, Null left out. Throws
+    // SqlError or DocumentError.
+    virtual std::vector<std::string> columnValues(const std::string& sql) {
+        throw DocumentError("This document cannot read the result of: " + sql);
+    }
+};
+
+// A query stored in the document for Base to run: its name and its statement, with named
+// parameters (:Name) that Base asks for.
+struct BaseQuery {
+    std::string name;
+    std::string command;
 };
 
 class BaseDocument {
@@ -113,6 +125,12 @@ class BaseDocument {
     // The file was left unfinished: nothing is written, a file at the output path stays as it
     // was. Dropping a document neither finished nor abandoned does the same.
     virtual void abandon() = 0;
+    // Stores a query in the document when it is finished, after those added before.
+    void addQuery(BaseQuery query) { queries_.push_back(std::move(query)); }
+    const std::vector<BaseQuery>& queries() const { return queries_; }
+
+  private:
+    std::vector<BaseQuery> queries_;
 };
 
 // Run-wide office objects: one per conversion run.

@@ -6,6 +6,7 @@
 #include "HoldableValues.h"
 #include "Paths.h"
 #include "Product.h"
+#include "QueryCarrier.h"
 #include "PrefetchedRows.h"
 #include "RowBatch.h"
 #include "SqlText.h"
@@ -222,6 +223,8 @@ class ConversionDriver::Run {
             return;
         }
         trap_.step(410, [&] { tables.clear(); });
+        if (options_.carryQueries) carryQueries(*database);
+        numbersAsText_.clear();
         trap_.step(414, [&] { database.reset(); });
         if (host_.stopRequested()) throw Cancelled{};
         const bool finished = trap_.step(418, [&] { document_->finish(); });
@@ -339,6 +342,7 @@ class ConversionDriver::Run {
         });
         for (const std::string& note : schema.notes)
             trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
+        noteNumbersAsText(schema);
         trap_.step(199, [&] { design_.markDatatypes(state_.datatypes, firstDatatype, schema); });
         reportFieldsNotCarried(name, rows->fields());
         const bool hasColumns = trap_.step(262, [&] {
@@ -642,6 +646,34 @@ class ConversionDriver::Run {
         if (ownPreview) trap_.step(370, [&] { showPreview(); });
     }
 
+    // Number fields whose columns hold their numbers as text: queries compute with them as
+    // numbers.
+    void noteNumbersAsText(const TableSchema& schema) {
+        for (size_t i = 0; i < schema.fields.size() && i < schema.columns.size(); ++i) {
+            const FieldType type = schema.fields[i].type;
+            const bool number = type == FieldType::Integer || type == FieldType::LongInteger ||
+                                type == FieldType::Single || type == FieldType::Double ||
+                                type == FieldType::Currency || type == FieldType::Byte ||
+                                type == FieldType::LargeNumber || type == FieldType::Decimal;
+            if (number && schema.columns[i].form == ValueForm::Text)
+                numbersAsText_.insert(schema.fields[i].name);
+        }
+    }
+
+    // The file's saved queries, once its tables hold their rows: those the engine runs are
+    // stored in the document, every other one is said in the run's notes.
+    void carryQueries(SourceDatabase& database) {
+        std::vector<SavedQuery> queries;
+        if (!trap_.step(412, [&] { queries = database.savedQueries(); }) || queries.empty())
+            return;
+        QueryCarrier carrier(dialect_, numbersAsText_);
+        std::vector<QueryOutcome> outcomes;
+        table_.clear();
+        if (!trap_.step(412, [&] { outcomes = carrier.carry(queries, *document_); })) return;
+        for (const std::string& note : carrier.notes(outcomes))
+            trap_.step(412, [&] { host_.reportNote(source_ + ": " + note); });
+    }
+
     // Appends the statement to the preview's list, or runs it in the document. Returns true
     // when it ran. A row refused because it breaks the table's key takes the key out of the
     // table (see DesignCarrier::leaveKeyOut) and runs again. With `broken`, a statement refused
@@ -789,6 +821,7 @@ class ConversionDriver::Run {
     std::unique_ptr<TargetGuard> targets_; // where no document of the run may go
     SqlDialect dialect_ = SqlDialect::Hsqldb;
     NameScope tableNames_; // the names of the tables in the current document
+    std::set<std::string> numbersAsText_; // column names of number fields kept as text
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;

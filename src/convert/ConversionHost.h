@@ -21,6 +21,7 @@ struct ConversionOptions {
     bool addKeyColumns = false;     // an identity column for tables without a primary key
     bool accessNumberTypes = false; // numeric column types close to Access's own
     bool carryBinary = false;       // pictures, files and attachments
+    bool carryQueries = true;       // saved select, union and crosstab queries
     DocumentEngine engine = DocumentEngine::Hsqldb;
 };
 

@@ -2,6 +2,7 @@
 // The conversion engine's view of an Access database: a table list, and per table its fields
 // and rows. Implemented on libmdb in platform/access; tests may use any implementation.
 
+#include "SavedQuery.h"
 #include "TableDesign.h"
 #include "Value.h"
 
@@ -68,6 +69,9 @@ class SourceDatabase {
     virtual TableDesign tableDesign(const std::string& /*name*/) { return {}; }
     // The relationships between the file's tables, enforced or not.
     virtual std::vector<Relationship> relationships() { return {}; }
+    // The saved queries of the file, hidden ones included, in catalog order. Throws SourceError
+    // when the query parts cannot be read.
+    virtual std::vector<SavedQuery> savedQueries() { return {}; }
 };
 
 // Opens source databases; one per run.

@@ -43,11 +43,12 @@ TEST(CommandLine, Parsing) {
     // The design options: off unless given.
     const auto plain = parse({"-o", "/out", "a.mdb"});
     EXPECT_FALSE(plain.commandLine->noKeys || plain.commandLine->addKeys ||
-                 plain.commandLine->accessTypes);
-    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "-o", "/out", "a.mdb"});
+                 plain.commandLine->accessTypes || plain.commandLine->noQueries);
+    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "--no-queries", "-o",
+                               "/out", "a.mdb"});
     ASSERT_TRUE(design.commandLine);
     EXPECT_TRUE(design.commandLine->noKeys && design.commandLine->addKeys &&
-                design.commandLine->accessTypes);
+                design.commandLine->accessTypes && design.commandLine->noQueries);
 
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},

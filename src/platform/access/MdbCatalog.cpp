@@ -126,7 +126,8 @@ std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const st
             object.name = row[name].text;
             object.type = static_cast<int>(row[type].integer);
             object.flags = static_cast<uint32_t>(row[flags].integer);
-            object.definitionPage = static_cast<uint32_t>(row[id].integer) & PageMask;
+            object.id = static_cast<uint32_t>(row[id].integer);
+            object.definitionPage = object.id & PageMask;
             if (properties >= 0 && row[properties].kind == Value::Kind::Binary)
                 object.properties = row[properties].text;
             objects.push_back(std::move(object));

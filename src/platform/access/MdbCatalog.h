@@ -18,6 +18,7 @@ struct CatalogObject {
     uint32_t flags = 0;
     unsigned long definitionPage = 0;
     std::string properties; // the raw LvProp blob (table and field properties); may be empty
+    uint32_t id = 0;        // MSysObjects.Id, as other system tables refer to the object
 };
 
 class MdbCatalog {

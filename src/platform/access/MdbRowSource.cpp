@@ -137,8 +137,11 @@ bool MdbRowSource::nextStoredRow() {
         }
         int start = 0;
         size_t length = 0;
-        if (mdb_find_row(mdb, static_cast<int>(nextRowOnPage_++), &start, &length) != 0)
+        if (mdb_find_row(mdb, static_cast<int>(nextRowOnPage_++), &start, &length) != 0) {
+            // Access leaves the slots of deleted rows pointing anywhere.
+            if (start & RowDeleted) continue;
             fail("a data page is damaged");
+        }
         if (length == 0 || (start & RowDeleted)) continue;
         rowBytes_ = mdb->pg_buf + (start & RowOffsetMask);
         rowLength_ = length;

@@ -34,6 +34,9 @@ class MdbRowSource : public RowSource {
     // Replaces what the engine is told about column `i` (a complex column once its value table
     // is known).
     void describeColumn(size_t i, const Field& field);
+    // Ends without comparing the rows found with the count the definition records: Access does
+    // not keep that count up to date for some of its own tables (MSysQueries).
+    void acceptAnyRowCount() { countChecked_ = false; }
 
   private:
     void rewind();
@@ -58,6 +61,7 @@ class MdbRowSource : public RowSource {
     int64_t rowsRead_ = 0; // rows delivered since the last rewind
     uint64_t pageCount_ = 0;
     bool atEnd_ = true;
+    bool countChecked_ = true;
     Row row_;
 
     bool onPage_ = false;

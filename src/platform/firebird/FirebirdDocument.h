@@ -21,6 +21,7 @@ class FirebirdStatement : public Statement {
     // Rows of batches shaped like `shape` bound as values into one prepared INSERT, in the
     // document's large row transactions. Throws SqlError (the table does not exist).
     std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override;
+    std::vector<std::string> columnValues(const std::string& sql) override;
     // The database statements run in; nullptr once the document is finished.
     void attach(FirebirdDatabase* database) { database_ = database; }
 

@@ -35,7 +35,7 @@ void HsqldbDocument::commit() {
     StopRequest::holdAt("checkpoint");
     StopRequest::throwIfRaised();
     database->shutdown();
-    OdbPackage::write(outputPath_, database->folder());
+    OdbPackage::write(outputPath_, database->folder(), queries());
 }
 
 } // namespace varrowmere

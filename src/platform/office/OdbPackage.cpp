@@ -236,7 +236,8 @@ void OdbPackage::checkWritable(const std::string& outputPath) {
     createTemporary(outputPath, folder); // and removed again at once
 }
 
-void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
+void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder,
+                       const std::vector<BaseQuery>& queries) {
     std::vector<Entry> entries;
     std::error_code ec;
     for (const auto& part : databaseParts()) {
@@ -246,7 +247,7 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
         if (fs::is_regular_file(path, ec))
             entries.push_back({"database/" + part, path, part == "backup", {}});
     }
-    write(outputPath, OdbXml::content(), entries);
+    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection, queries), entries);
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,

@@ -2,6 +2,8 @@
 // The .odb container: a zip package with the mimetype first and stored, the XML parts, and the
 // embedded database's files under database/ (HSQLDB's db.script becomes database/script, ...).
 
+#include "convert/BaseDocument.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,7 +23,8 @@ class OdbPackage {
     // it), flushed to disk and then renamed over it, so the path holds either the old file or
     // the whole new one. Throws DocumentError; throws Cancelled when a stop is raised while the
     // package is written (the path then keeps its old file).
-    static void write(const std::string& outputPath, const std::string& databaseFolder = {});
+    static void write(const std::string& outputPath, const std::string& databaseFolder = {},
+                      const std::vector<BaseQuery>& queries = {});
 
     // Reads the next bytes of an entry's data into `buffer` (at most `size`); returns 0 at
     // the end. Throws (DocumentError) when the data cannot be had: no document is written then.

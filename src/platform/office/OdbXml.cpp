@@ -10,7 +10,37 @@ const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 } // namespace
 
-std::string OdbXml::content(std::string_view connection) {
+namespace {
+
+std::string xmlAttribute(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t': out += "&#9;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string queriesElement(const std::vector<BaseQuery>& queries) {
+    if (queries.empty()) return {};
+    std::string text = "<db:queries>";
+    for (const BaseQuery& q : queries)
+        text += "<db:query db:name=\"" + xmlAttribute(q.name) + "\" db:command=\"" +
+                xmlAttribute(q.command) + "\"/>";
+    return text + "</db:queries>";
+}
+
+} // namespace
+
+std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries) {
     return std::string(header) +
            "<office:document-content"
            " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -33,7 +63,8 @@ std::string OdbXml::content(std::string_view connection) {
            "<db:table-filter-pattern>%</db:table-filter-pattern>"
            "</db:table-include-filter></db:table-filter>"
            "</db:application-connection-settings>"
-           "</db:data-source></office:database></office:body>"
+           "</db:data-source>" +
+           queriesElement(queries) + "</office:database></office:body>"
            "</office:document-content>";
 }
 
