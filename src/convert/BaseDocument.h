@@ -112,6 +112,10 @@ class Statement {
 struct BaseQuery {
     std::string name;
     std::string command;
+    // Base reads the statement with its own SQL parser (needed to ask for parameters); off,
+    // Base hands the statement to the engine as it is ("Run SQL command directly"), which
+    // runs statements Base's parser does not read (unions, grouping by joined texts).
+    bool escapeProcessing = true;
 };
 
 class BaseDocument {

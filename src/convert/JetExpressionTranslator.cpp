@@ -91,7 +91,6 @@ std::string JetExpressionTranslator::operand(const JetNode& node) const {
 }
 
 std::string JetExpressionTranslator::translate(const JetNode& node) const {
-    const bool firebird = dialect_ == SqlDialect::Firebird;
     switch (node.kind) {
     case Kind::Number: return node.text;
     case Kind::Text: {
@@ -100,8 +99,9 @@ std::string JetExpressionTranslator::translate(const JetNode& node) const {
         return out;
     }
     case Kind::Date: {
+        // Both engines read the cast; LibreOffice's own SQL parser (which Base queries pass
+        // through) does not read DATE '...'.
         const bool time = node.text.size() > 10;
-        if (firebird) return std::string(time ? "TIMESTAMP '" : "DATE '") + node.text + "'";
         return "CAST('" + node.text + (time ? "' AS TIMESTAMP)" : "' AS DATE)");
     }
     case Kind::Boolean: return node.text;

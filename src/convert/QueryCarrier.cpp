@@ -72,10 +72,13 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
             continue;
         }
         try {
-            outcome.translated = translator.translate(query).text();
+            const TranslatedQuery translated = translator.translate(query);
+            outcome.translated = translated.text();
             // A trial run, its rows read and dropped.
             statement.columnValues(withParametersAsNull(outcome.translated));
-            document.addQuery({query.name, outcome.translated});
+            // Only Base's parser turns named parameters into questions; every other query
+            // goes to the engine as it ran here.
+            document.addQuery({query.name, outcome.translated, !translated.parameters.empty()});
             outcome.carried = true;
         } catch (const UntranslatableExpression& error) {
             outcome.reason = std::string("cannot be translated: ") + error.what();

@@ -29,12 +29,17 @@ std::string withAlias(std::string text, const std::optional<std::string>& alias)
     return alias ? text + " AS " + sql::quotedIdentifier(*alias) : text;
 }
 
-std::string topClause(SqlDialect dialect, const QueryParts& parts) {
+// TOP n as a row limit after ORDER BY, in the forms both the engine and LibreOffice's own
+// SQL parser read (neither TOP nor FIRST passes through the latter).
+std::string rowLimit(SqlDialect dialect, const QueryParts& parts) {
     if (!parts.hasSelectFlag(SelectFlag::Top)) return {};
     if (parts.hasSelectFlag(SelectFlag::Percent))
         throw UntranslatableExpression("TOP " + parts.topValue() +
                                        " PERCENT has no equivalent in the engine");
-    return (dialect == SqlDialect::Firebird ? "FIRST " : "TOP ") + parts.topValue() + " ";
+    const std::string n = parts.topValue();
+    if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos)
+        throw UntranslatableExpression("TOP " + n + " is not a row count");
+    return dialect == SqlDialect::Firebird ? " FETCH FIRST " + n + " ROWS ONLY" : " LIMIT " + n;
 }
 
 std::string whereClause(const QueryParts& parts, const JetExpressionTranslator& t) {
@@ -189,7 +194,7 @@ std::string QueryTranslator::fromClause(const SavedQuery& query,
 TranslatedQuery QueryTranslator::translateSelect(const SavedQuery& query) {
     const QueryParts parts(query);
     const JetExpressionTranslator t = expressions(query);
-    std::string text = "SELECT " + topClause(dialect_, parts);
+    std::string text = "SELECT ";
     if (parts.hasSelectFlag(SelectFlag::Distinct)) text += "DISTINCT ";
     // DISTINCTROW leaves out rows that repeat a whole source row: the rows of a select over
     // tables with keys are already distinct in that sense.
@@ -197,7 +202,7 @@ TranslatedQuery QueryTranslator::translateSelect(const SavedQuery& query) {
     if (parts.hasSelectFlag(SelectFlag::AllColumns)) columns.push_back("*");
     text += joined(columns) + fromClause(query, t) + whereClause(parts, t) +
             groupAndHaving(parts, t);
-    TranslatedQuery result{text, orderClause(parts, t), {}};
+    TranslatedQuery result{text, orderClause(parts, t), rowLimit(dialect_, parts), {}};
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;
@@ -238,7 +243,7 @@ TranslatedQuery QueryTranslator::translateUnion(const SavedQuery& query) {
         const bool descending = p->name1 && strcasecmp(p->name1->c_str(), "D") == 0;
         order.push_back(item + (descending ? " DESC" : ""));
     }
-    TranslatedQuery result{text, order.empty() ? "" : " ORDER BY " + joined(order), {}};
+    TranslatedQuery result{text, order.empty() ? "" : " ORDER BY " + joined(order), {}, {}};
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;
@@ -291,7 +296,7 @@ TranslatedQuery QueryTranslator::translateCrosstab(const SavedQuery& query) {
         columns.push_back(t.translate(aggregate) + " AS " + sql::quotedIdentifier(v.text));
     }
     std::string text = "SELECT " + joined(columns) + from + where + groupAndHaving(parts, t);
-    TranslatedQuery result{text, orderClause(parts, t), {}};
+    TranslatedQuery result{text, orderClause(parts, t), {}, {}};
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;

@@ -20,8 +20,9 @@ namespace varrowmere {
 struct TranslatedQuery {
     std::string select;  // the statement without its ORDER BY
     std::string orderBy; // " ORDER BY ..." or empty
+    std::string limit;   // the row limit of TOP n, after the ORDER BY, or empty
     std::vector<std::string> parameters; // the named parameters used, without ":"
-    std::string text() const { return select + orderBy; }
+    std::string text() const { return select + orderBy + limit; }
 };
 
 class QueryTranslator {

@@ -34,7 +34,8 @@ std::string queriesElement(const std::vector<BaseQuery>& queries) {
     std::string text = "<db:queries>";
     for (const BaseQuery& q : queries)
         text += "<db:query db:name=\"" + xmlAttribute(q.name) + "\" db:command=\"" +
-                xmlAttribute(q.command) + "\"/>";
+                xmlAttribute(q.command) + "\"" +
+                (q.escapeProcessing ? "" : " db:escape-processing=\"false\"") + "/>";
     return text + "</db:queries>";
 }
 
@@ -56,7 +57,9 @@ std::string OdbXml::content(std::string_view connection, const std::vector<BaseQ
            "<db:login db:is-password-required=\"false\"/>"
            "</db:connection-data>"
            "<db:driver-settings db:system-driver-settings=\"\" db:base-dn=\"\""
-           " db:parameter-name-substitution=\"false\"/>"
+           // Firebird's driver takes only "?" parameters: Base turns named ones into those.
+           " db:parameter-name-substitution=\"" +
+           (connection == firebirdConnection ? "true" : "false") + "\"/>"
            "<db:application-connection-settings db:is-table-name-length-limited=\"false\""
            " db:append-table-alias-name=\"false\" db:max-row-count=\"100\">"
            "<db:table-filter><db:table-include-filter>"
