@@ -26,15 +26,19 @@ const char* brokenBy(BrokenRule rule) {
     }
 }
 
+// The field's column name in the document.
+const std::string& columnName(const TableSchema& schema, size_t i) {
+    return i < schema.columnNames.size() && !schema.columnNames[i].empty() ? schema.columnNames[i]
+                                                                           : schema.fields[i].name;
+}
+
 // "A", "B": the table's transferred columns by their document names.
 std::string columnList(const TableSchema& schema) {
     std::string list;
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         if (!schema.columns[i].transferable()) continue;
         if (!list.empty()) list += ", ";
-        sql::appendIdentifier(list, i < schema.columnNames.size() && !schema.columnNames[i].empty()
-                                        ? schema.columnNames[i]
-                                        : schema.fields[i].name);
+        sql::appendIdentifier(list, columnName(schema, i));
     }
     return list;
 }
@@ -58,10 +62,7 @@ void DesignCarrier::recordTable(const TableSchema& schema) {
     table.columns.clear();
     for (size_t i = 0; i < schema.fields.size(); ++i)
         if (schema.columns[i].transferable())
-            table.columns[schema.fields[i].name] =
-                i < schema.columnNames.size() && !schema.columnNames[i].empty()
-                    ? schema.columnNames[i]
-                    : schema.fields[i].name;
+            table.columns[schema.fields[i].name] = columnName(schema, i);
 }
 
 std::optional<Relationship> DesignCarrier::inDocument(const Relationship& r) const {
@@ -179,11 +180,7 @@ std::vector<std::string> DesignCarrier::leaveKeyOut(const TableSchema& schema, B
         for (size_t i = 0; i < schema.fields.size(); ++i) {
             if (std::find(key.begin(), key.end(), schema.fields[i].name) == key.end()) continue;
             statements.push_back("ALTER TABLE " + table + " ALTER COLUMN " +
-                                 sql::quotedIdentifier(i < schema.columnNames.size() &&
-                                                               !schema.columnNames[i].empty()
-                                                           ? schema.columnNames[i]
-                                                           : schema.fields[i].name) +
-                                 " DROP NOT NULL");
+                                 sql::quotedIdentifier(columnName(schema, i)) + " DROP NOT NULL");
         }
         return statements;
     }

@@ -1,13 +1,14 @@
 #pragma once
 // The statements that carry a table's design into the document, in the dialect of the table's
 // schema (HSQLDB 1.8 or Firebird 3), with the document's names of tables and columns.
-// HSQLDB gets the primary key in CREATE TABLE: Access never stores rows that break a primary
+// HSQLDB gets the primary key in CREATE TABLE: Access rarely stores rows that break a primary
 // key, and adding one to a filled HSQLDB table makes the engine copy the whole table (twice for
-// an identity column). Firebird builds a key's index over a filled table in one pass, cheaper
-// than keeping it up row by row: there the key is the first statement after the rows.
+// an identity column); a row that does break it takes the key out then (see DesignCarrier).
+// Firebird builds a key's index over a filled table in one pass, cheaper than keeping it up row
+// by row: there the key is the first statement after the rows.
 // Everything else (NOT NULL, defaults, unique constraints, indexes, the identity's next value,
 // foreign keys) runs after the table's rows, foreign keys after every table of the file, so a
-// rule the stored rows break is rejected on its own and costs no row.
+// rule the stored rows break is refused on its own and costs no row.
 
 #include "Statements.h"
 #include "TableDesign.h"

@@ -11,6 +11,7 @@
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/firebird/DocumentOffices.h"
+#include "platform/firebird/FirebirdOdb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,6 +242,46 @@ TEST_P(KeepRows, NamesBeyondTheBasicPlaneArrive) {
     }
     EXPECT_EQ(db.query("SELECT * FROM \"" + tableInDocument + "\""),
               Rows{row({"1", "10", "20"})});
+}
+
+// Date/Time Extended values hold 100 ns. HSQLDB keeps every digit; a Firebird timestamp holds
+// 100 microseconds: there each value keeps that much, the rest of its fraction cut, and one
+// note names the field and how many values were cut. Every row arrives in both.
+TEST_P(KeepRows, ExtendedDatesKeepWhatTheEngineHolds) {
+    jet::DatabasePlan plan;
+    for (jet::DatabasePlan& kind : jet::fieldKindDatabases())
+        if (kind.name == "extended-dates") plan = kind;
+    ASSERT_EQ(plan.tables.size(), 1u);
+    convert(plan);
+    EXPECT_EQ(summary.rowsWritten, 6);
+    const std::string cutNote = "table \"Moments\", field \"Moment\": 3 values have a fraction of "
+                                "a second finer than the 100 microseconds a Firebird timestamp "
+                                "holds; the rest of the fraction is cut";
+    if (engine() == DocumentEngine::Hsqldb) {
+        EXPECT_FALSE(noted(host.notes, "fraction of a second"));
+        EXPECT_EQ(document("extended-dates")
+                      .query("SELECT \"Moment\" FROM \"Moments\" WHERE \"ID\" = 2"),
+                  Rows{row({"9999-12-31 23:59:59.999999900"})});
+        return;
+    }
+    EXPECT_EQ(host.notes, std::vector<std::string>{source.string() + ": " + cutNote});
+    FirebirdOdb odb = FirebirdOdb::open((out.path() / "extended-dates.odb").string());
+    const std::vector<Row> rows =
+        odb.query("SELECT \"Moment\" FROM \"Moments\" ORDER BY \"ID\"");
+    ASSERT_EQ(rows.size(), 6u);
+    const std::vector<std::optional<DateTime>> expected = {
+        DateTime{1, 1, 1},
+        DateTime{9999, 12, 31, 23, 59, 59, 999, 9000},
+        DateTime{2024, 2, 29, 13, 45, 30, 123, 4000},
+        DateTime{1899, 12, 29, 6, 0, 0, 0, 0},
+        std::nullopt,
+        DateTime{1582, 10, 10, 12, 0, 0}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (expected[i])
+            EXPECT_EQ(rows[i][0].date, *expected[i]) << i;
+        else
+            EXPECT_TRUE(rows[i][0].isNull()) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, KeepRows,
