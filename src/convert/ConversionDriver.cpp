@@ -427,8 +427,11 @@ class ConversionDriver::Run {
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
         int32_t batchStart = 1; // row number of the batch's first row
+        tableReadFaults_ = false;
+        bool tableEnded = false; // the source could not read further
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
+            rowNumber += reportReadFaults(rows);
             row_ = ++rowNumber;
             if (rowNumber == StageHoldRow) StopRequest::holdAt("rows");
             host_.setRowProgress(rowNumber - 1, recordCount);
@@ -465,13 +468,15 @@ class ConversionDriver::Run {
                 }
             }
             if (engineFailed_) break;
-            // Rows that cannot be read end the table: its remaining rows are skipped, and the
-            // table counts as damaged (the rows read so far are kept).
+            // A table the source cannot read further (its definition or page map is damaged)
+            // ends here and counts as damaged; the rows read so far are kept.
             if (!trap_.step(360, [&] { rows.moveNext(); })) {
-                ++summary_.tablesDamaged;
+                tableEnded = true;
                 break;
             }
         }
+        if (rows.atEnd()) reportReadFaults(rows); // those after the last row, or before the end
+        if (tableEnded && !tableReadFaults_) ++summary_.tablesDamaged;
         if (inserter && !engineFailed_) sendBatch(batch, inserter, batchStart);
         reportCutFractions(holdable);
     }
@@ -486,6 +491,34 @@ class ConversionDriver::Run {
     void reportCutFractions(const HoldableValues& holdable) {
         for (const std::string& note : holdable.tableNotes())
             trap_.step(330, [&] { host_.reportNote(source_ + ": " + note); });
+    }
+
+    // Reports what the source could not read on its way to its current row, each lost value
+    // or row with its row number and field; the table counts as damaged once. Returns how
+    // many rows were passed over, which the rows after them count too.
+    int32_t reportReadFaults(const RowSource& rows) {
+        const std::vector<ReadFault>& faults = rows.readFaults();
+        if (faults.empty()) return 0;
+        if (!tableReadFaults_) ++summary_.tablesDamaged;
+        tableReadFaults_ = true;
+        const long long current = row_;
+        int32_t skipped = 0;
+        for (const ReadFault& fault : faults) {
+            row_ = fault.row;
+            field_ = fault.field >= 0 && static_cast<size_t>(fault.field) < rows.fields().size()
+                         ? rows.fields()[static_cast<size_t>(fault.field)].name
+                         : std::string();
+            const std::string text =
+                fault.loss == ReadFault::Loss::Row
+                    ? fault.cause + "; the row is left out"
+                    : (field_.empty() ? std::string("a value") : "field \"" + field_ + "\"") +
+                          ": " + fault.cause + "; the value is left empty (Null)";
+            trap_.step(360, [&] { throw SourceError(text); });
+            skipped += fault.loss == ReadFault::Loss::Row;
+        }
+        row_ = current;
+        field_.clear();
+        return skipped;
     }
 
     static bool hasBinaryColumn(const TableSchema& schema) {
@@ -797,6 +830,7 @@ class ConversionDriver::Run {
         fault.file = source_;
         fault.table = table_;
         fault.row = row_;
+        fault.field = field_;
         if (statement_) fault.statement = *statement_;
         fault.location = location;
         fault.line = line;
@@ -816,6 +850,8 @@ class ConversionDriver::Run {
     DesignCarrier design_;
     std::string table_;                      // the table being converted, for reports
     long long row_ = 0;                      // its row being converted, for reports
+    std::string field_;                      // the field of a value the source lost, for reports
+    bool tableReadFaults_ = false;           // the source lost values or rows of this table
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
     std::unique_ptr<TargetGuard> targets_; // where no document of the run may go

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include <cstring>
 
@@ -12,9 +13,30 @@ namespace varrowmere {
 
 namespace {
 
-constexpr int RowDeleted = 0x8000;
-constexpr int RowMoved = 0x4000; // the row holds only a reference to where it now lives
-constexpr int RowOffsetMask = 0x1FFF;
+constexpr unsigned RowDeleted = 0x8000;
+constexpr unsigned RowMoved = 0x4000; // the row holds only a reference to where it now lives
+constexpr unsigned RowOffsetMask = 0x1FFF;
+
+unsigned u16(const uint8_t* p) {
+    return p[0] | p[1] << 8;
+}
+uint32_t u32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Where row `row` (below the page's row count) of a data page lies: from its offset to the
+// offset of the row before it (row 0 ends at the page's end), after the page's table of
+// offsets. Empty when the offsets cannot be such a place.
+std::optional<RowPlace> rowOnPage(const uint8_t* page, size_t size, size_t countAt, unsigned row) {
+    const size_t rows = u16(page + countAt);
+    const size_t offsetsEnd = countAt + 2 + 2 * rows;
+    if (offsetsEnd > size) return std::nullopt;
+    const unsigned raw = u16(page + countAt + 2 + 2 * row);
+    const size_t start = raw & RowOffsetMask;
+    const size_t end = row == 0 ? size : u16(page + countAt + 2 * row) & RowOffsetMask;
+    if (start < offsetsEnd || start >= end || end > size) return std::nullopt;
+    return RowPlace{start, end, (raw & RowMoved) != 0};
+}
 
 std::vector<ColumnPlace> placesOf(const std::vector<JetColumn>& columns) {
     std::vector<ColumnPlace> places;
@@ -94,7 +116,8 @@ void MdbRowSource::rewind() {
     mdb_rewind_table(table_.get());
     onPage_ = false;
     nextRowOnPage_ = 0;
-    rowsRead_ = 0;
+    storedRow_ = 0;
+    faults_.clear();
     atEnd_ = false;
 }
 
@@ -130,49 +153,69 @@ bool MdbRowSource::nextStoredRow() {
             // Another reader of this file moved the shared page buffer; bring our page back.
             fail("a data page cannot be read");
         }
-        const unsigned rows = mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset);
-        if (nextRowOnPage_ >= rows) {
+        const auto size = static_cast<size_t>(mdb->fmt->pg_size);
+        const auto countAt = static_cast<size_t>(mdb->fmt->row_count_offset);
+        const unsigned row = nextRowOnPage_++;
+        if (row >= u16(mdb->pg_buf + countAt)) {
             onPage_ = false;
             continue;
         }
-        int start = 0;
-        size_t length = 0;
-        if (mdb_find_row(mdb, static_cast<int>(nextRowOnPage_++), &start, &length) != 0) {
-            // Access leaves the slots of deleted rows pointing anywhere.
-            if (start & RowDeleted) continue;
-            fail("a data page is damaged");
+        // Deleted rows (and the rows moved rows now live in, which carry the same flag) are
+        // passed over before their place is looked at: Access leaves them pointing anywhere,
+        // the page's end included.
+        if (u16(mdb->pg_buf + countAt + 2 + 2 * row) & RowDeleted) continue;
+        ++storedRow_;
+        const auto place = rowOnPage(mdb->pg_buf, size, countAt, row);
+        if (!place) {
+            skipRow("its place on its page is damaged");
+            continue;
         }
-        if (length == 0 || (start & RowDeleted)) continue;
-        rowBytes_ = mdb->pg_buf + (start & RowOffsetMask);
-        rowLength_ = length;
-        if (start & RowMoved) {
-            if (length < 4) fail("a moved row is damaged");
-            uint32_t target = 0;
-            std::memcpy(&target, rowBytes_, 4);
-            void* page = nullptr;
-            int movedStart = 0;
-            size_t movedLength = 0;
-            if (mdb_find_pg_row(mdb, static_cast<int>(target), &page, &movedStart, &movedLength) !=
-                    0 ||
-                static_cast<uint8_t*>(page)[0] != MDB_PAGE_DATA)
-                fail("a moved row cannot be found");
-            const auto* bytes = static_cast<const uint8_t*>(page) + movedStart;
-            movedRow_.assign(bytes, bytes + movedLength);
-            rowBytes_ = movedRow_.data();
-            rowLength_ = movedRow_.size();
-        }
+        rowBytes_ = mdb->pg_buf + place->start;
+        rowLength_ = place->end - place->start;
+        if (place->moved && !followMovedRow()) continue;
         return true;
     }
 }
 
-void MdbRowSource::decodeRow(bool surveyOnly) {
-    if (!layout_.crack(rowBytes_, rowLength_)) fail("a row is damaged");
+bool MdbRowSource::followMovedRow() {
+    MdbHandle* mdb = mdb_.get();
+    // The row holds where it now lives: its row number, then its page (3 bytes).
+    const uint32_t target = rowLength_ >= 4 ? u32(rowBytes_) : 0;
+    const auto size = static_cast<size_t>(mdb->fmt->pg_size);
+    const auto countAt = static_cast<size_t>(mdb->fmt->row_count_offset);
+    const unsigned long page = target >> 8;
+    std::optional<RowPlace> place;
+    if (page != 0 && page < pageCount_ && mdb_read_alt_pg(mdb, page) == mdb->fmt->pg_size &&
+        mdb->alt_pg_buf[0] == MDB_PAGE_DATA && (target & 0xFF) < u16(mdb->alt_pg_buf + countAt))
+        place = rowOnPage(mdb->alt_pg_buf, size, countAt, target & 0xFF);
+    if (!place || place->moved) {
+        skipRow("it was moved and cannot be found");
+        return false;
+    }
+    movedRow_.assign(mdb->alt_pg_buf + place->start, mdb->alt_pg_buf + place->end);
+    rowBytes_ = movedRow_.data();
+    rowLength_ = movedRow_.size();
+    return true;
+}
+
+void MdbRowSource::skipRow(const std::string& why) {
+    faults_.push_back({ReadFault::Loss::Row, storedRow_, -1, "a row cannot be read: " + why});
+}
+
+bool MdbRowSource::decodeRow(bool surveyOnly) {
+    if (!layout_.crack(rowBytes_, rowLength_)) {
+        skipRow("its fields do not fit in it");
+        return false;
+    }
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (surveyOnly && !surveyed(columns_[i])) continue;
         const std::string problem =
             decoder_.decode(columns_[i], layout_.span(i), rowBytes_, row_[i]);
-        if (!problem.empty()) fail(problem + " (field '" + columns_[i].field.name + "')");
+        if (problem.empty()) continue;
+        row_[i].setNull();
+        faults_.push_back({ReadFault::Loss::Value, storedRow_, static_cast<int>(i), problem});
     }
+    return true;
 }
 
 void MdbRowSource::surveyColumns() {
@@ -189,7 +232,7 @@ void MdbRowSource::surveyColumns() {
     rewind();
     try {
         while ((openDates > 0 || decimals) && nextStoredRow()) {
-            decodeRow(true);
+            if (!decodeRow(true)) continue;
             for (size_t i = 0; i < columns_.size(); ++i) {
                 const Value& v = row_[i];
                 if (v.kind == Value::Kind::DateTime && !fields_[i].hasTimeOfDay &&
@@ -208,6 +251,7 @@ void MdbRowSource::surveyColumns() {
         // Damage is met again, and reported, when the rows are read; the rows before it
         // still count.
     }
+    faults_.clear(); // met again, and reported, when the rows are read
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (!columns_[i].calculated || columns_[i].jetType != MDB_NUMERIC) continue;
         fields_[i].precision = digits[i].first + digits[i].second;
@@ -227,14 +271,16 @@ void MdbRowSource::describeColumn(size_t i, const Field& field) {
 
 void MdbRowSource::moveNext() {
     if (atEnd_) return;
+    faults_.clear();
     // The row count the definition records is not compared with the rows found: files that
     // read whole in Access record fewer rows than they hold. Lost pages show in the page map.
-    if (!nextStoredRow()) {
-        atEnd_ = true;
-        return;
+    for (;;) {
+        if (!nextStoredRow()) {
+            atEnd_ = true;
+            return;
+        }
+        if (decodeRow(false)) return;
     }
-    decodeRow(false);
-    ++rowsRead_;
 }
 
 } // namespace varrowmere
