@@ -142,6 +142,19 @@ TEST_P(FixtureDesign, RelationshipsAsJackcessReadsThem) {
     }
 }
 
+// Access 2019 stores an index on one column in both orders; Jackcess's listing has no order,
+// the definition has.
+TEST(FixtureDesignOrder, DescendingIndexOfARealFile) {
+    SKIP_WITHOUT_FIXTURES();
+    const TableDesign table =
+        test::openAccess(test::accessFixture("v2019-extended-dates.accdb"))->tableDesign("Table1");
+    ASSERT_EQ(table.indexes.size(), 2u);
+    EXPECT_EQ(table.indexes[0].name, "DateExtAsc");
+    EXPECT_EQ(table.indexes[0].descending, std::vector<bool>{false});
+    EXPECT_EQ(table.indexes[1].name, "DateExtDesc");
+    EXPECT_EQ(table.indexes[1].descending, std::vector<bool>{true});
+}
+
 INSTANTIATE_TEST_SUITE_P(Shared, FixtureDesign, ::testing::ValuesIn(designFixtureNames()),
                          [](const auto& info) {
                              std::string name = info.param;

@@ -11,7 +11,8 @@ Cell num(std::int64_t v) {
     return Cell::integer(v);
 }
 // The index layouts Access writes: a key beside unique and plain indexes on other columns,
-// indexes created before the key, an index sharing the key's tree, compound and descending
+// indexes created before the key, a plain index on the key's column, two alike indexes sharing
+// one tree, compound and descending
 // keys, key columns in another order than the table's, and the foreign-key indexes of
 // enforced relationships (sharing a tree, or with one of their own).
 DatabasePlan indexLayoutDatabase() {
@@ -31,7 +32,8 @@ DatabasePlan indexLayoutDatabase() {
                               {"Code", {"Code"}, false, true, {}, true},
                               {"ID", {"ID"}},
                               {"CategoryPrice", {"Category", "Price"}, false, false, {false, true}},
-                              {"PriceCode", {"Price", "Code"}}};
+                              {"PriceCode", {"Price", "Code"}},
+                              {"NameAgain", {"Name"}}};
 
     TablePlan lines = listedTable("OrderLines",
                                   {{"Line", T::Integer},
