@@ -309,7 +309,9 @@ std::string foreignKeyStatement(const Relationship& r, DocumentNames& names, Des
                    r.referencedTable,
                    r.referencedColumns,
                    r.cascadeUpdate ? ReferentialAction::Cascade : ReferentialAction::NoAction,
-                   r.cascadeDelete ? ReferentialAction::Cascade : ReferentialAction::NoAction};
+                   r.cascadeDelete ? ReferentialAction::Cascade
+                   : r.cascadeNull ? ReferentialAction::SetNull
+                                   : ReferentialAction::NoAction};
     return addForeignKeyStatement(key);
 }
 

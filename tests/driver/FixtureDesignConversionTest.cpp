@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
+#include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/firebird/DocumentOffices.h"
 
@@ -162,6 +163,56 @@ TEST_P(FixtureDesignConversion, KeysIndexesAndRelationshipsArrive) {
                 << "relationship " << want["name"].toString().toStdString();
     }
 }
+
+class IndexLayoutConversion
+    : public ::testing::TestWithParam<std::tuple<jet::Format, DocumentEngine>> {};
+
+// The index layouts of our writer's fixture (trees shared by several indexes, foreign-key
+// indexes, keys and indexes out of table order, a unique index over Nulls, a set-Null rule):
+// each index where its own columns say, every row kept.
+TEST_P(IndexLayoutConversion, EveryIndexOnItsColumns) {
+    const auto [format, engine] = GetParam();
+    const jet::DatabasePlan plan = jet::designFixtureDatabases().at(1);
+    ScratchFolder in, out;
+    const fs::path source = in.path() / (plan.name + jet::fileExtension(format));
+    jet::writeDatabase(plan, source, format);
+    PreviewSession state;
+    ScriptedHost host;
+    host.files = {source.string()};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.engine = engine;
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [](DocumentEngine e) { return makeOffice(e); }});
+    driver.run(host);
+    for (const Report& r : host.reports)
+        ADD_FAILURE() << r.line << ": " << r.description;
+    EXPECT_EQ(driver.lastSummary().rowsWritten, 9);
+
+    EngineDocument document =
+        EngineDocument::open(engine, (out.path() / (plan.name + ".odb")).string());
+    EXPECT_EQ(document.primaryKeys(), (Rows{{"OrderLines", "OrderNo", "1"},
+                                            {"OrderLines", "Line", "2"},
+                                            {"Products", "ID", "1"},
+                                            {"Reviews", "ReviewID", "1"}}));
+    EXPECT_EQ(indexColumns(document, engine, "Products", true),
+              (std::set<Columns>{{"ID"}, {"Code"}}));
+    EXPECT_EQ(indexColumns(document, engine, "Products", false),
+              (std::set<Columns>{{"Name"}, {"Category", "Price"}, {"Price", "Code"}}));
+    EXPECT_EQ(indexColumns(document, engine, "OrderLines", false),
+              (std::set<Columns>{{"ProductID"}}));
+    EXPECT_EQ(document.foreignKeys(),
+              (Rows{{"OrderLines", "ProductID", "Products", "ID", "CASCADE", "NO ACTION"},
+                    {"Reviews", "ProductID", "Products", "ID", "NO ACTION", "SET NULL"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatsAndEngines, IndexLayoutConversion,
+    ::testing::Combine(::testing::Values(jet::Format::Jet4, jet::Format::Ace12),
+                       ::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == jet::Format::Jet4 ? "mdb_" : "accdb_") +
+               engineName(std::get<1>(info.param));
+    });
 
 } // namespace
 
