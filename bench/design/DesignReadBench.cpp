@@ -48,9 +48,14 @@ jet::DatabasePlan manyTables(int count) {
         table.rules.fields = {{"Name", true, ""}, {"Amount", false, "0"}};
         plan.tables.push_back(std::move(table));
         if (t > 0)
-            plan.relationships.push_back({"Table" + std::to_string(t - 1) + name, name,
-                                          {"ParentID"}, "Table" + std::to_string(t - 1), {"ID"},
-                                          true, t % 2 == 0, t % 3 == 0});
+            plan.relationships.push_back({"Table" + std::to_string(t - 1) + name,
+                                          name,
+                                          {"ParentID"},
+                                          "Table" + std::to_string(t - 1),
+                                          {"ID"},
+                                          true,
+                                          t % 2 == 0,
+                                          t % 3 == 0});
     }
     return plan;
 }

@@ -97,8 +97,7 @@ TEST_P(IndexLayouts, EachIndexOnItsOwnTreesColumns) {
 }
 
 TEST_P(IndexLayouts, ForeignKeyIndexesNameTheOtherSide) {
-    const TableIndexes products =
-        readTableIndexes(definitionOf("Products"), JetLayout::Jet4, 1252);
+    const TableIndexes products = readTableIndexes(definitionOf("Products"), JetLayout::Jet4, 1252);
     const TableIndexes lines = readTableIndexes(definitionOf("OrderLines"), JetLayout::Jet4, 1252);
     EXPECT_EQ(products.real.size(), 6u);
     EXPECT_EQ(products.logical.size(), 9u);

@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -70,6 +69,28 @@ std::set<Columns> indexColumns(EngineDocument& document, DocumentEngine engine,
     for (const auto& [name, columns] : byName)
         out.insert(columns);
     return out;
+}
+
+// Each enforced relationship Jackcess lists is a foreign key of the document, with its rules.
+void expectEnforcedRelationships(EngineDocument& document, const QJsonArray& relationships) {
+    std::set<std::vector<std::string>> foreignKeys;
+    for (const TextRow& row : document.foreignKeys())
+        foreignKeys.insert({row[0].value_or(""), row[1].value_or(""), row[2].value_or(""),
+                            row[3].value_or(""), row[4].value_or(""), row[5].value_or("")});
+    for (const QJsonValue& r : relationships) {
+        const QJsonObject want = r.toObject();
+        if (!want["enforced"].toBool()) continue;
+        const Columns from = columnsOf(want["fromColumns"]), to = columnsOf(want["toColumns"]);
+        const std::string onDelete = want["cascadeDeletes"].toBool() ? "CASCADE"
+                                     : want["cascadeNull"].toBool()  ? "SET NULL"
+                                                                     : "NO ACTION";
+        for (size_t i = 0; i < from.size(); ++i)
+            EXPECT_TRUE(foreignKeys.count(
+                {want["toTable"].toString().toStdString(), to[i],
+                 want["fromTable"].toString().toStdString(), from[i],
+                 want["cascadeUpdates"].toBool() ? "CASCADE" : "NO ACTION", onDelete}))
+                << "relationship " << want["name"].toString().toStdString();
+    }
 }
 
 class FixtureDesignConversion
@@ -144,24 +165,7 @@ TEST_P(FixtureDesignConversion, KeysIndexesAndRelationshipsArrive) {
         // the row reader's to mend, and the relationships are compared once it reads them.
         GTEST_SKIP() << "relationships refused as damaged: " << e.what();
     }
-    std::set<std::vector<std::string>> foreignKeys;
-    for (const TextRow& row : document.foreignKeys())
-        foreignKeys.insert({row[0].value_or(""), row[1].value_or(""), row[2].value_or(""),
-                            row[3].value_or(""), row[4].value_or(""), row[5].value_or("")});
-    for (const QJsonValue& r : expected["relationships"].toArray()) {
-        const QJsonObject want = r.toObject();
-        if (!want["enforced"].toBool()) continue;
-        const Columns from = columnsOf(want["fromColumns"]), to = columnsOf(want["toColumns"]);
-        const std::string onDelete = want["cascadeDeletes"].toBool() ? "CASCADE"
-                                     : want["cascadeNull"].toBool()  ? "SET NULL"
-                                                                     : "NO ACTION";
-        for (size_t i = 0; i < from.size(); ++i)
-            EXPECT_TRUE(foreignKeys.count(
-                {want["toTable"].toString().toStdString(), to[i],
-                 want["fromTable"].toString().toStdString(), from[i],
-                 want["cascadeUpdates"].toBool() ? "CASCADE" : "NO ACTION", onDelete}))
-                << "relationship " << want["name"].toString().toStdString();
-    }
+    expectEnforcedRelationships(document, expected["relationships"].toArray());
 }
 
 class IndexLayoutConversion
@@ -216,12 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, FixtureDesignConversion,
-    ::testing::Combine(::testing::Values(DocumentEngine::Hsqldb, DocumentEngine::Firebird),
-                       ::testing::ValuesIn(designFixtureNames())),
-    [](const auto& info) {
-        std::string name = std::get<1>(info.param);
-        std::replace(name.begin(), name.end(), '-', '_');
-        return std::string(engineName(std::get<0>(info.param))) + "_" + name;
-    });
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureDesignConversion,
+                         ::testing::Combine(::testing::Values(DocumentEngine::Hsqldb,
+                                                              DocumentEngine::Firebird),
+                                            ::testing::ValuesIn(designFixtureNames())),
+                         [](const auto& info) {
+                             std::string name = std::get<1>(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return std::string(engineName(std::get<0>(info.param))) + "_" + name;
+                         });

@@ -15,7 +15,7 @@ namespace varrowmere::jet {
 struct ForeignKeyIndex {
     std::string name;
     std::vector<std::string> columns;
-    bool referencedSide = false;     // this table holds the referenced key
+    bool referencedSide = false;      // this table holds the referenced key
     std::uint32_t otherTablePage = 0; // the other table's definition page
     std::uint32_t otherIndex = 0;     // the number of the other side's foreign-key index
     bool cascadeUpdate = false;
