@@ -316,7 +316,9 @@ std::string foreignKeyStatement(const Relationship& r, DocumentNames& names, Des
                    r.referencedTable,
                    r.referencedColumns,
                    r.cascadeUpdate ? ReferentialAction::Cascade : ReferentialAction::NoAction,
-                   r.cascadeDelete ? ReferentialAction::Cascade : ReferentialAction::NoAction};
+                   r.cascadeDelete ? ReferentialAction::Cascade
+                   : r.cascadeNull ? ReferentialAction::SetNull
+                                   : ReferentialAction::NoAction};
     std::string text = addForeignKeyStatement(key);
     if (notes)
         notes->rules[text] = r.table + "." + (r.name.empty() ? key.name : r.name) +

@@ -101,7 +101,7 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
                                                int64_t nextIdentity, DocumentNames& names,
                                                DesignNotes* notes = nullptr);
 
-// ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY ... REFERENCES ... [ON DELETE CASCADE]
+// ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY ... REFERENCES ... [ON DELETE CASCADE / SET NULL]
 // [ON UPDATE CASCADE]; empty for a relationship whose integrity is not enforced. The
 // relationship's tables and columns are given by their names in the document; its own name
 // (or FK_table without one) is the base of the constraint's name.

@@ -8,10 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <algorithm>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace varrowmere {
 namespace {
@@ -140,6 +139,19 @@ TEST_P(FixtureDesign, RelationshipsAsJackcessReadsThem) {
         EXPECT_EQ(found->cascadeDelete, want["cascadeDeletes"].toBool());
         EXPECT_EQ(found->cascadeNull, want["cascadeNull"].toBool());
     }
+}
+
+// Access 2019 stores an index on one column in both orders; Jackcess's listing has no order,
+// the definition has.
+TEST(FixtureDesignOrder, DescendingIndexOfARealFile) {
+    SKIP_WITHOUT_FIXTURES();
+    const TableDesign table =
+        test::openAccess(test::accessFixture("v2019-extended-dates.accdb"))->tableDesign("Table1");
+    ASSERT_EQ(table.indexes.size(), 2u);
+    EXPECT_EQ(table.indexes[0].name, "DateExtAsc");
+    EXPECT_EQ(table.indexes[0].descending, std::vector<bool>{false});
+    EXPECT_EQ(table.indexes[1].name, "DateExtDesc");
+    EXPECT_EQ(table.indexes[1].descending, std::vector<bool>{true});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, FixtureDesign, ::testing::ValuesIn(designFixtureNames()),

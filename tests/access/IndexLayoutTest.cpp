@@ -61,13 +61,14 @@ TEST_P(IndexLayouts, EachIndexOnItsOwnTreesColumns) {
         std::vector<bool> descending;
         bool ignoreNulls;
     };
-    // In creation order; "ID" shares the key's tree, so it is unique too.
+    // In creation order; NameAgain shares the tree of ByName.
     const std::vector<Expected> expected = {
         {"ByName", {"Name"}, false, {false}, false},
         {"Code", {"Code"}, true, {false}, true},
-        {"ID", {"ID"}, true, {false}, false},
+        {"ID", {"ID"}, false, {false}, false},
         {"CategoryPrice", {"Category", "Price"}, false, {false, true}, false},
         {"PriceCode", {"Price", "Code"}, false, {false, false}, false},
+        {"NameAgain", {"Name"}, false, {false}, false},
     };
     ASSERT_EQ(products.indexes.size(), expected.size()) << "foreign-key indexes are not indexes";
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -96,11 +97,10 @@ TEST_P(IndexLayouts, EachIndexOnItsOwnTreesColumns) {
 }
 
 TEST_P(IndexLayouts, ForeignKeyIndexesNameTheOtherSide) {
-    const TableIndexes products =
-        readTableIndexes(definitionOf("Products"), JetLayout::Jet4, 1252);
+    const TableIndexes products = readTableIndexes(definitionOf("Products"), JetLayout::Jet4, 1252);
     const TableIndexes lines = readTableIndexes(definitionOf("OrderLines"), JetLayout::Jet4, 1252);
-    EXPECT_EQ(products.real.size(), 5u);
-    EXPECT_EQ(products.logical.size(), 8u);
+    EXPECT_EQ(products.real.size(), 6u);
+    EXPECT_EQ(products.logical.size(), 9u);
     auto find = [](const TableIndexes& t, const std::string& name) {
         for (const LogicalIndex& index : t.logical)
             if (index.name == name) return index;
@@ -110,6 +110,8 @@ TEST_P(IndexLayouts, ForeignKeyIndexesNameTheOtherSide) {
     const LogicalIndex key = find(products, "PrimaryKey");
     const LogicalIndex referenced = find(products, ".rA");
     const LogicalIndex referring = find(lines, "ProductsOrderLines");
+    EXPECT_EQ(find(products, "NameAgain").realIndex, find(products, "ByName").realIndex);
+    EXPECT_EQ(referring.realIndex, find(lines, "ProductID").realIndex);
     EXPECT_EQ(key.kind, LogicalIndexKind::PrimaryKey);
     EXPECT_EQ(referenced.kind, LogicalIndexKind::ForeignKey);
     EXPECT_TRUE(referenced.onReferencedTable);

@@ -128,9 +128,8 @@ TableIndexes readTableIndexes(const std::vector<uint8_t>& definition, JetLayout 
     const uint32_t logicalCount = u32(definition.data() + l.logicalCountAt);
     const uint32_t realCount = u32(definition.data() + l.realCountAt);
     if (logicalCount > MostIndexes || realCount > MostIndexes)
-        throw TableDefinitionError("the table definition counts " +
-                                   std::to_string(logicalCount) + " indexes on " +
-                                   std::to_string(realCount) + " index trees");
+        throw TableDefinitionError("the table definition counts " + std::to_string(logicalCount) +
+                                   " indexes on " + std::to_string(realCount) + " index trees");
     at.take(size_t(realCount) * l.rowCountEntrySize, "the index row counts");
     at.take(size_t(columns) * l.columnEntrySize, "the column entries");
     for (unsigned i = 0; i < columns; ++i)
@@ -158,12 +157,10 @@ void addTableIndexes(const TableIndexes& indexes,
 
     std::vector<const LogicalIndex*> ordered;
     for (const LogicalIndex& index : indexes.logical)
-        if (index.kind != LogicalIndexKind::ForeignKey && usable(index))
-            ordered.push_back(&index);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const LogicalIndex* a, const LogicalIndex* b) {
-                         return a->number < b->number;
-                     });
+        if (index.kind != LogicalIndexKind::ForeignKey && usable(index)) ordered.push_back(&index);
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [](const LogicalIndex* a, const LogicalIndex* b) { return a->number < b->number; });
 
     for (const LogicalIndex* index : ordered) {
         const RealIndex& real = indexes.real[size_t(index->realIndex)];
@@ -176,7 +173,8 @@ void addTableIndexes(const TableIndexes& indexes,
             carried.descending.push_back(!key.ascending);
         }
         if (carried.columns.empty() || carried.columns.size() != real.columns.size()) continue;
-        carried.unique = (real.flags & RealIndex::UniqueFlag) || backsPrimaryKey[size_t(index->realIndex)];
+        carried.unique =
+            (real.flags & RealIndex::UniqueFlag) || backsPrimaryKey[size_t(index->realIndex)];
         carried.ignoreNulls = (real.flags & RealIndex::IgnoreNullsFlag) != 0;
         carried.required = (real.flags & RealIndex::RequiredFlag) != 0;
         if (index->kind == LogicalIndexKind::PrimaryKey && !design.hasPrimaryKey()) {

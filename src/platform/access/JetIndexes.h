@@ -70,7 +70,7 @@ TableIndexes readTableIndexes(const std::vector<uint8_t>& definition, JetLayout 
 // when their real index is unique or backs the primary key), and foreign-key indexes are left
 // to the relationships. `columnNames` maps column numbers to field names; an index naming a
 // column or real index the table does not have is left out.
-void addTableIndexes(const TableIndexes& indexes, const std::map<unsigned, std::string>& columnNames,
-                     TableDesign& design);
+void addTableIndexes(const TableIndexes& indexes,
+                     const std::map<unsigned, std::string>& columnNames, TableDesign& design);
 
 } // namespace varrowmere

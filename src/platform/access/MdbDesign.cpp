@@ -118,7 +118,8 @@ TableDesign readTableDesign(MdbTableDef& table, const std::string& properties) {
     }
 
     MdbHandle* mdb = table.entry->mdb;
-    const JetLayout layout = mdb->f->jet_version == MDB_VER_JET3 ? JetLayout::Jet3 : JetLayout::Jet4;
+    const JetLayout layout =
+        mdb->f->jet_version == MDB_VER_JET3 ? JetLayout::Jet3 : JetLayout::Jet4;
     const TableIndexes indexes = readTableIndexes(
         readTableDefinitionBytes(mdb, table.entry->table_pg), layout, mdb->f->code_page);
     std::map<unsigned, std::string> columnNames;

@@ -96,11 +96,11 @@ IndexDefinitions::IndexDefinitions(const std::string& tableName,
                      });
 }
 
-// An index uses an earlier tree on the same columns in the same order that keeps at least its
-// rules and the same rows (Null keys or not); otherwise a tree of its own.
+// An index uses an earlier tree on the same columns in the same order with the same rules;
+// otherwise a tree of its own.
 std::uint32_t IndexDefinitions::treeFor(const RealEntry& entry) {
     for (std::size_t i = 0; i < real_.size(); ++i)
-        if (real_[i].serves(entry)) return std::uint32_t(i);
+        if (real_[i].sameTree(entry)) return std::uint32_t(i);
     real_.push_back(entry);
     return std::uint32_t(real_.size() - 1);
 }

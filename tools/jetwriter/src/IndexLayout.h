@@ -15,7 +15,7 @@ namespace varrowmere::jet {
 struct ForeignKeyIndex {
     std::string name;
     std::vector<std::string> columns;
-    bool referencedSide = false;     // this table holds the referenced key
+    bool referencedSide = false;      // this table holds the referenced key
     std::uint32_t otherTablePage = 0; // the other table's definition page
     std::uint32_t otherIndex = 0;     // the number of the other side's foreign-key index
     bool cascadeUpdate = false;
@@ -48,10 +48,9 @@ class IndexDefinitions {
         std::vector<std::uint16_t> columnNumbers; // in key order
         std::vector<bool> descending;
         std::uint8_t flags = 0;
-        bool serves(const RealEntry& other) const {
-            constexpr std::uint8_t ignoreNulls = 0x02;
+        bool sameTree(const RealEntry& other) const {
             return columnNumbers == other.columnNumbers && descending == other.descending &&
-                   (other.flags & ~flags) == 0 && (flags & ignoreNulls) == (other.flags & ignoreNulls);
+                   flags == other.flags;
         }
     };
     struct LogicalEntry {
