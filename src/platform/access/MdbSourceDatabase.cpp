@@ -308,15 +308,23 @@ std::vector<SavedQuery> MdbSourceDatabase::savedQueries() {
     if (queries.empty() || !table || table->type != LocalTable) return {};
     auto rows = openLocalTable(*table);
     rows->acceptAnyRowCount();
-    auto column = [&](const char* name) {
+    auto find = [&](const char* name) {
         for (size_t i = 0; i < rows->fields().size(); ++i)
             if (g_ascii_strcasecmp(rows->fields()[i].name.c_str(), name) == 0) return int(i);
-        throw SourceError("Cannot read the saved queries of '" + path_ +
-                          "': MSysQueries has no column " + name + ".");
+        return -1;
+    };
+    auto column = [&](const char* name) {
+        const int found = find(name);
+        if (found < 0)
+            throw SourceError("Cannot read the saved queries of '" + path_ +
+                              "': MSysQueries has no column " + name + ".");
+        return found;
     };
     const int attribute = column("Attribute"), expression = column("Expression"),
-              flag = column("Flag"), extra = column("LvExtra"), name1 = column("Name1"),
-              name2 = column("Name2"), objectId = column("ObjectId");
+              flag = column("Flag"), name1 = column("Name1"), name2 = column("Name2"),
+              objectId = column("ObjectId");
+    // Access 97 files have no LvExtra column (it holds the size of a text parameter).
+    const int extra = find("LvExtra");
     std::map<uint32_t, std::vector<QueryPart>> partsById;
     for (; !rows->atEnd(); rows->moveNext()) {
         const Row& row = rows->row();
@@ -325,7 +333,7 @@ std::vector<SavedQuery> MdbSourceDatabase::savedQueries() {
         part.attribute = int(optionalInteger(row[attribute]).value_or(-1));
         part.expression = optionalText(row[expression]);
         if (const auto f = optionalInteger(row[flag])) part.flag = int(*f);
-        part.extra = optionalInteger(row[extra]);
+        if (extra >= 0) part.extra = optionalInteger(row[extra]);
         part.name1 = optionalText(row[name1]);
         part.name2 = optionalText(row[name2]);
         partsById[uint32_t(row[objectId].integer)].push_back(std::move(part));
