@@ -486,11 +486,11 @@ class ConversionDriver::Run {
     // values whole, the document's engine has no room for them.
     void reportNulledValues(HoldableValues& holdable) {
         for (const std::string& note : holdable.rowNotes(row_))
-            trap_.step(330, [&] { host_.reportNote(source_ + ": " + note); });
+            host_.reportNote(source_ + ": " + note);
     }
     void reportCutFractions(const HoldableValues& holdable) {
         for (const std::string& note : holdable.tableNotes())
-            trap_.step(330, [&] { host_.reportNote(source_ + ": " + note); });
+            host_.reportNote(source_ + ": " + note);
     }
 
     // Reports what the source could not read on its way to its current row, each lost value
