@@ -22,10 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://varrowmere.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The HSQLDB engine runs in a JVM that the programs load with dlopen; the embedded Firebird
 # engine is a plugin that libfbclient loads at run time; Qt loads its platform plugins at run
-# time; the windows use the Liberation fonts.
+# time; the windows use the Liberation fonts; libpq reaches PostgreSQL servers, and LibreOffice's
+# own PostgreSQL driver opens the front-end documents written for them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libhsqldb1.8.0-java, default-jre-headless | java-runtime-headless, firebird3.0-server-core, qt6-qpa-plugins, fonts-liberation")
+    "libhsqldb1.8.0-java, default-jre-headless | java-runtime-headless, firebird3.0-server-core, qt6-qpa-plugins, fonts-liberation, libpq5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "libreoffice-base, libreoffice-sdbc-hsqldb, libreoffice-sdbc-firebird")
+    "libreoffice-base, libreoffice-sdbc-hsqldb, libreoffice-sdbc-firebird, libreoffice-sdbc-postgresql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -13,6 +13,8 @@ packages=(
     firebird3.0-server-core libfbclient2 firebird-dev
     libzip-dev
     zlib1g-dev
+    # the PostgreSQL destination: libpq, and a server that the tests start for themselves
+    libpq-dev postgresql
     # windows
     qt6-base-dev fonts-liberation
     # installing: icon pictures and manual pages made at build time, the .deb and its checks
@@ -20,7 +22,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
     # acceptance test: the produced documents opened by LibreOffice itself
-    libreoffice-base-nogui libreoffice-sdbc-hsqldb libreoffice-sdbc-firebird python3-uno
+    libreoffice-base-nogui libreoffice-sdbc-hsqldb libreoffice-sdbc-firebird
+    libreoffice-sdbc-postgresql python3-uno
 )
 
 missing=()

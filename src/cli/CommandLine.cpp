@@ -69,6 +69,17 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             }
             if (!parseEngine(name, line.engine))
                 return {std::nullopt, "unknown engine " + name + " (hsqldb or firebird)"};
+        } else if (arg == "--server" || arg.rfind("--server=", 0) == 0) {
+            if (arg == "--server") {
+                if (++i >= argc)
+                    return {std::nullopt, "option --server needs postgresql://[user@]host[:port]/dbname"};
+                line.server = argv[i];
+            } else {
+                line.server = arg.substr(9);
+            }
+            if (line.server.empty())
+                return {std::nullopt, "option --server needs postgresql://[user@]host[:port]/dbname"};
+            line.engine = DocumentEngine::Postgres;
         } else if (arg == "-j" || arg == "--jobs" || arg.rfind("--jobs=", 0) == 0 ||
                    (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
             std::string count;
@@ -115,6 +126,12 @@ std::string usageText() {
            "  --engine ENGINE    the database inside the documents: hsqldb (the default;\n"
            "                     LibreOffice needs Java for it) or firebird (LibreOffice\n"
            "                     6.1 or later, no Java)\n"
+           "  --server URI       put the tables on a PostgreSQL server instead, one schema\n"
+           "                     per Access file named after its document, and write a\n"
+           "                     Base front-end document (.odb) that opens them; URI is\n"
+           "                     postgresql://[user@]host[:port]/dbname (a socket folder as\n"
+           "                     host: postgresql://user@%2Fvar%2Frun%2Fpostgresql/db). The\n"
+           "                     password comes from PGPASSWORD or ~/.pgpass, never the URI\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"

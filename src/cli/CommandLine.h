@@ -20,6 +20,7 @@ struct CommandLine {
     bool addKeys = false;            // --add-keys: a key column where a table has none
     bool accessTypes = false;        // --access-types: keep Access number types
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
+    std::string server; // --server URI: the tables go to this PostgreSQL server (engine Postgres)
     bool help = false;
     bool version = false;
 };

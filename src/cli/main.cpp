@@ -69,6 +69,7 @@ int main(int argc, char* argv[]) {
     options.preview = false;
     options.saveBesideSource = line.besideSource;
     options.engine = line.engine;
+    options.server = line.server;
     options.saveToFolder = !line.besideSource;
     options.carryBinary = line.carryBinary;
     options.carryDesign = !line.noKeys;

@@ -88,9 +88,8 @@ class ConversionDriver::Run {
         }
         trap_.step(112, [&] { host_.setBusy(true); });
         trap_.step(114, [&] { sources_ = engine_.openSources(); });
-        dialect_ =
-            options_.engine == DocumentEngine::Firebird ? SqlDialect::Firebird : SqlDialect::Hsqldb;
-        trap_.step(120, [&] { office_ = engine_.openOffice(options_.engine); });
+        dialect_ = dialectOf(options_.engine);
+        trap_.step(120, [&] { office_ = engine_.openOffice(options_); });
         trap_.step(122, [&] { targets_ = guardTargets(); });
 
         int files = 0;
@@ -151,7 +150,8 @@ class ConversionDriver::Run {
         // Names that fit the engine stay as they are; only longer ones give way.
         tableNames_ = NameScope();
         for (const TableEntry& table : tables)
-            if (table.name.size() <= FirebirdNameBytes && !hasSupplementaryCharacter(table.name))
+            if ((nameBytes(dialect_) == 0 || table.name.size() <= nameBytes(dialect_)) &&
+                !hasSupplementaryCharacter(table.name))
                 tableNames_.reserve(table.name);
         if (!sourceOpen) {
             ++summary_.filesFailed;

@@ -20,7 +20,7 @@ namespace varrowmere {
 // engine itself makes no file-system calls.
 struct ConversionEngine {
     std::function<std::unique_ptr<SourceProvider>()> openSources;
-    std::function<std::unique_ptr<Office>(DocumentEngine)> openOffice;
+    std::function<std::unique_ptr<Office>(const ConversionOptions&)> openOffice;
     // True when the path names an existing folder. Without it every folder is taken to exist
     // and a missing one shows when its documents cannot be written.
     std::function<bool(const std::string&)> isFolder = {};

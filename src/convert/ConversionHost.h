@@ -2,13 +2,24 @@
 // What the conversion driver needs from the window (or terminal) that starts it.
 
 #include "PreviewSession.h"
+#include "SqlDialect.h"
 
 #include <string>
 
 namespace varrowmere {
 
-// Which database engine the written Base documents embed.
-enum class DocumentEngine { Hsqldb, Firebird };
+// Which database engine the written Base documents embed, or (Postgres) the server that holds
+// the tables of a front-end document.
+enum class DocumentEngine { Hsqldb, Firebird, Postgres };
+
+// The SQL dialect of the engine's statements.
+inline SqlDialect dialectOf(DocumentEngine engine) {
+    switch (engine) {
+    case DocumentEngine::Firebird: return SqlDialect::Firebird;
+    case DocumentEngine::Postgres: return SqlDialect::Postgres;
+    default: return SqlDialect::Hsqldb;
+    }
+}
 
 struct ConversionOptions {
     std::string outputFolder;       // "Save results to this folder:"
@@ -23,6 +34,9 @@ struct ConversionOptions {
     bool carryBinary = false;       // pictures, files and attachments
     bool carryQueries = true;       // saved select, union and crosstab queries
     DocumentEngine engine = DocumentEngine::Hsqldb;
+    // With engine Postgres: the server as a libpq connection URI
+    // (postgresql://[user@]host[:port]/dbname), never with a password.
+    std::string server;
 };
 
 // One fault met during a run, with what it concerns. Each front end formats it its own way:

@@ -94,7 +94,7 @@ std::string claimName(DocumentNames& names, const std::string& base, const std::
     if (notes && names.tooLong(base))
         notes->renamed.push_back((table.empty() ? "" : "Table " + table + ": ") + what +
                                  " is named " + name + " in the document (at most " +
-                                 std::to_string(FirebirdNameBytes) + " bytes).");
+                                 std::to_string(names.maxBytes()) + " bytes).");
     return name;
 }
 

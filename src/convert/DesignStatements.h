@@ -28,15 +28,16 @@ namespace varrowmere {
 class DocumentNames {
   public:
     explicit DocumentNames(size_t maxBytes = 0) : maxBytes_(maxBytes) {}
-    // The names an engine takes: Firebird's at most 31 bytes, HSQLDB's any length.
+    // The names an engine takes: Firebird's at most 31 bytes, PostgreSQL's 63, HSQLDB's any.
     static DocumentNames of(SqlDialect dialect) {
-        return DocumentNames(dialect == SqlDialect::Firebird ? FirebirdNameBytes : 0);
+        return DocumentNames(nameBytes(dialect));
     }
     // `base` itself when free and short enough, else base_2, base_3, ..., cut as the length
     // limit needs (see fittedName).
     std::string claim(const std::string& base);
     // True when `base` is too long to be a name as it is.
     bool tooLong(const std::string& base) const { return maxBytes_ && base.size() > maxBytes_; }
+    size_t maxBytes() const { return maxBytes_; }
     void clear() { taken_.clear(); }
 
   private:
@@ -59,10 +60,10 @@ std::string addedKeyColumnName(const std::vector<Field>& fields);
 // The identity column definition that goes first into CREATE TABLE for such a table.
 std::string addedKeyColumnDefinition(const std::string& name, SqlDialect dialect);
 
-// Whether a table's own primary key is added after its rows (Firebird) rather than declared in
-// CREATE TABLE (HSQLDB).
+// Whether a table's own primary key is added after its rows (Firebird, PostgreSQL: one index
+// build over the copied rows) rather than declared in CREATE TABLE (HSQLDB).
 inline bool primaryKeyAfterRows(SqlDialect dialect) {
-    return dialect == SqlDialect::Firebird;
+    return dialect != SqlDialect::Hsqldb;
 }
 
 // True when the table has a primary key whose fields are all transferred into columns the

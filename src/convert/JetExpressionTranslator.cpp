@@ -143,7 +143,7 @@ std::string JetExpressionTranslator::binary(const JetNode& node) const {
         throw UntranslatableExpression("the operator " + op + " has no equivalent");
     if (op == "MOD") return "MOD(" + translate(left) + ", " + translate(right) + ")";
     if (op == "^") return "POWER(" + translate(left) + ", " + translate(right) + ")";
-    const char* wide = dialect_ == SqlDialect::Firebird ? "DOUBLE PRECISION" : "DOUBLE";
+    const char* wide = standardForms(dialect_) ? "DOUBLE PRECISION" : "DOUBLE";
     if (op == "\\")
         return "CAST(" + translate(left) + " AS BIGINT) / CAST(" + translate(right) +
                " AS BIGINT)";
@@ -162,7 +162,9 @@ std::string JetExpressionTranslator::binary(const JetNode& node) const {
 std::string JetExpressionTranslator::textOperand(const JetNode& node) const {
     if (node.kind == Kind::Text || (node.kind == Kind::Unary && node.text == "+"))
         return translate(node);
-    const char* type = dialect_ == SqlDialect::Firebird ? "VARCHAR(8191)" : "VARCHAR(32767)";
+    const char* type = dialect_ == SqlDialect::Firebird   ? "VARCHAR(8191)"
+                       : dialect_ == SqlDialect::Postgres ? "TEXT"
+                                                          : "VARCHAR(32767)";
     return "CAST(" + translate(node) + " AS " + type + ")";
 }
 
@@ -244,12 +246,12 @@ std::string JetExpressionTranslator::name(const JetNode& node) const {
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!numbersAsText_.count(column)) return written;
     return "CAST(" + written + " AS " +
-           (dialect_ == SqlDialect::Firebird ? "DOUBLE PRECISION" : "DOUBLE") + ")";
+           (standardForms(dialect_) ? "DOUBLE PRECISION" : "DOUBLE") + ")";
 }
 
 std::string JetExpressionTranslator::translateSelect(const JetSelect& s) const {
     std::string text = "SELECT ";
-    if (!s.top.empty())
+    if (!s.top.empty() && dialect_ != SqlDialect::Postgres)
         text += dialect_ == SqlDialect::Firebird ? "FIRST " + s.top + " " : "TOP " + s.top + " ";
     if (s.distinct) text += "DISTINCT ";
     for (size_t i = 0; i < s.columns.size(); ++i) {
@@ -272,6 +274,7 @@ std::string JetExpressionTranslator::translateSelect(const JetSelect& s) const {
     for (size_t i = 0; i < s.orderBy.size(); ++i)
         text += (i ? ", " : " ORDER BY ") + translate(s.orderBy[i].first) +
                 (s.orderBy[i].second ? " DESC" : "");
+    if (!s.top.empty() && dialect_ == SqlDialect::Postgres) text += " LIMIT " + s.top;
     return text;
 }
 

@@ -21,7 +21,8 @@ std::string lowered(std::string text) {
 struct CallContext {
     const JetNode& node;
     std::vector<std::string> args; // translated
-    bool firebird;
+    bool standard; // the standard SQL forms of Firebird and PostgreSQL (see standardForms)
+    bool postgres; // PostgreSQL's own where the standard has none
 
     [[noreturn]] void refuse(const std::string& why) const {
         throw UntranslatableExpression(node.text + "(): " + why);
@@ -38,9 +39,9 @@ struct CallContext {
     }
 };
 
-std::string cast(const CallContext& c, const char* hsqldb, const char* firebird) {
+std::string cast(const CallContext& c, const char* hsqldb, const char* standard) {
     c.needs(1, 1);
-    return "CAST(" + c.args[0] + " AS " + (c.firebird ? firebird : hsqldb) + ")";
+    return "CAST(" + c.args[0] + " AS " + (c.standard ? standard : hsqldb) + ")";
 }
 
 // A date part by Jet's interval name ("yyyy", "q", "m", "d", "h", "n", "s", "w", "y").
@@ -51,12 +52,14 @@ std::string datePart(const CallContext& c, const std::string& interval, const st
         {"n", {"MINUTE", "MINUTE"}},  {"s", {"SECOND", "SECOND"}},
         {"y", {"DAYOFYEAR", "YEARDAY"}}};
     if (interval == "q")
-        return c.firebird ? "((EXTRACT(MONTH FROM " + d + ") + 2) / 3)" : "QUARTER(" + d + ")";
+        return c.standard ? "((EXTRACT(MONTH FROM " + d + ") + 2) / 3)" : "QUARTER(" + d + ")";
+    if (interval == "w" && c.postgres) return "(EXTRACT(DOW FROM " + d + ") + 1)";
+    if (interval == "y" && c.postgres) return "EXTRACT(DOY FROM " + d + ")";
     if (interval == "w")
-        return c.firebird ? "(EXTRACT(WEEKDAY FROM " + d + ") + 1)" : "DAYOFWEEK(" + d + ")";
+        return c.standard ? "(EXTRACT(WEEKDAY FROM " + d + ") + 1)" : "DAYOFWEEK(" + d + ")";
     const auto found = parts.find(interval);
     if (found == parts.end()) c.refuse("the interval \"" + interval + "\" cannot be carried");
-    if (c.firebird) {
+    if (c.standard) {
         const std::string part = "EXTRACT(" + std::string(found->second.second) + " FROM " + d + ")";
         return interval == "y" ? "(" + part + " + 1)" : part;
     }
@@ -70,7 +73,12 @@ std::string dateDiff(const CallContext& c) {
         {"h", {"hh", "HOUR"}},    {"n", {"mi", "MINUTE"}}, {"s", {"ss", "SECOND"}}};
     const auto found = units.find(c.literal(0));
     if (found == units.end()) c.refuse("the interval cannot be carried");
-    if (c.firebird)
+    if (c.postgres) {
+        // PostgreSQL subtracts dates as a count of days and has no other difference of units.
+        if (c.literal(0) != "d") c.refuse("PostgreSQL counts only days between dates");
+        return "(CAST(" + c.args[2] + " AS DATE) - CAST(" + c.args[1] + " AS DATE))";
+    }
+    if (c.standard)
         return "DATEDIFF(" + std::string(found->second.second) + " FROM " + c.args[1] + " TO " +
                c.args[2] + ")";
     return "DATEDIFF('" + std::string(found->second.first) + "', " + c.args[1] + ", " +
@@ -84,7 +92,9 @@ std::string dateAdd(const CallContext& c) {
         {"s", "SECOND"}, {"ww", "WEEK"}};
     const auto found = units.find(c.literal(0));
     if (found == units.end()) c.refuse("the interval cannot be carried");
-    if (!c.firebird) c.refuse("HSQLDB 1.8 has no date arithmetic");
+    if (!c.standard) c.refuse("HSQLDB 1.8 has no date arithmetic");
+    if (c.postgres)
+        return "(" + c.args[2] + " + (" + c.args[1] + ") * INTERVAL '1 " + found->second + "')";
     return "DATEADD(" + c.args[1] + " " + found->second + " TO " + c.args[2] + ")";
 }
 
@@ -96,7 +106,7 @@ std::string format(const CallContext& c) {
         return "CAST(" + e + " AS VARCHAR(" + std::to_string(width) + "))";
     };
     auto padded = [&](const std::string& e) {
-        return c.firebird ? "LPAD(" + text(e, 2) + ", 2, '0')"
+        return c.standard ? "LPAD(" + text(e, 2) + ", 2, '0')"
                           : "RIGHT('0' || " + text(e, 2) + ", 2)";
     };
     if (pattern == "yyyy") return text(datePart(c, "yyyy", v), 4);
@@ -123,33 +133,37 @@ std::string textFunction(const CallContext& c, const std::string& f) {
     }
     if (f == "len") {
         c.needs(1, 1);
-        return (c.firebird ? "CHAR_LENGTH(" : "LENGTH(") + c.args[0] + ")";
+        return (c.standard ? "CHAR_LENGTH(" : "LENGTH(") + c.args[0] + ")";
     }
     if (f == "instr") {
         c.needs(2, 3);
         const bool from = c.args.size() == 3;
         const std::string& s = c.args[from ? 1 : 0];
         const std::string& t = c.args[from ? 2 : 1];
-        if (c.firebird) return "POSITION(" + t + ", " + s + (from ? ", " + c.args[0] : "") + ")";
+        if (c.postgres) {
+            if (from) c.refuse("PostgreSQL searches a text only from its start");
+            return "STRPOS(" + s + ", " + t + ")";
+        }
+        if (c.standard) return "POSITION(" + t + ", " + s + (from ? ", " + c.args[0] : "") + ")";
         return "LOCATE(" + t + ", " + s + (from ? ", " + c.args[0] : "") + ")";
     }
     if (f == "ltrim" || f == "rtrim") {
         c.needs(1, 1);
-        if (c.firebird)
+        if (c.standard)
             return std::string("TRIM(") + (f == "ltrim" ? "LEADING" : "TRAILING") + " FROM " +
                    c.args[0] + ")";
         return (f == "ltrim" ? "LTRIM(" : "RTRIM(") + c.args[0] + ")";
     }
     c.needs(1, 1);
     if (f == "trim")
-        return c.firebird ? "TRIM(" + c.args[0] + ")" : "LTRIM(RTRIM(" + c.args[0] + "))";
+        return c.standard ? "TRIM(" + c.args[0] + ")" : "LTRIM(RTRIM(" + c.args[0] + "))";
     return (f == "ucase" ? "UPPER(" : "LOWER(") + c.args[0] + ")";
 }
 
 } // namespace
 
 std::string JetExpressionTranslator::call(const JetNode& node) const {
-    CallContext c{node, {}, dialect_ == SqlDialect::Firebird};
+    CallContext c{node, {}, standardForms(dialect_), dialect_ == SqlDialect::Postgres};
     for (const JetNode& arg : node.children)
         c.args.push_back(translate(arg));
     const std::string f = lowered(node.text);
@@ -215,7 +229,7 @@ std::string JetExpressionTranslator::call(const JetNode& node) const {
         if (f == "sgn") return "SIGN(" + c.args[0] + ")";
         if (f == "sqr") return "SQRT(" + c.args[0] + ")";
         if (f == "int") return "FLOOR(" + c.args[0] + ")";
-        if (f == "fix") return (c.firebird ? "TRUNC(" : "TRUNCATE(") + c.args[0] + ", 0)";
+        if (f == "fix") return (c.standard ? "TRUNC(" : "TRUNCATE(") + c.args[0] + ", 0)";
         return "ROUND(" + c.args[0] + ", " + (c.args.size() == 2 ? c.args[1] : "0") + ")";
     }
     c.refuse("the function has no equivalent");

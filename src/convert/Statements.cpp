@@ -111,13 +111,21 @@ void appendPlainText(std::string& out, const Value& v) {
     }
 }
 
+void appendBinaryLiteral(std::string& out, std::string_view bytes, SqlDialect dialect) {
+    if (dialect == SqlDialect::Firebird) out.push_back('x');
+    out.push_back('\'');
+    if (dialect == SqlDialect::Postgres) out.append("\\x"); // bytea's hexadecimal input form
+    sql::appendHex(out, bytes);
+    out.push_back('\'');
+}
+
 void appendPlainValueText(std::string& out, const Value& value) {
     if (!value.isNull()) appendPlainText(out, value);
 }
 
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& v,
                      SqlDialect dialect) {
-    const bool firebird = dialect == SqlDialect::Firebird;
+    const bool standard = standardForms(dialect);
     // Null stays Null in every column, text columns too: an empty text is written as '', so
     // the two stay apart in the document.
     if (v.isNull()) {
@@ -133,7 +141,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     case ValueForm::Boolean:
         if (v.kind != Value::Kind::Boolean && v.kind != Value::Kind::Integer)
             mismatch(v, "boolean");
-        if (firebird)
+        if (standard)
             out.append(v.integer ? "TRUE" : "FALSE");
         else if (v.kind == Value::Kind::Boolean)
             out.append(v.integer ? "-1" : "0");
@@ -142,7 +150,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
         return;
     case ValueForm::Date:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        if (firebird) {
+        if (standard) {
             sql::appendStandardDateLiteral(out, v.date);
         } else {
             requireHoldableDate(v.date);
@@ -151,7 +159,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
         return;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        if (firebird) {
+        if (standard) {
             sql::appendStandardTimestampLiteral(out, v.date);
         } else {
             requireHoldableDate(v.date);
@@ -161,10 +169,7 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     case ValueForm::Binary: {
         if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
         const std::string_view bytes = column.unwrapOle ? unwrapOleObject(v.text) : v.text;
-        if (firebird) out.push_back('x');
-        out.push_back('\'');
-        sql::appendHex(out, bytes);
-        out.push_back('\'');
+        appendBinaryLiteral(out, bytes, dialect);
         return;
     }
     case ValueForm::Text:
@@ -246,8 +251,10 @@ void fitFirebirdRow(TableSchema& schema, const std::vector<int>& datatypeRows,
     }
 }
 
-// Why a name is different in a Firebird document, as the end of a note.
-std::string renameReason(const std::string& name) {
+// Why a name is different in the document, as the end of a note.
+std::string renameReason(const std::string& name, SqlDialect dialect) {
+    if (dialect == SqlDialect::Postgres)
+        return " (at most " + std::to_string(PostgresNameBytes) + " bytes).";
     if (hasSupplementaryCharacter(name))
         return " (Firebird's names hold no character beyond U+FFFF; each became U+FFFD" +
                std::string(name.size() > FirebirdNameBytes ? ", and at most 31 bytes)." : ").");
@@ -258,7 +265,8 @@ std::string renameReason(const std::string& name) {
 
 bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v,
                       SqlDialect dialect) {
-    const bool firebird = dialect == SqlDialect::Firebird;
+    // Firebird and PostgreSQL take bound values in every calendar day, bytes as they are.
+    const bool bound = standardForms(dialect);
     if (v.isNull()) return false; // Null in every column, as appendValueText writes it
     switch (column.form) {
     case ValueForm::None:
@@ -270,18 +278,18 @@ bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value
     case ValueForm::Date:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
         // HSQLDB would move it as a literal's would; Firebird's calendar has the day.
-        if (!firebird) requireHoldableDate(v.date);
+        if (!bound) requireHoldableDate(v.date);
         sql::appendDateText(out, v.date);
         return true;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        if (!firebird) requireHoldableDate(v.date);
+        if (!bound) requireHoldableDate(v.date);
         sql::appendTimestampText(out, v.date);
         return true;
     case ValueForm::Binary:
         // Firebird takes the bytes themselves (bound as a blob). HSQLDB's rows with bytes go as
         // statement text, never as Null.
-        if (!firebird) throw std::invalid_argument("binary values are written as statement text");
+        if (!bound) throw std::invalid_argument("binary values are written as statement text");
         if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
         out.append(column.unwrapOle ? unwrapOleObject(v.text) : std::string_view(v.text));
         return true;
@@ -305,29 +313,26 @@ void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_v
         out.append("Null");
         return;
     }
-    const bool firebird = dialect == SqlDialect::Firebird;
+    const bool standard = standardForms(dialect);
     switch (form) {
     case ValueForm::Boolean:
-        if (firebird)
+        if (standard)
             out.append(*plain == "0" ? "FALSE" : "TRUE");
         else
             out.append(*plain);
         return;
     case ValueForm::Date:
-        out.append(firebird ? "DATE '" : "{d '").append(*plain).append(firebird ? "'" : "'}");
+        out.append(standard ? "DATE '" : "{d '").append(*plain).append(standard ? "'" : "'}");
         return;
     case ValueForm::Timestamp:
-        out.append(firebird ? "TIMESTAMP '" : "{ts '").append(*plain).append(firebird ? "'" : "'}");
+        out.append(standard ? "TIMESTAMP '" : "{ts '").append(*plain).append(standard ? "'" : "'}");
         return;
     case ValueForm::Text:
     case ValueForm::Memo:
         sql::appendTextLiteral(out, *plain);
         return;
     case ValueForm::Binary:
-        if (firebird) out.push_back('x');
-        out.push_back('\'');
-        sql::appendHex(out, *plain);
-        out.push_back('\'');
+        appendBinaryLiteral(out, *plain, dialect);
         return;
     default:
         out.append(*plain);
@@ -340,7 +345,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
                           NameScope* tableNames) {
     const SqlDialect dialect = options.dialect;
     const bool firebird = dialect == SqlDialect::Firebird;
-    const size_t nameLimit = firebird ? FirebirdNameBytes : 0;
+    const size_t nameLimit = nameBytes(dialect);
     TableSchema schema;
     schema.name = name;
     schema.dialect = dialect;
@@ -349,7 +354,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
     schema.quotedName = sql::quotedIdentifier(schema.documentName);
     if (schema.documentName != name)
         schema.notes.push_back("Table " + name + " is named " + schema.documentName +
-                               " in the document" + renameReason(name));
+                               " in the document" + renameReason(name, dialect));
     schema.fields = fields;
     schema.columns.resize(fields.size());
     schema.columnNames.resize(fields.size());
@@ -383,7 +388,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
             column.baseLabel += " as " + schema.columnNames[i];
             schema.notes.push_back("Table " + schema.documentName + ": field " + field.name +
                                    " is named " + schema.columnNames[i] + " in the document" +
-                                   renameReason(field.name));
+                                   renameReason(field.name, dialect));
         }
         if (!column.note.empty())
             schema.notes.push_back("Table " + schema.documentName + ": " + column.note);

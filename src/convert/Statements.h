@@ -104,6 +104,9 @@ class InsertBuilder {
 void appendValueText(std::string& out, const ColumnMapping& column, const Value& value,
                      SqlDialect dialect = SqlDialect::Hsqldb);
 
+// Bytes as a literal: '0A1B' (HSQLDB), x'0A1B' (Firebird), '\x0A1B' (PostgreSQL).
+void appendBinaryLiteral(std::string& out, std::string_view bytes, SqlDialect dialect);
+
 // A number value as its shortest exact decimal text. Throws std::invalid_argument for other kinds.
 void appendNumberText(std::string& out, const Value& value);
 // Any value as the text a text column receives (True/False, dates without braces, hex bytes).

@@ -69,7 +69,7 @@ ColumnMapping accessNumber(const Field& field, SqlDialect dialect, std::string& 
         return fixed(ValueForm::Number, type, "SINGLE", type);
     }
     case FieldType::Double: {
-        const char* type = firebird ? "DOUBLE PRECISION" : "DOUBLE";
+        const char* type = standardForms(dialect) ? "DOUBLE PRECISION" : "DOUBLE";
         return fixed(ValueForm::Number, type, "DOUBLE", type);
     }
     case FieldType::Decimal: {
@@ -154,13 +154,14 @@ namespace {
 
 ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
     const bool firebird = options.dialect == SqlDialect::Firebird;
+    const bool postgres = options.dialect == SqlDialect::Postgres;
     std::string numberNote;
     if (options.accessNumberTypes) {
         ColumnMapping number = accessNumber(field, options.dialect, numberNote);
         if (number.transferable()) return number;
     }
     if (options.carryBinary && field.isBinary()) {
-        const char* type = firebird ? "BLOB SUB_TYPE BINARY" : "LONGVARBINARY";
+        const char* type = firebird ? "BLOB SUB_TYPE BINARY" : postgres ? "BYTEA" : "LONGVARBINARY";
         ColumnMapping column = fixed(ValueForm::Binary, type, accessKindLabel(field).c_str(), type);
         column.unwrapOle = field.type == FieldType::OleObject;
         return column;
@@ -173,7 +174,7 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
         return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
     case FieldType::Single:
     case FieldType::Double: {
-        const char* type = firebird ? "DOUBLE PRECISION" : "DOUBLE";
+        const char* type = standardForms(options.dialect) ? "DOUBLE PRECISION" : "DOUBLE";
         return fixed(ValueForm::Number, type, "FLOAT", type);
     }
     case FieldType::DateTime:
@@ -185,7 +186,7 @@ ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOpti
         return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
     case FieldType::Memo: {
         // Memo text can be far longer than any VARCHAR; it is carried whole.
-        const char* type = firebird ? "BLOB SUB_TYPE TEXT" : "LONGVARCHAR";
+        const char* type = firebird ? "BLOB SUB_TYPE TEXT" : postgres ? "TEXT" : "LONGVARCHAR";
         ColumnMapping memo = fixed(ValueForm::Memo, type, "MEMO", type);
         memo.blob = firebird;
         return memo;

@@ -39,7 +39,7 @@ class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format,
 
     void convert() {
         ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                        [](DocumentEngine e) { return makeOffice(e); }});
+                                        [](const ConversionOptions& o) { return makeOffice(o); }});
         driver.run(host);
         summary = driver.lastSummary();
     }

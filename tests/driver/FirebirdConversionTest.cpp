@@ -50,7 +50,7 @@ class FirebirdConversion : public ::testing::Test {
     ScriptedHost host;
     ConversionDriver driver{state,
                             {[] { return std::make_unique<MdbSourceProvider>(); },
-                             [](DocumentEngine e) { return makeOffice(e); }}};
+                             [](const ConversionOptions& o) { return makeOffice(o); }}};
 };
 
 } // namespace

@@ -218,7 +218,7 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     // in key order. Keys are checked by PrimaryKeysArrive below.
     host.opts.carryDesign = false;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine e) { return makeOffice(e); }});
+                                    [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
@@ -379,7 +379,7 @@ TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine e) { return makeOffice(e); }});
+                                    [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;

@@ -115,7 +115,7 @@ TEST_P(FixtureDesignConversion, KeysIndexesAndRelationshipsArrive) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine e) { return makeOffice(e); }});
+                                    [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     // Rows refused are not this test's matter; a design statement refused is.
     for (const Fault& f : host.faults)
@@ -186,7 +186,7 @@ TEST_P(IndexLayoutConversion, EveryIndexOnItsColumns) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine e) { return makeOffice(e); }});
+                                    [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;

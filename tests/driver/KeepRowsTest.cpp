@@ -46,7 +46,7 @@ class KeepRows : public ::testing::TestWithParam<DocumentEngine> {
         host.opts.outputFolder = out.asFolderText();
         host.opts.engine = engine();
         ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                        [](DocumentEngine e) { return makeOffice(e); }});
+                                        [](const ConversionOptions& o) { return makeOffice(o); }});
         driver.run(host);
         summary = driver.lastSummary();
         for (const Report& r : host.reports)

@@ -85,9 +85,9 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
     host.opts.engine = GetParam();
     PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine engine) {
+                                    [](const ConversionOptions& options) {
                                         return std::make_unique<CheckedOffice>(
-                                            engine, "\"ID\" NOT IN (3, 1500, 2500)");
+                                            options.engine, "\"ID\" NOT IN (3, 1500, 2500)");
                                     }});
     insertTexts = 0;
     driver.run(host);

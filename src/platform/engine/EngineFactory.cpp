@@ -12,7 +12,7 @@ ConversionEngine makeConversionEngine() {
     engine.openSources = [] {
         return std::unique_ptr<SourceProvider>(std::make_unique<MdbSourceProvider>());
     };
-    engine.openOffice = [](DocumentEngine documentEngine) { return makeOffice(documentEngine); };
+    engine.openOffice = [](const ConversionOptions& options) { return makeOffice(options); };
     engine.isFolder = [](const std::string& path) { return fs::isFolder(path); };
     engine.guardTargets = [](const std::vector<std::string>& sources) {
         return std::unique_ptr<TargetGuard>(std::make_unique<DocumentTargets>(sources));

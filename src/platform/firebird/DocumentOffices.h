@@ -8,7 +8,9 @@
 
 namespace varrowmere {
 
-// HsqldbOffice or FirebirdOffice.
+// HsqldbOffice or FirebirdOffice (an embedded engine; Postgres gives HsqldbOffice).
 std::unique_ptr<Office> makeOffice(DocumentEngine engine);
+// The office the run's options choose: one of those, or PostgresOffice for the server they name.
+std::unique_ptr<Office> makeOffice(const ConversionOptions& options);
 
 } // namespace varrowmere

@@ -41,7 +41,13 @@ std::string queriesElement(const std::vector<BaseQuery>& queries) {
 
 } // namespace
 
-std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries) {
+namespace {
+
+// The data source reached at `connection`: `login` its db:login element, `substituteNames` for
+// drivers that take only "?" parameters, `tablePattern` the tables it shows.
+std::string dataSourceContent(const std::string& connection, const std::string& login,
+                              bool substituteNames, const std::string& tablePattern,
+                              const std::vector<BaseQuery>& queries) {
     return std::string(header) +
            "<office:document-content"
            " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -52,23 +58,40 @@ std::string OdbXml::content(std::string_view connection, const std::vector<BaseQ
            "<office:body><office:database><db:data-source>"
            "<db:connection-data>"
            "<db:connection-resource xlink:href=\"" +
-           std::string(connection) +
-           "\" xlink:type=\"simple\"/>"
-           "<db:login db:is-password-required=\"false\"/>"
+           xmlAttribute(connection) +
+           "\" xlink:type=\"simple\"/>" + login +
            "</db:connection-data>"
            "<db:driver-settings db:system-driver-settings=\"\" db:base-dn=\"\""
-           // Firebird's driver takes only "?" parameters: Base turns named ones into those.
            " db:parameter-name-substitution=\"" +
-           (connection == firebirdConnection ? "true" : "false") + "\"/>"
+           (substituteNames ? "true" : "false") + "\"/>"
            "<db:application-connection-settings db:is-table-name-length-limited=\"false\""
            " db:append-table-alias-name=\"false\" db:max-row-count=\"100\">"
            "<db:table-filter><db:table-include-filter>"
-           "<db:table-filter-pattern>%</db:table-filter-pattern>"
+           "<db:table-filter-pattern>" + xmlAttribute(tablePattern) + "</db:table-filter-pattern>"
            "</db:table-include-filter></db:table-filter>"
            "</db:application-connection-settings>"
            "</db:data-source>" +
            queriesElement(queries) + "</office:database></office:body>"
            "</office:document-content>";
+}
+
+} // namespace
+
+std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries) {
+    // Firebird's driver takes only "?" parameters: Base turns named ones into those.
+    return dataSourceContent(std::string(connection), "<db:login db:is-password-required=\"false\"/>",
+                             connection == firebirdConnection, "%", queries);
+}
+
+std::string OdbXml::serverContent(const std::string& connection, const std::string& user,
+                                  const std::string& schema,
+                                  const std::vector<BaseQuery>& queries) {
+    // Base names a server's tables schema.table in its filter. PostgreSQL's driver reads the
+    // password from ~/.pgpass or PGPASSWORD when none is asked for.
+    return dataSourceContent(connection,
+                             "<db:login db:user-name=\"" + xmlAttribute(user) +
+                                 "\" db:is-password-required=\"false\"/>",
+                             false, schema + ".%", queries);
 }
 
 std::string OdbXml::settings() {

@@ -1,5 +1,6 @@
 #pragma once
-// The XML parts of a Base document with an embedded database (HSQLDB unless told otherwise).
+// The XML parts of a Base document with an embedded database (HSQLDB unless told otherwise),
+// or of a front-end document on a database server.
 
 #include "convert/BaseDocument.h"
 
@@ -16,6 +17,13 @@ struct OdbXml {
     // office:database with one data source reached at `connection`.
     static std::string content(std::string_view connection = hsqldbConnection,
                                const std::vector<BaseQuery>& queries = {});
+    // office:database of a front-end document: a data source on a database server reached at
+    // `connection` ("sdbc:postgresql:host=... dbname=..."), logging in as `user` (the
+    // password from the driver's own places, never stored), showing the tables and views of
+    // `schema` only.
+    static std::string serverContent(const std::string& connection, const std::string& user,
+                                     const std::string& schema,
+                                     const std::vector<BaseQuery>& queries = {});
     static std::string settings();
     // Lists "/", content.xml, settings.xml and every other entry given.
     static std::string manifest(const std::vector<std::string>& otherEntries);

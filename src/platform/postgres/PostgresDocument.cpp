@@ -1,0 +1,104 @@
+#include "platform/postgres/PostgresDocument.h"
+
+#include "convert/SqlText.h"
+#include "platform/office/OdbPackage.h"
+#include "platform/office/OdbXml.h"
+#include "platform/postgres/PgConnection.h"
+
+#include <atomic>
+#include <filesystem>
+#include <unistd.h>
+
+namespace varrowmere {
+
+namespace {
+
+std::string workSchemaName() {
+    static std::atomic<unsigned> counter{0};
+    return "varrowmere work " + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+std::string textOf(const char* value) {
+    return value ? value : "";
+}
+
+} // namespace
+
+std::string PostgresDocument::schemaFor(const std::string& outputPath) {
+    return std::filesystem::path(outputPath).stem().string();
+}
+
+PostgresDocument::PostgresDocument(std::string outputPath, const ServerAddress& server)
+    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))), server_(server),
+      schema_(schemaFor(outputPath_)), workSchema_(workSchemaName()),
+      connection_(std::make_unique<PgConnection>(server.text())),
+      statement_("schema " + schema_) {
+    connection_->execute("BEGIN");
+    existingSchemaIsOurs(); // refused now, before any work, when it is not ours
+    const std::string work = sql::quotedIdentifier(workSchema_);
+    connection_->execute("CREATE SCHEMA " + work);
+    // The file's statements name tables without a schema: they land in the work schema.
+    connection_->execute("SET LOCAL search_path TO " + work);
+    statement_.attach(connection_.get());
+}
+
+PostgresDocument::~PostgresDocument() {
+    statement_.attach(nullptr);
+    // Closing the connection of an open transaction rolls it back on the server.
+}
+
+bool PostgresDocument::existingSchemaIsOurs() {
+    const PgResult found = connection_->execute(
+        "SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = " +
+        connection_->literal(schema_));
+    if (found.rows() == 0) return false;
+    if (!found.isNull(0, 0) && std::string(found.value(0, 0)) == schemaMarker) return true;
+    throw TargetRefused("the schema " + schema_ + " on the PostgreSQL server was not made by " +
+                        "this program; it is left as it is");
+}
+
+std::vector<BaseQuery> PostgresDocument::placeQueries() {
+    std::vector<BaseQuery> frontEnd;
+    for (const BaseQuery& query : queries()) {
+        // A query with parameters needs Base to ask for them: it stays in the document.
+        if (!query.escapeProcessing &&
+            statement_.runGuarded([&] {
+                connection_->execute("CREATE VIEW " + sql::quotedIdentifier(query.name) + " AS " +
+                                     query.command);
+            }))
+            continue;
+        frontEnd.push_back(query);
+    }
+    return frontEnd;
+}
+
+void PostgresDocument::finish() {
+    if (!connection_) throw DocumentError("The schema " + schema_ + " is already finished");
+    const std::vector<BaseQuery> frontEnd = placeQueries();
+    statement_.attach(nullptr);
+    PgConnection& c = *connection_;
+    const std::string target = sql::quotedIdentifier(schema_);
+    // Checked again within the transaction: another run may have made it meanwhile. A failure
+    // from here on leaves the transaction open, and closing the connection rolls it back.
+    if (existingSchemaIsOurs()) c.execute("DROP SCHEMA " + target + " CASCADE");
+    c.execute("ALTER SCHEMA " + sql::quotedIdentifier(workSchema_) + " RENAME TO " + target);
+    c.execute("COMMENT ON SCHEMA " + target + " IS " + c.literal(schemaMarker));
+    c.execute("COMMIT");
+    const std::unique_ptr<PgConnection> connection = std::move(connection_);
+    PGconn* pg = connection->get();
+    const std::string user = textOf(PQuser(pg));
+    const std::string address = server_.documentConnection(
+        textOf(PQhost(pg)), textOf(PQport(pg)), textOf(PQdb(pg)), user, schema_);
+    OdbPackage::write(outputPath_,
+                      OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd),
+                      std::vector<OdbPackage::Entry>{});
+}
+
+void PostgresDocument::abandon() {
+    if (!connection_) throw DocumentError("The schema " + schema_ + " is already finished");
+    statement_.attach(nullptr);
+    connection_->execute("ROLLBACK");
+    connection_.reset();
+}
+
+} // namespace varrowmere

@@ -1,0 +1,76 @@
+#include "platform/postgres/ServerAddress.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <memory>
+
+namespace varrowmere {
+
+namespace {
+
+struct FreeOptions {
+    void operator()(PQconninfoOption* o) const { PQconninfoFree(o); }
+};
+
+// A value of a libpq connection string: in single quotes, with \ and ' escaped.
+std::string connectionValue(const std::string& value) {
+    std::string out = "'";
+    for (const char c : value) {
+        if (c == '\\' || c == '\'') out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+// A server option's value as the "options" keyword takes it: spaces and backslashes escaped.
+std::string optionValue(const std::string& value) {
+    std::string out;
+    for (const char c : value) {
+        if (c == '\\' || c == ' ') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+ServerAddress::ServerAddress(const std::string& uri) : text_(uri) {
+    char* error = nullptr;
+    std::unique_ptr<PQconninfoOption, FreeOptions> options(PQconninfoParse(uri.c_str(), &error));
+    if (!options) {
+        std::string why = error ? error : "it cannot be read";
+        if (error) PQfreemem(error);
+        while (!why.empty() && why.back() == '\n')
+            why.pop_back();
+        throw ServerAddressError("The server address " + uri + " is not a PostgreSQL address: " +
+                                 why);
+    }
+    for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
+        if (!o->val) continue;
+        const std::string keyword = o->keyword;
+        if (keyword == "password")
+            throw ServerAddressError("The server address holds a password; give it in "
+                                     "PGPASSWORD or ~/.pgpass instead, never in the address");
+        if (keyword == "host") host_ = o->val;
+        if (keyword == "port") port_ = o->val;
+        if (keyword == "dbname") database_ = o->val;
+        if (keyword == "user") user_ = o->val;
+    }
+}
+
+std::string ServerAddress::documentConnection(const std::string& host, const std::string& port,
+                                              const std::string& database,
+                                              const std::string& user,
+                                              const std::string& schema) const {
+    std::string text = "host=" + connectionValue(host) + " port=" + connectionValue(port) +
+                       " dbname=" + connectionValue(database) + " user=" + connectionValue(user);
+    // The search path names the schema in double quotes, so any name is taken as it is.
+    std::string quoted = "\"";
+    for (const char c : schema)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    quoted += "\"";
+    return text + " options=" + connectionValue("-c search_path=" + optionValue(quoted));
+}
+
+} // namespace varrowmere
