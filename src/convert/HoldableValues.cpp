@@ -11,9 +11,16 @@ namespace {
 // Both engines hold the years 1 to 9999 (the range of an Access Date/Time Extended value).
 constexpr int FirstYear = 1;
 constexpr int LastYear = 9999;
-// Firebird's timestamps count in 100 microseconds: 1000 of the 100-ns ticks beyond the
-// millisecond.
-constexpr int FirebirdTicks = 1000;
+// The 100-ns ticks a timestamp of the engine keeps as one: Firebird counts in 100
+// microseconds, PostgreSQL in microseconds (and would round a finer fraction), HSQLDB keeps
+// every tick.
+int timestampTicks(SqlDialect dialect) {
+    switch (dialect) {
+    case SqlDialect::Firebird: return 1000;
+    case SqlDialect::Postgres: return 10;
+    default: return 1;
+    }
+}
 
 bool isDateColumn(const ColumnMapping& column) {
     return column.form == ValueForm::Date || column.form == ValueForm::Timestamp;
@@ -66,8 +73,7 @@ bool HoldableValues::needsChange(size_t field, const Value& v) const {
     case Value::Kind::DateTime: {
         const ColumnMapping& column = schema_.columns[field];
         if (!isDateColumn(column)) return false;
-        if (schema_.dialect == SqlDialect::Firebird && column.form == ValueForm::Timestamp &&
-            v.date.tick % FirebirdTicks != 0)
+        if (column.form == ValueForm::Timestamp && v.date.tick % timestampTicks(schema_.dialect) != 0)
             return true;
         return !whyNotHoldable(column, v, schema_.dialect).empty();
     }
@@ -92,7 +98,7 @@ const Row& HoldableValues::holdable(const Row& row) {
             value.setNull();
             nulled_.push_back({field, std::move(why)});
         } else {
-            value.date.tick -= value.date.tick % FirebirdTicks;
+            value.date.tick -= value.date.tick % timestampTicks(schema_.dialect);
             ++cut_[field];
         }
     }
@@ -120,8 +126,10 @@ std::vector<std::string> HoldableValues::tableNotes(long long listed) const {
         notes.push_back("table \"" + schema_.name + "\", field \"" + schema_.fields[i].name +
                         "\": " + std::to_string(cut_[i]) +
                         (cut_[i] == 1 ? " value has" : " values have") +
-                        " a fraction of a second finer than the 100 microseconds a Firebird "
-                        "timestamp holds; the rest of the fraction is cut");
+                        " a fraction of a second finer than the " +
+                        (schema_.dialect == SqlDialect::Postgres ? "microsecond a PostgreSQL"
+                                                                 : "100 microseconds a Firebird") +
+                        " timestamp holds; the rest of the fraction is cut");
     }
     return notes;
 }
