@@ -7,6 +7,7 @@
 #include "SampleFiles.h"
 #include "filelist/BrowseForFolder.h"
 #include "filelist/FileListAdders.h"
+#include "filelist/ServerOptions.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/fs/PathTools.h"
 #include "platform/qt/ApplicationTitle.h"
@@ -274,7 +275,12 @@ void MainWindow::setUpTabOrder() {
                         o.addKeyColumnsCheck,
                         o.accessNumberTypesCheck,
                         o.carryBinaryCheck,
-                        o.engineChoice};
+                        o.engineChoice,
+                        o.server->hostEdit,
+                        o.server->portEdit,
+                        o.server->databaseEdit,
+                        o.server->userEdit,
+                        o.server->testConnectionButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -1,6 +1,8 @@
 #include "OutputOptions.h"
 
 #include "BrowseForFolder.h"
+#include "ServerOptions.h"
+#include "platform/postgres/ServerCheck.h"
 #include "platform/qt/Pointers.h"
 #include "platform/qt/Twips.h"
 
@@ -31,7 +33,8 @@ template <class W> W* named(W* widget, const char* name) {
     return widget;
 }
 
-constexpr const char* EngineNames[] = {"HSQLDB", "Firebird"};
+constexpr const char* EngineNames[] = {"HSQLDB", "Firebird", "PostgreSQL"};
+constexpr int ServerChoice = 2;
 
 } // namespace
 
@@ -90,6 +93,7 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     engineChoice = named(new QComboBox(documentGroup), "engineChoice");
     engineChoice->addItem(caption("HSQLDB (needs Java in LibreOffice)"));
     engineChoice->addItem(caption("Firebird (LibreOffice 6.1 or later)"));
+    engineChoice->addItem(caption("PostgreSQL server…"));
     engineLabel->setBuddy(engineChoice);
     carryDesignCheck->setChecked(true);
     auto* documentGrid = new QGridLayout(documentGroup);
@@ -101,6 +105,11 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     engineRow->addWidget(engineLabel);
     engineRow->addWidget(engineChoice, 1);
     documentGrid->addLayout(engineRow, 2, 0, 1, 2);
+    server = std::make_unique<ServerOptions>(
+        form, documentGroup, settings, dialogs,
+        [](const std::string& uri) { return ServerCheck::describe(uri); }, writeFailed_);
+    documentGrid->addWidget(server->serverGroup, 3, 0, 1, 2);
+    showServerFields();
 
     // SQL Preview: on or off, and per file or per table.
     previewGroup = named(new QGroupBox(caption("SQL Preview"), form), "previewGroup");
@@ -145,8 +154,16 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     for (QCheckBox* box :
          {carryDesignCheck, addKeyColumnsCheck, accessNumberTypesCheck, carryBinaryCheck})
         QObject::connect(box, &QCheckBox::clicked, form, [this] { onDocumentOptionChanged(); });
-    QObject::connect(engineChoice, &QComboBox::activated, form,
-                     [this] { onDocumentOptionChanged(); });
+    QObject::connect(engineChoice, &QComboBox::activated, form, [this] {
+        showServerFields();
+        onDocumentOptionChanged();
+    });
+}
+
+OutputOptions::~OutputOptions() = default;
+
+void OutputOptions::showServerFields() {
+    server->serverGroup->setVisible(engineChoice->currentIndex() == ServerChoice);
 }
 
 void OutputOptions::store(const QString& key, const QString& value) {
@@ -215,6 +232,8 @@ void OutputOptions::restoreDocumentOptions() {
     for (int i = 0; i < int(std::size(EngineNames)); ++i) {
         if (engine.compare(QLatin1String(EngineNames[i]), Qt::CaseInsensitive) == 0) {
             engineChoice->setCurrentIndex(i);
+            server->restore();
+            showServerFields();
             return;
         }
     }
@@ -251,8 +270,11 @@ ConversionOptions OutputOptions::options() const {
     o.addKeyColumns = addKeyColumnsCheck->isChecked();
     o.accessNumberTypes = accessNumberTypesCheck->isChecked();
     o.carryBinary = carryBinaryCheck->isChecked();
-    o.engine =
-        engineChoice->currentIndex() == 1 ? DocumentEngine::Firebird : DocumentEngine::Hsqldb;
+    const int choice = engineChoice->currentIndex();
+    o.engine = choice == 1              ? DocumentEngine::Firebird
+               : choice == ServerChoice ? DocumentEngine::Postgres
+                                        : DocumentEngine::Hsqldb;
+    if (o.engine == DocumentEngine::Postgres) o.server = server->uri();
     return o;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/qt/SettingsStore.h"
 
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +21,8 @@ class QRadioButton;
 class QWidget;
 
 namespace varrowmere {
+
+class ServerOptions;
 
 // The settings keys of the options.
 namespace OptionKey {
@@ -47,6 +50,7 @@ class OutputOptions {
     // fails (the option keeps its new value for this session).
     OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs, ErrorReporter report,
                   std::function<void(const SettingError&)> writeFailed);
+    ~OutputOptions();
 
     QGroupBox* previewGroup;
     QGroupBox* saveGroup;
@@ -64,7 +68,9 @@ class OutputOptions {
     QCheckBox* accessNumberTypesCheck;
     QCheckBox* carryBinaryCheck;
     QLabel* engineLabel;
-    QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird
+    QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird, item 2 PostgreSQL server
+    // The server's fields, shown while the engine choice is the PostgreSQL server.
+    std::unique_ptr<ServerOptions> server;
 
     void onPreviewToggled();
     void onPreviewPerFile() { writePreviewPair(); }
@@ -87,6 +93,8 @@ class OutputOptions {
     ConversionOptions options() const;
 
   private:
+    // Shows the server's fields when the choice is the server.
+    void showServerFields();
     void writePreviewPair();
     void writeOutputPair();
     // Writes one setting; a failure goes to writeFailed_ and the program goes on.

@@ -1,6 +1,7 @@
 // The output and preview options: enabling rules and the settings each handler writes.
 
 #include "AppFixture.h"
+#include "filelist/ServerOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,7 +108,7 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
         EXPECT_EQ(flag.box->isChecked(), flag.byDefault) << flag.key;
     }
     EXPECT_EQ(first.engine, DocumentEngine::Hsqldb);
-    EXPECT_EQ(o.engineChoice->count(), 2);
+    EXPECT_EQ(o.engineChoice->count(), 3);
 
     for (const Flag& flag : flags) {
         flag.box->click();
@@ -162,6 +163,44 @@ TEST_F(AppTest, AnUnwritableSettingsStoreIsReportedOnceAndTheWindowGoesOn) {
     load();
     EXPECT_EQ(dialogs.ofKind(ScriptedDialogs::Kind::Warning).size(), 2u)
         << dialogs.texts().join("\n").toStdString();
+}
+
+// "PostgreSQL server…" shows the server's fields; what is typed there reaches the run as one
+// address and is remembered, never with a password; "Test connection" says why a server
+// cannot be reached.
+TEST_F(AppTest, TheServerChoiceTakesItsAddressFromItsFields) {
+    OutputOptions& o = *load().outputOptions;
+    ServerOptions& server = *o.server;
+    EXPECT_TRUE(server.serverGroup->isHidden());
+    o.engineChoice->setCurrentIndex(2);
+    emit o.engineChoice->activated(2);
+    EXPECT_FALSE(server.serverGroup->isHidden());
+    EXPECT_EQ(stored("documentEngine"), "PostgreSQL");
+    const std::pair<QLineEdit*, const char*> typed[] = {{server.hostEdit, "/tmp/no such folder"},
+                                                        {server.portEdit, "5433"},
+                                                        {server.databaseEdit, "accounts"},
+                                                        {server.userEdit, "office"}};
+    for (const auto& [edit, text] : typed) {
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
+    const std::string address = "postgresql://office@%2Ftmp%2Fno%20such%20folder:5433/accounts";
+    EXPECT_EQ(form->options().engine, DocumentEngine::Postgres);
+    EXPECT_EQ(form->options().server, address);
+    EXPECT_EQ(stored("serverHost"), "/tmp/no such folder");
+    EXPECT_EQ(stored("serverUser"), "office");
+    const QStringList keys = QSettings(SettingsStore::Organisation, SettingsStore::Application).allKeys();
+    for (const QString& key : keys)
+        EXPECT_FALSE(key.contains("password", Qt::CaseInsensitive)) << key.toStdString();
+
+    server.testConnectionButton->click();
+    const auto warnings = dialogs.ofKind(ScriptedDialogs::Kind::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].text.contains("/tmp/no such folder")) << warnings[0].text.toStdString();
+
+    OutputOptions& restored = *load().outputOptions;
+    EXPECT_FALSE(restored.server->serverGroup->isHidden());
+    EXPECT_EQ(form->options().server, address);
 }
 
 } // namespace varrowmere::test

@@ -31,6 +31,14 @@ TEST(CommandLine, Parsing) {
               varrowmere::DocumentEngine::Firebird);
     EXPECT_EQ(parse({"--engine=hsqldb", "-o", "/out", "a.mdb"}).commandLine->engine,
               varrowmere::DocumentEngine::Hsqldb);
+    for (const auto& args : std::vector<std::vector<const char*>>{
+             {"--server", "postgresql://office@db/accounts", "-o", "/out", "a.mdb"},
+             {"--server=postgresql://office@db/accounts", "-o", "/out", "a.mdb"}}) {
+        const auto server = parse(args);
+        ASSERT_TRUE(server.commandLine) << args[0];
+        EXPECT_EQ(server.commandLine->engine, varrowmere::DocumentEngine::Postgres);
+        EXPECT_EQ(server.commandLine->server, "postgresql://office@db/accounts");
+    }
     EXPECT_FALSE(ok.commandLine->carryBinary);
     EXPECT_TRUE(parse({"--binary", "-o", "/out", "a.mdb"}).commandLine->carryBinary);
     EXPECT_EQ(parse({"-o", "/out", "a.mdb"}).commandLine->jobs, 0); // one per core
@@ -59,6 +67,8 @@ TEST(CommandLine, Parsing) {
          "unknown engine access (hsqldb or firebird)"},
         {{"-o", "/out", "a.mdb", "--engine"}, "option --engine needs hsqldb or firebird"},
         {{"-o", "/out", "--beside-source", "a.mdb"}, "-o and --beside-source exclude each other"},
+        {{"-o", "/out", "a.mdb", "--server"},
+         "option --server needs postgresql://[user@]host[:port]/dbname"},
         {{"-j"}, "option -j needs a number"},
         {{"-j", "0", "-o", "/out", "a.mdb"}, "the number of jobs must be from 1 to 1024, not 0"},
         {{"--jobs=two", "-o", "/out", "a.mdb"},

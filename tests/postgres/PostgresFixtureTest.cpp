@@ -236,3 +236,42 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ServerDesign,
                                            "v2003-index-properties", "asset-items",
                                            "v2016-bigint"),
                          testName);
+
+// SQL Preview: the statements listed are PostgreSQL's (the datatype view names its types), and
+// "Execute SQL" runs them on the server, which holds the file once the preview is left with
+// everything run.
+TEST(ServerPreview, ThePreviewListsAndRunsTheServersStatements) {
+    REQUIRE_FIXTURES();
+    REQUIRE_SERVER();
+    TestServer server;
+    server.clear();
+    ScratchFolder out;
+    PreviewSession state;
+    ScriptedHost host;
+    host.files = {fixtureSource("sample-northwind")};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.engine = DocumentEngine::Postgres;
+    host.opts.server = TestServer::uri();
+    host.opts.preview = true;
+    std::set<std::string> baseTypes;
+    std::string firstStatement;
+    host.onShowPreview = [&](StatementRunner& runner) {
+        for (int i = 1; i <= state.datatypes.count(); ++i)
+            baseTypes.insert(state.datatypes.row(i).subItems[2]);
+        firstStatement = state.statements.text(1);
+        for (int i = 1; i <= state.statements.count(); ++i)
+            runner.execute(i);
+        return PreviewDecision::RunAll;
+    };
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+    driver.run(host);
+    for (const Report& r : host.reports)
+        ADD_FAILURE() << r.line << ": " << r.description;
+    EXPECT_TRUE(baseTypes.count("TEXT") && baseTypes.count("DOUBLE PRECISION") &&
+                baseTypes.count("BOOLEAN"))
+        << ::testing::PrintToString(baseTypes);
+    EXPECT_EQ(firstStatement.rfind("CREATE TABLE ", 0), 0u) << firstStatement;
+    EXPECT_EQ(server.query("SELECT COUNT(*) FROM \"sample-northwind\".\"Orders\"")[0][0], "830");
+    EXPECT_TRUE(fs::exists(out.path() / "sample-northwind.odb"));
+}

@@ -6,6 +6,9 @@
 
 #include "platform/office/OdbPackage.h"
 #include "platform/postgres/PostgresDocument.h"
+#include "platform/postgres/PostgresErrors.h"
+#include "platform/postgres/ServerAddress.h"
+#include "platform/postgres/ServerCheck.h"
 #include "postgres/ServerConversion.h"
 
 #include <QFile>
@@ -201,4 +204,17 @@ TEST_F(ServerSafety, ASchemaThisProgramDidNotMakeIsNeverDropped) {
     auto after = server->contents();
     EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2), before);
     EXPECT_EQ(after[2], std::string("schema v2016-bigint: ") + PostgresDocument::schemaMarker);
+}
+
+// "Test connection" finds what a run would meet, by the same typed errors.
+TEST_F(ServerSafety, TestConnectionSaysWhatARunWouldMeet) {
+    EXPECT_NE(ServerCheck::describe(TestServer::uri()).find("may create"), std::string::npos);
+    EXPECT_THROW(ServerCheck::describe(TestServer::uri("postgres", "/nonexistent/folder")),
+                 ServerUnreachable);
+    EXPECT_THROW(ServerCheck::describe(TestServer::uri("varrowmere_password")), ServerLoginRefused);
+    EXPECT_THROW(ServerCheck::describe("postgresql://office:secret@localhost/accounts"),
+                 ServerAddressError);
+    Password right("right password");
+    EXPECT_NE(ServerCheck::describe(TestServer::uri("varrowmere_password")).find("may not create"),
+              std::string::npos);
 }

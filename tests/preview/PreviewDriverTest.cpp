@@ -36,7 +36,7 @@ class PreviewDriverTest : public ::testing::Test {
             host.files.push_back((Fixtures / "access" / name).string());
         ConversionDriver driver(state,
                                 {[] { return std::make_unique<MdbSourceProvider>(); },
-                                 [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
+                                 [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
         driver.run(host);
         EXPECT_TRUE(host.leaveBy.empty()) << "the preview was shown less often than scripted";
         for (const std::string& report : host.reports)

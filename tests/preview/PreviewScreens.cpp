@@ -89,7 +89,7 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
     }};
     ConversionDriver driver(state,
                             {[] { return std::make_unique<MdbSourceProvider>(); },
-                             [](DocumentEngine) { return std::make_unique<HsqldbOffice>(); }});
+                             [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
     driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
 }

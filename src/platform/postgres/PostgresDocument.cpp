@@ -1,6 +1,7 @@
 #include "platform/postgres/PostgresDocument.h"
 
 #include "convert/SqlText.h"
+#include "convert/Statements.h"
 #include "platform/office/OdbPackage.h"
 #include "platform/office/OdbXml.h"
 #include "platform/postgres/PgConnection.h"
@@ -25,7 +26,8 @@ std::string textOf(const char* value) {
 } // namespace
 
 std::string PostgresDocument::schemaFor(const std::string& outputPath) {
-    return std::filesystem::path(outputPath).stem().string();
+    // The server would cut a longer name silently, and then not find it again by its whole name.
+    return fittedName(std::filesystem::path(outputPath).stem().string(), PostgresNameBytes);
 }
 
 PostgresDocument::PostgresDocument(std::string outputPath, const ServerAddress& server)

@@ -32,7 +32,8 @@ class PostgresDocument : public BaseDocument {
     void finish() override;
     void abandon() override;
 
-    // The schema a document at `outputPath` holds its tables in: the document's name.
+    // The schema a document at `outputPath` holds its tables in: the document's name, cut to
+    // the 63 bytes the server keeps.
     static std::string schemaFor(const std::string& outputPath);
 
   private:

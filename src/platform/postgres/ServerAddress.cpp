@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -33,7 +34,33 @@ std::string optionValue(const std::string& value) {
     return out;
 }
 
+// Every byte but the unreserved ones as %XX.
+std::string percentEncoded(const std::string& text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::string ServerAddress::uriOf(const std::string& host, const std::string& port,
+                                 const std::string& database, const std::string& user) {
+    std::string uri = "postgresql://";
+    if (!user.empty()) uri += percentEncoded(user) + "@";
+    uri += percentEncoded(host);
+    if (!port.empty()) uri += ":" + percentEncoded(port);
+    return uri + "/" + percentEncoded(database);
+}
 
 ServerAddress::ServerAddress(const std::string& uri) : text_(uri) {
     char* error = nullptr;

@@ -19,6 +19,11 @@ class ServerAddress {
     // Throws ServerAddressError.
     explicit ServerAddress(const std::string& uri);
 
+    // postgresql://[user@]host[:port]/database from its parts (any of them empty: left to
+    // libpq's defaults), each part percent-encoded; a host that is a folder is a Unix socket.
+    static std::string uriOf(const std::string& host, const std::string& port,
+                             const std::string& database, const std::string& user);
+
     const std::string& text() const { return text_; }
     // Empty where the address leaves them to libpq's defaults (PGHOST, PGPORT...).
     const std::string& host() const { return host_; }
