@@ -17,7 +17,8 @@ struct CommandLine {
     int jobs = 0;                    // -j N: files converted at once; 0 = one per core
     bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
     bool addKeys = false;            // --add-keys: a key column where a table has none
-    bool accessTypes = false;        // --access-types: keep Access number types
+    bool accessTypes = false;        // --access-types: columns close to the Access types (the default)
+    bool textMapping = false;        // --text-mapping: numbers and dates as text, as earlier versions
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
     bool help = false;
     bool version = false;

@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
     options.carryBinary = line.carryBinary;
     options.carryDesign = !line.noKeys;
     options.addKeyColumns = line.addKeys;
-    options.accessNumberTypes = line.accessTypes;
+    options.textMapping = line.textMapping;
     if (!line.besideSource) {
         std::error_code error;
         const auto folder = std::filesystem::absolute(line.outputFolder, error);

@@ -3,6 +3,7 @@
 // statement object that runs SQL in it. Implemented on HSQLDB in platform/office and on
 // Firebird in platform/firebird.
 
+#include "TableAppearance.h"
 #include "Value.h"
 
 #include <cstddef>
@@ -88,6 +89,9 @@ class BaseDocument {
     virtual ~BaseDocument() = default;
     // Valid from creation to finish()/abandon().
     virtual Statement& statement() = 0;
+    // How Base shows the columns of a table written into the document (help texts, formats,
+    // widths, hidden columns); kept for the document's content.xml, written at finish().
+    virtual void addTableAppearance(TableAppearance table) { (void)table; }
     // Normal file end: commits the database into the document at its output path, replacing
     // a file there in one step (the path holds the old file or the whole new one).
     virtual void finish() = 0;

@@ -4,8 +4,8 @@
 #include "DesignCarrier.h"
 #include "ErrorTrap.h"
 #include "Paths.h"
-#include "Product.h"
 #include "PrefetchedRows.h"
+#include "Product.h"
 #include "RowBatch.h"
 #include "SqlText.h"
 #include "StatementListRunner.h"
@@ -29,9 +29,8 @@ constexpr std::string_view Done = "Done.";
 constexpr size_t LargePreviewBinary = 10u << 20;
 
 MappingOptions mappingOptions(const ConversionOptions& options, SqlDialect dialect) {
-    return {.carryBinary = options.carryBinary,
-            .accessNumberTypes = options.accessNumberTypes,
-            .dialect = dialect};
+    return {
+        .carryBinary = options.carryBinary, .textMapping = options.textMapping, .dialect = dialect};
 }
 
 std::string largePreviewNote(size_t bytes) {
@@ -328,6 +327,10 @@ class ConversionDriver::Run {
             for (const std::string& statement : after)
                 if (!engineFailed_ && !deliver(264, statement, false) && !options_.preview)
                     design_.refused(statement);
+            trap_.step(361, [&] {
+                TableAppearance appearance = design_.appearance(schema);
+                if (document_) document_->addTableAppearance(std::move(appearance));
+            });
             for (const std::string& field : complexFields)
                 if (!engineFailed_) copyComplexValues(database, name, field, parentKeys);
         }

@@ -9,6 +9,7 @@
 #include "PreviewSession.h"
 #include "SourceDatabase.h"
 #include "Statements.h"
+#include "TableAppearance.h"
 #include "TableDesign.h"
 
 #include <map>
@@ -48,6 +49,11 @@ class DesignCarrier {
         const Value& v = row[*identity_];
         if (v.kind == Value::Kind::Integer && v.integer > maxIdentity_) maxIdentity_ = v.integer;
     }
+
+    // How Base shows the columns of the table just filled: descriptions (captions where there
+    // is none), display formats, widths and hidden columns. Formats Base cannot show are
+    // named in notCarried().
+    TableAppearance appearance(const TableSchema& schema);
 
     // The design statements of the table just filled; records the table as written.
     std::vector<std::string> afterRows(const TableSchema& schema);
@@ -97,8 +103,11 @@ class DesignCarrier {
     std::map<std::string, WrittenTable> written_; // by source name
     std::vector<std::string> renamed_;
     std::vector<Relationship> dependents_;
+    // The designs of the file's tables that have lookup fields, by source name.
+    std::map<std::string, TableDesign> lookups_;
     std::optional<size_t> identity_;
     int64_t maxIdentity_ = 0;
+    size_t dataStyles_ = 0;    // data styles named in the file's document so far
     bool keyCarried_ = false;  // the table's own primary key is in CREATE TABLE
     bool keyAdded_ = false;    // an identity key column was added
     std::string keyStatement_; // the statement adding the key after the rows, if any

@@ -220,7 +220,7 @@ TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
 }
 
 TEST_P(DesignConversion, AccessNumberTypesKeepNumbersExact) {
-    host.opts.accessNumberTypes = true;
+    host.opts.textMapping = false;
     convert();
     ASSERT_EQ(host.reports.size(), 1u); // the broken relationship only
     EngineDocument db = document();

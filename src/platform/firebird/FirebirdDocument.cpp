@@ -114,9 +114,10 @@ void FirebirdDocument::commit() {
     // finish) and leaves no document.
     FirebirdBackupStream backup(database->path(), folder_.path() + "/firebird.fbk");
     const std::vector<OdbPackage::Entry> entries = {
-        {FirebirdDocument::backupEntry, {}, false,
-         [&backup](char* buffer, size_t size) { return backup.read(buffer, size); }}};
-    OdbPackage::write(outputPath_, OdbXml::content(OdbXml::firebirdConnection), entries);
+        {FirebirdDocument::backupEntry, {}, false, [&backup](char* buffer, size_t size) {
+             return backup.read(buffer, size);
+         }}};
+    OdbPackage::write(outputPath_, OdbXml::content(OdbXml::firebirdConnection, tables_), entries);
 }
 
 } // namespace varrowmere

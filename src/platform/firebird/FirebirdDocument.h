@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -41,6 +42,7 @@ class FirebirdDocument : public BaseDocument {
     ~FirebirdDocument() override;
 
     Statement& statement() override { return statement_; }
+    void addTableAppearance(TableAppearance table) override { tables_.push_back(std::move(table)); }
     void finish() override;
     void abandon() override;
 
@@ -48,6 +50,7 @@ class FirebirdDocument : public BaseDocument {
     void commit();
 
     std::string outputPath_;
+    std::vector<TableAppearance> tables_;
     TempFolder folder_;
     std::unique_ptr<FirebirdDatabase> database_;
     FirebirdStatement statement_;

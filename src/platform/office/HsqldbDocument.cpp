@@ -31,7 +31,7 @@ void HsqldbDocument::commit() {
     // Whatever happens below, the database and its folder are gone afterwards.
     const std::unique_ptr<EmbeddedDatabase> database = std::move(database_);
     database->shutdown();
-    OdbPackage::write(outputPath_, database->folder());
+    OdbPackage::write(outputPath_, database->folder(), tables_);
 }
 
 } // namespace varrowmere

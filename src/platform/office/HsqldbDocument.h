@@ -22,6 +22,7 @@ class HsqldbDocument : public BaseDocument {
     ~HsqldbDocument() override;
 
     Statement& statement() override { return statement_; }
+    void addTableAppearance(TableAppearance table) override { tables_.push_back(std::move(table)); }
     void finish() override;
     void abandon() override;
 
@@ -32,6 +33,7 @@ class HsqldbDocument : public BaseDocument {
     void commit();
 
     std::string outputPath_;
+    std::vector<TableAppearance> tables_;
     std::unique_ptr<EmbeddedDatabase> database_;
     HsqldbStatement statement_;
 };

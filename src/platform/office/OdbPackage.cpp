@@ -5,6 +5,8 @@
 #include "platform/office/OdbXml.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -12,8 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <csignal>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -246,7 +246,8 @@ void OdbPackage::removeStaleTemporaries(const std::string& outputPath) {
     }
 }
 
-void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
+void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder,
+                       const std::vector<TableAppearance>& tables) {
     std::vector<Entry> entries;
     std::error_code ec;
     for (const auto& part : databaseParts()) {
@@ -256,7 +257,7 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
         if (fs::is_regular_file(path, ec))
             entries.push_back({"database/" + part, path, part == "backup", {}});
     }
-    write(outputPath, OdbXml::content(), entries);
+    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection, tables), entries);
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,

@@ -2,6 +2,8 @@
 // The .odb container: a zip package with the mimetype first and stored, the XML parts, and the
 // embedded database's files under database/ (HSQLDB's db.script becomes database/script, ...).
 
+#include "convert/TableAppearance.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,8 +21,9 @@ class OdbPackage {
     // The package is written to a temporary file beside `outputPath` (named after it and this
     // process's id), flushed to disk and then
     // renamed over it, so the path holds either the old file or the whole new one. Throws
-    // DocumentError.
-    static void write(const std::string& outputPath, const std::string& databaseFolder = {});
+    // DocumentError. `tables` are the columns' help texts and formats for content.xml.
+    static void write(const std::string& outputPath, const std::string& databaseFolder = {},
+                      const std::vector<TableAppearance>& tables = {});
 
     // Reads the next bytes of an entry's data into `buffer` (at most `size`); returns 0 at
     // the end. Throws (DocumentError) when the data cannot be had: no document is written then.
