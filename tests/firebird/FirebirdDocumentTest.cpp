@@ -150,10 +150,10 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     const std::string path = at("Values.odb");
     auto document = office.createDocument(path);
     DatatypeList datatypes;
-    const TableSchema byRow =
-        describeTable("By row", everyForm(), datatypes, nullptr, {.dialect = SqlDialect::Firebird});
-    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr,
-                                             {.dialect = SqlDialect::Firebird});
+    // The value forms of the text mapping (every form there is); typed columns have their own test.
+    const MappingOptions forms{.textMapping = true, .dialect = SqlDialect::Firebird};
+    const TableSchema byRow = describeTable("By row", everyForm(), datatypes, nullptr, forms);
+    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr, forms);
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
     RowBatch batch(byRow);
