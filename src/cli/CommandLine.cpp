@@ -48,6 +48,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.carryBinary = true;
         } else if (arg == "--no-keys") {
             line.noKeys = true;
+        } else if (arg == "--no-queries") {
+            line.noQueries = true;
         } else if (arg == "--add-keys") {
             line.addKeys = true;
         } else if (arg == "--access-types") {
@@ -110,6 +112,8 @@ std::string usageText() {
            "  -j, --jobs N       convert N files at once (default: one per processor core);\n"
            "                     reports and the summary keep the order of the files\n"
            "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"
+           "  --no-queries       leave out saved queries (by default select, union and\n"
+           "                     crosstab queries that run become Base queries)\n"
            "  --add-keys         add an identity key column ID where a table has no key\n"
            "  --text-mapping     numbers and dates as text, as earlier versions wrote them\n"
            "                     (by default each field keeps a column close to its Access\n"
@@ -121,8 +125,12 @@ std::string usageText() {
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"
+           "A document is never written over one of the Access files given, nor over a\n"
+           "file that is not a Base document: that file is refused, the others go on.\n"
+           "\n"
            "Exit status: 0 when every document was written without a rejected statement,\n"
-           "1 when a file or a statement failed, 2 for bad usage.\n";
+           "1 when a file or a statement failed, 2 for bad usage, 128 + N when stopped by\n"
+           "signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): earlier documents then stay.\n";
 }
 
 std::vector<std::string> scanFolder(const std::string& folder) {

@@ -122,7 +122,7 @@ class WorkerHost : public ConversionHost {
     void reportNote(const std::string& text) override {
         textFor().append("varrowmere-convert: note: ").append(printable(text)).append("\n");
     }
-    // A signal stops every run before its next row.
+    // A signal stops every run at whatever stage it is.
     bool stopRequested() override { return stopSignal() != 0; }
     void reportError(const Fault& fault) override {
         textFor().append(faultLine(fault)).append("\n");

@@ -1,6 +1,8 @@
 #include "TerminalHost.h"
 
 #include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
+#include "platform/process/Leftovers.h"
 
 #include <csignal>
 #include <stdexcept>
@@ -29,24 +31,35 @@ bool startsWith(const std::string& text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-volatile std::sig_atomic_t pendingStop = 0;
-
 extern "C" void onStopSignal(int signal) {
-    pendingStop = signal;
+    StopRequest::raise(signal);
 }
+
+// How long a stopped run may take to end by itself before the process ends it.
+constexpr auto StopGrace = std::chrono::milliseconds(500);
 } // namespace
 
 int stopSignal() {
-    return pendingStop;
+    return StopRequest::reason();
 }
 
 void installStopSignals() {
+    // An engine still writing into a pipe whose reader has stopped gets an error, not a signal.
+    ::signal(SIGPIPE, SIG_IGN);
+    StopRequest::watch(StopGrace, [](int signal) { endStopped(signal); });
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
     for (int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void endStopped(int signal) {
+    Leftovers::removeOwn();
+    std::fflush(stdout);
+    std::fprintf(stderr, "varrowmere-convert: stopped by signal %d\n", signal);
+    std::fflush(stderr);
 }
 
 std::string printable(const std::string& text) {
@@ -145,12 +158,22 @@ std::string faultLine(const Fault& fault) {
     if (!fault.file.empty()) line += fault.file + ": ";
     if (!fault.table.empty()) line += "table " + fault.table + ": ";
     if (fault.row > 0) line += "row " + std::to_string(fault.row) + ": ";
-    // The engine's own text may run over lines; a report is one line.
-    std::string cause = fault.cause;
-    for (char& c : cause)
-        if (c == '\r' || c == '\n') c = ' ';
-    line += cause;
-    return "varrowmere-convert: " + printable(line);
+    line = printable(line);
+    // The engine's own text may run over lines; a report is one line. The file's name in it
+    // is shown escaped as it is at the start of the line.
+    const std::string& cause = fault.cause;
+    constexpr auto none = std::string::npos;
+    for (size_t from = 0;;) {
+        const size_t at = fault.file.empty() ? none : cause.find(fault.file, from);
+        std::string text = cause.substr(from, at == none ? none : at - from);
+        for (char& c : text)
+            if (c == '\r' || c == '\n') c = ' ';
+        line += printable(text);
+        if (at == none) break;
+        line += printable(fault.file);
+        from = at + fault.file.size();
+    }
+    return "varrowmere-convert: " + line;
 }
 
 void TerminalHost::reportNote(const std::string& text) {
@@ -167,7 +190,7 @@ void TerminalHost::reportError(const Fault& fault) {
 
 void TerminalHost::reportFieldNotCarried(const std::string& text) {
     clearBar();
-    std::fprintf(err_, "Field not carried: %s\n", text.c_str());
+    std::fprintf(err_, "Field not carried: %s\n", printable(text).c_str());
     std::fflush(err_);
 }
 

@@ -17,9 +17,13 @@ namespace varrowmere::cli {
 std::string printable(const std::string& text);
 
 // The signal that asked the run to stop (SIGINT, SIGTERM, SIGHUP), 0 while none has. Set from
-// the signal handler that installStopSignals installs.
+// the signal handler that installStopSignals installs, which raises the process's
+// StopRequest: a run that has not ended by itself half a second later is ended by
+// endStopped() and _exit (nothing of it is left, an earlier document stays as it was).
 int stopSignal();
 void installStopSignals();
+// Removes what this process leaves and prints the stop: the last thing a stopped run does.
+void endStopped(int signal);
 // The text with CR LF and lone CR turned into line breaks, as a terminal shows them.
 std::string withLineBreaks(const std::string& text);
 
@@ -43,7 +47,7 @@ class TerminalHost : public ConversionHost {
     void showMessage(const std::string& text) override;
     void reportError(const Fault& fault) override;
     void reportNote(const std::string& text) override;
-    // True once SIGINT, SIGTERM or SIGHUP has arrived.
+    // True once SIGINT, SIGTERM or SIGHUP has arrived (the process's StopRequest).
     bool stopRequested() override { return stopSignal() != 0; }
     // The batch converter never previews: statements run as they are made.
     PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }

@@ -6,11 +6,14 @@
 #include "convert/ConversionDriver.h"
 #include "convert/ErrorTrap.h"
 #include "convert/Paths.h"
+#include "convert/StopRequest.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -69,6 +72,7 @@ int main(int argc, char* argv[]) {
     options.saveToFolder = !line.besideSource;
     options.carryBinary = line.carryBinary;
     options.carryDesign = !line.noKeys;
+    options.carryQueries = !line.noQueries;
     options.addKeyColumns = line.addKeys;
     options.textMapping = line.textMapping;
     if (!line.besideSource) {
@@ -87,8 +91,8 @@ int main(int argc, char* argv[]) {
     if (!collectFiles(line.inputs, files)) return 2;
     if (files.empty()) return 1;
 
-    // SIGINT, SIGTERM and SIGHUP stop the run before its next row: the document being written
-    // is dropped with its temporary files, finished documents stay.
+    // SIGINT, SIGTERM and SIGHUP stop the run at whatever stage it is: the document being
+    // written is dropped with its temporary files, finished documents stay.
     cli::installStopSignals();
     const bool interactive = ::isatty(STDERR_FILENO) == 1;
     const ConversionEngine engine = makeConversionEngine();
@@ -153,9 +157,12 @@ int main(int argc, char* argv[]) {
     }
     std::fflush(stdout);
     if (stopped) {
+        // Ended here, before the engines' own ends at exit (which would wait for their work):
+        // the documents being written are gone with their temporary files already.
+        const std::lock_guard gate(StopRequest::exitGate());
         const int signal = cli::stopSignal();
-        std::fprintf(stderr, "varrowmere-convert: stopped by signal %d\n", signal);
-        return 128 + signal;
+        cli::endStopped(signal);
+        std::_Exit(128 + signal);
     }
     return s.errorsReported == 0 && s.filesWritten == static_cast<int>(files.size()) ? 0 : 1;
 }

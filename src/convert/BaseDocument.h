@@ -17,11 +17,23 @@
 
 namespace varrowmere {
 
+// The rule of a table that a rejected statement would break, as the engine tells by its own
+// error codes: a value already in a primary key or unique constraint, a Null in a column that
+// must have a value, a reference to a row that is not there, a check. None for every other
+// rejection (a statement the engine does not understand, a value it cannot take).
+enum class BrokenRule { None, Duplicate, Null, MissingReference, Check };
+
 // The database rejected a statement. what() is the engine's own exception text and contains
 // "SQLException", e.g. "java.sql.SQLException: Table already exists: T in statement [...]".
 class SqlError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit SqlError(const std::string& text, BrokenRule rule = BrokenRule::None)
+        : std::runtime_error(text), rule_(rule) {}
+    explicit SqlError(const char* text) : SqlError(std::string(text)) {}
+    BrokenRule brokenRule() const { return rule_; }
+
+  private:
+    BrokenRule rule_;
 };
 
 // Anything else: the engine cannot start, the document cannot be written, the disk is full.
@@ -33,6 +45,13 @@ class DocumentError : public std::runtime_error {
 // The database engine itself cannot start (no Java, no HSQLDB jar, the JVM refuses to start):
 // no document of the run can be written.
 class EngineError : public DocumentError {
+  public:
+    using DocumentError::DocumentError;
+};
+
+// No document is written at the path a file's document would have (the path is one of the
+// run's sources, or holds a file that is not a Base document): that file is refused.
+class TargetRefused : public DocumentError {
   public:
     using DocumentError::DocumentError;
 };
@@ -82,6 +101,22 @@ class Statement {
         (void)shape;
         return nullptr;
     }
+    // Runs a query of one column and returns its values as text, Null left out. Throws
+    // SqlError or DocumentError.
+    virtual std::vector<std::string> columnValues(const std::string& sql) {
+        throw DocumentError("This document cannot read the result of: " + sql);
+    }
+};
+
+// A query stored in the document for Base to run: its name and its statement, with named
+// parameters (:Name) that Base asks for.
+struct BaseQuery {
+    std::string name;
+    std::string command;
+    // Base reads the statement with its own SQL parser (needed to ask for parameters); off,
+    // Base hands the statement to the engine as it is ("Run SQL command directly"), which
+    // runs statements Base's parser does not read (unions, grouping by joined texts).
+    bool escapeProcessing = true;
 };
 
 class BaseDocument {
@@ -89,15 +124,23 @@ class BaseDocument {
     virtual ~BaseDocument() = default;
     // Valid from creation to finish()/abandon().
     virtual Statement& statement() = 0;
-    // How Base shows the columns of a table written into the document (help texts, formats,
-    // widths, hidden columns); kept for the document's content.xml, written at finish().
-    virtual void addTableAppearance(TableAppearance table) { (void)table; }
     // Normal file end: commits the database into the document at its output path, replacing
     // a file there in one step (the path holds the old file or the whole new one).
     virtual void finish() = 0;
     // The file was left unfinished: nothing is written, a file at the output path stays as it
     // was. Dropping a document neither finished nor abandoned does the same.
     virtual void abandon() = 0;
+    // Stores a query in the document when it is finished, after those added before.
+    void addQuery(BaseQuery query) { queries_.push_back(std::move(query)); }
+    const std::vector<BaseQuery>& queries() const { return queries_; }
+    // How Base shows the columns of a table written into the document (help texts, formats,
+    // widths, hidden columns); kept for the document's content.xml, written at finish().
+    void addTableAppearance(TableAppearance table) { tables_.push_back(std::move(table)); }
+    const std::vector<TableAppearance>& tables() const { return tables_; }
+
+  private:
+    std::vector<BaseQuery> queries_;
+    std::vector<TableAppearance> tables_;
 };
 
 // Run-wide office objects: one per conversion run.

@@ -75,6 +75,21 @@ void ExpandedRows::moveNext() {
     fill();
 }
 
+const std::vector<ReadFault>& ExpandedRows::readFaults() const {
+    const auto& faults = rows_->readFaults();
+    if (faults.empty() || joined_.empty()) return faults;
+    faults_ = faults;
+    for (ReadFault& fault : faults_) {
+        if (fault.field < 0) continue;
+        // Each expanded field before this one takes two places.
+        int shift = 0;
+        for (const auto& [index, values] : joined_)
+            shift += index < static_cast<size_t>(fault.field);
+        fault.field += shift;
+    }
+    return faults_;
+}
+
 ComplexValueTable::ComplexValueTable(std::unique_ptr<RowSource> values, const std::string& field)
     : values_(std::move(values)), fields_(values_->fields()) {
     if (!fields_.empty()) fields_[0].name = complexKeyName(field);
@@ -129,6 +144,15 @@ KeyedValueRows::KeyedValueRows(std::unique_ptr<RowSource> values, const ParentKe
         fields_.push_back(f);
     row_.resize(fields_.size());
     fill();
+}
+
+const std::vector<ReadFault>& KeyedValueRows::readFaults() const {
+    const auto& faults = values_->readFaults();
+    if (faults.empty()) return faults;
+    faults_ = faults;
+    for (ReadFault& fault : faults_)
+        if (fault.field >= 0) fault.field += static_cast<int>(keys_.keyFields().size());
+    return faults_;
 }
 
 void KeyedValueRows::fill() {

@@ -35,6 +35,8 @@ class ExpandedRows : public RowSource {
     bool atEnd() const override { return rows_->atEnd(); }
     const Row& row() const override { return row_; }
     void moveNext() override;
+    // The table's faults, their fields numbered as here.
+    const std::vector<ReadFault>& readFaults() const override;
 
   private:
     void fill();
@@ -43,6 +45,7 @@ class ExpandedRows : public RowSource {
     std::map<size_t, std::map<int64_t, std::string>> joined_; // by field index
     std::vector<Field> fields_;
     Row row_;
+    mutable std::vector<ReadFault> faults_;
 };
 
 // The value rows of a complex field with the key field named "field_Key".
@@ -55,6 +58,7 @@ class ComplexValueTable : public RowSource {
     bool atEnd() const override { return values_->atEnd(); }
     const Row& row() const override { return values_->row(); }
     void moveNext() override { values_->moveNext(); }
+    const std::vector<ReadFault>& readFaults() const override { return values_->readFaults(); }
 
   private:
     std::unique_ptr<RowSource> values_;
@@ -98,11 +102,14 @@ class KeyedValueRows : public RowSource {
     bool atEnd() const override { return values_->atEnd(); }
     const Row& row() const override { return row_; }
     void moveNext() override;
+    // The value rows' faults, their fields numbered as here.
+    const std::vector<ReadFault>& readFaults() const override;
 
   private:
     void fill();
 
     std::unique_ptr<RowSource> values_;
+    mutable std::vector<ReadFault> faults_;
     const ParentKeys& keys_;
     std::string field_;
     std::vector<Field> fields_;

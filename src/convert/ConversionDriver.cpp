@@ -3,12 +3,15 @@
 #include "ComplexFields.h"
 #include "DesignCarrier.h"
 #include "ErrorTrap.h"
+#include "HoldableValues.h"
 #include "Paths.h"
 #include "PrefetchedRows.h"
 #include "Product.h"
+#include "QueryCarrier.h"
 #include "RowBatch.h"
 #include "SqlText.h"
 #include "StatementListRunner.h"
+#include "StopRequest.h"
 #include "Statements.h"
 
 #include <cctype>
@@ -16,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -37,6 +41,8 @@ std::string largePreviewNote(size_t bytes) {
     return " (the statement list holds " + std::to_string(bytes >> 20) +
            " MB of binary values; showing it takes a while)";
 }
+// The row at which a test build can hold a run (StopRequest::holdAt): a batch is in the engine.
+constexpr int32_t StageHoldRow = 1500;
 // Rows sent to the document at once: few enough that a batch's text stays small.
 constexpr size_t BatchRows = 1000;
 constexpr size_t BatchBytes = size_t(1) << 20;
@@ -84,6 +90,7 @@ class ConversionDriver::Run {
         dialect_ =
             options_.engine == DocumentEngine::Firebird ? SqlDialect::Firebird : SqlDialect::Hsqldb;
         trap_.step(120, [&] { office_ = engine_.openOffice(options_.engine); });
+        trap_.step(122, [&] { targets_ = guardTargets(); });
 
         int files = 0;
         trap_.step(132, [&] { files = host_.fileCount(); });
@@ -139,17 +146,30 @@ class ConversionDriver::Run {
         });
         std::vector<TableEntry> tables;
         if (sourceOpen) trap_.step(178, [&] { tables = database->tables(); });
+        StopRequest::holdAt("reading");
         // Names that fit the engine stay as they are; only longer ones give way.
         tableNames_ = NameScope();
         for (const TableEntry& table : tables)
-            if (table.name.size() <= FirebirdNameBytes) tableNames_.reserve(table.name);
+            if (table.name.size() <= FirebirdNameBytes && !hasSupplementaryCharacter(table.name))
+                tableNames_.reserve(table.name);
         if (!sourceOpen) {
             ++summary_.filesFailed;
             trap_.step(436, [&] { host_.setProgressText({}); });
             return;
         }
 
+        if (host_.stopRequested()) throw Cancelled{};
         outputPath = unusedOutputPath(outputPath);
+        // A document never replaces an Access file of the run, nor a file that is not one.
+        const bool targetFree = trap_.step(153, [&] {
+            const std::string why = targets_ ? targets_->refusal(outputPath) : std::string();
+            if (!why.empty()) throw TargetRefused(why);
+        });
+        if (!targetFree) {
+            ++summary_.filesFailed;
+            trap_.step(436, [&] { host_.setProgressText({}); });
+            return;
+        }
         bool documentOpen = trap_.step(154, [&] {
             try {
                 if (!office_) throw EngineError("The database engine is not available.");
@@ -202,7 +222,10 @@ class ConversionDriver::Run {
             return;
         }
         trap_.step(410, [&] { tables.clear(); });
+        if (options_.carryQueries) carryQueries(*database);
+        numbersAsText_.clear();
         trap_.step(414, [&] { database.reset(); });
+        if (host_.stopRequested()) throw Cancelled{};
         const bool finished = trap_.step(418, [&] { document_->finish(); });
         trap_.step(434, [&] { document_.reset(); });
         trap_.step(436, [&] { host_.setProgressText({}); });
@@ -232,6 +255,21 @@ class ConversionDriver::Run {
     }
 
   private:
+    // The guard of the documents' paths, with every file of the list as a source.
+    std::unique_ptr<TargetGuard> guardTargets() {
+        if (!engine_.guardTargets) return nullptr;
+        std::vector<std::string> sources;
+        const int files = host_.fileCount();
+        for (int i = 1; i <= files; ++i) {
+            try {
+                sources.push_back(host_.fileAt(i));
+            } catch (const std::out_of_range&) {
+                // Removed from the list meanwhile: not converted either.
+            }
+        }
+        return engine_.guardTargets(sources);
+    }
+
     void restore(const FileTotals& before) {
         summary_.tables = before.tables;
         summary_.rowsWritten = before.rowsWritten;
@@ -303,6 +341,7 @@ class ConversionDriver::Run {
         });
         for (const std::string& note : schema.notes)
             trap_.step(198, [&] { host_.reportNote(source_ + ": " + note); });
+        noteNumbersAsText(schema);
         trap_.step(199, [&] { design_.markDatatypes(state_.datatypes, firstDatatype, schema); });
         reportFieldsNotCarried(name, rows->fields());
         const bool hasColumns = trap_.step(262, [&] {
@@ -310,8 +349,13 @@ class ConversionDriver::Run {
                 throw std::invalid_argument(
                     "Table " + name + " has no field that can be transferred; it is skipped.");
         });
-        if (hasColumns) {
-            deliver(264, design_.createTableStatement(schema), false);
+        // A table the document refuses to create is reported once and not counted as carried;
+        // its rows are not tried, since every one would be refused too.
+        if (hasColumns && !deliver(264, design_.createTableStatement(schema), false) &&
+            !options_.preview && !engineFailed_) {
+            --summary_.tables;
+            reportDesignNotes();
+        } else if (hasColumns) {
             reportDesignNotes();
             // With its own primary key, the table's key goes with its complex fields' values.
             ParentKeys parentKeys;
@@ -320,13 +364,13 @@ class ConversionDriver::Run {
             if (!engineFailed_) copyRows(*rows, schema, true, &parentKeys);
             reportUnlistedRejections();
             // Indexes and field rules come after the rows: a rule the stored rows break is
-            // rejected on its own and costs no row.
+            // left out on its own and costs no row.
             std::vector<std::string> after;
             if (!engineFailed_) trap_.step(361, [&] { after = design_.afterRows(schema); });
             reportDesignNotes();
+            StopRequest::holdAt("keys");
             for (const std::string& statement : after)
-                if (!engineFailed_ && !deliver(264, statement, false) && !options_.preview)
-                    design_.refused(statement);
+                if (!engineFailed_) deliverDesign(statement);
             trap_.step(361, [&] {
                 TableAppearance appearance = design_.appearance(schema);
                 if (document_) document_->addTableAppearance(std::move(appearance));
@@ -353,6 +397,7 @@ class ConversionDriver::Run {
         // nothing else reads the file until this returns.
         PrefetchedRows rows(source);
         InsertBuilder builder(schema);
+        HoldableValues holdable(schema);
         if (watchIdentity) design_.beginRows(schema);
         // Without the preview, rows go to the document as batches of values where it takes
         // them; statement text is made only for a row that is rejected or cannot be batched.
@@ -361,20 +406,37 @@ class ConversionDriver::Run {
         // HSQLDB's binary values go as statement text, a row at a time, never held in a batch;
         // Firebird binds them as blobs with the row's other values.
         const bool binaryAsText = dialect_ == SqlDialect::Hsqldb && hasBinaryColumn(schema);
-        if (!options_.preview && document_ && !binaryAsText) {
+        auto prepare = [&] {
+            if (options_.preview || !document_ || binaryAsText) return;
             try {
                 inserter = document_->statement().prepareRows(batch);
             } catch (const std::exception&) {
                 // The table was not created, say: every row's statement reports why.
             }
-        }
+        };
+        prepare();
+        // The table the rows go into, for a key that a row breaks (see leaveKeyOut).
+        struct Filling {
+            Run& run;
+            Filling(Run& r, const TableSchema* schema, std::unique_ptr<RowInserter>* inserter)
+                : run(r) {
+                run.filling_ = schema;
+                run.inserter_ = inserter;
+                run.prepareAgain_ = false;
+            }
+            ~Filling() { run.filling_ = nullptr, run.inserter_ = nullptr; }
+        } filling{*this, watchIdentity ? &schema : nullptr, &inserter};
         int32_t recordCount = 0;
         trap_.step(290, [&] { recordCount = static_cast<int32_t>(rows.recordCount()); });
         int32_t rowNumber = 0;
         int32_t batchStart = 1; // row number of the batch's first row
+        tableReadFaults_ = false;
+        bool tableEnded = false; // the source could not read further
         while (!rows.atEnd()) {
             if (host_.stopRequested()) throw Cancelled{};
+            rowNumber += reportReadFaults(rows);
             row_ = ++rowNumber;
+            if (rowNumber == StageHoldRow) StopRequest::holdAt("rows");
             host_.setRowProgress(rowNumber - 1, recordCount);
             trap_.step(298, [&] {
                 std::string text =
@@ -383,9 +445,12 @@ class ConversionDriver::Run {
                     text += largePreviewNote(previewBinaryBytes_);
                 host_.setProgressText(text);
             });
-            if (watchIdentity) design_.observe(rows.row());
-            if (inserter && addToBatch(batch, rows.row())) {
-                if (parentKeys) parentKeys->observe(rows.row());
+            if (std::exchange(prepareAgain_, false)) prepare();
+            const Row& row = holdable.holdable(rows.row());
+            reportNulledValues(holdable);
+            if (watchIdentity) design_.observe(row);
+            if (inserter && addToBatch(batch, row)) {
+                if (parentKeys) parentKeys->observe(row);
                 if (batch.rows() == 1) batchStart = rowNumber;
                 if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
                     sendBatch(batch, inserter, batchStart);
@@ -395,10 +460,10 @@ class ConversionDriver::Run {
                 // A value that cannot be written has been reported; its row is not run.
                 if (!engineFailed_) {
                     inRow_ = true;
-                    if (!builder.build(rows.row(), &trap_)) {
+                    if (!builder.build(row, &trap_)) {
                         ++summary_.statementsRejected;
                     } else {
-                        if (parentKeys) parentKeys->observe(rows.row());
+                        if (parentKeys) parentKeys->observe(row);
                         if (options_.preview) previewBinaryBytes_ += builder.binaryTextSize();
                         if (deliver(346, builder.text(), true)) ++summary_.rowsWritten;
                     }
@@ -406,14 +471,57 @@ class ConversionDriver::Run {
                 }
             }
             if (engineFailed_) break;
-            // Rows that cannot be read end the table: its remaining rows are skipped, and the
-            // table counts as damaged (the rows read so far are kept).
+            // A table the source cannot read further (its definition or page map is damaged)
+            // ends here and counts as damaged; the rows read so far are kept.
             if (!trap_.step(360, [&] { rows.moveNext(); })) {
-                ++summary_.tablesDamaged;
+                tableEnded = true;
                 break;
             }
         }
+        if (rows.atEnd()) reportReadFaults(rows); // those after the last row, or before the end
+        if (tableEnded && !tableReadFaults_) ++summary_.tablesDamaged;
         if (inserter && !engineFailed_) sendBatch(batch, inserter, batchStart);
+        reportCutFractions(holdable);
+    }
+
+    // Values of the row just read that go as Null (the first of a table one by one), and at
+    // the table's end the rest of them and the fractions cut, as notes: the file holds these
+    // values whole, the document's engine has no room for them.
+    void reportNulledValues(HoldableValues& holdable) {
+        for (const std::string& note : holdable.rowNotes(row_))
+            host_.reportNote(source_ + ": " + note);
+    }
+    void reportCutFractions(const HoldableValues& holdable) {
+        for (const std::string& note : holdable.tableNotes())
+            host_.reportNote(source_ + ": " + note);
+    }
+
+    // Reports what the source could not read on its way to its current row, each lost value
+    // or row with its row number and field; the table counts as damaged once. Returns how
+    // many rows were passed over, which the rows after them count too.
+    int32_t reportReadFaults(const RowSource& rows) {
+        const std::vector<ReadFault>& faults = rows.readFaults();
+        if (faults.empty()) return 0;
+        if (!tableReadFaults_) ++summary_.tablesDamaged;
+        tableReadFaults_ = true;
+        const long long current = row_;
+        int32_t skipped = 0;
+        for (const ReadFault& fault : faults) {
+            row_ = fault.row;
+            field_ = fault.field >= 0 && static_cast<size_t>(fault.field) < rows.fields().size()
+                         ? rows.fields()[static_cast<size_t>(fault.field)].name
+                         : std::string();
+            const std::string text =
+                fault.loss == ReadFault::Loss::Row
+                    ? fault.cause + "; the row is left out"
+                    : (field_.empty() ? std::string("a value") : "field \"" + field_ + "\"") +
+                          ": " + fault.cause + "; the value is left empty (Null)";
+            trap_.step(360, [&] { throw SourceError(text); });
+            skipped += fault.loss == ReadFault::Loss::Row;
+        }
+        row_ = current;
+        field_.clear();
+        return skipped;
     }
 
     static bool hasBinaryColumn(const TableSchema& schema) {
@@ -570,13 +678,46 @@ class ConversionDriver::Run {
             state_.datatypes.clear();
         }
         for (const std::string& statement : statements)
-            deliver(264, statement, false);
+            if (!engineFailed_) deliverDesign(statement);
         if (ownPreview) trap_.step(370, [&] { showPreview(); });
     }
 
+    // Number fields whose columns hold their numbers as text: queries compute with them as
+    // numbers.
+    void noteNumbersAsText(const TableSchema& schema) {
+        for (size_t i = 0; i < schema.fields.size() && i < schema.columns.size(); ++i) {
+            const FieldType type = schema.fields[i].type;
+            const bool number = type == FieldType::Integer || type == FieldType::LongInteger ||
+                                type == FieldType::Single || type == FieldType::Double ||
+                                type == FieldType::Currency || type == FieldType::Byte ||
+                                type == FieldType::LargeNumber || type == FieldType::Decimal;
+            if (number && schema.columns[i].form == ValueForm::Text)
+                numbersAsText_.insert(schema.fields[i].name);
+        }
+    }
+
+    // The file's saved queries, once its tables hold their rows: those the engine runs are
+    // stored in the document, every other one is said in the run's notes.
+    void carryQueries(SourceDatabase& database) {
+        std::vector<SavedQuery> queries;
+        if (!trap_.step(412, [&] { queries = database.savedQueries(); }) || queries.empty())
+            return;
+        QueryCarrier carrier(dialect_, numbersAsText_);
+        std::vector<QueryOutcome> outcomes;
+        table_.clear();
+        if (!trap_.step(412, [&] { outcomes = carrier.carry(queries, *document_); })) return;
+        for (const std::string& note : carrier.notes(outcomes))
+            trap_.step(412, [&] { host_.reportNote(source_ + ": " + note); });
+    }
+
     // Appends the statement to the preview's list, or runs it in the document. Returns true
-    // when it ran.
-    bool deliver(int line, const std::string& statement, bool isRow) {
+    // when it ran. A row refused because it breaks the table's key takes the key out of the
+    // table (see DesignCarrier::leaveKeyOut) and runs again. With `broken`, a statement refused
+    // for a rule the rows break is not reported: the rule is put there instead.
+    bool deliver(int line, const std::string& statement, bool isRow,
+                 BrokenRule* broken = nullptr) {
+        // Keys, indexes and relationships after the rows: a stop is heard between them.
+        if (host_.stopRequested()) throw Cancelled{};
         if (options_.preview) {
             trap_.step(line + 2, [&] {
                 state_.statements.append(statement,
@@ -586,12 +727,22 @@ class ConversionDriver::Run {
         }
         const int executeLine = isRow ? 358 : 270;
         statement_ = &statement;
+        bool refusedForRule = false;
         const bool ran = trap_.step(executeLine, [&] {
             if (!document_) throw DocumentError("No document is open.");
             try {
                 document_->statement().execute(statement);
             } catch (const SqlError& error) {
                 if (isEngineFailure(error.what())) engineFailed_ = true;
+                if (isRow && error.brokenRule() != BrokenRule::None && leaveKeyOut(error)) {
+                    document_->statement().execute(statement);
+                    return;
+                }
+                if (broken && error.brokenRule() != BrokenRule::None) {
+                    *broken = error.brokenRule();
+                    refusedForRule = true;
+                    return;
+                }
                 throw;
             } catch (const DocumentError&) {
                 engineFailed_ = true; // disk full, folder gone: every later statement fails too
@@ -600,7 +751,33 @@ class ConversionDriver::Run {
         });
         statement_ = nullptr;
         if (!ran && !engineFailed_) ++summary_.statementsRejected;
-        return ran;
+        return ran && !refusedForRule;
+    }
+
+    // A design statement after the rows or at the file's end. Refused because the stored rows
+    // break its rule, the rule is left out and named among what was not carried; refused for
+    // any other reason, it is reported.
+    void deliverDesign(const std::string& statement) {
+        BrokenRule broken = BrokenRule::None;
+        if (deliver(264, statement, false, design_.givesRule(statement) ? &broken : nullptr) ||
+            options_.preview)
+            return;
+        if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken))
+            design_.refused(statement);
+    }
+
+    // A row of the table being filled breaks its key: the key is taken out of the table, which
+    // keeps the rows so far. False when the table holds no key while its rows go in.
+    bool leaveKeyOut(const SqlError& error) {
+        if (!filling_ || !design_.keyHeldDuringRows()) return false;
+        // Prepared inserts hold on to the table as it was: they are made anew.
+        if (inserter_ && *inserter_) {
+            inserter_->reset();
+            prepareAgain_ = true;
+        }
+        for (const std::string& statement : design_.leaveKeyOut(*filling_, error.brokenRule()))
+            document_->statement().execute(statement);
+        return true;
     }
 
     // Shows the preview with this file's document as the place its statements run.
@@ -647,6 +824,8 @@ class ConversionDriver::Run {
     }
 
     void report(const std::string& description, const std::string& location, int line) {
+        // What fails once a stop has been asked for fails because of it: not a fault.
+        if (host_.stopRequested()) throw Cancelled{};
         if (inRow_ && ++rejectedInTable_ > MaxListedRejections) return;
         ++summary_.errorsReported;
         Fault fault;
@@ -654,6 +833,7 @@ class ConversionDriver::Run {
         fault.file = source_;
         fault.table = table_;
         fault.row = row_;
+        fault.field = field_;
         if (statement_) fault.statement = *statement_;
         fault.location = location;
         fault.line = line;
@@ -673,10 +853,14 @@ class ConversionDriver::Run {
     DesignCarrier design_;
     std::string table_;                      // the table being converted, for reports
     long long row_ = 0;                      // its row being converted, for reports
+    std::string field_;                      // the field of a value the source lost, for reports
+    bool tableReadFaults_ = false;           // the source lost values or rows of this table
     const std::string* statement_ = nullptr; // the statement being run, for reports
     bool runEnded_ = false;
+    std::unique_ptr<TargetGuard> targets_; // where no document of the run may go
     SqlDialect dialect_ = SqlDialect::Hsqldb;
     NameScope tableNames_; // the names of the tables in the current document
+    std::set<std::string> numbersAsText_; // column names of number fields kept as text
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;
@@ -684,6 +868,9 @@ class ConversionDriver::Run {
     bool engineFailed_ = false;           // the file's document cannot take more statements
     long long rejectedInTable_ = 0;       // row faults of the current table
     bool inRow_ = false;                  // a row's statement is being made or run
+    const TableSchema* filling_ = nullptr;           // the table whose rows go in, keyed
+    std::unique_ptr<RowInserter>* inserter_ = nullptr; // its prepared inserts, if any
+    bool prepareAgain_ = false; // the table changed under its prepared inserts
     std::set<std::string> outputsOfRun_;  // documents this run has started
     static constexpr long long MaxListedRejections = 100;
 };

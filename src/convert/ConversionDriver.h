@@ -6,6 +6,7 @@
 #include "ConversionHost.h"
 #include "PreviewSession.h"
 #include "SourceDatabase.h"
+#include "TargetGuard.h"
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,10 @@ struct ConversionEngine {
     // True when the path names an existing folder. Without it every folder is taken to exist
     // and a missing one shows when its documents cannot be written.
     std::function<bool(const std::string&)> isFolder = {};
+    // Where the run's documents must not go, given every source of the run. Without it every
+    // path is taken to be free.
+    std::function<std::unique_ptr<TargetGuard>(const std::vector<std::string>& sources)>
+        guardTargets = {};
 };
 
 // Totals of one run, for batch front ends.

@@ -21,6 +21,7 @@ struct ConversionOptions {
     bool addKeyColumns = false;    // an identity column for tables without a primary key
     bool textMapping = false;      // numbers and dates as text, as earlier versions wrote them
     bool carryBinary = false;      // pictures, files and attachments
+    bool carryQueries = true;      // saved select, union and crosstab queries
     DocumentEngine engine = DocumentEngine::Hsqldb;
 };
 
@@ -31,6 +32,7 @@ struct Fault {
     std::string file;      // the Access file being converted; empty before the first
     std::string table;     // the table being converted; empty outside a table
     long long row = 0;     // the row of that table (from 1); 0 when not about a row
+    std::string field;     // the field of that row whose value was lost; empty otherwise
     std::string statement; // the statement that was rejected; empty otherwise
     std::string location;  // the procedure that met it, as locationText gives it
     int line = 0;          // its step number

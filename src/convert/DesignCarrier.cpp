@@ -13,6 +13,37 @@ std::string fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// What rows that break a rule hold, for the report.
+const char* brokenBy(BrokenRule rule) {
+    switch (rule) {
+    case BrokenRule::Duplicate:
+        return "values that are not unique";
+    case BrokenRule::Null:
+        return "Null values";
+    case BrokenRule::MissingReference:
+        return "rows that refer to rows not there";
+    default:
+        return "values the rule refuses";
+    }
+}
+
+// The field's column name in the document.
+const std::string& columnName(const TableSchema& schema, size_t i) {
+    return i < schema.columnNames.size() && !schema.columnNames[i].empty() ? schema.columnNames[i]
+                                                                           : schema.fields[i].name;
+}
+
+// "A", "B": the table's transferred columns by their document names.
+std::string columnList(const TableSchema& schema) {
+    std::string list;
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        if (!schema.columns[i].transferable()) continue;
+        if (!list.empty()) list += ", ";
+        sql::appendIdentifier(list, columnName(schema, i));
+    }
+    return list;
+}
 } // namespace
 
 void DesignCarrier::beginFile(const ConversionOptions& options, const std::string& sourcePath,
@@ -26,6 +57,7 @@ void DesignCarrier::beginFile(const ConversionOptions& options, const std::strin
     renamed_.clear();
     lookups_.clear();
     dataStyles_ = 0;
+    rules_.clear();
 }
 
 void DesignCarrier::recordTable(const TableSchema& schema) {
@@ -34,10 +66,7 @@ void DesignCarrier::recordTable(const TableSchema& schema) {
     table.columns.clear();
     for (size_t i = 0; i < schema.fields.size(); ++i)
         if (schema.columns[i].transferable())
-            table.columns[schema.fields[i].name] =
-                i < schema.columnNames.size() && !schema.columnNames[i].empty()
-                    ? schema.columnNames[i]
-                    : schema.fields[i].name;
+            table.columns[schema.fields[i].name] = columnName(schema, i);
 }
 
 std::optional<Relationship> DesignCarrier::inDocument(const Relationship& r) const {
@@ -64,6 +93,7 @@ void DesignCarrier::keepNotes(const DesignNotes& notes) {
     for (const std::string& note : notes.notCarried)
         notCarried_.push_back(sourceName_ + ": " + note);
     renamed_.insert(renamed_.end(), notes.renamed.begin(), notes.renamed.end());
+    rules_.insert(notes.rules.begin(), notes.rules.end());
 }
 
 void DesignCarrier::readTable(SourceDatabase& database, const std::string& name) {
@@ -165,6 +195,54 @@ void DesignCarrier::refused(const std::string& statement) {
     if (keyStatement_.empty() || statement != keyStatement_) return;
     readOnly_.push_back(keyTable_);
     keyStatement_.clear();
+}
+
+bool DesignCarrier::ruleBroken(const std::string& statement, BrokenRule rule) {
+    const auto found = rules_.find(statement);
+    if (rule == BrokenRule::None || found == rules_.end()) return false;
+    notCarried_.push_back(sourceName_ + ": " + found->second +
+                          " not carried: the stored rows break it (" + brokenBy(rule) + ")");
+    if (statement == keyStatement_) refused(statement);
+    return true;
+}
+
+std::vector<std::string> DesignCarrier::leaveKeyOut(const TableSchema& schema, BrokenRule rule) {
+    std::vector<std::string> statements;
+    if (!keyCarried_) return statements;
+    keyCarried_ = false;
+    notCarried_.push_back(sourceName_ + ": " + schema.name + "." + design_.primaryKeyName +
+                          ": primary key not carried: the stored rows break it (" +
+                          brokenBy(rule) + ")");
+    const std::vector<std::string> key = std::exchange(design_.primaryKey, {});
+    const std::string table = schema.quotedName;
+    if (primaryKeyAfterRows(schema.dialect)) {
+        // Only the NOT NULL of the key's columns is in the table yet.
+        for (size_t i = 0; i < schema.fields.size(); ++i) {
+            if (std::find(key.begin(), key.end(), schema.fields[i].name) == key.end()) continue;
+            statements.push_back("ALTER TABLE " + table + " ALTER COLUMN " +
+                                 sql::quotedIdentifier(columnName(schema, i)) + " DROP NOT NULL");
+        }
+        return statements;
+    }
+    // The engine keeps the key from CREATE TABLE: the rows so far move to a table made without
+    // it, which then takes the table's name.
+    std::string spare = schema.documentName + " without key";
+    auto taken = [&](const std::string& name) {
+        for (const auto& [source, written] : written_)
+            if (written.name == name) return true;
+        return false;
+    };
+    for (int n = 2; taken(spare); ++n)
+        spare = schema.documentName + " without key " + std::to_string(n);
+    TableSchema keyless = schema;
+    keyless.quotedName = sql::quotedIdentifier(spare);
+    const std::string columns = columnList(schema);
+    statements.push_back(varrowmere::createTableStatement(keyless));
+    statements.push_back("INSERT INTO " + keyless.quotedName + "( " + columns + " ) SELECT " +
+                         columns + " FROM " + table);
+    statements.push_back("DROP TABLE " + table);
+    statements.push_back("ALTER TABLE " + keyless.quotedName + " RENAME TO " + table);
+    return statements;
 }
 
 std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& database) {

@@ -4,6 +4,7 @@
 // gives the statements that run after the rows and, at the end of the file, the foreign keys
 // between the tables written.
 
+#include "BaseDocument.h"
 #include "ConversionHost.h"
 #include "DesignStatements.h"
 #include "PreviewSession.h"
@@ -60,6 +61,22 @@ class DesignCarrier {
     // One of them was refused by the database: a primary key that could not be added after the
     // rows (rows that break it) leaves the table without one, read-only in Base.
     void refused(const std::string& statement);
+    // A design statement (after the rows, or a relationship) refused because the stored rows
+    // break `rule`: its rule is left out and named among what was not carried. False when the
+    // statement gives no such rule or the engine named none (a failure to report).
+    bool ruleBroken(const std::string& statement, BrokenRule rule);
+    // Whether the statement gives a rule that stored rows can break (a key, a unique index, a
+    // required field, a relationship).
+    bool givesRule(const std::string& statement) const { return rules_.count(statement) > 0; }
+
+    // Whether the table of the last CREATE TABLE holds its primary key while its rows go in
+    // (HSQLDB's key, or the NOT NULL of the key's columns where the key comes after the rows),
+    // so that a row can be refused for breaking it.
+    bool keyHeldDuringRows() const { return keyCarried_; }
+    // A row was refused because it breaks the key (`rule`): the statements that take the key
+    // out of the table so far filled, keeping its rows; from then on the table has no key of
+    // its own (read-only in Base) and the key is named among what was not carried.
+    std::vector<std::string> leaveKeyOut(const TableSchema& schema, BrokenRule rule);
 
     // The foreign keys of enforced relationships between tables written in this file. Throws
     // SourceError when the relationships cannot be read.
@@ -112,6 +129,7 @@ class DesignCarrier {
     bool keyAdded_ = false;    // an identity key column was added
     std::string keyStatement_; // the statement adding the key after the rows, if any
     std::string keyTable_;     // its table, as the summary names it
+    std::map<std::string, std::string> rules_; // the rule of each design statement, by text
     std::vector<std::string> readOnly_;
     std::vector<std::string> notCarried_;
 };

@@ -246,6 +246,9 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
     auto note = [&](const std::string& field, const std::string& what) {
         if (notes) notes->notCarried.push_back(schema.name + "." + field + ": " + what);
     };
+    auto rule = [&](const std::string& statement, const std::string& name, const char* what) {
+        if (notes) notes->rules[statement] = schema.name + "." + name + ": " + what;
+    };
     auto notIndexed = [&](const std::string& name, const char* what, KeyColumns why) {
         note(name, std::string(what) + (why == KeyColumns::Blob
                                             ? " over a field kept as BLOB, which cannot be indexed"
@@ -264,6 +267,7 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
         } else if (primaryKeyAfterRows(schema.dialect)) {
             out.push_back(addPrimaryKeyStatement(
                 table, claimName(names, "PK_" + table, table, "the primary key", notes), columns));
+            rule(out.back(), design.primaryKeyName, "primary key");
         }
     }
     if (auto identity = identityField(schema, design))
@@ -278,8 +282,10 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
         const std::string quotedColumn = sql::quotedIdentifier(columnName(schema, i));
         const bool inKey =
             std::find(keyFields.begin(), keyFields.end(), field->name) != keyFields.end();
-        if (field->required && !inKey)
+        if (field->required && !inKey) {
             out.push_back(alter + " ALTER COLUMN " + quotedColumn + " SET NOT NULL");
+            rule(out.back(), field->name, "required field");
+        }
         // A GUID autonumber's default (GenGUID()) is how the source numbers it: noted below.
         if (field->defaultValue && field->autoNumber != AutoNumberKind::Guid) {
             const DefaultLiteral literal = parseDefaultValue(*field->defaultValue);
@@ -310,6 +316,7 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
             claimName(names, table + "_" + index.name, table, "index " + index.name, notes);
         out.push_back(index.unique ? addUniqueStatement(table, name, columns)
                                    : createIndexStatement(table, name, columns));
+        if (index.unique) rule(out.back(), index.name, "unique index");
     }
     for (std::string& rule : fieldRuleStatements(schema, design, names, notes))
         out.push_back(std::move(rule));
@@ -330,8 +337,14 @@ std::string foreignKeyStatement(const Relationship& r, DocumentNames& names, Des
                    r.referencedTable,
                    r.referencedColumns,
                    r.cascadeUpdate ? ReferentialAction::Cascade : ReferentialAction::NoAction,
-                   r.cascadeDelete ? ReferentialAction::Cascade : ReferentialAction::NoAction};
-    return addForeignKeyStatement(key);
+                   r.cascadeDelete ? ReferentialAction::Cascade
+                   : r.cascadeNull ? ReferentialAction::SetNull
+                                   : ReferentialAction::NoAction};
+    std::string text = addForeignKeyStatement(key);
+    if (notes)
+        notes->rules[text] = r.table + "." + (r.name.empty() ? key.name : r.name) +
+                             ": relationship to " + r.referencedTable;
+    return text;
 }
 
 } // namespace varrowmere

@@ -1,18 +1,20 @@
 #pragma once
 // The statements that carry a table's design into the document, in the dialect of the table's
 // schema (HSQLDB 1.8 or Firebird 3), with the document's names of tables and columns.
-// HSQLDB gets the primary key in CREATE TABLE: Access never stores rows that break a primary
+// HSQLDB gets the primary key in CREATE TABLE: Access rarely stores rows that break a primary
 // key, and adding one to a filled HSQLDB table makes the engine copy the whole table (twice for
-// an identity column). Firebird builds a key's index over a filled table in one pass, cheaper
-// than keeping it up row by row: there the key is the first statement after the rows.
+// an identity column); a row that does break it takes the key out then (see DesignCarrier).
+// Firebird builds a key's index over a filled table in one pass, cheaper than keeping it up row
+// by row: there the key is the first statement after the rows.
 // Everything else (NOT NULL, defaults, unique constraints, indexes, the identity's next value,
 // foreign keys) runs after the table's rows, foreign keys after every table of the file, so a
-// rule the stored rows break is rejected on its own and costs no row.
+// rule the stored rows break is refused on its own and costs no row.
 
 #include "Statements.h"
 #include "TableDesign.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,6 +78,10 @@ struct DesignNotes {
     // Constraint and index names shortened for the engine: "Table T: index ByName is named
     // T_ByName_2 in the document (at most 31 bytes)."
     std::vector<std::string> renamed;
+    // The rule each statement that the stored rows could break gives, by statement text:
+    // "Orders.PrimaryKey: primary key", "Orders.ByName: unique index", "Orders.Name: required
+    // field", "Orders.CustomersOrders: relationship".
+    std::map<std::string, std::string> rules;
 };
 
 // CREATE TABLE with the table's primary key as a named constraint (or, where the key comes after
@@ -98,7 +104,7 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
                                                int64_t nextIdentity, DocumentNames& names,
                                                DesignNotes* notes = nullptr);
 
-// ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY ... REFERENCES ... [ON DELETE CASCADE]
+// ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY ... REFERENCES ... [ON DELETE CASCADE / SET NULL]
 // [ON UPDATE CASCADE]; empty for a relationship whose integrity is not enforced. The
 // relationship's tables and columns are given by their names in the document; its own name
 // (or FK_table without one) is the base of the constraint's name.

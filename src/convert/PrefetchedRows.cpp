@@ -29,7 +29,9 @@ const Row& PrefetchedRows::row() const {
 
 void PrefetchedRows::moveNext() {
     if (atEnd_) return;
-    if (++index_ < chunks_[current_].count) return;
+    ++index_;
+    collectFaults();
+    if (index_ < chunks_[current_].count) return;
     const Chunk& done = chunks_[current_];
     if (done.error) {
         atEnd_ = true;
@@ -42,6 +44,13 @@ void PrefetchedRows::moveNext() {
     takeChunk();
 }
 
+void PrefetchedRows::collectFaults() {
+    if (!faults_.empty()) faults_.clear();
+    const auto& pending = chunks_[current_].faults;
+    while (nextFault_ < pending.size() && pending[nextFault_].first <= index_)
+        faults_.push_back(pending[nextFault_++].second);
+}
+
 void PrefetchedRows::takeChunk() {
     const int next = current_ < 0 ? 0 : current_ ^ 1;
     {
@@ -52,6 +61,8 @@ void PrefetchedRows::takeChunk() {
     }
     current_ = next;
     index_ = 0;
+    nextFault_ = 0;
+    collectFaults();
     const Chunk& chunk = chunks_[next];
     if (chunk.count > 0) return;
     // No row came before the chunk ended: the source's end, or a failure reading its row.
@@ -68,11 +79,17 @@ void PrefetchedRows::read() {
         }
         Chunk& chunk = chunks_[c];
         chunk.count = 0;
+        chunk.faults.clear();
         chunk.end = false;
         chunk.error = nullptr;
         size_t bytes = 0;
+        auto keepFaults = [&] {
+            for (const ReadFault& fault : source_.readFaults())
+                chunk.faults.emplace_back(chunk.count, fault);
+        };
         try {
             while (chunk.count < ChunkRows && bytes < ChunkBytes) {
+                keepFaults(); // those met reaching this row, or the end
                 if (source_.atEnd()) {
                     chunk.end = true;
                     break;
@@ -88,6 +105,7 @@ void PrefetchedRows::read() {
             }
         } catch (...) {
             chunk.error = std::current_exception();
+            keepFaults();
         }
         const bool last = chunk.end || chunk.error;
         {

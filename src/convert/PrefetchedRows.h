@@ -31,6 +31,7 @@ class PrefetchedRows : public RowSource {
     bool atEnd() const override { return atEnd_; }
     const Row& row() const override;
     void moveNext() override;
+    const std::vector<ReadFault>& readFaults() const override { return faults_; }
 
     // Rows and value bytes read ahead in one go.
     static constexpr size_t ChunkRows = 256;
@@ -40,6 +41,9 @@ class PrefetchedRows : public RowSource {
     struct Chunk {
         std::vector<Row> rows; // the first `count` are this chunk's; the others keep capacity
         size_t count = 0;
+        // The source's read faults with the index of the row they came with (`count`: at the
+        // end, or before the failure).
+        std::vector<std::pair<size_t, ReadFault>> faults;
         bool end = false;         // the source had no row after these
         std::exception_ptr error; // the source's moveNext() after the last row threw this
     };
@@ -47,6 +51,8 @@ class PrefetchedRows : public RowSource {
     void read();
     // Waits for the next filled chunk and makes it the current one.
     void takeChunk();
+    // Makes the faults of the current position (row index_ of the current chunk) current.
+    void collectFaults();
 
     RowSource& source_;
     std::vector<Field> fields_;
@@ -62,6 +68,8 @@ class PrefetchedRows : public RowSource {
     // The consumer's side.
     int current_ = -1; // chunk whose rows are used, -1 before the first
     size_t index_ = 0; // row of the current chunk
+    size_t nextFault_ = 0; // first fault of the current chunk not yet made current
+    std::vector<ReadFault> faults_;
     bool atEnd_ = false;
 
     std::thread reader_;

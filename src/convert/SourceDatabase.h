@@ -2,6 +2,7 @@
 // The conversion engine's view of an Access database: a table list, and per table its fields
 // and rows. Implemented on libmdb in platform/access; tests may use any implementation.
 
+#include "SavedQuery.h"
 #include "TableDesign.h"
 #include "Value.h"
 
@@ -33,6 +34,17 @@ struct TableEntry {
     std::string type;
 };
 
+// Something in a table's stored rows that could not be read, and what it cost: one value (it
+// reads as Null) or one row (it is passed over). Rows are numbered from 1 in the table's stored
+// order, passed-over rows included. Only a damaged definition or page map ends a table.
+struct ReadFault {
+    enum class Loss : uint8_t { Value, Row };
+    Loss loss = Loss::Value;
+    long long row = 0;
+    int field = -1;    // the field whose value was lost (an index into fields()); -1 for a row
+    std::string cause; // why, in words for the report ("a Memo value is damaged")
+};
+
 // The rows of one table, positioned on its first row when opened (ADO's static cursor).
 class RowSource {
   public:
@@ -43,8 +55,15 @@ class RowSource {
     virtual bool atEnd() const = 0;
     // The current row: one value per field, in field order. Valid until moveNext().
     virtual const Row& row() const = 0;
-    // Throws SourceError when the next row cannot be read.
+    // Throws SourceError when the table cannot be read further (its definition or page map
+    // is damaged).
     virtual void moveNext() = 0;
+    // What could not be read on the way to the current row and in it, or at the end after the
+    // last row. Valid until moveNext().
+    virtual const std::vector<ReadFault>& readFaults() const {
+        static const std::vector<ReadFault> none;
+        return none;
+    }
 };
 
 class SourceDatabase {
@@ -68,6 +87,9 @@ class SourceDatabase {
     virtual TableDesign tableDesign(const std::string& /*name*/) { return {}; }
     // The relationships between the file's tables, enforced or not.
     virtual std::vector<Relationship> relationships() { return {}; }
+    // The saved queries of the file, hidden ones included, in catalog order. Throws SourceError
+    // when the query parts cannot be read.
+    virtual std::vector<SavedQuery> savedQueries() { return {}; }
 };
 
 // Opens source databases; one per run.

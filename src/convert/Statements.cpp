@@ -3,6 +3,7 @@
 #include "ErrorTrap.h"
 #include "OleObject.h"
 #include "SqlText.h"
+#include "Utf.h"
 
 #include <stdexcept>
 
@@ -179,9 +180,23 @@ void appendValueText(std::string& out, const ColumnMapping& column, const Value&
     }
 }
 
+bool hasSupplementaryCharacter(std::string_view utf8) {
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0xF0) return true;
+    return false;
+}
+
 std::string fittedName(std::string_view name, size_t maxBytes, int number) {
     const std::string suffix = number > 0 ? "_" + std::to_string(number) : std::string();
     if (maxBytes == 0) return std::string(name) + suffix;
+    std::string replaced;
+    if (hasSupplementaryCharacter(name)) {
+        for (size_t i = 0; i < name.size();) {
+            const char32_t c = decodeUtf8(name, i);
+            appendUtf8(replaced, c > 0xFFFF ? ReplacementCharacter : c);
+        }
+        name = replaced;
+    }
     std::string result(sql::utf8Prefix(name, maxBytes - suffix.size()));
     while (!result.empty() && result.back() == ' ')
         result.pop_back();
@@ -189,7 +204,7 @@ std::string fittedName(std::string_view name, size_t maxBytes, int number) {
 }
 
 std::string NameScope::claim(const std::string& name, size_t maxBytes) {
-    if (maxBytes == 0 || name.size() <= maxBytes) {
+    if (maxBytes == 0 || (name.size() <= maxBytes && !hasSupplementaryCharacter(name))) {
         names_.insert(name);
         return name;
     }
@@ -229,6 +244,14 @@ void fitFirebirdRow(TableSchema& schema, const std::vector<int>& datatypeRows,
                                schema.fields[index].name + " is BLOB SUB_TYPE TEXT instead of " +
                                before + ", because the table's row would be longer than 64 kB.");
     }
+}
+
+// Why a name is different in a Firebird document, as the end of a note.
+std::string renameReason(const std::string& name) {
+    if (hasSupplementaryCharacter(name))
+        return " (Firebird's names hold no character beyond U+FFFF; each became U+FFFD" +
+               std::string(name.size() > FirebirdNameBytes ? ", and at most 31 bytes)." : ").");
+    return " (at most 31 bytes).";
 }
 
 } // namespace
@@ -326,13 +349,14 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
     schema.quotedName = sql::quotedIdentifier(schema.documentName);
     if (schema.documentName != name)
         schema.notes.push_back("Table " + name + " is named " + schema.documentName +
-                               " in the document (at most 31 bytes).");
+                               " in the document" + renameReason(name));
     schema.fields = fields;
     schema.columns.resize(fields.size());
     schema.columnNames.resize(fields.size());
     NameScope columnScope;
     for (const Field& field : fields)
-        if (field.name.size() <= nameLimit) columnScope.reserve(field.name);
+        if (field.name.size() <= nameLimit && !hasSupplementaryCharacter(field.name))
+            columnScope.reserve(field.name);
     std::vector<int> datatypeRows(fields.size(), 0);
     auto step = [trap](int line, auto&& body) {
         if (trap)
@@ -358,8 +382,8 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         if (schema.columnNames[i] != field.name) {
             column.baseLabel += " as " + schema.columnNames[i];
             schema.notes.push_back("Table " + schema.documentName + ": field " + field.name +
-                                   " is named " + schema.columnNames[i] +
-                                   " in the document (at most 31 bytes).");
+                                   " is named " + schema.columnNames[i] + " in the document" +
+                                   renameReason(field.name));
         }
         if (!column.note.empty())
             schema.notes.push_back("Table " + schema.documentName + ": " + column.note);

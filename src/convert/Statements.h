@@ -20,7 +20,12 @@ class ErrorTrap;
 // `name` cut to at most `maxBytes` bytes (0: no limit), never inside a character, and a cut
 // never ends in a blank (the engine ignores trailing blanks in names). With a
 // `number` (2, 3...) the cut leaves room for "_number", which then ends the name.
+// With a limit (Firebird's names), every character beyond U+FFFF becomes U+FFFD first: the
+// engine's metadata holds three bytes of UTF-8 per character at most.
 std::string fittedName(std::string_view name, size_t maxBytes, int number = 0);
+
+// True when the text has a character beyond U+FFFF (four bytes of UTF-8).
+bool hasSupplementaryCharacter(std::string_view utf8);
 
 // The names given in one scope of a document (the tables of a document, the columns of a
 // table), so that a name shortened for the engine never lands on another one.
@@ -29,7 +34,8 @@ class NameScope {
     // Names that are kept as they are: reserve them before any longer name is shortened.
     void reserve(const std::string& name) { names_.insert(name); }
     // `name` itself when it fits in `maxBytes` bytes (maxBytes 0: no limit). A longer name is
-    // cut to fit, never inside a character, and when the cut is already taken it ends in "_2",
+    // cut to fit, never inside a character, and with a limit a character beyond U+FFFF becomes
+    // U+FFFD (see fittedName); when the name so made is already taken it ends in "_2",
     // "_3"... instead. The name returned is taken from then on.
     std::string claim(const std::string& name, size_t maxBytes);
 

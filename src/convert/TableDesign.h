@@ -47,6 +47,15 @@ struct IndexDesign {
     std::string name;                 // the source's index name
     std::vector<std::string> columns; // in key order
     bool unique = false;
+    // One flag per column of `columns` (or none: all ascending), true where the key sorts
+    // that column descending.
+    std::vector<bool> descending;
+    bool ignoreNulls = false; // rows whose key columns are all Null are not in the index
+    bool required = false;    // the key columns may not be Null
+
+    bool isDescending(size_t column) const {
+        return column < descending.size() && descending[column];
+    }
 };
 
 struct TableDesign {
@@ -77,6 +86,7 @@ struct Relationship {
     bool enforced = false; // referential integrity
     bool cascadeUpdate = false;
     bool cascadeDelete = false;
+    bool cascadeNull = false; // deleting a referenced row sets the referring columns to Null
 };
 
 } // namespace varrowmere

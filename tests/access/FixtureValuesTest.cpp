@@ -1,13 +1,18 @@
 // Every fixture that an independent reader (mdb-reader) has read: the same user tables, the same
-// fields in order with ADO's type codes and sizes, and every value equal.
+// fields in order with ADO's type codes and sizes, and every row with every value equal. A
+// table's row order is not part of its data: where a row was moved within its table (stored
+// elsewhere, with a pointer at its old place), mdb-reader lists it where it now lies and this
+// reader where its pointer is, so rows are compared as a multiset.
 
 #include "AccessFixtures.h"
+#include "support/IndependentReaderForms.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -67,6 +72,7 @@ ExpectedType adoTypeOf(const QJsonObject& column, bool jet3) {
     if (type == "repid") return {FieldType::ReplicationId, 16};
     if (type == "numeric") return {FieldType::Decimal, 16};
     if (type == "bigint") return {FieldType::LargeNumber, 8};
+    if (type == "datetimextended") return {FieldType::DateTimeExtended, 42};
     if (type == "binary") return {fixed ? FieldType::FixedBinary : FieldType::Binary, size};
     if (type == "ole") return {FieldType::OleObject, 1073741823};
     return {std::nullopt, -1};
@@ -85,6 +91,14 @@ std::string secondsText(const DateTime& d) {
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day,
                   d.hour, d.minute, d.second);
+    return text;
+}
+
+// mdb-reader's text of a Date/Time Extended value: "2021.06.14 22:45:12.345678900".
+std::string extendedDateText(const DateTime& d) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d %02d:%02d:%02d.%03d%04d00", d.year, d.month,
+                  d.day, d.hour, d.minute, d.second, d.millisecond, d.tick);
     return text;
 }
 
@@ -120,6 +134,19 @@ std::string compare(const Field& field, const Value& value, const QJsonValue& ex
         case Value::Kind::Currency:
             return currencyText(value.integer) == text ? "" : differs(currencyText(value.integer));
         case Value::Kind::Decimal:
+            // Jackcess's texts of calculated results, as the fixture's readme says.
+            return canonicalDecimal(value.text) == canonicalDecimal(text)
+                       ? ""
+                       : differs("'" + value.text + "'");
+        case Value::Kind::Single:
+            return static_cast<float>(std::stod(text)) == static_cast<float>(value.real)
+                       ? ""
+                       : differs(std::to_string(value.real));
+        case Value::Kind::Double:
+            return std::stod(text) == value.real ? "" : differs(std::to_string(value.real));
+        case Value::Kind::DateTime: // Date/Time Extended
+            return extendedDateText(value.date) == text ? ""
+                                                        : differs(extendedDateText(value.date));
         case Value::Kind::Text:
         case Value::Kind::Guid:
             return value.text == text ? "" : differs("'" + value.text + "'");
@@ -129,7 +156,8 @@ std::string compare(const Field& field, const Value& value, const QJsonValue& ex
     }
     const QJsonObject object = expected.toObject();
     if (object.contains("datetime")) {
-        const std::string text = object["datetime"].toString().left(19).toStdString();
+        const std::string text =
+            asAccessReadsIt(object["datetime"].toString().left(19).toStdString());
         return value.kind == Value::Kind::DateTime && secondsText(value.date) == text
                    ? ""
                    : differs(secondsText(value.date));
@@ -148,6 +176,38 @@ std::string compare(const Field& field, const Value& value, const QJsonValue& ex
                    : differs("other bytes");
     }
     return differs("a value (unknown expected form)");
+}
+
+std::string rowDifference(const std::vector<Field>& fields, const Row& row, const QJsonArray& want) {
+    for (size_t c = 0; c < fields.size(); ++c)
+        if (std::string d = compare(fields[c], row[c], want[qsizetype(c)]); !d.empty()) return d;
+    return {};
+}
+
+// Each expected row matched with a row read, in place where the two orders agree, anywhere
+// else otherwise; one line for each expected row that was not read.
+std::vector<std::string> unmatchedRows(const std::vector<Field>& fields, const std::vector<Row>& read,
+                                       const QJsonArray& expected) {
+    std::vector<bool> used(read.size(), false);
+    std::vector<std::string> missing;
+    for (qsizetype r = 0; r < expected.size(); ++r) {
+        const QJsonArray want = expected[r].toArray();
+        const size_t here = size_t(r);
+        std::string inPlace = here < read.size() ? rowDifference(fields, read[here], want)
+                                                 : std::string("no row read there");
+        if (inPlace.empty() && !used[here]) {
+            used[here] = true;
+            continue;
+        }
+        size_t found = 0;
+        while (found < read.size() && (used[found] || !rowDifference(fields, read[found], want).empty()))
+            ++found;
+        if (found < read.size())
+            used[found] = true;
+        else
+            missing.push_back("row " + std::to_string(r) + " not read; in its place: " + inPlace);
+    }
+    return missing;
 }
 
 class FixtureValues : public ::testing::TestWithParam<std::string> {};
@@ -192,25 +252,20 @@ TEST_P(FixtureValues, MatchTheIndependentReader) {
                 continue;
             }
             EXPECT_EQ(field.type, want.type) << field.name;
+            // The fixture of calculated fields gives kinds only.
+            if (!column.contains("size")) continue;
             EXPECT_EQ(field.definedSize, want.size) << field.name;
             if (want.type == FieldType::Decimal) {
                 EXPECT_EQ(field.precision, column["precision"].toInt());
                 EXPECT_EQ(field.scale, column["scale"].toInt());
             }
         }
-        const QJsonArray expectedRows = table["rows"].toArray();
-        EXPECT_EQ(rows->recordCount(), expectedRows.size());
-        qsizetype r = 0;
-        for (; !rows->atEnd(); rows->moveNext(), ++r) {
-            ASSERT_LT(r, expectedRows.size()) << "more rows than expected";
-            const QJsonArray want = expectedRows[r].toArray();
-            for (size_t c = 0; c < rows->fields().size(); ++c) {
-                const std::string difference =
-                    compare(rows->fields()[c], rows->row()[c], want[qsizetype(c)]);
-                EXPECT_EQ(difference, "") << "row " << r;
-            }
-        }
-        EXPECT_EQ(r, expectedRows.size());
+        std::vector<Row> read;
+        for (; !rows->atEnd(); rows->moveNext())
+            read.push_back(rows->row());
+        for (const std::string& missing : unmatchedRows(rows->fields(), read, table["rows"].toArray()))
+            ADD_FAILURE() << missing;
+        EXPECT_EQ(read.size(), size_t(table["rows"].toArray().size()));
     }
 }
 

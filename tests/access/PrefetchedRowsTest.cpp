@@ -1,6 +1,6 @@
 // Rows read ahead on a second thread are the rows of the file, in order, with a damaged page's
-// failure at the same row as a direct read has it, and the file is free again once the reading
-// ends early.
+// lost values and failure at the same rows as a direct read has them, and the file is free
+// again once the reading ends early.
 
 #include "AccessFixtures.h"
 #include "convert/PrefetchedRows.h"
@@ -46,22 +46,33 @@ jet::DatabasePlan plan() {
     return plan;
 }
 
-// The values of every row up to the first failure, and the failure's message.
+// The values of every row up to the first failure, what could not be read on the way (with the
+// row it came with), and the failure's message.
 struct Reading {
     std::vector<std::pair<int64_t, std::string>> rows; // ID and Note ("<null>" for Null)
+    std::vector<std::string> faults;                    // "row/field/loss: cause @ rows read"
     std::string failure;
 };
+
+void keepFaults(const RowSource& rows, Reading& reading) {
+    for (const ReadFault& f : rows.readFaults())
+        reading.faults.push_back(std::to_string(f.row) + "/" + std::to_string(f.field) + "/" +
+                                 (f.loss == ReadFault::Loss::Row ? "row" : "value") + ": " +
+                                 f.cause + " @ " + std::to_string(reading.rows.size()));
+}
 
 Reading readAll(RowSource& rows) {
     Reading reading;
     try {
         for (; !rows.atEnd(); rows.moveNext()) {
+            keepFaults(rows, reading);
             const Row& row = rows.row();
             reading.rows.emplace_back(row[0].integer, row[1].isNull() ? "<null>" : row[1].text);
         }
     } catch (const SourceError& error) {
         reading.failure = error.what();
     }
+    keepFaults(rows, reading);
     return reading;
 }
 
@@ -118,8 +129,9 @@ TEST_F(PrefetchedRowsTest, AnEmptyTableIsAtItsEndAtOnce) {
     EXPECT_EQ(rows.recordCount(), 0);
 }
 
-TEST_F(PrefetchedRowsTest, ADamagedPageFailsAtTheSameRowAsADirectRead) {
-    // Zero a data page in the middle of the table: the direct reader stops there with damage.
+TEST_F(PrefetchedRowsTest, ADamagedPageCostsTheSameAsInADirectRead) {
+    // Zero a data page in the middle of the file: a page of the table's rows ends the table
+    // there; a page of its notes costs those notes, each a fault with its row.
     std::vector<char> bytes = test::readBytes(path_);
     std::vector<size_t> dataPages;
     for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page)
@@ -133,14 +145,16 @@ TEST_F(PrefetchedRowsTest, ADamagedPageFailsAtTheSameRowAsADirectRead) {
     auto database = provider_.open(path_.string());
     auto direct = database->openTable("Notes");
     const Reading expected = readAll(*direct);
-    ASSERT_FALSE(expected.failure.empty()) << "the zeroed page went unnoticed";
+    ASSERT_FALSE(expected.failure.empty() && expected.faults.empty())
+        << "the zeroed page went unnoticed";
     ASSERT_GT(expected.rows.size(), 0u);
-    ASSERT_LT(expected.rows.size(), NoteRows);
+    if (!expected.failure.empty()) ASSERT_LT(expected.rows.size(), NoteRows);
 
     auto source = database->openTable("Notes");
     PrefetchedRows rows(*source);
     const Reading read = readAll(rows);
     EXPECT_EQ(read.failure, expected.failure);
+    EXPECT_EQ(read.faults, expected.faults);
     EXPECT_EQ(read.rows.size(), expected.rows.size());
     EXPECT_TRUE(read.rows == expected.rows);
     EXPECT_TRUE(rows.atEnd());

@@ -122,6 +122,24 @@ TEST_F(ConversionFromButtonTest, ClosingTheWindowStopsTheRunAndKeepsFinishedDocu
                .toStdString();
 }
 
+TEST_F(ConversionFromButtonTest, AFileThatIsNotADocumentWhereOneWouldGoIsKeptAndReported) {
+    // An Access file of the user's, named as the first file's document would be.
+    const QString kept = output + "/v2000-numeric.odb";
+    ASSERT_TRUE(QFile::copy(FixturesDir + "/access/v2000-numeric.mdb", kept));
+    auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(kept);
+    MainWindow& f = loadWith({"v2000-numeric.mdb", "v2000-fixed-text.mdb"});
+    f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
+    const QString shown = dialogs.texts().join("\n");
+    EXPECT_EQ(shown.count("is not a Base document"), 1) << shown.toStdString();
+    EXPECT_EQ(bytes(kept), before);
+    expectTablesOf("v2000-fixed-text"); // the other file is converted all the same
+}
+
 TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
     MainWindow& f = loadWith({});
     f.startButton->click();

@@ -43,11 +43,12 @@ TEST(CommandLine, Parsing) {
     // The design options: off unless given.
     const auto plain = parse({"-o", "/out", "a.mdb"});
     EXPECT_FALSE(plain.commandLine->noKeys || plain.commandLine->addKeys ||
-                 plain.commandLine->accessTypes);
-    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "-o", "/out", "a.mdb"});
+                 plain.commandLine->accessTypes || plain.commandLine->noQueries);
+    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "--no-queries", "-o",
+                               "/out", "a.mdb"});
     ASSERT_TRUE(design.commandLine);
     EXPECT_TRUE(design.commandLine->noKeys && design.commandLine->addKeys &&
-                design.commandLine->accessTypes);
+                design.commandLine->accessTypes && design.commandLine->noQueries);
 
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
@@ -122,7 +123,28 @@ TEST(FaultLine, NamesWhatTheFaultConcernsOnOneLine) {
                "T\x1b[31m\nDone.\t\x7f\xc2\x9b" "2J\xc3\xa9"),
          "varrowmere-convert: /in/\\x1b]0;x\\x07.mdb: table T\\x1b[31m\\nDone.\\t\\x7f\\u009b2J\xc3\xa9: "
          "Cannot read table 'T\\x1b[31m'."},
+        // The file's name quoted in the cause reads as it does at the start of the line.
+        {fault("Unrecognized database format '/in/a\nb\r.mdb'.\nSee the manual.",
+               "/in/a\nb\r.mdb"),
+         "varrowmere-convert: /in/a\\nb\\r.mdb: Unrecognized database format "
+         "'/in/a\\nb\\r.mdb'. See the manual."},
     };
     for (const auto& [f, line] : cases)
         EXPECT_EQ(varrowmere::cli::faultLine(f), line);
+}
+
+TEST(TerminalHost, AFieldNotCarriedIsPrintedWithControlCharactersEscaped) {
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    {
+        varrowmere::cli::TerminalHost host({}, {}, err, false);
+        host.reportFieldNotCarried("/in/a.mdb: table \"T\", field \"F\x1b]0;x\x07\nDone.\": "
+                                   "not transferred, unknown kind");
+    }
+    std::rewind(err);
+    std::string printed(4096, '\0');
+    printed.resize(std::fread(printed.data(), 1, printed.size(), err));
+    std::fclose(err);
+    EXPECT_EQ(printed, "Field not carried: /in/a.mdb: table \"T\", field "
+                       "\"F\\x1b]0;x\\x07\\nDone.\": not transferred, unknown kind\n");
 }

@@ -3,6 +3,7 @@
 // output folders, and what is printed is what happened.
 
 #include "../driver/Fixtures.h"
+#include "ConverterChild.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/office/OdbDatabase.h"
 
@@ -54,32 +55,10 @@ jet::DatabasePlan rowsPlan(const std::string& table, std::uint64_t rows) {
 }
 
 // The converter started in the background with TMPDIR set; stderr goes to a file.
-class Converter {
+class Converter : public ConverterChild {
   public:
-    Converter(const std::vector<std::string>& args, const fs::path& tmp, const fs::path& errFile) {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("TMPDIR", tmp.c_str(), 1);
-            std::freopen(errFile.c_str(), "w", stderr);
-            std::freopen("/dev/null", "w", stdout);
-            std::vector<char*> argv{const_cast<char*>(VARROWMERE_CONVERT)};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(VARROWMERE_CONVERT, argv.data());
-            ::_exit(127);
-        }
-    }
-    pid_t pid() const { return pid_; }
-    // The exit status, or 1000 + the signal that ended it.
-    int wait() {
-        int raw = 0;
-        ::waitpid(pid_, &raw, 0);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + WTERMSIG(raw);
-    }
-
-  private:
-    pid_t pid_ = -1;
+    Converter(const std::vector<std::string>& args, const fs::path& tmp, const fs::path& errFile)
+        : ConverterChild(args, tmp, errFile) {}
 };
 
 // Waits until the converter is writing rows: its database folder is in `tmp` and has grown.

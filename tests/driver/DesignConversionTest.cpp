@@ -60,17 +60,22 @@ class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format,
 
 TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
     convert();
-    // The one rule the stored rows break: a visit of customer 99, who does not exist.
-    ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_NE(host.reports[0].description.find("CustomersVisits"), std::string::npos);
-    EXPECT_EQ(summary.statementsRejected, 1);
+    // The one rule the stored rows break, a visit of customer 99 who does not exist, is left
+    // out and named: no failure.
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(summary.statementsRejected, 0);
     EXPECT_EQ(summary.rowsWritten, 16);
     EXPECT_EQ(summary.readOnlyTables,
               (std::vector<std::string>{"design" + jet::fileExtension(format()) + ": Notes",
                                         "design" + jet::fileExtension(format()) + ": Tags",
                                         "design" + jet::fileExtension(format()) + ": Visits"}));
-    // Every default is carried, =Now() as the engine's clock.
-    EXPECT_TRUE(summary.notCarried.empty());
+    // Every default is carried, =Now() as the engine's clock; the relationship the stored rows
+    // break is left out and named.
+    ASSERT_EQ(summary.notCarried.size(), 1u);
+    EXPECT_EQ(summary.notCarried[0],
+              "design" + jet::fileExtension(format()) +
+                  ": Visits.CustomersVisits: relationship to Customers not carried: the stored "
+                  "rows break it (rows that refer to rows not there)");
 
     EngineDocument db = document();
     EXPECT_EQ(db.primaryKeys(),
@@ -103,9 +108,9 @@ TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
                                 row({"Orders", "CustomerID", "NO", std::nullopt})}));
 }
 
-// A unique index the stored rows break (two orders of customer 1) is rejected on its own: one
-// report naming its statement, every row kept, the table's later design statements still run.
-TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsOneReportAndCostsNoRow) {
+// A unique index the stored rows break (two orders of customer 1) is left out on its own and
+// named: every row kept, the table's later design statements still run.
+TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsLeftOutAndCostsNoRow) {
     jet::DatabasePlan plan = jet::designFixtureDatabases().front();
     ASSERT_EQ(plan.tables[1].name, "Orders");
     auto& indexes = plan.tables[1].rules.indexes;
@@ -113,11 +118,13 @@ TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsOneReportAndCostsNoRow) {
     fs::remove(source);
     jet::writeDatabase(plan, source, format());
     convert();
-    ASSERT_EQ(host.reports.size(), 2u); // this index, then the broken relationship
-    EXPECT_EQ(host.faults[0].table, "Orders");
-    EXPECT_NE(host.faults[0].statement.find("UNIQUE (\"CustomerID\")"), std::string::npos)
-        << host.faults[0].statement;
-    EXPECT_EQ(summary.statementsRejected, 2);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_NE(std::find(summary.notCarried.begin(), summary.notCarried.end(),
+                        "design" + jet::fileExtension(format()) +
+                            ": Orders.OneOrderEach: unique index not carried: the stored rows "
+                            "break it (values that are not unique)"),
+              summary.notCarried.end());
+    EXPECT_EQ(summary.statementsRejected, 0);
     EXPECT_EQ(summary.rowsWritten, 16);
     EngineDocument db = document();
     EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"Orders\""), Rows{row({"3"})});
@@ -130,33 +137,29 @@ TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsOneReportAndCostsNoRow) {
 }
 
 // A primary key the stored rows break (two lines of order 10 under a key of OrderID alone):
-// HSQLDB has the key from CREATE TABLE and refuses the second row; Firebird takes every row and
-// then refuses the key, and the table is named among those left read-only.
-TEST_P(DesignConversion, APrimaryKeyTheRowsBreakIsOneReport) {
+// HSQLDB, which holds the key from CREATE TABLE, refuses the second row and the key is taken
+// out of the table; Firebird takes every row and then refuses the key. In both every row
+// arrives, the key is named among what was not carried and the table among the read-only ones.
+TEST_P(DesignConversion, APrimaryKeyTheRowsBreakCostsNoRow) {
     jet::DatabasePlan plan = jet::designFixtureDatabases().front();
     ASSERT_EQ(plan.tables[2].name, "OrderLines");
     plan.tables[2].rules.indexes = {{"PrimaryKey", {"OrderID"}, true, true}};
     fs::remove(source);
     jet::writeDatabase(plan, source, format());
     convert();
-    ASSERT_EQ(host.reports.size(), 2u); // the key or a row of it, then the broken relationship
-    EXPECT_EQ(host.faults[0].table, "OrderLines");
+    EXPECT_TRUE(host.reports.empty());
+    const std::string file = "design" + jet::fileExtension(format());
+    EXPECT_NE(std::find(summary.readOnlyTables.begin(), summary.readOnlyTables.end(),
+                        file + ": OrderLines"),
+              summary.readOnlyTables.end());
+    EXPECT_NE(std::find(summary.notCarried.begin(), summary.notCarried.end(),
+                        file + ": OrderLines.PrimaryKey: primary key not carried: the stored rows "
+                               "break it (values that are not unique)"),
+              summary.notCarried.end());
     EngineDocument db = document();
-    const bool readOnly = std::find(summary.readOnlyTables.begin(), summary.readOnlyTables.end(),
-                                    "design" + jet::fileExtension(format()) + ": OrderLines") !=
-                          summary.readOnlyTables.end();
-    const Rows keys = db.constraints("OrderLines");
-    const bool keyed =
-        std::find(keys.begin(), keys.end(), row({"PK_OrderLines", "PRIMARY KEY"})) != keys.end();
-    if (firebird()) {
-        EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"OrderLines\""), Rows{row({"3"})});
-        EXPECT_FALSE(keyed);
-        EXPECT_TRUE(readOnly);
-    } else {
-        EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"OrderLines\""), Rows{row({"2"})});
-        EXPECT_TRUE(keyed);
-        EXPECT_FALSE(readOnly);
-    }
+    EXPECT_EQ(db.query("SELECT COUNT(*) FROM \"OrderLines\""), Rows{row({"3"})});
+    // Its relationship to the orders holds and is there; no key.
+    EXPECT_EQ(db.constraints("OrderLines"), Rows{row({"OrdersOrderLines", "FOREIGN KEY"})});
 }
 
 TEST_P(DesignConversion, NullStaysNullAndEmptyTextStaysEmpty) {
@@ -226,7 +229,7 @@ TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
 TEST_P(DesignConversion, AccessTypedColumnsKeepNumbersExact) {
     host.opts.textMapping = false;
     convert();
-    ASSERT_EQ(host.reports.size(), 1u); // the broken relationship only
+    EXPECT_TRUE(host.reports.empty()); // the broken relationship is left out, not a failure
     EngineDocument db = document();
     std::vector<std::string> types;
     for (const auto& [name, type] : db.columns("Customers"))
@@ -244,7 +247,8 @@ TEST_P(DesignConversion, AccessTypedColumnsKeepNumbersExact) {
         if (rule[0] == "Customers" && (rule[1] == "Credit" || rule[1] == "Visits"))
             defaults.push_back({rule[1], rule[3]});
     EXPECT_EQ(defaults, (Rows{row({"Credit", "0"})}));
-    ASSERT_EQ(summary.notCarried.size(), 1u);
+    // (with the relationship the rows break)
+    ASSERT_EQ(summary.notCarried.size(), 2u);
     EXPECT_NE(summary.notCarried[0].find("Customers.Visits: default value -1.5 not carried"),
               std::string::npos);
 }

@@ -244,7 +244,8 @@ TEST_F(DocumentSafety, ADamagedTableIsReportedAndTheOthersAreCarried) {
     ASSERT_EQ(host.faults.size(), 1u);
     EXPECT_EQ(host.faults[0].file, source.string());
     EXPECT_EQ(host.faults[0].table, "Small");
-    EXPECT_NE(host.faults[0].cause.find("0 rows were found of the 4"), std::string::npos)
+    // Our writer keeps the map of Small's pages on Small's data page, so the map is lost too.
+    EXPECT_NE(host.faults[0].cause.find("its definition is damaged"), std::string::npos)
         << host.faults[0].cause;
     const ConversionSummary& summary = driver.lastSummary();
     EXPECT_EQ(summary.filesDamaged, 1);
@@ -257,13 +258,15 @@ TEST_F(DocumentSafety, ADamagedTableIsReportedAndTheOthersAreCarried) {
 
 } // namespace
 
-TEST_F(DocumentSafety, RowFaultsAreReportedOneByOneUpToAHundredPerTableThenCounted) {
+// Values no statement can carry (not a number) go as Null: the first hundred of a table are
+// named one by one with their row, the rest counted in one note at the table's end. Every row
+// arrives, and none of this is an error.
+TEST_F(DocumentSafety, NullsForValuesTheEngineCannotHoldAreNamedUpToAHundredPerTableThenCounted) {
     jet::DatabasePlan plan = salesPlan();
     jet::TablePlan odd;
     odd.name = "Odd";
     odd.columns = {{"ID", ColumnType::Long}, {"Ratio", ColumnType::Double}};
     odd.rowCount = 150;
-    // Not a number: no statement can carry it, so every row of the table fails.
     odd.row = [](std::uint64_t i) {
         return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
                                  Cell::real(std::numeric_limits<double>::quiet_NaN())};
@@ -275,19 +278,23 @@ TEST_F(DocumentSafety, RowFaultsAreReportedOneByOneUpToAHundredPerTableThenCount
     host.files = {source.string()};
     driver.run(host);
 
-    ASSERT_EQ(host.faults.size(), 101u);
-    for (size_t i = 0; i < 100; ++i) {
-        EXPECT_EQ(host.faults[i].table, "Odd");
-        EXPECT_EQ(host.faults[i].row, static_cast<long long>(i + 1));
-    }
-    EXPECT_NE(host.faults[100].cause.find("50 more rows of this table failed"), std::string::npos)
-        << host.faults[100].cause;
-    EXPECT_EQ(host.faults[100].table, "Odd");
+    EXPECT_TRUE(host.faults.empty());
+    ASSERT_EQ(host.notes.size(), 101u);
+    for (size_t i = 0; i < 100; ++i)
+        EXPECT_NE(host.notes[i].find("table \"Odd\", row " + std::to_string(i + 1) +
+                                     ", field \"Ratio\": the value is not a number (NaN)"),
+                  std::string::npos)
+            << host.notes[i];
+    EXPECT_NE(host.notes[100].find(
+                  "table \"Odd\": 50 more values the database cannot hold were written as Null"),
+              std::string::npos)
+        << host.notes[100];
     const ConversionSummary& summary = driver.lastSummary();
-    EXPECT_EQ(summary.statementsRejected, 150);
-    EXPECT_EQ(summary.errorsReported, 101);
-    EXPECT_EQ(summary.rowsWritten, 304);
+    EXPECT_EQ(summary.statementsRejected, 0);
+    EXPECT_EQ(summary.errorsReported, 0);
+    EXPECT_EQ(summary.rowsWritten, 454);
     auto document = OdbDatabase::open(out("Sales.odb").string());
-    EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"Odd\"")[0][0], "0");
+    EXPECT_EQ(document.query("SELECT COUNT(*), COUNT(\"Ratio\") FROM \"Odd\"")[0],
+              (TextRow{"150", "0"}));
     EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"Big\"")[0][0], "300");
 }

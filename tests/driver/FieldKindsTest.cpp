@@ -12,6 +12,7 @@
 #include "platform/office/OdbDatabase.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace varrowmere;
@@ -126,19 +127,19 @@ TEST_F(FieldKinds, ExtendedDatesKeepTheirDigitsOrAreReported) {
     EXPECT_EQ(datatypeOf("Moment"),
               std::make_pair(std::string("Date/Time Extended"), std::string("TIMESTAMP")));
     // The engine keeps nanoseconds: every one of the seven stored fraction digits comes back.
-    const std::vector<TextRow> expected = {{"1", "0001-01-01 00:00:00.000000000"},
-                                           {"2", "9999-12-31 23:59:59.999999900"},
-                                           {"3", "2024-02-29 13:45:30.123456700"},
-                                           {"4", "1899-12-29 06:00:00.000000100"},
-                                           {"5", std::nullopt}};
+    // 1582-10-10 exists for Access but not in the engine's calendar: it is not moved to
+    // 1582-10-20 but written as Null, with a note naming row and field; its row arrives.
+    const std::vector<TextRow> expected = {
+        {"1", "0001-01-01 00:00:00.000000000"}, {"2", "9999-12-31 23:59:59.999999900"},
+        {"3", "2024-02-29 13:45:30.123456700"}, {"4", "1899-12-29 06:00:00.000000100"},
+        {"5", std::nullopt}, {"6", std::nullopt}};
     EXPECT_EQ(db.query(R"(SELECT "ID", "Moment" FROM "Moments" ORDER BY "ID")"), expected);
-    // 1582-10-10 exists for Access but not in the engine's calendar: reported, not moved to
-    // 1582-10-20, and its row is not run.
-    ASSERT_EQ(host.reports.size(), 1u);
-    EXPECT_NE(host.reports[0].description.find("1582-10-10 cannot be held"), std::string::npos);
-    EXPECT_EQ(host.reports[0].line, 330);
-    EXPECT_EQ(host.faults[0].table, "Moments");
-    EXPECT_EQ(driver.lastSummary().statementsRejected, 1);
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(std::any_of(host.notes.begin(), host.notes.end(), [](const std::string& n) {
+        return n.find("table \"Moments\", row 6, field \"Moment\": the date 1582-10-10 cannot "
+                      "be held") != std::string::npos;
+    }));
+    EXPECT_EQ(driver.lastSummary().statementsRejected, 0);
 }
 
 TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {

@@ -4,6 +4,7 @@
 
 #include "EngineDocument.h"
 #include "Fixtures.h"
+#include "support/IndependentReaderForms.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
@@ -30,14 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string trimDecimal(std::string text) {
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') text.pop_back();
-    }
-    return text == "-0" ? "0" : text;
-}
-
 std::string upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -48,50 +41,65 @@ bool hasTimeOfDay(const QJsonValue& v) {
     return v.isObject() && !v.toObject()["datetime"].toString().endsWith("T00:00:00.000");
 }
 
-// Compares one value read back from the document with what the independent reader read.
-void expectSameValue(const std::string& type, const QJsonValue& expected,
-                     const std::optional<std::string>& actual, const std::string& where) {
-    if (expected.isNull()) {
-        // Null stays Null in every column, also in those written as text (it used to become
-        // an empty text there, which could no longer be told from one).
-        EXPECT_EQ(actual, std::nullopt) << where;
-        return;
-    }
-    ASSERT_TRUE(actual.has_value()) << where;
+// Why one value read back from the document differs from what the independent reader read;
+// empty when they are the same.
+std::string mismatch(const std::string& type, const QJsonValue& expected,
+                     const std::optional<std::string>& actual) {
+    auto differ = [&](const std::string& want) {
+        return "got " + actual.value_or("Null") + ", expected " + want;
+    };
+    // Null stays Null in every column, also in those written as text (it used to become an
+    // empty text there, which could no longer be told from one).
+    if (expected.isNull()) return actual ? differ("Null") : std::string();
+    if (!actual) return differ(QJsonDocument(QJsonArray{expected}).toJson().toStdString());
     const std::string& got = *actual;
-    if (type == "text" || type == "memo") {
-        EXPECT_EQ(got, expected.toString().toStdString()) << where;
-    } else if (type == "byte" || type == "integer" || type == "long" || type == "bigint") {
+    // Calculated fields come as the texts Access's own reader shows for numbers.
+    const std::string text = expected.isString() ? expected.toString().toStdString() : "";
+    if (type == "text" || type == "memo") return got == text ? "" : differ(text);
+    if (type == "byte" || type == "integer" || type == "long" || type == "bigint") {
         // Large Numbers come as {"bigint": "42"}, other integers as plain numbers.
         const std::string want = expected.isObject()
                                      ? expected.toObject()["bigint"].toString().toStdString()
                                      : std::to_string(expected.toInteger());
-        EXPECT_EQ(got, want) << where;
-    } else if (type == "double") {
-        EXPECT_EQ(std::stod(got), expected.toDouble()) << where;
-    } else if (type == "float") {
-        EXPECT_EQ(static_cast<float>(std::stod(got)), static_cast<float>(expected.toDouble()))
-            << where;
-    } else if (type == "currency" || type == "numeric") {
-        EXPECT_EQ(got, trimDecimal(expected.toString().toStdString())) << where;
-    } else if (type == "boolean") {
-        EXPECT_EQ(got, expected.toBool() ? "true" : "false") << where;
-    } else if (type == "repid") {
-        EXPECT_EQ(upper(got), upper(expected.toString().toStdString())) << where;
-    } else if (type == "datetime") {
-        std::string want = expected.toObject()["datetime"].toString().toStdString();
+        return got == want ? "" : differ(want);
+    }
+    if (type == "double" || type == "float") {
+        const double want = expected.isString() ? std::stod(text) : expected.toDouble();
+        const bool same = type == "double" ? std::stod(got) == want
+                                           : static_cast<float>(std::stod(got)) ==
+                                                 static_cast<float>(want);
+        return same ? "" : differ(std::to_string(want));
+    }
+    if (type == "currency" || type == "numeric")
+        return canonicalDecimal(got) == canonicalDecimal(text) ? "" : differ(text);
+    if (type == "boolean") return got == (expected.toBool() ? "true" : "false") ? "" : differ("bool");
+    if (type == "repid") return upper(got) == upper(text) ? "" : differ(text);
+    if (type == "datetime") {
+        std::string want = asAccessReadsIt(
+            expected.toObject()["datetime"].toString().left(19).toStdString());
         want[10] = ' ';
         if (got.size() == 10) // a DATE column: the column has no time of day
-            EXPECT_EQ(got, want.substr(0, 10)) << where;
-        else
-            EXPECT_EQ(got.substr(0, 19), want.substr(0, 19)) << where;
-    } else if (type == "binary") {
+            return got == want.substr(0, 10) ? "" : differ(want);
+        return got.substr(0, 19) == want.substr(0, 19) ? "" : differ(want);
+    }
+    if (type == "datetimextended") {
+        // "2020.06.17 00:00:00.000000000": the fraction is compared to what the column keeps
+        // (HSQLDB all seven digits, Firebird four).
+        std::string want = text;
+        want[4] = want[7] = '-';
+        if (got.substr(0, 19) != want.substr(0, 19)) return differ(want);
+        std::string gotFraction = got.size() > 20 ? got.substr(20) : "";
+        std::string wantFraction = want.substr(20, std::max<size_t>(gotFraction.size(), 1));
+        gotFraction.resize(wantFraction.size(), '0');
+        return gotFraction == wantFraction ? "" : differ(want);
+    }
+    if (type == "binary") {
         const QByteArray bytes =
             QByteArray::fromBase64(expected.toObject()["binary_base64"].toString().toLatin1());
-        EXPECT_EQ(got, bytes.toHex().toUpper().toStdString()) << where;
-    } else {
-        ADD_FAILURE() << where << ": no comparison for type " << type;
+        const std::string want = bytes.toHex().toUpper().toStdString();
+        return got == want ? "" : differ(want);
     }
+    return "no comparison for type " + type;
 }
 
 bool neverTransferred(const std::string& type) {
@@ -263,12 +271,26 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
                 anyTime |= hasTimeOfDay(row.toArray()[indexes[c]]);
             EXPECT_EQ(info[c].second, anyTime ? "TIMESTAMP" : "DATE") << columns[c];
         }
+        // A table's row order is not part of its data: libmdb and mdb-reader may list the rows
+        // of one table in different orders. Each expected row must match a row of its own.
+        auto rowMismatch = [&](const QJsonArray& row, const TextRow& gotRow) {
+            for (size_t c = 0; c < columns.size(); ++c)
+                if (auto m = mismatch(types[c], row[indexes[c]], gotRow[c]); !m.empty())
+                    return columns[c] + ": " + m;
+            return std::string();
+        };
+        std::vector<bool> used(got.size(), false);
         for (size_t r = 0; r < got.size(); ++r) {
             const QJsonArray row = rows[static_cast<int>(r)].toArray();
-            for (size_t c = 0; c < columns.size(); ++c)
-                expectSameValue(types[c], row[indexes[c]], got[r][c],
-                                name + " " + tableName + " row " + std::to_string(r + 1) + " " +
-                                    columns[c]);
+            const std::string inPlace = rowMismatch(row, got[r]);
+            size_t match = inPlace.empty() && !used[r] ? r : got.size();
+            for (size_t g = 0; match == got.size() && g < got.size(); ++g)
+                if (!used[g] && rowMismatch(row, got[g]).empty()) match = g;
+            if (match == got.size())
+                ADD_FAILURE() << name << " " << tableName << " row " << r + 1
+                              << " not in the document; in its place: " << inPlace;
+            else
+                used[match] = true;
         }
     }
     for (const std::string& table : written)
@@ -284,7 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          "v2007-linked-tables", "v2007-numeric", "v2007-types",
                                          "v2010-types", "v2016-attachments", "v2016-bigint",
                                          "v2016-currency", "v2016-deleted-column", "v2016-empty",
-                                         "v2016-longtext")),
+                                         "v2016-longtext", "sample-northwind",
+                                         "v2003-index-properties", "v2010-calc-fields",
+                                         "v2010-index-relationships", "v2019-extended-dates")),
     [](const auto& info) {
         std::string name = std::get<1>(info.param);
         std::replace(name.begin(), name.end(), '-', '_');

@@ -26,7 +26,7 @@ namespace {
 class TableAppearanceConversion : public ::testing::TestWithParam<DocumentEngine> {
   protected:
     void SetUp() override {
-        const jet::DatabasePlan plan = jet::designFixtureDatabases().at(1);
+        const jet::DatabasePlan plan = jet::designFixtureDatabases().at(2);
         source = in.path() / (plan.name + jet::fileExtension(jet::Format::Jet4));
         jet::writeDatabase(plan, source, jet::Format::Jet4);
         host.files = {source.string()};

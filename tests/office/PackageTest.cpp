@@ -169,10 +169,10 @@ TEST_F(PackageTest, StaleTemporaryFilesOfGoneProcessesAreRemoved) {
     EXPECT_EQ(folderContents(at("tmp")),
               std::vector<std::string>{"varrowmere-db-" + alive + "-abcdef"});
     laterRun.createDocument(at("out/Sales.odb"))->finish();
-    // Only the stale file of the document written goes; a living process's file stays.
+    // Every stale file in the folder written to goes, whatever its document's name; a living
+    // process's file stays.
     EXPECT_EQ(folderContents(at("out")),
-              (std::vector<std::string>{".Other.odb." + gone + ".abcdef",
-                                        ".Sales.odb." + alive + ".abcdef", "Sales.odb"}));
+              (std::vector<std::string>{".Sales.odb." + alive + ".abcdef", "Sales.odb"}));
     fs::remove(at("tmp/varrowmere-db-" + alive + "-abcdef"));
 }
 

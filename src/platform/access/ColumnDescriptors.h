@@ -1,11 +1,13 @@
 #pragma once
 // The column descriptors of a table definition as stored, for what libmdb does not keep: the
-// extended flags byte (calculated fields) and the declared lengths it reads but never checks.
+// extended flags byte (calculated fields), the declared lengths it reads but never checks, and
+// the column names whole (libmdb turns characters beyond U+FFFF into "??").
 
 #include "LibMdb.h"
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace varrowmere {
 
@@ -21,6 +23,15 @@ struct ColumnDescriptor {
 // calculated fields nor newer kinds, and when the definition's pages cannot be read.
 std::map<unsigned, ColumnDescriptor> readColumnDescriptors(MdbHandle* mdb,
                                                             unsigned long definitionPage);
+
+// The column names of the definition by column number, decoded as the rows' text is: UTF-16
+// in Jet 4 and ACE, the database's code page in Jet 3. Empty when the definition's pages cannot
+// be read or its names do not fit in them.
+std::map<unsigned, std::string> readColumnNames(MdbHandle* mdb, unsigned long definitionPage);
+
+// Gives libmdb's columns of `table` the names readColumnNames reads, so that every reader of
+// the definition (rows, design, indexes) sees the same whole names.
+void useStoredColumnNames(MdbHandle* mdb, unsigned long definitionPage, MdbTableDef& table);
 
 inline bool isCalculated(const ColumnDescriptor& d) {
     return (d.extendedFlags & 0xC0) != 0;

@@ -119,4 +119,13 @@ void ComplexValueRows::moveNext() {
     fill();
 }
 
+const std::vector<ReadFault>& ComplexValueRows::readFaults() const {
+    const auto& faults = values_->readFaults();
+    if (faults.empty()) return faults;
+    faults_ = faults;
+    for (ReadFault& fault : faults_)
+        fault.field = -1;
+    return faults_;
+}
+
 } // namespace varrowmere

@@ -34,11 +34,14 @@ class ComplexValueRows : public RowSource {
     bool atEnd() const override { return values_->atEnd(); }
     const Row& row() const override { return row_; }
     void moveNext() override;
+    // The hidden table's faults; a lost value is not tied to a field of these rows.
+    const std::vector<ReadFault>& readFaults() const override;
 
   private:
     void fill();
 
     std::unique_ptr<MdbRowSource> values_;
+    mutable std::vector<ReadFault> faults_;
     ComplexColumn column_;
     std::string path_;
     std::string field_;

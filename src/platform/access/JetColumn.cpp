@@ -7,6 +7,7 @@ namespace varrowmere {
 namespace {
 constexpr int32_t MemoDefinedSize = 536870910;
 constexpr int32_t OleDefinedSize = 1073741823;
+constexpr int MaxDecimalDigits = 28;
 
 // Bytes of a fixed-size kind; 0 for variable-size kinds and Yes/No (held in the null mask).
 unsigned fixedSizeOf(int jetType) {
@@ -69,8 +70,8 @@ std::string hexByte(int value) {
 }
 
 // Why the definition cannot be read; empty when it can.
-std::string problemOf(const JetColumn& c, const MdbColumn& column) {
-    switch (column.col_type) {
+std::string problemOf(const JetColumn& c) {
+    switch (c.jetType) {
     case MDB_COMPLEX:
         return "attachment and multi-value fields are not carried";
     case MDB_BOOL:
@@ -87,25 +88,25 @@ std::string problemOf(const JetColumn& c, const MdbColumn& column) {
                    std::to_string(c.field.scale) + ")";
         break;
     default:
-        if (fixedSizeOf(column.col_type) == 0)
-            return "its kind of field (type code " + hexByte(column.col_type) +
+        if (fixedSizeOf(c.jetType) == 0)
+            return "its kind of field (type code " + hexByte(c.jetType) +
                    ") is unknown to this reader";
         break;
     }
-    // Fixed-size kinds: the declared length must be the kind's own. Calculated fields are
-    // stored with a wrapper and declare their own lengths. (Access also stores some of these
-    // kinds in the variable part of the row, the keys of complex columns' value tables among
-    // them, so the fixed-length flag proves nothing.)
-    const unsigned size = fixedSizeOf(column.col_type);
-    if (!c.calculated && column.col_size >= 0 && static_cast<unsigned>(column.col_size) != size)
-        return std::string("its definition is damaged (a ") + kindName(column.col_type) +
-               " declared " + std::to_string(column.col_size) + " bytes long)";
+    // A fixed-size kind in the fixed part of the row must have room for its value there.
+    // Its declared length is not checked otherwise: Access declares other lengths for values
+    // kept in the variable part (Decimals declared 9 bytes long, calculated fields 39), and
+    // readers take the kind's own size.
+    if (c.place.fixed && !c.calculated && c.place.size < fixedSizeOf(c.jetType))
+        return std::string("its definition is damaged (a ") + kindName(c.jetType) +
+               " declared " + std::to_string(c.place.size) + " bytes long)";
     return {};
 }
 
 } // namespace
 
-JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescriptor* descriptor) {
+JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescriptor* descriptor,
+                          int resultType) {
     JetColumn c;
     c.jetType = column.col_type;
     c.field.name = column.name;
@@ -117,10 +118,11 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescri
 
     c.calculated = descriptor && isCalculated(*descriptor);
     if (descriptor) c.complexId = descriptor->complexId;
+    if (c.calculated && resultType != 0) c.jetType = resultType;
 
     Field& f = c.field;
     f.calculated = c.calculated;
-    switch (column.col_type) {
+    switch (c.jetType) {
     case MDB_BOOL:
         f.type = FieldType::Boolean, f.definedSize = 2;
         break;
@@ -157,8 +159,10 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescri
     case MDB_NUMERIC:
         f.type = FieldType::Decimal, f.definedSize = 16;
         // The column descriptor holds the precision first, then the scale; libmdb reads
-        // them into its fields the other way round.
+        // them into its fields the other way round. A calculated Decimal keeps a scale with
+        // each value: the row source finds the column's digits in a pass over its values.
         f.precision = column.col_scale, f.scale = column.col_prec;
+        if (c.calculated) f.precision = MaxDecimalDigits, f.scale = 0;
         break;
     case MDB_TEXT:
         // Jet 4 stores two bytes per character whether or not the text is compressed.
@@ -179,7 +183,7 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescri
         f.type = FieldType::OleObject, f.definedSize = column.col_size;
         break;
     }
-    f.problem = problemOf(c, column);
+    f.problem = problemOf(c);
     c.place.ignored = !f.problem.empty();
     return c;
 }

@@ -26,9 +26,11 @@ struct JetColumn {
     // Builds the column from libmdb's definition and, where there is one, the stored
     // descriptor. ADO's codes and sizes for Jet and ACE: Text counts characters, Memo reports
     // 536870910, OLE 1073741823. Complex columns (attachments, multi-value), unknown kinds and
-    // damaged definitions get field.problem: their values are never read.
+    // damaged definitions get field.problem: their values are never read. A calculated
+    // field's descriptor names the kind of its expression; `resultType`, from its "ResultType"
+    // property (0 when absent), the kind of its stored values, which is the field's kind.
     static JetColumn from(const MdbColumn& column, bool jet3,
-                          const ColumnDescriptor* descriptor = nullptr);
+                          const ColumnDescriptor* descriptor = nullptr, int resultType = 0);
 };
 
 } // namespace varrowmere

@@ -77,12 +77,14 @@ std::optional<DateTime> extendedDateTimeFromJet(const uint8_t* bytes) {
     return result;
 }
 
-std::string decimalTextFromJet(const uint8_t* bytes, int scale) {
-    const bool negative = (bytes[0] & 0x80) != 0;
+namespace {
+
+// `words` little-endian 32-bit words, the most significant first, as decimal text with `scale`
+// digits after the point.
+std::string decimalText(bool negative, const uint8_t* words, int count, int scale) {
     unsigned __int128 value = 0;
-    // Four little-endian 32-bit words, the most significant first.
-    for (int word = 0; word < 4; ++word) {
-        const uint8_t* p = bytes + 1 + 4 * word;
+    for (int word = 0; word < count; ++word) {
+        const uint8_t* p = words + 4 * word;
         const uint32_t w =
             uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         value = value << 32 | w;
@@ -99,6 +101,21 @@ std::string decimalTextFromJet(const uint8_t* bytes, int scale) {
     if (scale > 0) digits.insert(digits.size() - static_cast<size_t>(scale), 1, '.');
     const bool zero = digits.find_first_not_of("0.") == std::string::npos;
     return negative && !zero ? "-" + digits : digits;
+}
+
+} // namespace
+
+std::string decimalTextFromJet(const uint8_t* bytes, int scale) {
+    return decimalText((bytes[0] & 0x80) != 0, bytes + 1, 4, scale);
+}
+
+std::optional<std::string> calculatedDecimalTextFromJet(const uint8_t* bytes, size_t length) {
+    // reserved(2) scale(1) sign(1) high(4) low(8): the high word, then the low two words.
+    constexpr size_t Size = 16;
+    if (length < Size || bytes[2] > 28) return std::nullopt;
+    const uint8_t words[12] = {bytes[4],  bytes[5],  bytes[6],  bytes[7],  bytes[12], bytes[13],
+                               bytes[14], bytes[15], bytes[8],  bytes[9],  bytes[10], bytes[11]};
+    return decimalText((bytes[3] & 0x80) != 0, words, 3, bytes[2]);
 }
 
 std::string guidTextFromJet(const uint8_t* bytes) {

@@ -23,6 +23,12 @@ std::optional<DateTime> extendedDateTimeFromJet(const uint8_t* bytes);
 // Exact decimal text of a 17-byte Jet Decimal with the column's scale: "-123.4500".
 std::string decimalTextFromJet(const uint8_t* bytes, int scale);
 
+// Exact decimal text of a calculated Decimal result, which is kept as an OLE Automation
+// DECIMAL with its own scale: 2 reserved bytes, the scale, a sign byte (0x80 negative), the
+// high 32 bits and the low 64 bits of the 96-bit unscaled value, little-endian. Empty when the
+// bytes cannot be such a value.
+std::optional<std::string> calculatedDecimalTextFromJet(const uint8_t* bytes, size_t length);
+
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" of a 16-byte Jet GUID (first three groups stored
 // little-endian).
 std::string guidTextFromJet(const uint8_t* bytes);

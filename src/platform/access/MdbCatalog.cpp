@@ -1,10 +1,13 @@
 #include "MdbCatalog.h"
 
+#include "ColumnDescriptors.h"
 #include "MdbRowSource.h"
 
 #include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace varrowmere {
 
@@ -62,12 +65,34 @@ bool MdbCatalog::usageMapFits(MdbHandle* mdb, const MdbTableDef& table) {
     return false; // no other kind of map exists
 }
 
+bool MdbCatalog::usageMapRowExists(MdbHandle* mdb, unsigned long definitionPage) {
+    const size_t size = static_cast<size_t>(mdb->fmt->pg_size);
+    std::vector<uint8_t> page(size);
+    auto read = [&](unsigned long number) {
+        const off_t at = static_cast<off_t>(number) * static_cast<off_t>(size);
+        return ::pread(::fileno(mdb->f->stream), page.data(), size, at) ==
+               static_cast<ssize_t>(size);
+    };
+    if (!read(definitionPage)) return false;
+    const uint32_t reference =
+        mdb_get_int32(page.data(), static_cast<int>(mdb->fmt->tab_usage_map_offset));
+    const unsigned long mapPage = reference >> 8;
+    const unsigned row = reference & 0xFF;
+    if (mapPage == 0 || mapPage >= pageCount(mdb) || !read(mapPage)) return false;
+    const int rows = mdb_get_int16(page.data(), static_cast<int>(mdb->fmt->row_count_offset));
+    return page[0] == MDB_PAGE_DATA && static_cast<int>(row) < rows;
+}
+
 MdbTableDefPtr MdbCatalog::readDefinition(MdbCatalogEntry& entry) {
     // A definition past the file's end: the file was cut short.
     if (entry.table_pg == 0 || entry.table_pg >= pageCount(entry.mdb)) return nullptr;
+    // The map of the table's pages is a row of a data page; a zeroed page there would read
+    // as a map of no pages.
+    if (!usageMapRowExists(entry.mdb, entry.table_pg)) return nullptr;
     MdbTableDefPtr table(mdb_read_table(&entry));
     if (!table || !mdb_read_columns(table.get()) || table->columns->len != table->num_cols)
         return nullptr;
+    useStoredColumnNames(entry.mdb, entry.table_pg, *table);
     // libmdb walks the data pages through this map without checking that it exists.
     if (!table->usage_map || table->map_sz < 1) return nullptr;
     if (!usageMapFits(entry.mdb, *table)) return nullptr;
@@ -101,7 +126,8 @@ std::vector<CatalogObject> MdbCatalog::read(const SharedMdbHandle& mdb, const st
             object.name = row[name].text;
             object.type = static_cast<int>(row[type].integer);
             object.flags = static_cast<uint32_t>(row[flags].integer);
-            object.definitionPage = static_cast<uint32_t>(row[id].integer) & PageMask;
+            object.id = static_cast<uint32_t>(row[id].integer);
+            object.definitionPage = object.id & PageMask;
             if (properties >= 0 && row[properties].kind == Value::Kind::Binary)
                 object.properties = row[properties].text;
             objects.push_back(std::move(object));

@@ -18,6 +18,7 @@ struct CatalogObject {
     uint32_t flags = 0;
     unsigned long definitionPage = 0;
     std::string properties; // the raw LvProp blob (table and field properties); may be empty
+    uint32_t id = 0;        // MSysObjects.Id, as other system tables refer to the object
 };
 
 class MdbCatalog {
@@ -35,6 +36,10 @@ class MdbCatalog {
     // False when a page the table's usage map names lies past the file's end (libmdb would
     // give up on it, or end the process).
     static bool usageMapFits(MdbHandle* mdb, const MdbTableDef& table);
+
+    // True when the row that holds the map of the table's pages exists: the definition's
+    // reference names a data page of the file, and a row that page has.
+    static bool usageMapRowExists(MdbHandle* mdb, unsigned long definitionPage);
 
     // A libmdb catalog entry for reading the object's table definition.
     static std::unique_ptr<MdbCatalogEntry> entryFor(MdbHandle* mdb, const CatalogObject& object);

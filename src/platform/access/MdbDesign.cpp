@@ -1,6 +1,8 @@
 #include "MdbDesign.h"
 
+#include "JetIndexes.h"
 #include "JetText.h"
+#include "TableDefinitionBytes.h"
 
 #include <cstring>
 
@@ -8,12 +10,10 @@ namespace varrowmere {
 
 namespace {
 
-constexpr int PrimaryKeyIndex = 1;
-constexpr int ForeignKeyIndex = 2;
-constexpr int UniqueIndexFlag = 0x01;
 constexpr int64_t NoIntegrity = 0x00000002;
 constexpr int64_t CascadeUpdates = 0x00000100;
 constexpr int64_t CascadeDeletes = 0x00001000;
+constexpr int64_t CascadeToNull = 0x00002000;
 constexpr int BooleanProperty = 0x01;
 constexpr int TextProperty = 0x0A;
 constexpr int MemoProperty = 0x0C;
@@ -147,31 +147,17 @@ TableDesign readTableDesign(MdbTableDef& table, const std::string& properties) {
         }
     }
 
-    mdb_read_indices(&table);
-    if (!table.indices) return design;
-    for (guint i = 0; i < table.indices->len; ++i) {
-        const auto* index = static_cast<const MdbIndex*>(g_ptr_array_index(table.indices, i));
-        if (index->index_type == ForeignKeyIndex) continue;
-        std::vector<std::string> columns;
-        bool known = index->num_keys > 0;
-        for (int k = 0; k < static_cast<int>(index->num_keys) && k < MDB_MAX_IDX_COLS; ++k) {
-            const int number = index->key_col_num[k] - 1;
-            if (number < 0 || static_cast<guint>(number) >= table.columns->len) {
-                known = false;
-                break;
-            }
-            columns.push_back(
-                static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, number))->name);
-        }
-        if (!known) continue;
-        if (index->index_type == PrimaryKeyIndex && design.primaryKey.empty()) {
-            design.primaryKeyName = index->name;
-            design.primaryKey = std::move(columns);
-        } else {
-            design.indexes.push_back(
-                {index->name, std::move(columns), (index->flags & UniqueIndexFlag) != 0});
-        }
+    MdbHandle* mdb = table.entry->mdb;
+    const JetLayout layout =
+        mdb->f->jet_version == MDB_VER_JET3 ? JetLayout::Jet3 : JetLayout::Jet4;
+    const TableIndexes indexes = readTableIndexes(
+        readTableDefinitionBytes(mdb, table.entry->table_pg), layout, mdb->f->code_page);
+    std::map<unsigned, std::string> columnNames;
+    for (guint i = 0; table.columns && i < table.columns->len; ++i) {
+        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, i));
+        columnNames[static_cast<unsigned>(column->col_num)] = column->name;
     }
+    addTableIndexes(indexes, columnNames, design);
     return design;
 }
 
@@ -179,6 +165,7 @@ Relationship relationshipFlags(Relationship r, int64_t grbit) {
     r.enforced = (grbit & NoIntegrity) == 0;
     r.cascadeUpdate = (grbit & CascadeUpdates) != 0;
     r.cascadeDelete = (grbit & CascadeDeletes) != 0;
+    r.cascadeNull = (grbit & CascadeToNull) != 0;
     return r;
 }
 

@@ -13,7 +13,8 @@
 namespace varrowmere {
 
 // The keys, indexes and field rules of a table whose definition and columns are read.
-// `properties` is the table's raw property blob from the catalog.
+// `properties` is the table's raw property blob from the catalog. The indexes are read from
+// the definition's own bytes. Throws TableDefinitionError when they cannot be read.
 TableDesign readTableDesign(MdbTableDef& table, const std::string& properties);
 
 // A relationship's grbit as Access stores it.

@@ -2,9 +2,11 @@
 
 #include "MdbDesign.h"
 #include "MdbRowSource.h"
+#include "TableDefinitionBytes.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 namespace varrowmere {
 
@@ -17,7 +19,7 @@ constexpr uint32_t HiddenObject = 0x00000001;
 constexpr uint32_t QueryKindMask = 0x000000F0; // 0 is a select query
 constexpr int LocalTable = 1;
 constexpr int OdbcLinkedTable = 4;
-constexpr int SavedQuery = 5;
+constexpr int SavedQueryType = 5;
 constexpr int LinkedAccessTable = 6;
 
 bool startsWithNoCase(const std::string& text, std::string_view prefix) {
@@ -49,7 +51,7 @@ std::string MdbSourceDatabase::tableTypeOf(const CatalogObject& object) {
         // Temporary and hidden objects that Access itself keeps (~TMPCLP…).
         if (startsWithNoCase(name, "~") || (flags & HiddenObject)) return "ACCESS TABLE";
         return "TABLE";
-    case SavedQuery:
+    case SavedQueryType:
         // Action and other non-select queries are procedures to ADO, not views.
         return (flags & QueryKindMask) == 0 ? "VIEW" : "";
     case LinkedAccessTable:
@@ -95,7 +97,8 @@ std::unique_ptr<MdbRowSource> MdbSourceDatabase::openLocalTable(const CatalogObj
         throw DamagedSourceError("Cannot read table '" + object.name + "' of '" + path_ +
                                  "': its definition is damaged.");
     const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
-    return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3);
+    return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3,
+                                          object.properties);
 }
 
 std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name) {
@@ -208,7 +211,12 @@ TableDesign MdbSourceDatabase::tableDesign(const std::string& name) {
     if (!table)
         throw SourceError("Cannot read the design of table '" + name + "' of '" + path_ +
                           "': its definition is damaged.");
-    return readTableDesign(*table, object->properties);
+    try {
+        return readTableDesign(*table, object->properties);
+    } catch (const TableDefinitionError& e) {
+        throw DamagedSourceError("Cannot read the indexes of table '" + name + "' of '" + path_ +
+                                 "': " + e.what() + ".");
+    }
 }
 
 std::vector<Relationship> MdbSourceDatabase::relationships() {
@@ -270,6 +278,72 @@ std::vector<Relationship> MdbSourceDatabase::relationships() {
             list[k].columns.push_back(p.column);
             list[k].referencedColumns.push_back(p.referenced);
         }
+    }
+    return list;
+}
+
+} // namespace varrowmere
+
+namespace varrowmere {
+
+namespace {
+
+std::optional<std::string> optionalText(const Value& value) {
+    if (value.kind == Value::Kind::Text) return value.text;
+    return std::nullopt;
+}
+
+std::optional<int64_t> optionalInteger(const Value& value) {
+    if (value.kind == Value::Kind::Integer) return value.integer;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<SavedQuery> MdbSourceDatabase::savedQueries() {
+    std::vector<const CatalogObject*> queries;
+    for (const CatalogObject& o : catalog_)
+        if (o.type == SavedQueryType) queries.push_back(&o);
+    const CatalogObject* table = findTable("MSysQueries");
+    if (queries.empty() || !table || table->type != LocalTable) return {};
+    auto rows = openLocalTable(*table);
+    rows->acceptAnyRowCount();
+    auto find = [&](const char* name) {
+        for (size_t i = 0; i < rows->fields().size(); ++i)
+            if (g_ascii_strcasecmp(rows->fields()[i].name.c_str(), name) == 0) return int(i);
+        return -1;
+    };
+    auto column = [&](const char* name) {
+        const int found = find(name);
+        if (found < 0)
+            throw SourceError("Cannot read the saved queries of '" + path_ +
+                              "': MSysQueries has no column " + name + ".");
+        return found;
+    };
+    const int attribute = column("Attribute"), expression = column("Expression"),
+              flag = column("Flag"), name1 = column("Name1"), name2 = column("Name2"),
+              objectId = column("ObjectId");
+    // Access 97 files have no LvExtra column (it holds the size of a text parameter).
+    const int extra = find("LvExtra");
+    std::map<uint32_t, std::vector<QueryPart>> partsById;
+    for (; !rows->atEnd(); rows->moveNext()) {
+        const Row& row = rows->row();
+        if (row[objectId].kind != Value::Kind::Integer) continue;
+        QueryPart part;
+        part.attribute = int(optionalInteger(row[attribute]).value_or(-1));
+        part.expression = optionalText(row[expression]);
+        if (const auto f = optionalInteger(row[flag])) part.flag = int(*f);
+        if (extra >= 0) part.extra = optionalInteger(row[extra]);
+        part.name1 = optionalText(row[name1]);
+        part.name2 = optionalText(row[name2]);
+        partsById[uint32_t(row[objectId].integer)].push_back(std::move(part));
+    }
+    std::vector<SavedQuery> list;
+    for (const CatalogObject* query : queries) {
+        auto found = partsById.find(query->id);
+        list.push_back(makeSavedQuery(query->name, query->flags,
+                                      found == partsById.end() ? std::vector<QueryPart>{}
+                                                               : std::move(found->second)));
     }
     return list;
 }

@@ -22,6 +22,7 @@ class MdbSourceDatabase : public SourceDatabase {
                                                  const std::string& field) override;
     TableDesign tableDesign(const std::string& name) override;
     std::vector<Relationship> relationships() override;
+    std::vector<SavedQuery> savedQueries() override;
 
     // ADO's TABLE_TYPE of a catalog entry; empty for objects ADO does not list as tables.
     static std::string tableTypeOf(const CatalogObject& object);

@@ -151,15 +151,24 @@ std::string ValueDecoder::decodeCalculated(const JetColumn& column, const uint8_
     if (length > n - Header - 4) return "a calculated value is damaged";
     const uint8_t* value = p + Header + 4;
     switch (column.jetType) {
-    case MDB_BOOL:
-        if (length < 1) return "a calculated value is damaged";
-        out.setBoolean(value[0] != 0);
+    case MDB_BOOL: // one byte; an empty result is No
+        out.setBoolean(length > 0 && value[0] != 0);
         return {};
     case MDB_TEXT:
     case MDB_MEMO:
         out.kind = Value::Kind::Text;
         decodeJet4Text(value, length, out.text);
         return {};
+    case MDB_NUMERIC: {
+        if (length == 0) {
+            out.setNull();
+            return {};
+        }
+        const auto text = calculatedDecimalTextFromJet(value, length);
+        if (!text) return "a calculated value is damaged";
+        out.setDecimal(*text);
+        return {};
+    }
     default:
         // An empty result (an expression without a value) is Null.
         if (length == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // The real components of a conversion run: the Access reader on libmdb, the Base document
-// writer on HSQLDB, and the file system's folder test.
+// writer on HSQLDB, and the file system's folder test and guard of the documents' paths.
 
 #include "convert/ConversionDriver.h"
 

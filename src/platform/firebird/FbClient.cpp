@@ -1,6 +1,8 @@
 #include "platform/firebird/FbClient.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
 #include "platform/office/TempFolder.h"
 
 #include <cstdlib>
@@ -20,41 +22,96 @@ std::string Status::message() const {
     return text.empty() ? "unknown Firebird error" : text;
 }
 
-bool Status::ioFailure() const {
-    if (!failed()) return false;
-    for (size_t i = 0; i + 1 < std::size(vector_) && vector_[i] != isc_arg_end;) {
-        const ISC_STATUS type = vector_[i];
-        if (type == isc_arg_gds) {
-            switch (vector_[i + 1]) {
-            case isc_io_error:
-            case isc_io_create_err:
-            case isc_io_open_err:
-            case isc_io_close_err:
-            case isc_io_read_err:
-            case isc_io_write_err:
-            case isc_io_delete_err:
-            case isc_io_access_err:
-            case isc_io_32bit_exceeded_err:
-            case isc_lock_dir_access:
-                return true;
-            default:
-                break;
-            }
-        }
+namespace {
+
+// Calls `visit` with every error code of a status vector until it returns true; returns whether
+// one did.
+template <class Visit> bool anyCode(const ISC_STATUS* vector, size_t size, Visit visit) {
+    for (size_t i = 0; i + 1 < size && vector[i] != isc_arg_end;) {
+        const ISC_STATUS type = vector[i];
+        if (type == isc_arg_gds && visit(vector[i + 1])) return true;
         i += type == isc_arg_cstring ? 3 : 2; // a counted string has its length and its text
     }
     return false;
 }
 
+BrokenRule ruleOf(ISC_STATUS code) {
+    switch (code) {
+    case isc_no_dup:
+    case isc_unique_key_violation:
+        return BrokenRule::Duplicate;
+    case isc_not_valid: // a column's validation; for our columns, NOT NULL
+    case isc_cannot_make_not_null:
+        return BrokenRule::Null;
+    case isc_foreign_key:
+        return BrokenRule::MissingReference;
+    case isc_check_constraint:
+        return BrokenRule::Check;
+    default:
+        return BrokenRule::None;
+    }
+}
+
+} // namespace
+
+BrokenRule Status::brokenRule() const {
+    BrokenRule rule = BrokenRule::None;
+    if (failed())
+        anyCode(vector_, std::size(vector_), [&](ISC_STATUS code) {
+            rule = ruleOf(code);
+            return rule != BrokenRule::None;
+        });
+    return rule;
+}
+
+bool Status::ioFailure() const {
+    if (!failed()) return false;
+    return anyCode(vector_, std::size(vector_), [](ISC_STATUS code) {
+        switch (code) {
+        case isc_io_error:
+        case isc_io_create_err:
+        case isc_io_open_err:
+        case isc_io_close_err:
+        case isc_io_read_err:
+        case isc_io_write_err:
+        case isc_io_delete_err:
+        case isc_io_access_err:
+        case isc_io_32bit_exceeded_err:
+        case isc_lock_dir_access:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+namespace {
+constexpr int KeptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+} // namespace
+
+ProcessSignalsKept::ProcessSignalsKept() {
+    for (size_t i = 0; i < std::size(KeptSignals); ++i)
+        ::sigaction(KeptSignals[i], nullptr, &saved_[i]);
+}
+
+ProcessSignalsKept::~ProcessSignalsKept() {
+    for (size_t i = 0; i < std::size(KeptSignals); ++i)
+        ::sigaction(KeptSignals[i], &saved_[i], nullptr);
+}
+
+// After a stop, the engine's failures are those of its cancelled work: the stop, not faults.
 void checkDocument(Status& status, const std::string& what) {
+    if (status.failed() && StopRequest::raised()) throw Cancelled{};
     if (status.failed()) throw DocumentError(what + ": " + status.message());
 }
 
 void checkStatement(Status& status, std::string_view sql) {
+    if (status.failed() && StopRequest::raised()) throw Cancelled{};
     if (status.ioFailure()) throw DocumentError("Firebird I/O failure: " + status.message());
     if (status.failed()) {
         throw SqlError("Firebird SQLException: " + status.message() + " in statement [" +
-                       std::string(sql) + "]");
+                           std::string(sql) + "]",
+                       status.brokenRule());
     }
 }
 
@@ -151,6 +208,7 @@ void Service::attach() {
     appendItem(spb, isc_spb_user_name, "SYSDBA");
     Status status;
     char name[] = "service_mgr";
+    const ProcessSignalsKept signals;
     isc_service_attach(status.get(), 0, name, &handle_, static_cast<unsigned short>(spb.size()),
                        spb.data());
     checkDocument(status, "Cannot reach the embedded Firebird engine's services");

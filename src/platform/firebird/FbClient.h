@@ -3,6 +3,9 @@
 // engine: no server, no network) and the conversion of its status vectors into exceptions.
 // Every handle is released by its owner, in every path.
 
+#include "convert/BaseDocument.h"
+
+#include <csignal>
 #include <cfenv>
 #include <cstdint>
 #include <ibase.h>
@@ -24,6 +27,9 @@ class Status {
     // file gone): an error of the I/O family anywhere in the vector. Every later statement on
     // the same database would meet it too.
     bool ioFailure() const;
+    // The rule of a table the refused statement would break, by the error codes of the vector
+    // (a definition refused at commit names the rule after a general code).
+    BrokenRule brokenRule() const;
 
   private:
     ISC_STATUS_ARRAY vector_{};
@@ -35,6 +41,22 @@ void checkDocument(Status& status, const std::string& what);
 // an I/O failure is the database's, not the statement's: DocumentError ("Firebird I/O failure:
 // <message>").
 void checkStatement(Status& status, std::string_view sql);
+
+// The embedded engine installs handlers of its own for SIGINT, SIGTERM and SIGHUP when it
+// starts, and on those signals shuts its attachments down by itself (every statement then
+// fails with "connection shutdown"). While one of these lives, the calls that can start the
+// engine run; afterwards the process's own handlers are back, so a signal reaches the program,
+// which stops the run and cancels the engine's work in its own order.
+class ProcessSignalsKept {
+  public:
+    ProcessSignalsKept();
+    ~ProcessSignalsKept();
+    ProcessSignalsKept(const ProcessSignalsKept&) = delete;
+    ProcessSignalsKept& operator=(const ProcessSignalsKept&) = delete;
+
+  private:
+    struct sigaction saved_[3];
+};
 
 // Prepares the process for the embedded engine once, before its first call: the engine's lock
 // and temporary files go to a private folder of this process, removed when it ends.
@@ -73,6 +95,8 @@ class Attachment {
     // Detaches; errors are swallowed (the caller checks with detachChecked when it matters).
     void detach() noexcept;
     void detachChecked(const std::string& what);
+    // Lets go of the handle without telling the engine (the process is about to end).
+    void abandon() noexcept { handle_ = 0; }
 
   private:
     isc_db_handle handle_ = 0;
@@ -93,6 +117,8 @@ class Transaction {
     bool isOpen() const { return handle_ != 0; }
     void commit(const std::string& what);
     void rollback() noexcept;
+    // Lets go of the handle without telling the engine (the process is about to end).
+    void abandon() noexcept { handle_ = 0; }
 
   private:
     isc_tr_handle handle_ = 0;

@@ -1,6 +1,8 @@
 #include "platform/firebird/FirebirdBackupStream.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
 #include "platform/firebird/FbClient.h"
 
 #include <cerrno>
@@ -69,6 +71,8 @@ void FirebirdBackupStream::serve(const std::string& request) {
         service.run(request, what_);
     } catch (const std::exception& e) {
         error_ = e.what();
+    } catch (const Cancelled&) {
+        error_ = what_ + ": stopped";
     }
     const uint64_t one = 1;
     while (::write(ended_, &one, sizeof one) < 0 && errno == EINTR) {
@@ -78,15 +82,19 @@ void FirebirdBackupStream::serve(const std::string& request) {
 FirebirdBackupStream::~FirebirdBackupStream() {
     // The engine must not be left writing into a FIFO nobody reads (nor be cut off: a write
     // to a FIFO without reader raises SIGPIPE), so what it still writes is read and dropped.
+    // After a stop the rest of the backup is not waited for: the reading end is closed, and
+    // the engine's next write fails (the stopping program ignores SIGPIPE), which ends it.
     try {
         char drop[65536];
-        while (!atEnd_ && readSome(drop, sizeof drop) > 0) {
+        while (!atEnd_ && !StopRequest::raised() && readSome(drop, sizeof drop) > 0) {
         }
     } catch (const DocumentError&) {
         // The FIFO cannot be read: only the thread is waited for.
+    } catch (const Cancelled&) {
     }
-    if (thread_.joinable()) thread_.join();
     ::close(fd_);
+    fd_ = -1;
+    if (thread_.joinable()) thread_.join();
     ::close(ended_);
     ::unlink(fifoPath_.c_str());
 }
@@ -106,8 +114,10 @@ size_t FirebirdBackupStream::readSome(char* buffer, size_t size) {
         // Wait for the engine's end, and while the engine may still write, for data. Before
         // any writer has come, poll() does not report the FIFO's end; after the writer has
         // gone it does at once, so from then on only the end is waited for.
+        // A stop is looked for every tenth of a second while the engine works.
+        StopRequest::throwIfRaised();
         pollfd ready[2] = {{ended_, POLLIN, 0}, {fd_, POLLIN, 0}};
-        if (::poll(ready, writerGone_ ? 1 : 2, -1) < 0) {
+        if (::poll(ready, writerGone_ ? 1 : 2, 100) < 0) {
             if (errno == EINTR) continue;
             throw DocumentError(systemError(what_ + ": cannot wait for the FIFO " + fifoPath_));
         }
@@ -124,6 +134,7 @@ void FirebirdBackupStream::finish() {
 
 size_t FirebirdBackupStream::read(char* buffer, size_t size) {
     if (size == 0) return 0;
+    StopRequest::holdAt("backup");
     const size_t count = atEnd_ ? 0 : readSome(buffer, size);
     if (count == 0) {
         finish(); // the end of a complete backup only once the engine says it ended well

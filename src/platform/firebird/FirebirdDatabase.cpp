@@ -2,6 +2,7 @@
 
 #include "convert/BaseDocument.h"
 #include "convert/SqlText.h"
+#include "convert/StopRequest.h"
 
 #include <cctype>
 #include <charconv>
@@ -55,9 +56,10 @@ ISC_DATE encodeDate(const DateTime& v) {
         FirebirdEpoch);
 }
 
+// Firebird counts the time of day in 100 microseconds; finer fractions are cut.
 ISC_TIME encodeTime(const DateTime& v) {
     return static_cast<ISC_TIME>(((v.hour * 60 + v.minute) * 60 + v.second) * 10000 +
-                                 v.millisecond * 10);
+                                 v.millisecond * 10 + v.tick / 1000);
 }
 
 void decodeDate(ISC_DATE date, DateTime& v) {
@@ -66,6 +68,7 @@ void decodeDate(ISC_DATE date, DateTime& v) {
 
 void decodeTime(ISC_TIME time, DateTime& v) {
     v.millisecond = static_cast<int>(time % 10000 / 10);
+    v.tick = static_cast<int>(time % 10) * 1000;
     time /= 10000;
     v.second = static_cast<int>(time % 60);
     v.minute = static_cast<int>(time / 60 % 60);
@@ -276,6 +279,7 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::create(const std::string& pa
     std::unique_ptr<FirebirdDatabase> database(new FirebirdDatabase(path));
     const std::string dpb = databaseParameters(true);
     Status status;
+    const ProcessSignalsKept signals;
     isc_create_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data(), 0);
     if (status.failed())
@@ -289,6 +293,7 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
     std::unique_ptr<FirebirdDatabase> database(new FirebirdDatabase(path));
     const std::string dpb = databaseParameters(false);
     Status status;
+    const ProcessSignalsKept signals;
     isc_attach_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data());
     checkDocument(status, "Cannot open the Firebird database " + path);
@@ -296,6 +301,13 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
 }
 
 FirebirdDatabase::~FirebirdDatabase() {
+    if (StopRequest::raised()) {
+        // The process ends on a stop, and the database's folder goes with it: rolling the
+        // rows back and writing the engine's cache out on detaching would only delay that.
+        rows_.abandon();
+        attachment_.abandon();
+        return;
+    }
     rows_.rollback();
     attachment_.detach();
 }
@@ -307,6 +319,12 @@ void FirebirdDatabase::execute(const std::string& sql) {
         return;
     }
     commitRows();
+    // A key or an index built over many rows takes a while: a stop cancels it.
+    const StopRequest::Cancellation cancel([this] {
+        Status status;
+        fb_cancel_operation(status.get(), attachment_.get(), fb_cancel_raise);
+    });
+    StopRequest::throwIfRaised();
     Transaction transaction;
     transaction.start(attachment_, false);
     executeIn(*this, transaction, sql);
@@ -639,7 +657,7 @@ DateTime readDate(std::string_view text, size_t& at) {
     return v;
 }
 
-// yyyy-mm-dd hh:mm:ss[.f[f[f]]]
+// yyyy-mm-dd hh:mm:ss[.f[f[f[f]]]]: at most the 100 microseconds a Firebird timestamp holds.
 DateTime readTimestamp(std::string_view text) {
     size_t at = 0;
     DateTime v = readDate(text, at);
@@ -652,10 +670,11 @@ DateTime readTimestamp(std::string_view text) {
     if (at < text.size()) {
         expect(text, at, '.');
         const size_t start = at;
-        int fraction = readNumber(text, at, 3);
-        for (size_t n = at - start; n < 3; ++n)
+        int fraction = readNumber(text, at, 4);
+        for (size_t n = at - start; n < 4; ++n)
             fraction *= 10;
-        v.millisecond = fraction;
+        v.millisecond = fraction / 10;
+        v.tick = fraction % 10 * 1000;
     }
     if (at != text.size()) throw std::invalid_argument("Type mismatch: date expected");
     return v;

@@ -53,6 +53,26 @@ void FirebirdStatement::execute(const std::string& sql) {
     database_->execute(sql);
 }
 
+std::vector<std::string> FirebirdStatement::columnValues(const std::string& sql) {
+    if (!database_) {
+        throw DocumentError("The document " + outputPath_ +
+                            " has been finished: no more statements can run in it");
+    }
+    std::vector<std::string> values;
+    for (const Row& row : database_->query(sql)) {
+        if (row.empty() || row[0].isNull()) continue;
+        const Value& v = row[0];
+        switch (v.kind) {
+        case Value::Kind::Text:
+        case Value::Kind::Decimal: values.push_back(v.text); break;
+        case Value::Kind::Double:
+        case Value::Kind::Single: values.push_back(std::to_string(v.real)); break;
+        default: values.push_back(std::to_string(v.integer)); break;
+        }
+    }
+    return values;
+}
+
 std::unique_ptr<RowInserter> FirebirdStatement::prepareRows(const RowBatch& shape) {
     if (!database_) {
         throw DocumentError("The document " + outputPath_ +
@@ -114,10 +134,10 @@ void FirebirdDocument::commit() {
     // finish) and leaves no document.
     FirebirdBackupStream backup(database->path(), folder_.path() + "/firebird.fbk");
     const std::vector<OdbPackage::Entry> entries = {
-        {FirebirdDocument::backupEntry, {}, false, [&backup](char* buffer, size_t size) {
-             return backup.read(buffer, size);
-         }}};
-    OdbPackage::write(outputPath_, OdbXml::content(OdbXml::firebirdConnection, tables_), entries);
+        {FirebirdDocument::backupEntry, {}, false,
+         [&backup](char* buffer, size_t size) { return backup.read(buffer, size); }}};
+    OdbPackage::write(outputPath_,
+                      OdbXml::content(OdbXml::firebirdConnection, queries(), tables()), entries);
 }
 
 } // namespace varrowmere

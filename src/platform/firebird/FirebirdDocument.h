@@ -22,6 +22,7 @@ class FirebirdStatement : public Statement {
     // Rows of batches shaped like `shape` bound as values into one prepared INSERT, in the
     // document's large row transactions. Throws SqlError (the table does not exist).
     std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override;
+    std::vector<std::string> columnValues(const std::string& sql) override;
     // The database statements run in; nullptr once the document is finished.
     void attach(FirebirdDatabase* database) { database_ = database; }
 
@@ -42,7 +43,6 @@ class FirebirdDocument : public BaseDocument {
     ~FirebirdDocument() override;
 
     Statement& statement() override { return statement_; }
-    void addTableAppearance(TableAppearance table) override { tables_.push_back(std::move(table)); }
     void finish() override;
     void abandon() override;
 
@@ -50,7 +50,6 @@ class FirebirdDocument : public BaseDocument {
     void commit();
 
     std::string outputPath_;
-    std::vector<TableAppearance> tables_;
     TempFolder folder_;
     std::unique_ptr<FirebirdDatabase> database_;
     FirebirdStatement statement_;

@@ -3,7 +3,13 @@
 #include "platform/firebird/FirebirdDatabase.h"
 #include "platform/firebird/FirebirdDocument.h"
 
+#include "platform/process/Leftovers.h"
+
 namespace varrowmere {
+
+FirebirdOffice::FirebirdOffice() {
+    Leftovers::removeStaleTemporaries();
+}
 
 std::unique_ptr<BaseDocument> FirebirdOffice::createDocument(const std::string& outputPath) {
     if (templateDatabase_.empty()) {

@@ -1,6 +1,7 @@
 #include "platform/office/EmbeddedDatabase.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/StopRequest.h"
 #include "platform/office/JdbcApi.h"
 
 #include <filesystem>
@@ -78,6 +79,8 @@ void EmbeddedDatabase::shutdown() {
         throw DocumentError(std::string("The database cannot be closed: ") + error.what());
     }
     connection_.close();
+    // A stop ends SHUTDOWN midway, and the engine may not say so.
+    StopRequest::throwIfRaised();
     checkClosedCleanly();
 }
 

@@ -3,6 +3,8 @@
 #include "platform/office/EmbeddedDatabase.h"
 #include "platform/office/OdbPackage.h"
 
+#include "convert/StopRequest.h"
+
 namespace varrowmere {
 
 HsqldbDocument::HsqldbDocument(std::string outputPath)
@@ -30,8 +32,10 @@ void HsqldbDocument::commit() {
     statement_.attach(nullptr);
     // Whatever happens below, the database and its folder are gone afterwards.
     const std::unique_ptr<EmbeddedDatabase> database = std::move(database_);
+    StopRequest::holdAt("checkpoint");
+    StopRequest::throwIfRaised();
     database->shutdown();
-    OdbPackage::write(outputPath_, database->folder(), tables_);
+    OdbPackage::write(outputPath_, database->folder(), queries(), tables());
 }
 
 } // namespace varrowmere

@@ -22,7 +22,6 @@ class HsqldbDocument : public BaseDocument {
     ~HsqldbDocument() override;
 
     Statement& statement() override { return statement_; }
-    void addTableAppearance(TableAppearance table) override { tables_.push_back(std::move(table)); }
     void finish() override;
     void abandon() override;
 
@@ -33,7 +32,6 @@ class HsqldbDocument : public BaseDocument {
     void commit();
 
     std::string outputPath_;
-    std::vector<TableAppearance> tables_;
     std::unique_ptr<EmbeddedDatabase> database_;
     HsqldbStatement statement_;
 };

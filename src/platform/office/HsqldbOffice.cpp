@@ -2,13 +2,13 @@
 
 #include "platform/office/HsqldbDocument.h"
 #include "platform/office/JdbcApi.h"
-#include "platform/office/TempFolder.h"
+#include "platform/process/Leftovers.h"
 
 namespace varrowmere {
 
 HsqldbOffice::HsqldbOffice() {
-    TempFolder::removeStale("varrowmere-db");
-    TempFolder::removeStale("varrowmere-odb");
+    // What runs of either engine that were killed left in the temporary folder.
+    Leftovers::removeStaleTemporaries();
 }
 
 void HsqldbOffice::start() {

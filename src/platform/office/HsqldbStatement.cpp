@@ -22,6 +22,14 @@ Statement::SeriesOutcome HsqldbStatement::executeSeries(std::span<const std::str
     return connection_->executeSeries(texts);
 }
 
+std::vector<std::string> HsqldbStatement::columnValues(const std::string& sql) {
+    if (!connection_) finished(outputPath_);
+    std::vector<std::string> values;
+    for (const TextRow& row : connection_->query(sql))
+        if (!row.empty() && row[0]) values.push_back(*row[0]);
+    return values;
+}
+
 std::unique_ptr<RowInserter> HsqldbStatement::prepareRows(const RowBatch& shape) {
     if (!connection_) finished(outputPath_);
     return connection_->prepareRows(shape);

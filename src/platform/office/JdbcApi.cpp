@@ -1,6 +1,8 @@
 #include "platform/office/JdbcApi.h"
 
 #include "convert/BaseDocument.h"
+#include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
 #include "convert/Utf.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JniLocalFrame.h"
@@ -68,6 +70,10 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     propertiesClass = findClass(env, "java/util/Properties");
     sqlExceptionClass = findClass(env, "java/sql/SQLException");
     throwableClass = findClass(env, "java/lang/Throwable");
+    threadClass = findClass(env, "java/lang/Thread");
+    threadCurrentThread =
+        env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
+    threadStop = method(env, threadClass, "stop", "()V");
     const jclass connection = findClass(env, "java/sql/Connection");
     const jclass statement = findClass(env, "java/sql/Statement");
     const jclass resultSet = findClass(env, "java/sql/ResultSet");
@@ -80,6 +86,7 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     propertiesSetProperty = method(env, propertiesClass, "setProperty",
                                    "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Object;");
     throwableToString = method(env, throwableClass, "toString", "()Ljava/lang/String;");
+    sqlExceptionGetErrorCode = method(env, sqlExceptionClass, "getErrorCode", "()I");
     connectionCreateStatement =
         method(env, connection, "createStatement", "()Ljava/sql/Statement;");
     connectionClose = method(env, connection, "close", "()V");
@@ -144,9 +151,34 @@ void JdbcApi::check(JNIEnv* env, std::string_view context) const {
     JniLocalFrame frame(env);
     jthrowable error = env->ExceptionOccurred();
     env->ExceptionClear();
+    if (StopRequest::raised()) throw Cancelled{};
     const std::string description = describe(env, error);
-    if (env->IsInstanceOf(error, sqlExceptionClass)) throw SqlError(description);
+    if (env->IsInstanceOf(error, sqlExceptionClass))
+        throw SqlError(description, brokenRule(env, error));
     throw DocumentError(std::string(context) + ": " + description);
+}
+
+BrokenRule JdbcApi::brokenRule(JNIEnv* env, jthrowable error) const {
+    // HSQLDB 1.8 gives its own error number, negated, as the vendor code.
+    const jint code = env->CallIntMethod(error, sqlExceptionGetErrorCode);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return BrokenRule::None;
+    }
+    switch (-code) {
+    case 9:   // a duplicate in a unique index
+    case 104: // a duplicate in a unique or primary key constraint
+        return BrokenRule::Duplicate;
+    case 10: // Null in a column that is NOT NULL
+        return BrokenRule::Null;
+    case 8:   // a foreign key's rows without their parent
+    case 177: // a row without its parent
+        return BrokenRule::MissingReference;
+    case 157:
+        return BrokenRule::Check;
+    default:
+        return BrokenRule::None;
+    }
 }
 
 jstring JdbcApi::string(JNIEnv* env, std::string_view text) const {

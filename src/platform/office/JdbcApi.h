@@ -2,6 +2,8 @@
 // The Java classes and methods the document writer calls, looked up once: the HSQLDB driver and
 // the java.sql interfaces, plus the conversion of pending Java exceptions into C++ errors.
 
+#include "convert/BaseDocument.h"
+
 #include <jni.h>
 #include <string>
 #include <string_view>
@@ -17,7 +19,9 @@ class JdbcApi {
     JNIEnv* env() const;
 
     // When a Java exception is pending: clears it and throws SqlError for a java.sql.SQLException
-    // (what() is the exception's toString()) or DocumentError naming `context` for anything else.
+    // (what() is the exception's toString(), the rule it breaks told by HSQLDB's error code) or
+    // DocumentError naming `context` for anything else; after a stop, Cancelled (the exception is
+    // then the stop's, see JavaCallStop).
     void check(JNIEnv* env, std::string_view context) const;
     // A new Java string holding `text` (built from UTF-16, never from modified UTF-8).
     jstring string(JNIEnv* env, std::string_view text) const;
@@ -27,11 +31,14 @@ class JdbcApi {
     jclass driverClass, propertiesClass, sqlExceptionClass, throwableClass;
     jmethodID driverNew, driverConnect;
     jmethodID propertiesNew, propertiesSetProperty;
-    jmethodID throwableToString;
+    jmethodID throwableToString, sqlExceptionGetErrorCode;
     jmethodID connectionCreateStatement, connectionClose;
     jmethodID statementExecute, statementExecuteQuery, statementClose;
     jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
     jmethodID metaDataColumnCount;
+    jclass threadClass;
+    jmethodID threadCurrentThread; // static Thread currentThread()
+    jmethodID threadStop;          // void stop(): ThreadDeath in that thread, wherever it is
 
     // Our own classes from varrowmere-hsqldb.jar; absent (null) when the jar is not on the class
     // path, and the engine then works with its own storage and log.
@@ -51,6 +58,7 @@ class JdbcApi {
   private:
     explicit JdbcApi(JNIEnv* env);
     std::string describe(JNIEnv* env, jthrowable error) const;
+    BrokenRule brokenRule(JNIEnv* env, jthrowable error) const;
 };
 
 } // namespace varrowmere

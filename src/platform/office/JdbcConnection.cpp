@@ -2,7 +2,9 @@
 
 #include "convert/BaseDocument.h"
 #include "convert/Utf.h"
+#include "convert/StopRequest.h"
 #include "platform/office/HsqldbRowInserter.h"
+#include "platform/office/JavaCallStop.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniLocalFrame.h"
 
@@ -60,6 +62,8 @@ void JdbcConnection::execute(const std::string& sql) {
     if (!connection_) throw DocumentError("The database connection is closed");
     JNIEnv* env = api_->env();
     JniLocalFrame frame(env);
+    const JavaCallStop stop(*api_, env);
+    StopRequest::throwIfRaised();
     env->CallBooleanMethod(statement_, api_->statementExecute, api_->string(env, sql));
     api_->check(env, "Running a statement");
 }

@@ -3,9 +3,11 @@
 #include "convert/BaseDocument.h"
 #include "platform/office/EmbeddedDatabase.h"
 #include "platform/office/OdbXml.h"
+#include "platform/process/Leftovers.h"
+#include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -36,9 +38,11 @@ struct ZipFileClose {
 // Removes the temporary package unless it has been renamed into place.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) { Leftovers::add(path_); }
     ~TemporaryFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
+        if (path_.empty()) return;
+        ::unlink(path_.c_str());
+        Leftovers::forget(path_);
     }
     TemporaryFile(TemporaryFile&& other) noexcept : path_(std::move(other.path_)) {
         other.path_.clear();
@@ -46,7 +50,10 @@ class TemporaryFile {
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
+    void release() {
+        Leftovers::forget(path_);
+        path_.clear();
+    }
 
   private:
     std::string path_;
@@ -206,6 +213,12 @@ TemporaryFile createTemporary(const std::string& outputPath, const std::string& 
     return TemporaryFile(pattern);
 }
 
+// Asked by libzip while it writes the package: non-zero ends the writing.
+int cancelOnStop(zip_t*, void*) {
+    StopRequest::holdAt("zip");
+    return StopRequest::raised() ? 1 : 0;
+}
+
 std::string databaseFile(const std::string& folder, const std::string& part) {
     return folder + "/" + std::string(EmbeddedDatabase::fileName) + "." + part;
 }
@@ -219,34 +232,12 @@ const std::vector<std::string>& OdbPackage::databaseParts() {
 
 void OdbPackage::checkWritable(const std::string& outputPath) {
     const std::string folder = folderOf(outputPath);
-    removeStaleTemporaries(outputPath);
+    Leftovers::removeStaleBesideDocuments(folder);
     createTemporary(outputPath, folder); // and removed again at once
 }
 
-void OdbPackage::removeStaleTemporaries(const std::string& outputPath) {
-    const fs::path target(outputPath);
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    const std::string start = "." + target.filename().string() + ".";
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= start.size() || name.compare(0, start.size(), start) != 0) continue;
-        // ".NAME.odb.PID.XXXXXX": the process that left it must be gone.
-        const std::string rest = name.substr(start.size());
-        const auto dot = rest.find('.');
-        if (dot == std::string::npos || dot == 0 || rest.size() - dot - 1 != 6 ||
-            rest.find_first_not_of("0123456789") != dot)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
-        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 ||
-            errno != ESRCH)
-            continue;
-        std::error_code ignored;
-        fs::remove(it->path(), ignored);
-    }
-}
-
 void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder,
+                       const std::vector<BaseQuery>& queries,
                        const std::vector<TableAppearance>& tables) {
     std::vector<Entry> entries;
     std::error_code ec;
@@ -257,7 +248,7 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
         if (fs::is_regular_file(path, ec))
             entries.push_back({"database/" + part, path, part == "backup", {}});
     }
-    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection, tables), entries);
+    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection, queries, tables), entries);
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,
@@ -290,17 +281,26 @@ void OdbPackage::write(const std::string& outputPath, const std::string& content
     const std::string manifest = OdbXml::manifest(entries);
     addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);
 
+    // A stop ends the writing at its next block; libzip then removes its own file.
+    zip_register_cancel_callback_with_state(archive.get(), &cancelOnStop, nullptr, nullptr);
     if (zip_close(archive.get()) != 0) {
         if (readFailure) std::rethrow_exception(readFailure);
+        StopRequest::throwIfRaised();
         throw DocumentError("Cannot write " + outputPath + ": " + zipError(archive.get()));
     }
     archive.release(); // closed: nothing left to discard
 
     syncFile(temporary.path(), O_RDONLY);
-    if (::rename(temporary.path().c_str(), outputPath.c_str()) != 0) {
-        throw DocumentError(systemError("Cannot replace", outputPath));
+    StopRequest::holdAt("rename");
+    {
+        // A stop raised before this point keeps the old file; one raised later waits for it.
+        std::lock_guard gate(StopRequest::exitGate());
+        StopRequest::throwIfRaised();
+        if (::rename(temporary.path().c_str(), outputPath.c_str()) != 0) {
+            throw DocumentError(systemError("Cannot replace", outputPath));
+        }
+        temporary.release();
     }
-    temporary.release();
     syncFile(folder, O_RDONLY | O_DIRECTORY);
 }
 
@@ -337,6 +337,21 @@ bool copyEntry(zip_t* archive, const std::string& odbPath, const std::string& na
 }
 
 } // namespace
+
+bool OdbPackage::isBaseDocument(const std::string& path) {
+    int zipErrorCode = 0;
+    const ZipArchive archive(zip_open(path.c_str(), ZIP_RDONLY, &zipErrorCode));
+    if (!archive) return false;
+    const zip_int64_t index = zip_name_locate(archive.get(), "mimetype", 0);
+    if (index < 0) return false;
+    const std::unique_ptr<zip_file_t, ZipFileClose> entry(zip_fopen_index(archive.get(), index, 0));
+    if (!entry) return false;
+    const std::string expected = OdbXml::mimeType;
+    std::string text(expected.size() + 1, '\0');
+    const zip_int64_t count = zip_fread(entry.get(), text.data(), text.size());
+    return count == static_cast<zip_int64_t>(expected.size()) &&
+           text.compare(0, expected.size(), expected) == 0;
+}
 
 bool OdbPackage::extractEntry(const std::string& odbPath, const std::string& name,
                               const std::string& file) {

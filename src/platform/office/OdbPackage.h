@@ -2,6 +2,7 @@
 // The .odb container: a zip package with the mimetype first and stored, the XML parts, and the
 // embedded database's files under database/ (HSQLDB's db.script becomes database/script, ...).
 
+#include "convert/BaseDocument.h"
 #include "convert/TableAppearance.h"
 
 #include <cstddef>
@@ -18,11 +19,14 @@ class OdbPackage {
 
     // Writes a document holding those of the database's files in `databaseFolder` that exist
     // (none for an empty folder name: the office then starts an empty database).
-    // The package is written to a temporary file beside `outputPath` (named after it and this
-    // process's id), flushed to disk and then
-    // renamed over it, so the path holds either the old file or the whole new one. Throws
-    // DocumentError. `tables` are the columns' help texts and formats for content.xml.
+    // The package is written to a temporary file beside `outputPath` (".NAME.odb.PID.XXXXXX",
+    // named after it and this process's id; libzip writes it through a file of its own beside
+    // it), flushed to disk and then renamed over it, so the path holds either the old file or
+    // the whole new one. Throws DocumentError; throws Cancelled when a stop is raised while the
+    // package is written (the path then keeps its old file). `queries` are the saved queries
+    // and `tables` the columns' help texts and formats for content.xml.
     static void write(const std::string& outputPath, const std::string& databaseFolder = {},
+                      const std::vector<BaseQuery>& queries = {},
                       const std::vector<TableAppearance>& tables = {});
 
     // Reads the next bytes of an entry's data into `buffer` (at most `size`); returns 0 at
@@ -47,12 +51,12 @@ class OdbPackage {
                              const std::string& file);
 
     // Throws DocumentError, naming the folder, when no document can be written at `outputPath`
-    // (no such folder, not writable). Writes nothing there; removes stale temporary files.
+    // (no such folder, not writable). Writes nothing there; removes the temporary files that
+    // processes that are gone left in that folder (see Leftovers).
     static void checkWritable(const std::string& outputPath);
 
-    // Removes temporary files left beside `outputPath` by processes that are gone (killed or
-    // crashed while writing). Temporary files are named ".NAME.odb.PID.XXXXXX".
-    static void removeStaleTemporaries(const std::string& outputPath);
+    // True when `path` is a Base document: a zip package whose mimetype entry names a database.
+    static bool isBaseDocument(const std::string& path);
 
     // Copies the database/ entries of a document into `folder` under HSQLDB's names. Returns how
     // many were found. Throws DocumentError when the file is not a readable package.

@@ -8,9 +8,36 @@ namespace {
 
 const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
+std::string xmlAttribute(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t': out += "&#9;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string queriesElement(const std::vector<BaseQuery>& queries) {
+    if (queries.empty()) return {};
+    std::string text = "<db:queries>";
+    for (const BaseQuery& q : queries)
+        text += "<db:query db:name=\"" + xmlAttribute(q.name) + "\" db:command=\"" +
+                xmlAttribute(q.command) + "\"" +
+                (q.escapeProcessing ? "" : " db:escape-processing=\"false\"") + "/>";
+    return text + "</db:queries>";
+}
+
 } // namespace
 
-std::string OdbXml::content(std::string_view connection,
+std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries,
                             const std::vector<TableAppearance>& tables) {
     const std::string styles = appearanceStyles(tables);
     return std::string(header) +
@@ -32,7 +59,9 @@ std::string OdbXml::content(std::string_view connection,
            "<db:login db:is-password-required=\"false\"/>"
            "</db:connection-data>"
            "<db:driver-settings db:system-driver-settings=\"\" db:base-dn=\"\""
-           " db:parameter-name-substitution=\"false\"/>"
+           // Firebird's driver takes only "?" parameters: Base turns named ones into those.
+           " db:parameter-name-substitution=\"" +
+           (connection == firebirdConnection ? "true" : "false") + "\"/>"
            "<db:application-connection-settings db:is-table-name-length-limited=\"false\""
            " db:append-table-alias-name=\"false\" db:max-row-count=\"100\">"
            "<db:table-filter><db:table-include-filter>"
@@ -40,7 +69,8 @@ std::string OdbXml::content(std::string_view connection,
            "</db:table-include-filter></db:table-filter>"
            "</db:application-connection-settings>"
            "</db:data-source>" +
-           tableRepresentations(tables) +
+           // In the order LibreOffice writes them: queries before the tables' representations.
+           queriesElement(queries) + tableRepresentations(tables) +
            "</office:database></office:body>"
            "</office:document-content>";
 }

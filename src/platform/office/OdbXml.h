@@ -1,6 +1,7 @@
 #pragma once
 // The XML parts of a Base document with an embedded database (HSQLDB unless told otherwise).
 
+#include "convert/BaseDocument.h"
 #include "convert/TableAppearance.h"
 
 #include <string>
@@ -13,9 +14,10 @@ struct OdbXml {
     static const char* const mimeType;
     static constexpr std::string_view hsqldbConnection = "sdbc:embedded:hsqldb";
     static constexpr std::string_view firebirdConnection = "sdbc:embedded:firebird";
-    // office:database with one data source reached at `connection`, and the tables' column
-    // help texts, formats, widths and hidden columns.
+    // office:database with one data source reached at `connection`, the saved queries, and
+    // the tables' column help texts, formats, widths and hidden columns.
     static std::string content(std::string_view connection = hsqldbConnection,
+                               const std::vector<BaseQuery>& queries = {},
                                const std::vector<TableAppearance>& tables = {});
     static std::string settings();
     // Lists "/", content.xml, settings.xml and every other entry given.

@@ -1,6 +1,7 @@
 #pragma once
 // A private folder made with mkdtemp under $TMPDIR (or /tmp), named PREFIX-PID-XXXXXX after
-// this process, removed with everything in it when the owner goes away.
+// this process, removed with everything in it when the owner goes away. PREFIX is
+// "varrowmere-KIND" (see Leftovers: a later run removes the folder when this process is gone).
 
 #include <string>
 
@@ -17,9 +18,6 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    // Removes folders of this prefix left by processes that no longer run (killed, crashed).
-    static void removeStale(const std::string& prefix) noexcept;
-
     // Removes the folder now; later calls do nothing.
     void remove() noexcept;
 

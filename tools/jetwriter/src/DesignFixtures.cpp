@@ -10,9 +10,55 @@ Cell txt(const char* s) {
 Cell num(std::int64_t v) {
     return Cell::integer(v);
 }
-} // namespace
+// The index layouts Access writes: a key beside unique and plain indexes on other columns,
+// indexes created before the key, a plain index on the key's column, two alike indexes sharing
+// one tree, compound and descending
+// keys, key columns in another order than the table's, and the foreign-key indexes of
+// enforced relationships (sharing a tree, or with one of their own).
+DatabasePlan indexLayoutDatabase() {
+    TablePlan products =
+        listedTable("Products",
+                    {{"ID", T::Long, 0, 18, 0, true},
+                     {"Code", T::Text, 10},
+                     {"Name", T::Text, 40},
+                     {"Price", T::Currency},
+                     {"Category", T::Text, 20}},
+                    {{num(1), txt("A-1"), txt("Anchor"), Cell::currency(120000), txt("marine")},
+                     {num(2), Cell(), txt("Buoy"), Cell::currency(45000), txt("marine")},
+                     {num(3), Cell(), txt("Compass"), Cell::currency(45000), txt("tools")},
+                     {num(4), txt("D-4"), txt("Anchor"), Cell::currency(99900), Cell()}});
+    products.rules.indexes = {{"ByName", {"Name"}},
+                              {"PrimaryKey", {"ID"}, true, true},
+                              {"Code", {"Code"}, false, true, {}, true},
+                              {"ID", {"ID"}},
+                              {"CategoryPrice", {"Category", "Price"}, false, false, {false, true}},
+                              {"PriceCode", {"Price", "Code"}},
+                              {"NameAgain", {"Name"}}};
 
-namespace {
+    TablePlan lines = listedTable(
+        "OrderLines",
+        {{"Line", T::Integer}, {"OrderNo", T::Long}, {"ProductID", T::Long}, {"Qty", T::Integer}},
+        {{num(1), num(100), num(1), num(5)},
+         {num(2), num(100), num(3), num(1)},
+         {num(1), num(101), num(1), num(2)}});
+    lines.rules.indexes = {{"ProductID", {"ProductID"}},
+                           {"PrimaryKey", {"OrderNo", "Line"}, true, true, {false, true}}};
+
+    TablePlan reviews = listedTable(
+        "Reviews",
+        {{"ReviewID", T::Long, 0, 18, 0, true}, {"ProductID", T::Long}, {"Stars", T::Byte}},
+        {{num(1), num(2), num(4)}, {num(2), Cell(), num(1)}});
+    reviews.rules.indexes = {{"PrimaryKey", {"ReviewID"}, true, true}};
+
+    DatabasePlan db{"index_layouts", Format::Jet4, {products, lines, reviews}, {}, {}, {}};
+    RelationshipPlan toLines{
+        "ProductsOrderLines", "OrderLines", {"ProductID"}, "Products", {"ID"}, true, true, false};
+    RelationshipPlan toReviews{
+        "ProductsReviews", "Reviews", {"ProductID"}, "Products", {"ID"}, true, false, false};
+    toReviews.cascadeNull = true;
+    db.relationships = {toLines, toReviews};
+    return db;
+}
 
 // What Access's table designer sets beyond keys: descriptions and captions, formats, widths
 // and hidden columns, validation rules and texts, defaults of every kind, Allow Zero Length,
@@ -158,7 +204,7 @@ std::vector<DatabasePlan> designFixtureDatabases() {
         {"OrdersOrderLines", "OrderLines", {"OrderID"}, "Orders", {"OrderID"}, true, false, false},
         {"CustomersVisits", "Visits", {"CustomerID"}, "Customers", {"ID"}, true, false, true},
         {"CustomersTags", "Tags", {"CustomerID"}, "Customers", {"ID"}, false, false, false}};
-    return {db, appearanceFixture()};
+    return {db, indexLayoutDatabase(), appearanceFixture()};
 }
 
 } // namespace varrowmere::jet

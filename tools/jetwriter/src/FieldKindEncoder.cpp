@@ -4,6 +4,7 @@
 #include "ValueEncoder.h"
 #include "jetwriter/AccessWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace varrowmere::jet {
@@ -28,6 +29,21 @@ std::size_t fixedSizeOf(ColumnType t) {
     }
 }
 
+// A calculated Decimal keeps its result as an OLE Automation DECIMAL: 2 reserved bytes, the
+// scale, the sign (0x80 negative), then the high 32 bits and the low 64 bits of the unscaled
+// value, little-endian. `stored` is the 17-byte form of a Decimal field (sign, then four
+// little-endian words, the most significant first).
+std::vector<std::uint8_t> calculatedDecimal(const std::vector<std::uint8_t>& stored, int scale) {
+    std::vector<std::uint8_t> out(16, 0);
+    out[2] = std::uint8_t(scale);
+    out[3] = stored[0] & 0x80;
+    const std::uint8_t* words = stored.data() + 1;
+    std::copy(words + 4, words + 8, out.begin() + 4);   // bits 64..95
+    std::copy(words + 12, words + 16, out.begin() + 8); // bits 0..31
+    std::copy(words + 8, words + 12, out.begin() + 12); // bits 32..63
+    return out;
+}
+
 } // namespace
 
 void ValueEncoder::encodeCalculated(const ColumnLayout& l, const Cell& c,
@@ -42,6 +58,7 @@ void ValueEncoder::encodeCalculated(const ColumnLayout& l, const Cell& c,
         if (value.empty())
             throw JetWriterError("column \"" + l.column.name + "\": not a calculated result type");
         encodeFixed(l, c, value.data());
+        if (l.column.type == ColumnType::Decimal) value = calculatedDecimal(value, l.column.scale);
     }
     out.assign(kCalculatedHeader + 4, 0);
     put32(out.data() + kCalculatedHeader, std::uint32_t(value.size()));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <map>
 
 namespace varrowmere::jet {
 
@@ -51,6 +52,7 @@ void FileWriter::beginTable(const std::string& name, const std::vector<Column>& 
     if (!rules.indexes.empty()) layout.setIndexes(IndexDefinitions(name, rules.indexes, names));
     std::vector<std::uint8_t> properties = propertyBlob(name, rules, names);
     table_ = std::make_unique<TableWriter>(file_, std::move(layout), false);
+    tableIndexes_ = rules.indexes;
     catalog_.addTable(name, table_->definitionPage(), system);
     if (!properties.empty()) catalog_.setProperties(name, std::move(properties));
 }
@@ -66,7 +68,7 @@ void FileWriter::addRelationship(const RelationshipPlan& r) {
 
 // MSysRelationships: one row per pair of columns, the pairs of a relationship numbered by
 // icolumn; grbit 0x02 when integrity is not enforced, 0x100 cascade updates, 0x1000 cascade
-// deletes.
+// deletes, 0x2000 set Null on delete.
 void FileWriter::writeRelationships() {
     if (relationships_.empty()) return;
     using T = ColumnType;
@@ -84,6 +86,7 @@ void FileWriter::writeRelationships() {
         if (!r.enforced) grbit |= 0x02;
         if (r.cascadeUpdate) grbit |= 0x100;
         if (r.cascadeDelete) grbit |= 0x1000;
+        if (r.cascadeNull) grbit |= 0x2000;
         for (std::size_t i = 0; i < r.columns.size(); ++i)
             table.addRow({Cell::integer(std::int64_t(r.columns.size())), Cell::integer(grbit),
                           Cell::integer(std::int64_t(i)), Cell::text(r.columns[i]),
@@ -111,12 +114,63 @@ std::uint64_t FileWriter::rowCount() const {
 void FileWriter::endTable() {
     if (!table_) throw JetWriterError("no table open");
     table_->finish();
-    table_.reset();
+    written_.push_back({std::move(table_), std::move(tableIndexes_)});
+    tableIndexes_.clear();
+}
+
+FileWriter::WrittenTable* FileWriter::writtenTable(const std::string& name) {
+    for (WrittenTable& t : written_)
+        if (t.writer->layout().tableName() == name) return &t;
+    return nullptr;
+}
+
+// Each enforced relationship between written tables: an index named after it on the referring
+// table, and one named .rA, .rB... on the referenced table, each naming the other's table and
+// number. They are numbered after the table's own indexes.
+void FileWriter::addForeignKeyIndexes() {
+    std::map<std::string, std::vector<ForeignKeyIndex>> keys;
+    std::map<std::string, int> referencedSides;
+    for (const RelationshipPlan& r : relationships_) {
+        WrittenTable* referring = writtenTable(r.table);
+        WrittenTable* referenced = writtenTable(r.referencedTable);
+        if (!r.enforced || !referring || !referenced) continue;
+        ForeignKeyIndex a, b;
+        a.name = r.name;
+        a.columns = r.columns;
+        const int side = referencedSides[r.referencedTable]++;
+        b.name = side < 26 ? ".r" + std::string(1, char('A' + side)) : ".r" + std::to_string(side);
+        b.columns = r.referencedColumns;
+        b.referencedSide = true;
+        for (ForeignKeyIndex* k : {&a, &b}) {
+            k->cascadeUpdate = r.cascadeUpdate;
+            k->cascadeDelete = r.cascadeDelete;
+            k->cascadeNull = r.cascadeNull;
+        }
+        a.otherTablePage = referenced->writer->definitionPage();
+        b.otherTablePage = referring->writer->definitionPage();
+        auto& onReferring = keys[r.table];
+        const auto numberA = std::uint32_t(referring->indexes.size() + onReferring.size());
+        onReferring.push_back(a);
+        auto& onReferenced = keys[r.referencedTable];
+        const auto numberB = std::uint32_t(referenced->indexes.size() + onReferenced.size());
+        onReferring.back().otherIndex = numberB;
+        b.otherIndex = numberA;
+        onReferenced.push_back(b);
+    }
+    for (const auto& [name, foreignKeys] : keys) {
+        WrittenTable& table = *writtenTable(name);
+        std::vector<std::string> columns;
+        for (const ColumnLayout& c : table.writer->layout().columns())
+            columns.push_back(c.column.name);
+        table.writer->setIndexes(IndexDefinitions(name, table.indexes, columns, foreignKeys));
+    }
 }
 
 void FileWriter::close() {
     if (closed_) return;
     if (table_) endTable();
+    addForeignKeyIndexes();
+    written_.clear();
     writeRelationships();
     catalog_.write(file_);
     writeHeaderPage();

@@ -8,6 +8,7 @@
 #include "jetwriter/Design.h"
 
 #include <memory>
+#include <vector>
 
 namespace varrowmere::jet {
 
@@ -30,11 +31,22 @@ class FileWriter {
   private:
     void writeHeaderPage();
     void writeRelationships();
+    // Adds the indexes Access keeps for enforced relationships to the tables they join.
+    void addForeignKeyIndexes();
+
+    // A user table written: kept to write its definition again with foreign-key indexes.
+    struct WrittenTable {
+        std::unique_ptr<TableWriter> writer;
+        std::vector<IndexPlan> indexes;
+    };
+    WrittenTable* writtenTable(const std::string& name);
 
     Format format_;
     PageFile file_;
     Catalog catalog_;
     std::unique_ptr<TableWriter> table_;
+    std::vector<IndexPlan> tableIndexes_; // of the open table
+    std::vector<WrittenTable> written_;
     std::vector<RelationshipPlan> relationships_;
     bool closed_ = false;
 };

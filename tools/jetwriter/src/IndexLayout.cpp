@@ -5,6 +5,7 @@
 #include "TextCodec.h"
 #include "jetwriter/AccessWriter.h"
 
+#include <algorithm>
 #include <set>
 
 namespace varrowmere::jet {
@@ -14,8 +15,13 @@ namespace {
 constexpr std::size_t kRealEntrySize = 52;
 constexpr std::size_t kLogicalEntrySize = 28;
 constexpr std::size_t kMaxKeyColumns = 10;
-constexpr std::uint8_t kUniqueFlag = 0x01, kRequiredFlag = 0x08;
-constexpr std::uint8_t kPrimaryKeyType = 0x01;
+// Real index flags; Access 2000 and later set 0x80 on every index.
+constexpr std::uint8_t kUniqueFlag = 0x01, kIgnoreNullsFlag = 0x02, kRequiredFlag = 0x08,
+                       kIndexFlag = 0x80;
+constexpr std::uint8_t kAscending = 0x01;
+constexpr std::uint8_t kPlainType = 0x00, kPrimaryKeyType = 0x01, kForeignKeyType = 0x02;
+constexpr std::uint8_t kReferencedSide = 1, kReferringSide = 2;
+constexpr std::uint8_t kNoCascade = 0x04; // what Access keeps there for other indexes
 constexpr std::size_t kFirstLeafEntry = 0x1E0;
 
 std::u16string folded(std::u16string s) {
@@ -33,36 +39,90 @@ void appendName(std::vector<std::uint8_t>& out, const std::u16string& name) {
 
 IndexDefinitions::IndexDefinitions(const std::string& tableName,
                                    const std::vector<IndexPlan>& plans,
-                                   const std::vector<std::string>& columnNames) {
+                                   const std::vector<std::string>& columnNames,
+                                   const std::vector<ForeignKeyIndex>& foreignKeys) {
     std::set<std::u16string> names;
     bool primary = false;
-    for (const IndexPlan& plan : plans) {
+    std::uint32_t number = 0;
+    auto entryFor = [&](const std::string& name, const std::vector<std::string>& columns,
+                        const std::vector<bool>& descending) {
         const auto fail = [&](const std::string& what) {
-            throw JetWriterError("table \"" + tableName + "\", index \"" + plan.name +
-                                 "\": " + what);
+            throw JetWriterError("table \"" + tableName + "\", index \"" + name + "\": " + what);
         };
-        IndexLayout l;
-        l.plan = plan;
-        l.name16 = TextCodec::toUtf16(plan.name);
+        LogicalEntry l;
+        l.name16 = TextCodec::toUtf16(name);
+        l.number = number++;
         if (l.name16.empty() || l.name16.size() > 64) fail("name must have 1 to 64 characters");
         if (!names.insert(folded(l.name16)).second) fail("duplicate index name");
-        if (plan.columns.empty() || plan.columns.size() > kMaxKeyColumns)
+        if (columns.empty() || columns.size() > kMaxKeyColumns)
             fail("an index has 1 to 10 columns");
-        if (plan.primaryKey && primary) fail("a second primary key");
-        primary |= plan.primaryKey;
-        for (const std::string& column : plan.columns) {
+        if (!descending.empty() && descending.size() != columns.size())
+            fail("one order flag per column");
+        RealEntry e;
+        for (const std::string& column : columns) {
             std::size_t k = 0;
             while (k < columnNames.size() && columnNames[k] != column)
                 ++k;
             if (k == columnNames.size()) fail("no column \"" + column + "\"");
-            l.columnNumbers.push_back(std::uint16_t(k));
+            e.columnNumbers.push_back(std::uint16_t(k));
         }
-        indexes_.push_back(std::move(l));
+        e.descending = descending.empty() ? std::vector<bool>(columns.size(), false) : descending;
+        e.flags = kIndexFlag;
+        return std::make_pair(l, e);
+    };
+    for (const IndexPlan& plan : plans) {
+        auto [l, e] = entryFor(plan.name, plan.columns, plan.descending);
+        if (plan.primaryKey && primary)
+            throw JetWriterError("table \"" + tableName + "\", index \"" + plan.name +
+                                 "\": a second primary key");
+        primary |= plan.primaryKey;
+        if (plan.unique || plan.primaryKey) e.flags |= kUniqueFlag;
+        if (plan.primaryKey) e.flags |= kRequiredFlag;
+        if (plan.ignoreNulls) e.flags |= kIgnoreNullsFlag;
+        l.kind = plan.primaryKey ? kPrimaryKeyType : kPlainType;
+        l.real = treeFor(e);
+        logical_.push_back(std::move(l));
     }
+    for (const ForeignKeyIndex& key : foreignKeys) {
+        auto [l, e] = entryFor(key.name, key.columns, {});
+        l.kind = kForeignKeyType;
+        l.foreignKey = key;
+        l.real = foreignKeyTree(e);
+        logical_.push_back(std::move(l));
+    }
+    std::stable_sort(logical_.begin(), logical_.end(),
+                     [](const LogicalEntry& a, const LogicalEntry& b) {
+                         return folded(a.name16) < folded(b.name16);
+                     });
+}
+
+// An index uses an earlier tree on the same columns in the same order with the same rules;
+// otherwise a tree of its own.
+std::uint32_t IndexDefinitions::treeFor(const RealEntry& entry) {
+    for (std::size_t i = 0; i < real_.size(); ++i)
+        if (real_[i].sameTree(entry)) return std::uint32_t(i);
+    real_.push_back(entry);
+    return std::uint32_t(real_.size() - 1);
+}
+
+// A foreign-key index uses a tree on the same columns in the same order, a unique one first
+// (the key it refers to), or a plain tree of its own.
+std::uint32_t IndexDefinitions::foreignKeyTree(const RealEntry& entry) {
+    std::size_t found = real_.size();
+    for (std::size_t i = 0; i < real_.size(); ++i) {
+        if (real_[i].columnNumbers != entry.columnNumbers ||
+            real_[i].descending != entry.descending)
+            continue;
+        if (found == real_.size() || (real_[i].flags & kUniqueFlag)) found = i;
+        if (real_[i].flags & kUniqueFlag) break;
+    }
+    if (found < real_.size()) return std::uint32_t(found);
+    real_.push_back(entry);
+    return std::uint32_t(real_.size() - 1);
 }
 
 void IndexDefinitions::appendCounts(std::vector<std::uint8_t>& d, std::uint32_t rowCount) const {
-    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+    for (std::size_t i = 0; i < real_.size(); ++i) {
         append32(d, 0);
         append32(d, rowCount);
         append32(d, 0);
@@ -71,34 +131,41 @@ void IndexDefinitions::appendCounts(std::vector<std::uint8_t>& d, std::uint32_t 
 
 void IndexDefinitions::appendDefinitions(std::vector<std::uint8_t>& d,
                                          const std::vector<std::uint32_t>& firstPages) const {
-    for (std::size_t i = 0; i < indexes_.size(); ++i) {
-        const IndexLayout& l = indexes_[i];
+    for (std::size_t i = 0; i < real_.size(); ++i) {
+        const RealEntry& r = real_[i];
         std::uint8_t e[kRealEntrySize] = {};
         for (std::size_t k = 0; k < kMaxKeyColumns; ++k) {
             std::uint8_t* slot = e + 4 + 3 * k;
-            if (k < l.columnNumbers.size()) {
-                put16(slot, l.columnNumbers[k]);
-                slot[2] = 0x01; // ascending
+            if (k < r.columnNumbers.size()) {
+                put16(slot, r.columnNumbers[k]);
+                slot[2] = r.descending[k] ? 0x00 : kAscending;
             } else {
                 put16(slot, 0xFFFF);
             }
         }
         put32(e + 38, i < firstPages.size() ? firstPages[i] : 0);
-        std::uint8_t flags = 0;
-        if (l.plan.unique || l.plan.primaryKey) flags |= kUniqueFlag;
-        if (l.plan.primaryKey) flags |= kRequiredFlag;
-        e[46] = flags;
+        e[46] = r.flags;
         d.insert(d.end(), e, e + kRealEntrySize);
     }
-    for (std::size_t i = 0; i < indexes_.size(); ++i) {
+    for (const LogicalEntry& l : logical_) {
         std::uint8_t e[kLogicalEntrySize] = {};
         put32(e, 1625);
-        put32(e + 4, std::uint32_t(i)); // logical number
-        put32(e + 8, std::uint32_t(i)); // the real index it uses
-        e[23] = indexes_[i].plan.primaryKey ? kPrimaryKeyType : 0x00;
+        put32(e + 4, l.number);
+        put32(e + 8, l.real);
+        put32(e + 13, 0xFFFFFFFFu); // no other index
+        e[21] = e[22] = kNoCascade;
+        if (l.kind == kForeignKeyType) {
+            const ForeignKeyIndex& k = l.foreignKey;
+            e[12] = k.referencedSide ? kReferencedSide : kReferringSide;
+            put32(e + 13, k.otherIndex);
+            put32(e + 17, k.otherTablePage);
+            e[21] = k.cascadeUpdate ? 0x01 : 0x00;
+            e[22] = std::uint8_t((k.cascadeDelete ? 0x01 : 0x00) | (k.cascadeNull ? 0x02 : 0x00));
+        }
+        e[23] = l.kind;
         d.insert(d.end(), e, e + kLogicalEntrySize);
     }
-    for (const IndexLayout& l : indexes_)
+    for (const LogicalEntry& l : logical_)
         appendName(d, l.name16);
 }
 

@@ -159,8 +159,8 @@ std::vector<std::uint8_t> TableLayout::definition(const TableState& state) const
     put16(h + 41, std::uint16_t(columns_.size()));
     put16(h + 43, std::uint16_t(varCount_));
     put16(h + 45, std::uint16_t(columns_.size()));
-    put32(h + 47, std::uint32_t(indexes_.count())); // logical indexes
-    put32(h + 51, std::uint32_t(indexes_.count())); // real indexes
+    put32(h + 47, std::uint32_t(indexes_.logicalCount()));
+    put32(h + 51, std::uint32_t(indexes_.realCount()));
     put32(h + 55, state.ownedMapRef);
     put32(h + 59, state.freeMapRef);
     indexes_.appendCounts(d, state.rowCount);

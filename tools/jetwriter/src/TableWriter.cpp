@@ -50,19 +50,31 @@ void TableWriter::finish() {
     const std::uint8_t freeRow = maps.add(free.data(), free.size());
     file_.write(mapPage, maps.bytes());
 
-    TableState state;
+    TableState& state = state_;
     state.rowCount = std::uint32_t(rowCount_);
     state.nextAutoNumber = nextAutoNumber_;
     state.ownedMapRef = mapPage << 8 | ownedRow;
     state.freeMapRef = mapPage << 8 | freeRow;
     state.system = system_;
-    for (std::size_t i = 0; i < layout_.indexes().count(); ++i) {
+    writeDefinition();
+}
+
+void TableWriter::setIndexes(IndexDefinitions indexes) {
+    layout_.setIndexes(std::move(indexes));
+    while (definitionPages_.size() < layout_.definitionPages())
+        definitionPages_.push_back(file_.allocate());
+    writeDefinition();
+}
+
+void TableWriter::writeDefinition() {
+    while (state_.indexPages.size() < layout_.indexes().realCount()) {
         const std::uint32_t leaf = file_.allocate();
         file_.write(leaf, IndexDefinitions::emptyLeafPage(definitionPages_.front()).data());
-        state.indexPages.push_back(leaf);
+        state_.indexPages.push_back(leaf);
     }
     for (std::size_t i = 0; i < definitionPages_.size(); ++i)
-        file_.write(definitionPages_[i], layout_.definitionPage(i, state, definitionPages_).data());
+        file_.write(definitionPages_[i],
+                    layout_.definitionPage(i, state_, definitionPages_).data());
 }
 
 } // namespace varrowmere::jet

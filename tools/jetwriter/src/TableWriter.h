@@ -28,9 +28,12 @@ class TableWriter {
     void addRow(const std::vector<Cell>& cells);
     // Flushes pages and writes the maps and the definition.
     void finish();
+    // After finish(): writes the definition again with these indexes (more pages if it grew).
+    void setIndexes(IndexDefinitions indexes);
 
   private:
     void flushDataPage();
+    void writeDefinition();
 
     PageFile& file_;
     TableLayout layout_;
@@ -43,6 +46,7 @@ class TableWriter {
     std::vector<std::uint32_t> ownedPages_;
     std::uint64_t rowCount_ = 0;
     std::uint32_t nextAutoNumber_ = 1;
+    TableState state_; // what the definition refers to, once finished
 };
 
 } // namespace varrowmere::jet

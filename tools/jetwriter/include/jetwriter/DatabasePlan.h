@@ -73,7 +73,8 @@ std::vector<DatabasePlan> fixtureDatabases();
 // packaged files in OLE Object fields, unusable definitions), each in its plan's format.
 std::vector<DatabasePlan> fieldKindDatabases();
 // Keys, indexes, autonumbers, field rules and relationships, for the tests of carrying a
-// database's design (written in both formats too).
+// database's design (written in both formats too); the second holds the index layouts Access
+// writes (shared index trees, foreign-key indexes, descending and compound keys).
 std::vector<DatabasePlan> designFixtureDatabases();
 // One table of the given number of rows: ID (an autonumber primary key), Name, Born, plus Byte,
 // Integer, Currency, Boolean and Memo columns.

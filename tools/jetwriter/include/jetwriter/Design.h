@@ -8,11 +8,16 @@
 
 namespace varrowmere::jet {
 
+// One index as Access lists it (a logical index). Indexes alike in columns, order and rules
+// share one index tree (a real index), as Access stores them; the logical entries are stored in
+// the order of their names, numbered in the order given here.
 struct IndexPlan {
     std::string name;
-    std::vector<std::string> columns; // 1 to 10, in key order, ascending
+    std::vector<std::string> columns; // 1 to 10, in key order, in any order of the table's
     bool primaryKey = false;          // also unique and required
     bool unique = false;
+    std::vector<bool> descending; // one flag per column, or none: all ascending
+    bool ignoreNulls = false;
 };
 
 // One property of a field or table as Access's designer sets it: Description, Caption, Format,
@@ -53,7 +58,10 @@ struct TableRules {
     std::vector<Property> properties = {}; // the table's own: Description, ValidationRule...
 };
 
-// One relationship: rows of `table` refer through `columns` to `referencedTable`.
+// One relationship: rows of `table` refer through `columns` to `referencedTable`. An enforced
+// relationship between two tables of the file also gets, as Access keeps it, a foreign-key
+// index on each side: on `table` named after the relationship, on `referencedTable` named
+// ".rA", ".rB"..., each sharing the tree of an index on the same columns where there is one.
 struct RelationshipPlan {
     std::string name;
     std::string table;
@@ -63,6 +71,7 @@ struct RelationshipPlan {
     bool enforced = true;
     bool cascadeUpdate = false;
     bool cascadeDelete = false;
+    bool cascadeNull = false; // deleting a referenced row sets the referring columns to Null
 };
 
 } // namespace varrowmere::jet

@@ -1,0 +1,87 @@
+#pragma once
+// Writes a Jet expression in the SQL of the document's engine (HSQLDB 1.8 or Firebird 3):
+// "double-quoted" names, 'text', typed date literals, & as || with Null read as empty text,
+// LIKE patterns with % and _, IIf as CASE, Nz as COALESCE, conversion, date, text and
+// aggregate functions by their engine's names. References to query parameters and form
+// controls become named parameters (:Name) that Base asks for.
+
+#include "JetExpression.h"
+#include "SqlDialect.h"
+
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+// A Jet expression that has no equivalent in the engine's SQL. what() says which part and why.
+class UntranslatableExpression : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class JetExpressionTranslator {
+  public:
+    explicit JetExpressionTranslator(SqlDialect dialect) : dialect_(dialect) {}
+
+    // Names declared as parameters (as PARAMETERS writes them, "[Beginning Date]",
+    // "Forms![Sales by Year Dialog]!BeginningDate"). References to form and report controls
+    // are parameters without being declared.
+    void setParameters(const std::vector<std::string>& declared);
+    // How a name (its parts between "." and "!") is written in the document; by default each
+    // part double-quoted, joined by ".".
+    void setNameWriter(std::function<std::string(const std::vector<std::string>&)> writer) {
+        nameWriter_ = std::move(writer);
+    }
+
+    // Columns (by name, letter case ignored) that hold numbers as text: wherever the
+    // expression computes or compares with them they are read as numbers.
+    void setNumbersAsText(const std::set<std::string>& columns);
+
+    // Throws UntranslatableExpression.
+    std::string translate(const JetNode& node) const;
+    // An output column: a lone column is written as it is stored (no number reading).
+    std::string translateColumn(const JetNode& node) const;
+    std::string translateSelect(const JetSelect& select) const;
+    // The Base parameter name (without ":") a name stands for; empty when it is no parameter.
+    std::string parameterName(const std::vector<std::string>& parts) const;
+
+    // How a table named in a subquery's FROM is written; by default as a name.
+    void setTableWriter(
+        std::function<std::string(const std::vector<std::string>&, const std::string&)> writer) {
+        tableWriter_ = std::move(writer);
+    }
+    // The named parameters the translations so far have used, in order of first use.
+    const std::vector<std::string>& parametersUsed() const { return parametersUsed_; }
+
+    SqlDialect dialect() const { return dialect_; }
+
+  private:
+    std::string operand(const JetNode& node) const;
+    std::string binary(const JetNode& node) const;
+    std::string concatenated(const JetNode& node) const;
+    std::string textOperand(const JetNode& node) const;
+    std::string like(const JetNode& node) const;
+    std::string name(const JetNode& node) const;
+    std::string call(const JetNode& node) const;
+
+    SqlDialect dialect_;
+    std::vector<std::vector<std::string>> parameters_;
+    std::function<std::string(const std::vector<std::string>&)> nameWriter_;
+    std::function<std::string(const std::vector<std::string>&, const std::string&)> tableWriter_;
+    mutable std::vector<std::string> parametersUsed_;
+    std::set<std::string> numbersAsText_; // lower case
+};
+
+// A whole Jet expression in the engine's SQL. Throws JetSyntaxError, UntranslatableExpression.
+std::string translateJetExpression(const std::string& text, SqlDialect dialect);
+// A rule about one column (a validation rule: ">0", "Between 1 And 10", "In (\"A\",\"B\")",
+// "Like \"???\"", "Is Null Or >=Date()") as a condition on that column, e.g. for a CHECK
+// constraint. `column` is the column's name in the document. Throws JetSyntaxError,
+// UntranslatableExpression.
+std::string translateJetRule(const std::string& rule, const std::string& column,
+                             SqlDialect dialect);
+
+} // namespace varrowmere

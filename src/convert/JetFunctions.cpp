@@ -1,0 +1,224 @@
+// The Jet functions a translated expression can use, each written with its engine's functions.
+
+#include "JetExpressionTranslator.h"
+
+#include <cctype>
+#include <map>
+#include <strings.h>
+
+namespace varrowmere {
+
+namespace {
+
+using Kind = JetNode::Kind;
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct CallContext {
+    const JetNode& node;
+    std::vector<std::string> args; // translated
+    bool firebird;
+
+    [[noreturn]] void refuse(const std::string& why) const {
+        throw UntranslatableExpression(node.text + "(): " + why);
+    }
+    void needs(size_t low, size_t high) const {
+        if (args.size() < low || args.size() > high)
+            refuse("takes " + std::to_string(low) +
+                   (high > low ? " to " + std::to_string(high) : "") + " arguments");
+    }
+    // A literal text argument (an interval, a format), lower case.
+    std::string literal(size_t i) const {
+        if (node.children[i].kind != Kind::Text) refuse("needs a literal text here");
+        return lowered(node.children[i].text);
+    }
+};
+
+std::string cast(const CallContext& c, const char* hsqldb, const char* firebird) {
+    c.needs(1, 1);
+    return "CAST(" + c.args[0] + " AS " + (c.firebird ? firebird : hsqldb) + ")";
+}
+
+// A date part by Jet's interval name ("yyyy", "q", "m", "d", "h", "n", "s", "w", "y").
+std::string datePart(const CallContext& c, const std::string& interval, const std::string& d) {
+    static const std::map<std::string, std::pair<const char*, const char*>> parts = {
+        {"yyyy", {"YEAR", "YEAR"}},   {"m", {"MONTH", "MONTH"}},
+        {"d", {"DAYOFMONTH", "DAY"}}, {"h", {"HOUR", "HOUR"}},
+        {"n", {"MINUTE", "MINUTE"}},  {"s", {"SECOND", "SECOND"}},
+        {"y", {"DAYOFYEAR", "YEARDAY"}}};
+    if (interval == "q")
+        return c.firebird ? "((EXTRACT(MONTH FROM " + d + ") + 2) / 3)" : "QUARTER(" + d + ")";
+    if (interval == "w")
+        return c.firebird ? "(EXTRACT(WEEKDAY FROM " + d + ") + 1)" : "DAYOFWEEK(" + d + ")";
+    const auto found = parts.find(interval);
+    if (found == parts.end()) c.refuse("the interval \"" + interval + "\" cannot be carried");
+    if (c.firebird) {
+        const std::string part = "EXTRACT(" + std::string(found->second.second) + " FROM " + d + ")";
+        return interval == "y" ? "(" + part + " + 1)" : part;
+    }
+    return std::string(found->second.first) + "(" + d + ")";
+}
+
+std::string dateDiff(const CallContext& c) {
+    c.needs(3, 5);
+    static const std::map<std::string, std::pair<const char*, const char*>> units = {
+        {"yyyy", {"yy", "YEAR"}}, {"m", {"mm", "MONTH"}}, {"d", {"dd", "DAY"}},
+        {"h", {"hh", "HOUR"}},    {"n", {"mi", "MINUTE"}}, {"s", {"ss", "SECOND"}}};
+    const auto found = units.find(c.literal(0));
+    if (found == units.end()) c.refuse("the interval cannot be carried");
+    if (c.firebird)
+        return "DATEDIFF(" + std::string(found->second.second) + " FROM " + c.args[1] + " TO " +
+               c.args[2] + ")";
+    return "DATEDIFF('" + std::string(found->second.first) + "', " + c.args[1] + ", " +
+           c.args[2] + ")";
+}
+
+std::string dateAdd(const CallContext& c) {
+    c.needs(3, 3);
+    static const std::map<std::string, const char*> units = {
+        {"yyyy", "YEAR"}, {"m", "MONTH"}, {"d", "DAY"}, {"h", "HOUR"}, {"n", "MINUTE"},
+        {"s", "SECOND"}, {"ww", "WEEK"}};
+    const auto found = units.find(c.literal(0));
+    if (found == units.end()) c.refuse("the interval cannot be carried");
+    if (!c.firebird) c.refuse("HSQLDB 1.8 has no date arithmetic");
+    return "DATEADD(" + c.args[1] + " " + found->second + " TO " + c.args[2] + ")";
+}
+
+std::string format(const CallContext& c) {
+    c.needs(2, 2);
+    const std::string pattern = c.literal(1);
+    const std::string& v = c.args[0];
+    auto text = [&](const std::string& e, int width) {
+        return "CAST(" + e + " AS VARCHAR(" + std::to_string(width) + "))";
+    };
+    auto padded = [&](const std::string& e) {
+        return c.firebird ? "LPAD(" + text(e, 2) + ", 2, '0')"
+                          : "RIGHT('0' || " + text(e, 2) + ", 2)";
+    };
+    if (pattern == "yyyy") return text(datePart(c, "yyyy", v), 4);
+    if (pattern == "q") return text(datePart(c, "q", v), 1);
+    if (pattern == "mm") return padded(datePart(c, "m", v));
+    if (pattern == "dd") return padded(datePart(c, "d", v));
+    if (pattern == "m") return text(datePart(c, "m", v), 2);
+    if (pattern == "d") return text(datePart(c, "d", v), 2);
+    if (pattern == "yyyy-mm-dd" || pattern == "short date")
+        return text(datePart(c, "yyyy", v), 4) + " || '-' || " + padded(datePart(c, "m", v)) +
+               " || '-' || " + padded(datePart(c, "d", v));
+    c.refuse("the format \"" + pattern + "\" cannot be carried");
+}
+
+std::string textFunction(const CallContext& c, const std::string& f) {
+    if (f == "left" || f == "right") {
+        c.needs(2, 2);
+        return (f == "left" ? "LEFT(" : "RIGHT(") + c.args[0] + ", " + c.args[1] + ")";
+    }
+    if (f == "mid") {
+        c.needs(2, 3);
+        return "SUBSTRING(" + c.args[0] + " FROM " + c.args[1] +
+               (c.args.size() == 3 ? " FOR " + c.args[2] : "") + ")";
+    }
+    if (f == "len") {
+        c.needs(1, 1);
+        return (c.firebird ? "CHAR_LENGTH(" : "LENGTH(") + c.args[0] + ")";
+    }
+    if (f == "instr") {
+        c.needs(2, 3);
+        const bool from = c.args.size() == 3;
+        const std::string& s = c.args[from ? 1 : 0];
+        const std::string& t = c.args[from ? 2 : 1];
+        if (c.firebird) return "POSITION(" + t + ", " + s + (from ? ", " + c.args[0] : "") + ")";
+        return "LOCATE(" + t + ", " + s + (from ? ", " + c.args[0] : "") + ")";
+    }
+    if (f == "ltrim" || f == "rtrim") {
+        c.needs(1, 1);
+        if (c.firebird)
+            return std::string("TRIM(") + (f == "ltrim" ? "LEADING" : "TRAILING") + " FROM " +
+                   c.args[0] + ")";
+        return (f == "ltrim" ? "LTRIM(" : "RTRIM(") + c.args[0] + ")";
+    }
+    c.needs(1, 1);
+    if (f == "trim")
+        return c.firebird ? "TRIM(" + c.args[0] + ")" : "LTRIM(RTRIM(" + c.args[0] + "))";
+    return (f == "ucase" ? "UPPER(" : "LOWER(") + c.args[0] + ")";
+}
+
+} // namespace
+
+std::string JetExpressionTranslator::call(const JetNode& node) const {
+    CallContext c{node, {}, dialect_ == SqlDialect::Firebird};
+    for (const JetNode& arg : node.children)
+        c.args.push_back(translate(arg));
+    const std::string f = lowered(node.text);
+    if (f == "iif") {
+        c.needs(3, 3);
+        return "CASE WHEN " + c.args[0] + " THEN " + c.args[1] + " ELSE " + c.args[2] + " END";
+    }
+    if (f == "nz") {
+        c.needs(1, 2);
+        return "COALESCE(" + c.args[0] + ", " + (c.args.size() == 2 ? c.args[1] : "0") + ")";
+    }
+    if (f == "isnull") {
+        c.needs(1, 1);
+        return "(" + c.args[0] + " IS NULL)";
+    }
+    if (f == "ccur") return cast(c, "DECIMAL(19,4)", "NUMERIC(18,4)");
+    if (f == "cdbl") return cast(c, "DOUBLE", "DOUBLE PRECISION");
+    if (f == "cstr") return cast(c, "VARCHAR(255)", "VARCHAR(255)");
+    if (f == "cdate") return cast(c, "TIMESTAMP", "TIMESTAMP");
+    if (f == "cint" || f == "clng") {
+        c.needs(1, 1);
+        // Jet rounds to the nearest whole number.
+        return "CAST(ROUND(" + c.args[0] + ", 0) AS " + (f == "cint" ? "SMALLINT" : "INTEGER") +
+               ")";
+    }
+    if (f == "year" || f == "month" || f == "day" || f == "hour" || f == "minute" ||
+        f == "second") {
+        c.needs(1, 1);
+        static const std::map<std::string, std::string> interval = {
+            {"year", "yyyy"}, {"month", "m"},  {"day", "d"},
+            {"hour", "h"},    {"minute", "n"}, {"second", "s"}};
+        return datePart(c, interval.at(f), c.args[0]);
+    }
+    if (f == "datepart") {
+        c.needs(2, 4);
+        return datePart(c, c.literal(0), c.args[1]);
+    }
+    if (f == "datediff") return dateDiff(c);
+    if (f == "dateadd") return dateAdd(c);
+    if (f == "format") return format(c);
+    if (f == "date" || f == "now" || f == "time") {
+        c.needs(0, 0);
+        return f == "date" ? "CURRENT_DATE" : f == "now" ? "CURRENT_TIMESTAMP" : "CURRENT_TIME";
+    }
+    for (const char* text : {"left", "right", "mid", "len", "instr", "trim", "ltrim", "rtrim",
+                             "ucase", "lcase"})
+        if (f == text) return textFunction(c, f);
+    if (f == "sum" || f == "avg" || f == "count" || f == "min" || f == "max") {
+        c.needs(1, 1);
+        std::string upperName = f;
+        for (char& ch : upperName)
+            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        return upperName + "(" + c.args[0] + ")";
+    }
+    // First and Last of a group: Jet takes the value of an arbitrary (stored-order) row.
+    if (f == "first" || f == "last") {
+        c.needs(1, 1);
+        return (f == "first" ? "MIN(" : "MAX(") + c.args[0] + ")";
+    }
+    if (f == "abs" || f == "sgn" || f == "sqr" || f == "int" || f == "fix" || f == "round") {
+        c.needs(1, 2);
+        if (f == "abs") return "ABS(" + c.args[0] + ")";
+        if (f == "sgn") return "SIGN(" + c.args[0] + ")";
+        if (f == "sqr") return "SQRT(" + c.args[0] + ")";
+        if (f == "int") return "FLOOR(" + c.args[0] + ")";
+        if (f == "fix") return (c.firebird ? "TRUNC(" : "TRUNCATE(") + c.args[0] + ", 0)";
+        return "ROUND(" + c.args[0] + ", " + (c.args.size() == 2 ? c.args[1] : "0") + ")";
+    }
+    c.refuse("the function has no equivalent");
+}
+
+} // namespace varrowmere

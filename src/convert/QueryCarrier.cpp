@@ -1,0 +1,116 @@
+#include "QueryCarrier.h"
+
+#include "JetExpression.h"
+#include "JetSqlText.h"
+#include "QueryParts.h"
+#include "QueryTranslator.h"
+
+#include <cctype>
+
+namespace varrowmere {
+
+namespace {
+
+bool isFormQuery(const SavedQuery& query) {
+    return query.name.rfind("~sq_", 0) == 0;
+}
+
+} // namespace
+
+std::string QueryCarrier::withParametersAsNull(const std::string& sql) {
+    std::string out;
+    char quote = 0;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (quote) {
+            out += c;
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        const bool starts = c == ':' && i + 1 < sql.size() &&
+                            (std::isalnum(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_');
+        if (!starts) {
+            out += c;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < sql.size() &&
+               (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_'))
+            ++end;
+        out += "NULL";
+        i = end - 1;
+    }
+    return out;
+}
+
+std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& queries,
+                                              BaseDocument& document) {
+    formQueries_ = 0;
+    Statement& statement = document.statement();
+    QueryTranslator translator(dialect_, queries, [&statement](const std::string& sql) {
+        return statement.columnValues(sql);
+    }, numbersAsText_);
+    std::vector<QueryOutcome> outcomes;
+    for (const SavedQuery& query : queries) {
+        if (isFormQuery(query)) {
+            ++formQueries_;
+            continue;
+        }
+        QueryOutcome outcome{query.name, query.kind, false, {}, {}, {}};
+        try {
+            outcome.jetSql = jetSql(query);
+            while (!outcome.jetSql.empty() && outcome.jetSql.back() == '\0')
+                outcome.jetSql.pop_back();
+        } catch (const QueryFormatError& error) {
+            outcome.reason = error.what();
+            outcomes.push_back(std::move(outcome));
+            continue;
+        }
+        try {
+            const TranslatedQuery translated = translator.translate(query);
+            outcome.translated = translated.text();
+            // A trial run, its rows read and dropped.
+            statement.columnValues(withParametersAsNull(outcome.translated));
+            // Only Base's parser turns named parameters into questions; every other query
+            // goes to the engine as it ran here.
+            document.addQuery({query.name, outcome.translated, !translated.parameters.empty()});
+            outcome.carried = true;
+        } catch (const UntranslatableExpression& error) {
+            outcome.reason = std::string("cannot be translated: ") + error.what();
+        } catch (const JetSyntaxError& error) {
+            outcome.reason = std::string("cannot be read: ") + error.what();
+        } catch (const QueryFormatError& error) {
+            outcome.reason = error.what();
+        } catch (const SqlError& error) {
+            outcome.reason = std::string("the database refuses it: ") + error.what();
+        }
+        outcomes.push_back(std::move(outcome));
+    }
+    return outcomes;
+}
+
+std::vector<std::string> QueryCarrier::notes(const std::vector<QueryOutcome>& outcomes) const {
+    std::vector<std::string> lines;
+    for (const QueryOutcome& o : outcomes) {
+        if (o.carried) continue;
+        std::string line = "query \"" + o.name + "\" (" + queryKindName(o.kind) + ") not carried";
+        if (!isSelectLike(o.kind))
+            line += ": Base keeps only queries that read data";
+        else if (!o.reason.empty())
+            line += ": " + o.reason;
+        if (!o.jetSql.empty()) line += "; its Jet SQL: " + o.jetSql;
+        if (!o.translated.empty()) line += "; translated: " + o.translated;
+        lines.push_back(std::move(line));
+    }
+    if (formQueries_ > 0)
+        lines.push_back(std::to_string(formQueries_) +
+                        " hidden queries of forms and reports (~sq_…) not carried");
+    return lines;
+}
+
+} // namespace varrowmere

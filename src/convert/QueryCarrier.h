@@ -1,0 +1,53 @@
+#pragma once
+// Carries a file's saved queries into its document: each select, union and crosstab query is
+// translated, run once on the document's engine (parameters as Null) and stored as a Base query
+// only when the engine runs it. Everything else is said in one note per query: action,
+// data-definition and pass-through queries with their Jet SQL, queries that cannot be
+// translated or that the engine refuses with the reason; the hidden queries of forms and
+// reports are counted in one line.
+
+#include "BaseDocument.h"
+#include "SavedQuery.h"
+#include "SqlDialect.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+// What became of one saved query.
+struct QueryOutcome {
+    std::string name;
+    QueryKind kind = QueryKind::Unknown;
+    bool carried = false;
+    std::string jetSql;     // as Access readers print it (empty when it cannot be rebuilt)
+    std::string translated; // the statement in the engine's SQL, when there is one
+    std::string reason;     // why it was not carried
+};
+
+class QueryCarrier {
+  public:
+    // `numbersAsText`: columns that hold numbers as text (see JetExpressionTranslator).
+    explicit QueryCarrier(SqlDialect dialect, std::set<std::string> numbersAsText = {})
+        : dialect_(dialect), numbersAsText_(std::move(numbersAsText)) {}
+
+    // Translates and tries every query, adds those that run to `document` in their file
+    // order, and returns every query's outcome (hidden form and report queries left out).
+    std::vector<QueryOutcome> carry(const std::vector<SavedQuery>& queries, BaseDocument& document);
+    // How many hidden queries of forms and reports the last carry() passed over.
+    int formQueriesPassedOver() const { return formQueries_; }
+
+    // The run's notes for the outcomes: one per query not carried, one for form queries.
+    std::vector<std::string> notes(const std::vector<QueryOutcome>& outcomes) const;
+
+    // The statement with each named parameter (:Name) replaced by Null, for a trial run.
+    static std::string withParametersAsNull(const std::string& sql);
+
+  private:
+    SqlDialect dialect_;
+    std::set<std::string> numbersAsText_;
+    int formQueries_ = 0;
+};
+
+} // namespace varrowmere

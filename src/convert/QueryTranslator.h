@@ -1,0 +1,61 @@
+#pragma once
+// Saved select, union and crosstab queries written in the SQL of the document's engine.
+// A query that reads another saved query carries that query's statement as a derived table
+// under its name, so every translated statement runs on its own. A crosstab becomes one
+// column per pivot value: the values of its IN list, or the values the caller finds in the
+// data. References to parameters and form controls become Base's named parameters (:Name).
+
+#include "JetExpressionTranslator.h"
+#include "SavedQuery.h"
+#include "SqlDialect.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+struct TranslatedQuery {
+    std::string select;  // the statement without its ORDER BY
+    std::string orderBy; // " ORDER BY ..." or empty
+    std::string limit;   // the row limit of TOP n, after the ORDER BY, or empty
+    std::vector<std::string> parameters; // the named parameters used, without ":"
+    std::string text() const { return select + orderBy + limit; }
+};
+
+class QueryTranslator {
+  public:
+    // The values a crosstab's pivot takes in the data: runs a statement of one column and
+    // returns its values as SQL literals. May throw; the crosstab is then not translated.
+    using ValueReader = std::function<std::vector<std::string>(const std::string& sql)>;
+
+    // `queries`: every saved query of the file, so that queries read by others are found.
+    // `numbersAsText`: columns that hold numbers as text (see JetExpressionTranslator).
+    QueryTranslator(SqlDialect dialect, const std::vector<SavedQuery>& queries,
+                    ValueReader pivotValues = {}, std::set<std::string> numbersAsText = {});
+
+    // Throws UntranslatableExpression, JetSyntaxError or QueryFormatError.
+    TranslatedQuery translate(const SavedQuery& query);
+
+  private:
+    const SavedQuery* savedQuery(const std::string& name) const;
+    TranslatedQuery translateSelect(const SavedQuery& query);
+    TranslatedQuery translateUnion(const SavedQuery& query);
+    TranslatedQuery translateCrosstab(const SavedQuery& query);
+    JetExpressionTranslator expressions(const SavedQuery& query);
+    // A table name in FROM: the table, or another query's statement as a derived table.
+    std::string tableReference(const std::vector<std::string>& name, const std::string& alias);
+    std::string fromClause(const SavedQuery& query, const JetExpressionTranslator& expressions);
+
+    SqlDialect dialect_;
+    const std::vector<SavedQuery>& queries_;
+    ValueReader pivotValues_;
+    std::set<std::string> numbersAsText_;
+    std::map<std::string, TranslatedQuery> translated_; // by query name
+    std::set<std::string> underway_;                    // to refuse queries that read themselves
+    std::set<std::string> usedParameters_;
+};
+
+} // namespace varrowmere

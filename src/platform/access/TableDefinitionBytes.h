@@ -1,0 +1,24 @@
+#pragma once
+// The bytes of a table definition as the file keeps them: its first page whole, then each
+// continuation page without its 8-byte header, joined, so that offsets run across pages.
+
+#include "LibMdb.h"
+#include "convert/SourceDatabase.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace varrowmere {
+
+// A table definition that cannot be read whole: a page missing or not a definition page, a
+// chain of continuation pages that does not end, or entries running past its end. what() says
+// which.
+class TableDefinitionError : public DamagedSourceError {
+  public:
+    using DamagedSourceError::DamagedSourceError;
+};
+
+// Reads the definition starting at `firstPage`. Throws TableDefinitionError.
+std::vector<uint8_t> readTableDefinitionBytes(MdbHandle* mdb, unsigned long firstPage);
+
+} // namespace varrowmere
