@@ -762,8 +762,12 @@ class ConversionDriver::Run {
         if (deliver(264, statement, false, design_.givesRule(statement) ? &broken : nullptr) ||
             options_.preview)
             return;
-        if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken))
+        if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken)) {
             design_.refused(statement);
+            return;
+        }
+        const std::string undo = design_.undoOf(statement);
+        if (!undo.empty()) deliver(264, undo, false);
     }
 
     // A row of the table being filled breaks its key: the key is taken out of the table, which

@@ -58,6 +58,7 @@ void DesignCarrier::beginFile(const ConversionOptions& options, const std::strin
     lookups_.clear();
     dataStyles_ = 0;
     rules_.clear();
+    undo_.clear();
 }
 
 void DesignCarrier::recordTable(const TableSchema& schema) {
@@ -94,6 +95,7 @@ void DesignCarrier::keepNotes(const DesignNotes& notes) {
         notCarried_.push_back(sourceName_ + ": " + note);
     renamed_.insert(renamed_.end(), notes.renamed.begin(), notes.renamed.end());
     rules_.insert(notes.rules.begin(), notes.rules.end());
+    undo_.insert(notes.undo.begin(), notes.undo.end());
 }
 
 void DesignCarrier::readTable(SourceDatabase& database, const std::string& name) {

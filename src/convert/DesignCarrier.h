@@ -68,6 +68,12 @@ class DesignCarrier {
     // Whether the statement gives a rule that stored rows can break (a key, a unique index, a
     // required field, a relationship).
     bool givesRule(const std::string& statement) const { return rules_.count(statement) > 0; }
+    // After ruleBroken(): the statement taking the broken rule out of the table where it was
+    // already added; empty when nothing is to be taken out.
+    std::string undoOf(const std::string& statement) const {
+        const auto found = undo_.find(statement);
+        return found == undo_.end() ? std::string() : found->second;
+    }
 
     // Whether the table of the last CREATE TABLE holds its primary key while its rows go in
     // (HSQLDB's key, or the NOT NULL of the key's columns where the key comes after the rows),
@@ -130,6 +136,7 @@ class DesignCarrier {
     std::string keyStatement_; // the statement adding the key after the rows, if any
     std::string keyTable_;     // its table, as the summary names it
     std::map<std::string, std::string> rules_; // the rule of each design statement, by text
+    std::map<std::string, std::string> undo_;  // see undoOf()
     std::vector<std::string> readOnly_;
     std::vector<std::string> notCarried_;
 };

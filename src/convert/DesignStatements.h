@@ -82,6 +82,9 @@ struct DesignNotes {
     // "Orders.PrimaryKey: primary key", "Orders.ByName: unique index", "Orders.Name: required
     // field", "Orders.CustomersOrders: relationship".
     std::map<std::string, std::string> rules;
+    // For a statement that finds stored rows breaking a rule already added (Firebird's check
+    // of a new CHECK constraint), the statement that takes that rule out again.
+    std::map<std::string, std::string> undo;
 };
 
 // CREATE TABLE with the table's primary key as a named constraint (or, where the key comes after

@@ -1,7 +1,8 @@
 #pragma once
 // The rules a table's fields keep beyond keys and defaults: Access's "Allow Zero Length" No as a
-// CHECK that the text is not empty, validation rules and their texts (named in the report), and
-// lookup fields, whose row sources the report names.
+// CHECK that the text is not empty, field and table validation rules as CHECK constraints
+// (their texts, and rules the engine's SQL cannot say, named in the report), and lookup fields,
+// whose row sources the report names.
 
 #include "DesignStatements.h"
 #include "Statements.h"
@@ -12,9 +13,10 @@
 
 namespace varrowmere {
 
-// The CHECK constraints of a filled table's field rules, in field order; the rules that are not
-// carried are named in `notes`. They run after the rows like every other rule, so a rule the
-// stored rows break is refused on its own and costs no row.
+// The CHECK constraints of a filled table's field rules, in field order, then its table rule;
+// the rules that are not carried are named in `notes`, and each statement's rule is in
+// `notes->rules`. They run after the rows like every other rule, so a rule the stored rows
+// break is refused on its own and costs no row.
 std::vector<std::string> fieldRuleStatements(const TableSchema& schema, const TableDesign& design,
                                              DocumentNames& names, DesignNotes* notes = nullptr);
 

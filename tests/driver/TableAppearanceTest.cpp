@@ -63,16 +63,12 @@ class TableAppearanceConversion : public ::testing::TestWithParam<DocumentEngine
 };
 
 TEST_P(TableAppearanceConversion, TypedColumnsDefaultsAndRulesArriveAndTheRestIsNamed) {
-    // The one rule the stored rows break: Notes may not be empty, one row holds ''. HSQLDB
-    // refuses it and it is reported; Firebird does not check stored rows when a CHECK is added,
-    // so there the rule is kept over them (a known gap). Every row stays.
-    if (firebird()) {
-        EXPECT_TRUE(host.reports.empty());
-    } else {
-        ASSERT_EQ(host.reports.size(), 1u);
-        EXPECT_NE(host.reports[0].description.find("Products_Notes_NotEmpty"), std::string::npos)
-            << host.reports[0].description;
-    }
+    // The one rule the stored rows break: Notes may not be empty, one row holds ''. It is left
+    // out and named, in both engines (Firebird checks only rows written after a CHECK is
+    // added: the stored rows are checked by rewriting those that break it). Every row stays.
+    EXPECT_TRUE(host.reports.empty()) << host.reports[0].description;
+    EXPECT_TRUE(noted("Products.Notes: rule that the text is not empty not carried: the stored "
+                      "rows break it (values the rule refuses)"));
     EXPECT_EQ(summary.rowsWritten, 5);
 
     EngineDocument db = EngineDocument::open(GetParam(), document().string(), true);
@@ -108,12 +104,24 @@ TEST_P(TableAppearanceConversion, TypedColumnsDefaultsAndRulesArriveAndTheRestIs
                        "NULL AND \"Active\" = FALSE"),
               Rows{TextRow{"1"}});
 
+    // Validation rules are checks of the engine: a negative price, a quantity outside 1 to 10
+    // are refused; a row keeping them is taken.
+    for (const char* values : {"(12, 'Neg', -1, 2)", "(13, 'Many', 1, 11)", "(14, 'None', 1, 0)"})
+        EXPECT_THROW(db.execute(std::string("INSERT INTO \"Products\"(\"ID\", \"Name\", "
+                                            "\"Price\", \"Qty\") VALUES ") +
+                                values),
+                     SqlError)
+            << values;
+    db.execute("INSERT INTO \"Products\"(\"ID\", \"Name\", \"Price\", \"Qty\") VALUES (15, "
+               "'Ok', 0, 10)");
+    EXPECT_FALSE(noted("validation rule >=0"));
+    EXPECT_FALSE(noted("validation rule Between 1 And 10"));
+    EXPECT_FALSE(noted("table validation rule [Qty]<100"));
+
     // What is not carried is named.
     for (const char* note :
-         {"Products.Price: validation rule >=0 not carried",
-          "Products.Price: validation text \"Prices are not negative\" not carried",
-          "Products.Qty: validation rule Between 1 And 10 not carried",
-          "Products: table validation rule [Qty]<100 not carried",
+         {"Products.Price: validation text \"Prices are not negative\" not carried",
+          "Products: table validation text \"Too many\" not carried",
           "Products.SupplierID: lookup field (Table/Query: SELECT [ID], [Name] FROM Suppliers",
           "Products.SupplierID: its row source is table Suppliers, and no relationship joins",
           "Products.Grade: lookup field (Value List: A;B;C)"})
