@@ -323,7 +323,7 @@ def convert_design_fixture(convert, mkaccess, work, firebird=False):
     if result.returncode not in (0, 1) or not os.path.exists(document):
         raise RuntimeError(f"conversion failed: {result.stderr.strip()}")
     # The table as Access's designer leaves it, with the default typed columns. One rule (Notes
-    # not empty) is broken by the stored rows: status 1, the document is written.
+    # not empty) is broken by the stored rows: it is left out and named, the document written.
     options = ["--engine", "firebird"] if firebird else []
     result = subprocess.run([convert, *options, "-o", out_dir,
                              os.path.join(source_dir, "appearance.mdb")],
@@ -382,6 +382,18 @@ def check_appearance(context, databases, path, failures, firebird=False):
         except Exception as error:
             if "Products_Name_NotEmpty" not in str(error) and "CHECK" not in str(error).upper():
                 failures.append(f"{path}: the empty Name was refused for another reason: {error}")
+        # A carried validation rule (Price >= 0) refuses a negative price.
+        try:
+            rowset.moveToInsertRow()
+            rowset.updateInt(rowset.findColumn("ID"), 22)
+            rowset.updateString(rowset.findColumn("Name"), "Negative")
+            rowset.updateDouble(rowset.findColumn("Price"), -1.0)
+            rowset.insertRow()
+            failures.append(f"{path}: a negative Price was accepted")
+        except Exception as error:
+            if "Products_Price_Rule" not in str(error) and "CHECK" not in str(error).upper():
+                failures.append(f"{path}: the negative Price was refused for another reason: "
+                                f"{error}")
         try:
             rowset.moveToInsertRow()
             rowset.updateInt(rowset.findColumn("ID"), 21)
