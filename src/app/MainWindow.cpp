@@ -272,7 +272,7 @@ void MainWindow::setUpTabOrder() {
                         o.browseButton,
                         o.carryDesignCheck,
                         o.addKeyColumnsCheck,
-                        o.accessNumberTypesCheck,
+                        o.textMappingCheck,
                         o.carryBinaryCheck,
                         o.engineChoice};
     for (size_t i = 1; i < std::size(order); ++i)

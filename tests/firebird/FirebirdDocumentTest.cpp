@@ -152,10 +152,10 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     const std::string path = at("Values.odb");
     auto document = office.createDocument(path);
     DatatypeList datatypes;
-    const TableSchema byRow =
-        describeTable("By row", everyForm(), datatypes, nullptr, {.dialect = SqlDialect::Firebird});
-    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr,
-                                             {.dialect = SqlDialect::Firebird});
+    // The value forms of the text mapping (every form there is); typed columns have their own test.
+    const MappingOptions forms{.textMapping = true, .dialect = SqlDialect::Firebird};
+    const TableSchema byRow = describeTable("By row", everyForm(), datatypes, nullptr, forms);
+    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr, forms);
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
     RowBatch batch(byRow);
@@ -205,15 +205,15 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     }
 }
 
-// With the Access number types, Currency and Decimal go into exact NUMERIC columns: their
+// In columns of their Access types, Currency and Decimal go into exact NUMERIC columns: their
 // extremes arrive digit for digit, through rows (bound, not through a double) and statement text.
-TEST_F(FirebirdDocumentTest, AccessNumberTypesKeepCurrencyAndDecimalsExact) {
+TEST_F(FirebirdDocumentTest, AccessTypedColumnsKeepCurrencyAndDecimalsExact) {
     Field decimal = field("Decimal", FieldType::Decimal, 17);
     decimal.precision = 18;
     decimal.scale = 4;
     const std::vector<Field> fields = {field("Money", FieldType::Currency, 8), decimal,
                                        field("Small", FieldType::Integer, 2)};
-    const MappingOptions options{.accessNumberTypes = true, .dialect = SqlDialect::Firebird};
+    const MappingOptions options{.dialect = SqlDialect::Firebird};
     DatatypeList datatypes;
     const TableSchema byRow = describeTable("By row", fields, datatypes, nullptr, options);
     const TableSchema byText = describeTable("By text", fields, datatypes, nullptr, options);
