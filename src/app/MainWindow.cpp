@@ -273,7 +273,7 @@ void MainWindow::setUpTabOrder() {
                         o.browseButton,
                         o.carryDesignCheck,
                         o.addKeyColumnsCheck,
-                        o.accessNumberTypesCheck,
+                        o.textMappingCheck,
                         o.carryBinaryCheck,
                         o.engineChoice,
                         o.server->hostEdit,

@@ -35,6 +35,8 @@ inline const QString SaveBesideSource = QStringLiteral("saveBesideSource");
 inline const QString LastFolder = QStringLiteral("lastBrowsedFolder");
 inline const QString CarryDesign = QStringLiteral("carryDesign");
 inline const QString AddKeyColumns = QStringLiteral("addKeyColumns");
+inline const QString TextMapping = QStringLiteral("textMapping");
+// Written by earlier versions for "Keep Access number types"; read only when TextMapping is unset.
 inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
 inline const QString DocumentEngine = QStringLiteral("documentEngine");
@@ -65,7 +67,7 @@ class OutputOptions {
     QPushButton* browseButton;
     QCheckBox* carryDesignCheck;
     QCheckBox* addKeyColumnsCheck;
-    QCheckBox* accessNumberTypesCheck;
+    QCheckBox* textMappingCheck;
     QCheckBox* carryBinaryCheck;
     QLabel* engineLabel;
     QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird, item 2 PostgreSQL server

@@ -38,7 +38,7 @@ TEST(PostgresDialect, TypesLiteralsAndKeys) {
                                        field("Flag", FieldType::Boolean)};
     const TableSchema schema = describeTable(
         "T", fields, datatypes, nullptr,
-        {.carryBinary = true, .accessNumberTypes = false, .dialect = SqlDialect::Postgres});
+        {.carryBinary = true, .dialect = SqlDialect::Postgres});
     EXPECT_EQ(createTableStatement(schema),
               "CREATE TABLE \"T\"( \"Memo\" TEXT , \"Real\" DOUBLE PRECISION , \"Bytes\" BYTEA , "
               "\"Flag\" BOOLEAN  )");

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace varrowmere;
@@ -72,6 +73,7 @@ TEST_P(ServerFixture, EveryTableAndValueArrives) {
     const QJsonObject expected = expectedContent(name);
     ASSERT_FALSE(expected.isEmpty()) << name;
     ScriptedHost host;
+    host.opts.textMapping = false; // the program's default: typed columns
     convertFiles(host, {fixtureSource(name)}, out, DocumentEngine::Postgres);
     for (const Report& r : host.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
@@ -155,6 +157,7 @@ class ServerDesign : public ServerFixture {};
 TEST_P(ServerDesign, KeysRelationshipsAndIdentitiesAsInTheEmbeddedDocument) {
     const std::string name = GetParam();
     ScriptedHost toServer, toDocument;
+    toServer.opts.textMapping = toDocument.opts.textMapping = false;
     convertFiles(toServer, {fixtureSource(name)}, out, DocumentEngine::Postgres);
     for (const Report& r : toServer.reports)
         ADD_FAILURE() << r.line << ": " << r.description;
@@ -235,6 +238,95 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ServerDesign,
                          ::testing::Values("sample-northwind", "v2010-index-relationships",
                                            "v2003-index-properties", "asset-items",
                                            "v2016-bigint"),
+                         testName);
+
+namespace {
+class ServerTableRules : public ServerFixture {};
+
+// A design file's descriptions ("table" or "table.column", a column's caption where it has no
+// description) of the tables and columns that `written` holds.
+std::map<std::string, std::string> designDescriptions(const std::string& name,
+                                                      const std::set<TextRow>& written) {
+    QFile file(QString::fromStdString((fixturesDir() / "design" / (name + ".json")).string()));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    std::map<std::string, std::string> out;
+    for (const QJsonValue& t : QJsonDocument::fromJson(file.readAll())["tables"].toArray()) {
+        const std::string table = t["name"].toString().toStdString();
+        if (!written.count(TextRow{table, std::nullopt})) continue;
+        if (const QString d = t["description"].toString(); !d.isEmpty())
+            out[table] = d.toStdString();
+        for (const QJsonValue& c : t["columns"].toArray()) {
+            const std::string column = c["name"].toString().toStdString();
+            QString text = c["description"].toString();
+            if (text.isEmpty()) text = c["caption"].toString();
+            if (!text.isEmpty() && written.count(TextRow{table, column}))
+                out[table + "." + column] = text.toStdString();
+        }
+    }
+    return out;
+}
+} // namespace
+
+// Descriptions, defaults and validation rules: every description Jackcess reads is the server's
+// comment on its table or column; the same columns have defaults and the same CHECK constraints
+// hold as in the embedded HSQLDB document.
+TEST_P(ServerTableRules, DescriptionsDefaultsAndChecksAsInTheEmbeddedDocument) {
+    const std::string name = GetParam();
+    ScriptedHost toServer, toDocument;
+    toServer.opts.textMapping = toDocument.opts.textMapping = false;
+    convertFiles(toServer, {fixtureSource(name)}, out, DocumentEngine::Postgres);
+    for (const Report& r : toServer.reports)
+        ADD_FAILURE() << r.line << ": " << r.description;
+    ScratchFolder embedded;
+    convertFiles(toDocument, {fixtureSource(name)}, embedded, DocumentEngine::Hsqldb);
+    EngineDocument document =
+        EngineDocument::open(DocumentEngine::Hsqldb, (embedded.path() / (name + ".odb")).string());
+    const std::string schema = "'" + name + "'";
+
+    std::set<TextRow> written;
+    std::map<std::string, std::string> comments;
+    for (const auto& row : server->query(
+             "SELECT c.relname, NULL, obj_description(c.oid, 'pg_class') FROM pg_class c JOIN "
+             "pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind = 'r' AND n.nspname = " +
+             schema +
+             " UNION ALL SELECT c.relname, a.attname, col_description(c.oid, a.attnum) "
+             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON "
+             "n.oid = c.relnamespace WHERE c.relkind = 'r' AND a.attnum > 0 AND "
+             "NOT a.attisdropped AND n.nspname = " +
+             schema)) {
+        written.insert(TextRow{row[0], row[1]});
+        if (row[2]) comments[*row[0] + (row[1] ? "." + *row[1] : "")] = *row[2];
+    }
+    const std::map<std::string, std::string> expected = designDescriptions(name, written);
+    EXPECT_FALSE(expected.empty()) << "the design file names no description";
+    EXPECT_EQ(comments, expected);
+
+    Rows defaults;
+    for (auto& row : server->query("SELECT table_name, column_name FROM information_schema.columns "
+                                   "WHERE column_default IS NOT NULL AND table_schema = " +
+                                   schema + " ORDER BY 1, ordinal_position"))
+        defaults.push_back(row);
+    Rows documentDefaults;
+    for (const TextRow& row : document.rules())
+        if (row[3]) documentDefaults.push_back({row[0], row[1]});
+    EXPECT_FALSE(defaults.empty());
+    EXPECT_EQ(defaults, documentDefaults);
+
+    Rows checks;
+    for (auto& row : server->query(
+             "SELECT c.relname, k.conname FROM pg_constraint k JOIN pg_class c ON c.oid = "
+             "k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE k.contype = 'c' AND "
+             "n.nspname = " +
+             schema + " ORDER BY 2"))
+        checks.push_back(row);
+    const Rows documentChecks = document.query(
+        "SELECT TABLE_NAME, CONSTRAINT_NAME FROM INFORMATION_SCHEMA.SYSTEM_TABLE_CONSTRAINTS "
+        "WHERE CONSTRAINT_TYPE = 'CHECK' AND CONSTRAINT_NAME NOT LIKE 'SYS_%' ORDER BY 2");
+    EXPECT_FALSE(checks.empty());
+    EXPECT_EQ(checks, documentChecks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ServerTableRules, ::testing::Values("sample-northwind"),
                          testName);
 
 // SQL Preview: the statements listed are PostgreSQL's (the datatype view names its types), and

@@ -8,10 +8,6 @@ namespace {
 
 const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-} // namespace
-
-namespace {
-
 std::string xmlAttribute(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -44,17 +40,24 @@ std::string queriesElement(const std::vector<BaseQuery>& queries) {
 namespace {
 
 // The data source reached at `connection`: `login` its db:login element, `substituteNames` for
-// drivers that take only "?" parameters, `tablePattern` the tables it shows.
+// drivers that take only "?" parameters, `tablePattern` the tables it shows, then the saved
+// queries and the tables' column help texts, formats, widths and hidden columns.
 std::string dataSourceContent(const std::string& connection, const std::string& login,
                               bool substituteNames, const std::string& tablePattern,
-                              const std::vector<BaseQuery>& queries) {
+                              const std::vector<BaseQuery>& queries,
+                              const std::vector<TableAppearance>& tables) {
+    const std::string styles = appearanceStyles(tables);
     return std::string(header) +
            "<office:document-content"
            " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
            " xmlns:db=\"urn:oasis:names:tc:opendocument:xmlns:database:1.0\""
            " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+           " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+           " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
            " office:version=\"1.2\">"
-           "<office:scripts/><office:font-face-decls/><office:automatic-styles/>"
+           "<office:scripts/><office:font-face-decls/>" +
+           (styles.empty() ? std::string("<office:automatic-styles/>")
+                           : "<office:automatic-styles>" + styles + "</office:automatic-styles>") +
            "<office:body><office:database><db:data-source>"
            "<db:connection-data>"
            "<db:connection-resource xlink:href=\"" +
@@ -71,27 +74,31 @@ std::string dataSourceContent(const std::string& connection, const std::string& 
            "</db:table-include-filter></db:table-filter>"
            "</db:application-connection-settings>"
            "</db:data-source>" +
-           queriesElement(queries) + "</office:database></office:body>"
+           // In the order LibreOffice writes them: queries before the tables' representations.
+           queriesElement(queries) + tableRepresentations(tables) +
+           "</office:database></office:body>"
            "</office:document-content>";
 }
 
 } // namespace
 
-std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries) {
+std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries,
+                            const std::vector<TableAppearance>& tables) {
     // Firebird's driver takes only "?" parameters: Base turns named ones into those.
     return dataSourceContent(std::string(connection), "<db:login db:is-password-required=\"false\"/>",
-                             connection == firebirdConnection, "%", queries);
+                             connection == firebirdConnection, "%", queries, tables);
 }
 
 std::string OdbXml::serverContent(const std::string& connection, const std::string& user,
                                   const std::string& schema,
-                                  const std::vector<BaseQuery>& queries) {
+                                  const std::vector<BaseQuery>& queries,
+                                  const std::vector<TableAppearance>& tables) {
     // Base names a server's tables schema.table in its filter. PostgreSQL's driver reads the
     // password from ~/.pgpass or PGPASSWORD when none is asked for.
     return dataSourceContent(connection,
                              "<db:login db:user-name=\"" + xmlAttribute(user) +
                                  "\" db:is-password-required=\"false\"/>",
-                             false, schema + ".%", queries);
+                             false, schema + ".%", queries, tables);
 }
 
 std::string OdbXml::settings() {

@@ -3,6 +3,7 @@
 // or of a front-end document on a database server.
 
 #include "convert/BaseDocument.h"
+#include "convert/TableAppearance.h"
 
 #include <string>
 #include <string_view>
@@ -14,16 +15,19 @@ struct OdbXml {
     static const char* const mimeType;
     static constexpr std::string_view hsqldbConnection = "sdbc:embedded:hsqldb";
     static constexpr std::string_view firebirdConnection = "sdbc:embedded:firebird";
-    // office:database with one data source reached at `connection`.
+    // office:database with one data source reached at `connection`, the saved queries, and
+    // the tables' column help texts, formats, widths and hidden columns.
     static std::string content(std::string_view connection = hsqldbConnection,
-                               const std::vector<BaseQuery>& queries = {});
+                               const std::vector<BaseQuery>& queries = {},
+                               const std::vector<TableAppearance>& tables = {});
     // office:database of a front-end document: a data source on a database server reached at
     // `connection` ("sdbc:postgresql:host=... dbname=..."), logging in as `user` (the
     // password from the driver's own places, never stored), showing the tables and views of
-    // `schema` only.
+    // `schema` only; `tables` named as Base names them there (schema.table).
     static std::string serverContent(const std::string& connection, const std::string& user,
                                      const std::string& schema,
-                                     const std::vector<BaseQuery>& queries = {});
+                                     const std::vector<BaseQuery>& queries = {},
+                                     const std::vector<TableAppearance>& tables = {});
     static std::string settings();
     // Lists "/", content.xml, settings.xml and every other entry given.
     static std::string manifest(const std::vector<std::string>& otherEntries);

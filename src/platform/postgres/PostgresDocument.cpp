@@ -91,8 +91,13 @@ void PostgresDocument::finish() {
     const std::string user = textOf(PQuser(pg));
     const std::string address = server_.documentConnection(
         textOf(PQhost(pg)), textOf(PQport(pg)), textOf(PQdb(pg)), user, schema_);
+    // Base names a server's tables schema.table, in its table representations as elsewhere.
+    std::vector<TableAppearance> shown = tables();
+    for (TableAppearance& table : shown)
+        table.name = schema_ + "." + table.name;
     OdbPackage::write(outputPath_,
-                      OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd),
+                      OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd,
+                                            shown),
                       std::vector<OdbPackage::Entry>{});
 }
 
