@@ -319,10 +319,13 @@ TEST_P(ServerTableRules, DescriptionsDefaultsAndChecksAsInTheEmbeddedDocument) {
              "n.nspname = " +
              schema + " ORDER BY 2"))
         checks.push_back(row);
-    const Rows documentChecks = document.query(
+    Rows documentChecks = document.query(
         "SELECT TABLE_NAME, CONSTRAINT_NAME FROM INFORMATION_SCHEMA.SYSTEM_TABLE_CONSTRAINTS "
         "WHERE CONSTRAINT_TYPE = 'CHECK' AND CONSTRAINT_NAME NOT LIKE 'SYS_%' ORDER BY 2");
     EXPECT_FALSE(checks.empty());
+    // The engines order names by their own collations.
+    std::sort(checks.begin(), checks.end());
+    std::sort(documentChecks.begin(), documentChecks.end());
     EXPECT_EQ(checks, documentChecks);
 }
 
