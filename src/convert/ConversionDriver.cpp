@@ -225,6 +225,7 @@ class ConversionDriver::Run {
         trap_.step(410, [&] { tables.clear(); });
         if (options_.carryQueries) carryQueries(*database);
         numbersAsText_.clear();
+        renamedNames_ = {};
         trap_.step(414, [&] { database.reset(); });
         if (host_.stopRequested()) throw Cancelled{};
         const bool finished = trap_.step(418, [&] { document_->finish(); });
@@ -691,6 +692,11 @@ class ConversionDriver::Run {
             if (number && schema.columns[i].form == ValueForm::Text)
                 numbersAsText_.insert(schema.fields[i].name);
         }
+        // Queries name the table and its columns as the source does.
+        renamedNames_.addTable(schema.name, schema.documentName);
+        for (size_t i = 0; i < schema.fields.size() && i < schema.columnNames.size(); ++i)
+            if (!schema.columnNames[i].empty())
+                renamedNames_.addColumn(schema.name, schema.fields[i].name, schema.columnNames[i]);
     }
 
     // The file's saved queries, once its tables hold their rows: those the engine runs are
@@ -699,7 +705,7 @@ class ConversionDriver::Run {
         std::vector<SavedQuery> queries;
         if (!trap_.step(412, [&] { queries = database.savedQueries(); }) || queries.empty())
             return;
-        QueryCarrier carrier(dialect_, numbersAsText_);
+        QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_);
         std::vector<QueryOutcome> outcomes;
         table_.clear();
         if (!trap_.step(412, [&] { outcomes = carrier.carry(queries, *document_); })) return;
@@ -858,6 +864,7 @@ class ConversionDriver::Run {
     SqlDialect dialect_ = SqlDialect::Hsqldb;
     NameScope tableNames_; // the names of the tables in the current document
     std::set<std::string> numbersAsText_; // column names of number fields kept as text
+    RenamedNames renamedNames_;          // the file's tables and columns renamed in the document
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;

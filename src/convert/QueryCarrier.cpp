@@ -55,6 +55,7 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
     QueryTranslator translator(dialect_, queries, [&statement](const std::string& sql) {
         return statement.columnValues(sql);
     }, numbersAsText_);
+    translator.setRenamedNames(names_);
     std::vector<QueryOutcome> outcomes;
     for (const SavedQuery& query : queries) {
         if (isFormQuery(query)) {
@@ -74,8 +75,9 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
         try {
             const TranslatedQuery translated = translator.translate(query);
             outcome.translated = translated.text();
-            // A trial run, its rows read and dropped.
-            statement.columnValues(withParametersAsNull(outcome.translated));
+            // The engine reads and plans the query as it would to run it, so one it refuses
+            // is caught, without the cost of running it over the rows.
+            statement.checkQuery(withParametersAsNull(outcome.translated));
             // Only Base's parser turns named parameters into questions; every other query
             // goes to the engine as it ran here.
             document.addQuery({query.name, outcome.translated, !translated.parameters.empty()});
