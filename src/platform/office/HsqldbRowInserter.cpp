@@ -20,17 +20,17 @@ HsqldbRowInserter::HsqldbRowInserter(JdbcApi& api, jobject connection, const Row
     jobject inserter = env->NewObject(api_.rowInserterClass, api_.rowInserterNew, connection,
                                       api_.string(env, shape.parameterisedInsert()), kindArray);
     api_.check(env, "Preparing the rows' statement");
-    inserter_ = env->NewGlobalRef(inserter);
+    inserter_ = JniGlobalRef<>(env, inserter);
 }
 
 HsqldbRowInserter::~HsqldbRowInserter() {
+    if (!inserter_) return;
     try {
         JNIEnv* env = api_.env();
-        env->CallVoidMethod(inserter_, api_.rowInserterClose);
+        env->CallVoidMethod(inserter_.get(), api_.rowInserterClose);
         env->ExceptionClear();
-        env->DeleteGlobalRef(inserter_);
     } catch (...) {
-        // No JNI environment for this thread: the reference stays with the JVM.
+        // No JNI environment for this thread: the engine closes the statement with its database.
     }
 }
 
@@ -66,7 +66,7 @@ std::vector<size_t> HsqldbRowInserter::insert(const RowBatch& batch) {
     if (!lengths) throw DocumentError("The Java virtual machine cannot hold a batch of rows");
     env->SetIntArrayRegion(lengths, 0, static_cast<jsize>(lengths_.size()), lengths_.data());
     auto result = static_cast<jintArray>(env->CallObjectMethod(
-        inserter_, api_.rowInserterInsert, chars, lengths, static_cast<jint>(batch.rows())));
+        inserter_.get(), api_.rowInserterInsert, chars, lengths, static_cast<jint>(batch.rows())));
     api_.check(env, "Inserting rows");
     const jsize count = result ? env->GetArrayLength(result) : 0;
     std::vector<jint> indices(static_cast<size_t>(count));

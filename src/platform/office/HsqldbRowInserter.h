@@ -3,6 +3,7 @@
 // INSERT per table, and one call into Java per batch, whatever its size.
 
 #include "convert/BaseDocument.h"
+#include "platform/office/JniGlobalRef.h"
 
 #include <jni.h>
 #include <string>
@@ -25,8 +26,8 @@ class HsqldbRowInserter : public RowInserter {
 
   private:
     JdbcApi& api_;
-    jobject inserter_ = nullptr; // global reference
-    std::u16string text_;        // reused for every batch
+    JniGlobalRef<> inserter_;
+    std::u16string text_; // reused for every batch
     std::vector<jint> lengths_;
 };
 

@@ -4,17 +4,17 @@
 
 namespace varrowmere {
 
-JavaCallStop::JavaCallStop(JdbcApi& api, JNIEnv* env) : env_(env) {
+JavaCallStop::JavaCallStop(JdbcApi& api, JNIEnv* env) {
     jobject local = env->CallStaticObjectMethod(api.threadClass, api.threadCurrentThread);
     if (!local) {
         env->ExceptionClear();
         return; // the call runs without being stoppable
     }
-    thread_ = env->NewGlobalRef(local);
+    thread_ = JniGlobalRef<>(env, local);
     env->DeleteLocalRef(local);
     if (!thread_) return;
     JdbcApi* apiPointer = &api;
-    jobject thread = thread_;
+    jobject thread = thread_.get();
     cancellation_.emplace([apiPointer, thread] {
         try {
             JNIEnv* watcher = apiPointer->env();
@@ -27,8 +27,7 @@ JavaCallStop::JavaCallStop(JdbcApi& api, JNIEnv* env) : env_(env) {
 }
 
 JavaCallStop::~JavaCallStop() {
-    cancellation_.reset(); // no stop of the thread from here on
-    if (thread_) env_->DeleteGlobalRef(thread_);
+    cancellation_.reset(); // no stop of the thread from here on, before the thread goes
 }
 
 } // namespace varrowmere

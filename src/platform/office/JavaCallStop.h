@@ -7,6 +7,7 @@
 // turns into Cancelled. The database it was working on is abandoned, as after every stop.
 
 #include "convert/StopRequest.h"
+#include "platform/office/JniGlobalRef.h"
 
 #include <jni.h>
 #include <optional>
@@ -23,8 +24,7 @@ class JavaCallStop {
     JavaCallStop& operator=(const JavaCallStop&) = delete;
 
   private:
-    JNIEnv* env_;
-    jobject thread_ = nullptr; // global reference to the calling thread's java.lang.Thread
+    JniGlobalRef<> thread_; // the calling thread's java.lang.Thread
     std::optional<StopRequest::Cancellation> cancellation_;
 };
 

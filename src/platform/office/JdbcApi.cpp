@@ -16,30 +16,25 @@ namespace {
 std::mutex lookupMutex;
 JdbcApi* api = nullptr; // lives as long as the JVM
 
-// A global reference to a class, or DocumentError naming what is missing.
-jclass findClass(JNIEnv* env, const char* name) {
+// A local reference to a class, or null when it is not on the class path.
+jclass localClass(JNIEnv* env, const char* name) {
     jclass local = env->FindClass(name);
-    if (!local) {
-        env->ExceptionClear();
-        throw EngineError(std::string("Java class ") + name + " not found on the class path " +
-                          JavaVm::instance().classPath() +
-                          " (is it the HSQLDB 1.8 jar? set VARROWMERE_HSQLDB_JAR)");
-    }
-    auto global = static_cast<jclass>(env->NewGlobalRef(local));
-    env->DeleteLocalRef(local);
-    return global;
+    if (!local) env->ExceptionClear();
+    return local;
 }
 
-// A global reference to one of our own classes, or null when it is not on the class path.
-jclass findOptionalClass(JNIEnv* env, const char* name) {
-    jclass local = env->FindClass(name);
-    if (!local) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    auto global = static_cast<jclass>(env->NewGlobalRef(local));
-    env->DeleteLocalRef(local);
-    return global;
+// A local reference to a class, or EngineError naming what is missing.
+jclass requiredClass(JNIEnv* env, const char* name) {
+    if (jclass local = localClass(env, name)) return local;
+    throw EngineError(std::string("Java class ") + name + " not found on the class path " +
+                      JavaVm::instance().classPath() +
+                      " (is it the HSQLDB 1.8 jar? set VARROWMERE_HSQLDB_JAR)");
+}
+
+// A class the JdbcApi calls for as long as the JVM runs: a global reference that is never
+// deleted, as the JdbcApi itself never is. Null stays null.
+jclass kept(JNIEnv* env, jclass local) {
+    return local ? static_cast<jclass>(env->NewGlobalRef(local)) : nullptr;
 }
 
 jmethodID method(JNIEnv* env, jclass cls, const char* name, const char* signature) {
@@ -66,18 +61,20 @@ JNIEnv* JdbcApi::env() const {
 
 JdbcApi::JdbcApi(JNIEnv* env) {
     JniLocalFrame frame(env);
-    driverClass = findClass(env, "org/hsqldb/jdbcDriver");
-    propertiesClass = findClass(env, "java/util/Properties");
-    sqlExceptionClass = findClass(env, "java/sql/SQLException");
-    throwableClass = findClass(env, "java/lang/Throwable");
-    threadClass = findClass(env, "java/lang/Thread");
+    driverClass = kept(env, requiredClass(env, "org/hsqldb/jdbcDriver"));
+    propertiesClass = kept(env, requiredClass(env, "java/util/Properties"));
+    sqlExceptionClass = kept(env, requiredClass(env, "java/sql/SQLException"));
+    throwableClass = kept(env, requiredClass(env, "java/lang/Throwable"));
+    threadClass = kept(env, requiredClass(env, "java/lang/Thread"));
     threadCurrentThread =
         env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
     threadStop = method(env, threadClass, "stop", "()V");
-    const jclass connection = findClass(env, "java/sql/Connection");
-    const jclass statement = findClass(env, "java/sql/Statement");
-    const jclass resultSet = findClass(env, "java/sql/ResultSet");
-    const jclass metaData = findClass(env, "java/sql/ResultSetMetaData");
+    // Method ids stay valid while their classes are loaded, and system classes always are: the
+    // interfaces' references are local ones, gone with the frame.
+    const jclass connection = requiredClass(env, "java/sql/Connection");
+    const jclass statement = requiredClass(env, "java/sql/Statement");
+    const jclass resultSet = requiredClass(env, "java/sql/ResultSet");
+    const jclass metaData = requiredClass(env, "java/sql/ResultSetMetaData");
 
     driverNew = method(env, driverClass, "<init>", "()V");
     driverConnect = method(env, driverClass, "connect",
@@ -101,17 +98,14 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     resultSetGetMetaData = method(env, resultSet, "getMetaData", "()Ljava/sql/ResultSetMetaData;");
     resultSetClose = method(env, resultSet, "close", "()V");
     metaDataColumnCount = method(env, metaData, "getColumnCount", "()I");
-    if (jclass storage = findOptionalClass(env, "varrowmere/hsqldb/BufferedDataFile")) {
-        hasBufferedDataFile = true;
-        env->DeleteGlobalRef(storage);
-    }
-    statementLogClass = findOptionalClass(env, "varrowmere/hsqldb/StatementLog");
+    hasBufferedDataFile = localClass(env, "varrowmere/hsqldb/BufferedDataFile") != nullptr;
+    statementLogClass = kept(env, localClass(env, "varrowmere/hsqldb/StatementLog"));
     if (statementLogClass) {
         statementLogStop =
             env->GetStaticMethodID(statementLogClass, "stop", "(Ljava/sql/Connection;)Z");
         if (!statementLogStop) env->ExceptionClear();
     }
-    rowInserterClass = findOptionalClass(env, "varrowmere/hsqldb/RowInserter");
+    rowInserterClass = kept(env, localClass(env, "varrowmere/hsqldb/RowInserter"));
     if (rowInserterClass) {
         rowInserterNew = env->GetMethodID(rowInserterClass, "<init>",
                                           "(Ljava/sql/Connection;Ljava/lang/String;[I)V");
@@ -122,7 +116,7 @@ JdbcApi::JdbcApi(JNIEnv* env) {
             rowInserterNew = rowInserterInsert = rowInserterClose = nullptr;
         }
     }
-    statementSeriesClass = findOptionalClass(env, "varrowmere/hsqldb/StatementSeries");
+    statementSeriesClass = kept(env, localClass(env, "varrowmere/hsqldb/StatementSeries"));
     if (statementSeriesClass) {
         statementSeriesNew =
             env->GetMethodID(statementSeriesClass, "<init>", "(Ljava/sql/Statement;)V");
@@ -133,10 +127,6 @@ JdbcApi::JdbcApi(JNIEnv* env) {
             statementSeriesNew = statementSeriesRun = statementSeriesRethrow = nullptr;
         }
     }
-    // Method ids stay valid while their classes are loaded; these are system classes or held by
-    // the global references above, so the interface classes' references can go.
-    for (jclass cls : {connection, statement, resultSet, metaData})
-        env->DeleteGlobalRef(cls);
 }
 
 std::string JdbcApi::describe(JNIEnv* env, jthrowable error) const {

@@ -35,25 +35,22 @@ JdbcConnection JdbcConnection::open(const std::string& url, const Properties& pr
         api.check(env, "Creating a statement");
         throw DocumentError("The connection to " + url + " gave no statement object");
     }
-    return JdbcConnection(api, env->NewGlobalRef(connection), env->NewGlobalRef(statement));
+    return JdbcConnection(api, JniGlobalRef<>(env, connection), JniGlobalRef<>(env, statement));
 }
 
 JdbcConnection::~JdbcConnection() {
     close();
 }
 
-JdbcConnection::JdbcConnection(JdbcConnection&& other) noexcept
-    : api_(other.api_), connection_(std::exchange(other.connection_, nullptr)),
-      statement_(std::exchange(other.statement_, nullptr)),
-      series_(std::exchange(other.series_, nullptr)) {}
+JdbcConnection::JdbcConnection(JdbcConnection&& other) noexcept = default;
 
 JdbcConnection& JdbcConnection::operator=(JdbcConnection&& other) noexcept {
     if (this != &other) {
         close();
         api_ = other.api_;
-        connection_ = std::exchange(other.connection_, nullptr);
-        statement_ = std::exchange(other.statement_, nullptr);
-        series_ = std::exchange(other.series_, nullptr);
+        connection_ = std::move(other.connection_);
+        statement_ = std::move(other.statement_);
+        series_ = std::move(other.series_);
     }
     return *this;
 }
@@ -64,7 +61,7 @@ void JdbcConnection::execute(const std::string& sql) {
     JniLocalFrame frame(env);
     const JavaCallStop stop(*api_, env);
     StopRequest::throwIfRaised();
-    env->CallBooleanMethod(statement_, api_->statementExecute, api_->string(env, sql));
+    env->CallBooleanMethod(statement_.get(), api_->statementExecute, api_->string(env, sql));
     api_->check(env, "Running a statement");
 }
 
@@ -83,9 +80,9 @@ Statement::SeriesOutcome JdbcConnection::executeSeries(std::span<const std::stri
     if (!series_) {
         JniLocalFrame frame(env);
         jobject series =
-            env->NewObject(api_->statementSeriesClass, api_->statementSeriesNew, statement_);
+            env->NewObject(api_->statementSeriesClass, api_->statementSeriesNew, statement_.get());
         api_->check(env, "Preparing a series of statements");
-        series_ = env->NewGlobalRef(series);
+        series_ = JniGlobalRef<>(env, series);
     }
 
     // Java counts text in UTF-16 units: the texts go end to end, each with its length.
@@ -107,12 +104,12 @@ Statement::SeriesOutcome JdbcConnection::executeSeries(std::span<const std::stri
     if (!lengths) throw DocumentError("The Java virtual machine cannot hold the statements");
     env->SetIntArrayRegion(lengths, 0, static_cast<jsize>(seriesLengths_.size()),
                            seriesLengths_.data());
-    const jint ran = env->CallIntMethod(series_, api_->statementSeriesRun, chars, lengths);
+    const jint ran = env->CallIntMethod(series_.get(), api_->statementSeriesRun, chars, lengths);
     api_->check(env, "Running statements");
     outcome.ran = static_cast<size_t>(ran);
     if (outcome.ran < texts.size()) {
         try {
-            env->CallVoidMethod(series_, api_->statementSeriesRethrow);
+            env->CallVoidMethod(series_.get(), api_->statementSeriesRethrow);
             api_->check(env, "Running a statement");
             throw DocumentError("A statement failed without saying why");
         } catch (...) {
@@ -127,7 +124,7 @@ std::vector<TextRow> JdbcConnection::query(const std::string& sql) {
     JNIEnv* env = api_->env();
     JniLocalFrame frame(env);
     jobject results =
-        env->CallObjectMethod(statement_, api_->statementExecuteQuery, api_->string(env, sql));
+        env->CallObjectMethod(statement_.get(), api_->statementExecuteQuery, api_->string(env, sql));
     api_->check(env, "Running a query");
     jobject meta = env->CallObjectMethod(results, api_->resultSetGetMetaData);
     api_->check(env, "Reading the result's columns");
@@ -173,7 +170,7 @@ void JdbcConnection::checkQuery(const std::string& sql) {
 std::unique_ptr<RowInserter> JdbcConnection::prepareRows(const RowBatch& shape) {
     if (!connection_) throw DocumentError("The database connection is closed");
     if (!api_->rowInserterNew) return nullptr;
-    return std::make_unique<HsqldbRowInserter>(*api_, connection_, shape);
+    return std::make_unique<HsqldbRowInserter>(*api_, connection_.get(), shape);
 }
 
 bool JdbcConnection::stopStatementLog() {
@@ -181,7 +178,7 @@ bool JdbcConnection::stopStatementLog() {
     if (!api_->statementLogStop) return false;
     JNIEnv* env = api_->env();
     const jboolean stopped =
-        env->CallStaticBooleanMethod(api_->statementLogClass, api_->statementLogStop, connection_);
+        env->CallStaticBooleanMethod(api_->statementLogClass, api_->statementLogStop, connection_.get());
     api_->check(env, "Stopping the statement log");
     return stopped == JNI_TRUE;
 }
@@ -190,19 +187,16 @@ void JdbcConnection::close() noexcept {
     if (!connection_) return;
     try {
         JNIEnv* env = api_->env();
-        if (series_) env->DeleteGlobalRef(series_);
-        env->CallVoidMethod(statement_, api_->statementClose);
+        env->CallVoidMethod(statement_.get(), api_->statementClose);
         env->ExceptionClear();
-        env->CallVoidMethod(connection_, api_->connectionClose);
+        env->CallVoidMethod(connection_.get(), api_->connectionClose);
         env->ExceptionClear();
-        env->DeleteGlobalRef(statement_);
-        env->DeleteGlobalRef(connection_);
     } catch (...) {
-        // No JNI environment for this thread: the references stay with the JVM.
+        // No JNI environment for this thread: the engine closes them with its database.
     }
-    series_ = nullptr;
-    statement_ = nullptr;
-    connection_ = nullptr;
+    series_.reset();
+    statement_.reset();
+    connection_.reset();
 }
 
 } // namespace varrowmere

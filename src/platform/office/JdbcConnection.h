@@ -3,6 +3,7 @@
 // every SQL text given to it. Auto-commit is on, as for a fresh JDBC connection.
 
 #include "convert/BaseDocument.h"
+#include "platform/office/JniGlobalRef.h"
 
 #include <jni.h>
 #include <memory>
@@ -53,16 +54,16 @@ class JdbcConnection {
     bool stopStatementLog();
     // Closes the statement and the connection; later calls do nothing.
     void close() noexcept;
-    bool isOpen() const { return connection_ != nullptr; }
+    bool isOpen() const { return static_cast<bool>(connection_); }
 
   private:
-    JdbcConnection(JdbcApi& api, jobject connection, jobject statement)
-        : api_(&api), connection_(connection), statement_(statement) {}
+    JdbcConnection(JdbcApi& api, JniGlobalRef<> connection, JniGlobalRef<> statement)
+        : api_(&api), connection_(std::move(connection)), statement_(std::move(statement)) {}
 
     JdbcApi* api_ = nullptr;
-    jobject connection_ = nullptr; // global references
-    jobject statement_ = nullptr;
-    jobject series_ = nullptr;  // our StatementSeries on statement_, made when first used
+    JniGlobalRef<> connection_;
+    JniGlobalRef<> statement_;
+    JniGlobalRef<> series_;     // our StatementSeries on statement_, made when first used
     std::u16string seriesText_; // reused for every series
     std::vector<jint> seriesLengths_;
 };
