@@ -48,6 +48,8 @@ struct LinkedTablePlan {
 struct QueryPlan {
     std::string name;
     QueryKind kind = QueryKind::Select;
+    std::vector<QueryRow> rows = {}; // its MSysQueries rows; none: only the catalog entry
+    bool hidden = false;
 };
 
 struct DatabasePlan {
