@@ -159,5 +159,64 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RewrittenFixtureQueries,
                              return name;
                          });
 
+struct AuthoredQuery {
+    const char* name;
+    const char* jetSql;     // as Access readers print it (Jackcess's form)
+    const char* mdbQueries; // what mdb-queries prints
+};
+
+// Queries written from our own plan, with what the real files' queries leave out.
+TEST(WrittenQueries, FlagsTheRealFilesLeaveOutReadAsWritten) {
+    if (!haveMdbQueries()) GTEST_SKIP() << "mdb-queries (mdbtools) is not installed";
+    const AuthoredQuery cases[] = {
+        {"Top Quarter of Orders",
+         "SELECT TOP 25 PERCENT Orders.ID, Orders.Amount\nFROM Orders\nORDER BY Orders.Amount "
+         "DESC\nWITH OWNERACCESS OPTION;",
+         "SELECT TOP 25 PERCENT Orders.ID,Orders.Amount FROM [Orders] ORDER BY Orders.Amount "
+         "DESCENDING\n"},
+        {"Orders of a Customer",
+         "PARAMETERS [Which Customer] Text(20), Since DateTime;\nSELECT Orders.ID, "
+         "Orders.Placed\nFROM Orders\nWHERE (((Orders.Customer)=[Which Customer]) AND "
+         "((Orders.Placed)>=[Since]));",
+         "SELECT Orders.ID,Orders.Placed FROM [Orders] WHERE (((Orders.Customer)=[Which "
+         "Customer]) AND ((Orders.Placed)>=[Since])) \n"},
+        {"Archived Orders", "SELECT Orders.ID\nFROM Orders IN 'C:\\Data\\Archive.mdb';",
+         "SELECT Orders.ID FROM [Orders] \n"},
+        {"Customer Totals",
+         "SELECT Orders.Customer, Sum(Orders.Amount) AS Total\nFROM Orders\nGROUP BY "
+         "Orders.Customer\nHAVING (((Sum(Orders.Amount))>10));",
+         "SELECT Orders.Customer,Sum(Orders.Amount) FROM [Orders] \n"},
+        {"Top Sellers",
+         "SELECT [Quarterly Order Totals by Salesperson].Seller, [Quarterly Order Totals by "
+         "Salesperson].[Total Amount Including Freight Charges]\nFROM [Quarterly Order Totals by "
+         "Salesperson]\nWHERE ((([Quarterly Order Totals by Salesperson].[Total Amount Including "
+         "Freight Charges])>100));",
+         "SELECT [Quarterly Order Totals by Salesperson].Seller,[Quarterly Order Totals by "
+         "Salesperson].[Total Amount Including Freight Charges] FROM [Quarterly Order Totals by "
+         "Salesperson] WHERE ((([Quarterly Order Totals by Salesperson].[Total Amount Including "
+         "Freight Charges])>100)) \n"},
+    };
+    const jet::DatabasePlan plan = jet::savedQueryDatabase();
+    const std::filesystem::path written =
+        std::filesystem::temp_directory_path() /
+        ("authored-queries-" + std::to_string(::getpid()) + jet::fileExtension(plan.format));
+    jet::writeDatabase(plan, written, plan.format);
+    struct Removed {
+        std::filesystem::path path;
+        ~Removed() { std::filesystem::remove(path); }
+    } removed{written};
+
+    const std::vector<SavedQuery> queries = test::openAccess(written)->savedQueries();
+    ASSERT_EQ(queries.size(), std::size(cases));
+    for (size_t i = 0; i < queries.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(queries[i].name, cases[i].name);
+        EXPECT_EQ(queries[i].kind, QueryKind::Select);
+        EXPECT_EQ(queries[i].hidden, queries[i].name == "Customer Totals");
+        EXPECT_EQ(jetSql(queries[i]), cases[i].jetSql);
+        EXPECT_EQ(mdbQueries(written, cases[i].name), cases[i].mdbQueries);
+    }
+}
+
 } // namespace
 } // namespace varrowmere
