@@ -274,6 +274,7 @@ void MainWindow::setUpTabOrder() {
                         o.addKeyColumnsCheck,
                         o.accessNumberTypesCheck,
                         o.carryBinaryCheck,
+                        o.carryQueriesCheck,
                         o.engineChoice};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);

@@ -86,12 +86,15 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     carryBinaryCheck =
         named(new QCheckBox(caption("Carry pictures, files and attachments"), documentGroup),
               "carryBinaryCheck");
+    carryQueriesCheck =
+        named(new QCheckBox(caption("Carry saved queries"), documentGroup), "carryQueriesCheck");
     engineLabel = new QLabel(caption("Database engine in the document:"), documentGroup);
     engineChoice = named(new QComboBox(documentGroup), "engineChoice");
     engineChoice->addItem(caption("HSQLDB (needs Java in LibreOffice)"));
     engineChoice->addItem(caption("Firebird (LibreOffice 6.1 or later)"));
     engineLabel->setBuddy(engineChoice);
     carryDesignCheck->setChecked(true);
+    carryQueriesCheck->setChecked(true);
     auto* documentGrid = new QGridLayout(documentGroup);
     documentGrid->addWidget(carryDesignCheck, 0, 0);
     documentGrid->addWidget(addKeyColumnsCheck, 0, 1);
@@ -100,7 +103,8 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     auto* engineRow = new QHBoxLayout;
     engineRow->addWidget(engineLabel);
     engineRow->addWidget(engineChoice, 1);
-    documentGrid->addLayout(engineRow, 2, 0, 1, 2);
+    documentGrid->addWidget(carryQueriesCheck, 2, 0);
+    documentGrid->addLayout(engineRow, 3, 0, 1, 2);
 
     // SQL Preview: on or off, and per file or per table.
     previewGroup = named(new QGroupBox(caption("SQL Preview"), form), "previewGroup");
@@ -143,7 +147,8 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
                      [this] { onOutputFolderEdited(); });
     QObject::connect(browseButton, &QPushButton::clicked, form, [this] { onBrowse(); });
     for (QCheckBox* box :
-         {carryDesignCheck, addKeyColumnsCheck, accessNumberTypesCheck, carryBinaryCheck})
+         {carryDesignCheck, addKeyColumnsCheck, accessNumberTypesCheck, carryBinaryCheck,
+          carryQueriesCheck})
         QObject::connect(box, &QCheckBox::clicked, form, [this] { onDocumentOptionChanged(); });
     QObject::connect(engineChoice, &QComboBox::activated, form,
                      [this] { onDocumentOptionChanged(); });
@@ -199,6 +204,7 @@ void OutputOptions::onDocumentOptionChanged() {
     store(OptionKey::AccessNumberTypes,
           SettingsStore::fromBoolean(accessNumberTypesCheck->isChecked()));
     store(OptionKey::CarryBinary, SettingsStore::fromBoolean(carryBinaryCheck->isChecked()));
+    store(OptionKey::CarryQueries, SettingsStore::fromBoolean(carryQueriesCheck->isChecked()));
     store(OptionKey::DocumentEngine,
           QLatin1String(EngineNames[std::max(0, engineChoice->currentIndex())]));
 }
@@ -211,6 +217,7 @@ void OutputOptions::restoreDocumentOptions() {
     flag(addKeyColumnsCheck, OptionKey::AddKeyColumns, "False");
     flag(accessNumberTypesCheck, OptionKey::AccessNumberTypes, "False");
     flag(carryBinaryCheck, OptionKey::CarryBinary, "False");
+    flag(carryQueriesCheck, OptionKey::CarryQueries, "True");
     const QString engine = settings_.readSetting(OptionKey::DocumentEngine, EngineNames[0]);
     for (int i = 0; i < int(std::size(EngineNames)); ++i) {
         if (engine.compare(QLatin1String(EngineNames[i]), Qt::CaseInsensitive) == 0) {
@@ -251,6 +258,7 @@ ConversionOptions OutputOptions::options() const {
     o.addKeyColumns = addKeyColumnsCheck->isChecked();
     o.accessNumberTypes = accessNumberTypesCheck->isChecked();
     o.carryBinary = carryBinaryCheck->isChecked();
+    o.carryQueries = carryQueriesCheck->isChecked();
     o.engine =
         engineChoice->currentIndex() == 1 ? DocumentEngine::Firebird : DocumentEngine::Hsqldb;
     return o;

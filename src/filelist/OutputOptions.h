@@ -34,6 +34,7 @@ inline const QString CarryDesign = QStringLiteral("carryDesign");
 inline const QString AddKeyColumns = QStringLiteral("addKeyColumns");
 inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
+inline const QString CarryQueries = QStringLiteral("carryQueries");
 inline const QString DocumentEngine = QStringLiteral("documentEngine");
 } // namespace OptionKey
 
@@ -63,6 +64,7 @@ class OutputOptions {
     QCheckBox* addKeyColumnsCheck;
     QCheckBox* accessNumberTypesCheck;
     QCheckBox* carryBinaryCheck;
+    QCheckBox* carryQueriesCheck;
     QLabel* engineLabel;
     QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird
 

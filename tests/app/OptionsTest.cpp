@@ -100,6 +100,7 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
         {o.accessNumberTypesCheck, "accessNumberTypes", &ConversionOptions::accessNumberTypes,
          false},
         {o.carryBinaryCheck, "carryBinary", &ConversionOptions::carryBinary, false},
+        {o.carryQueriesCheck, "carryQueries", &ConversionOptions::carryQueries, true},
     };
     const ConversionOptions first = form->options();
     for (const Flag& flag : flags) {

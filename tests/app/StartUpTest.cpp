@@ -186,7 +186,7 @@ TEST_F(AppTest, TabOrderFollowsTheControlTable) {
         "helpButton",         "saveBesideSource",       "saveToFolder",
         "outputFolderEdit",   "browseButton",           "carryDesignCheck",
         "addKeyColumnsCheck", "accessNumberTypesCheck", "carryBinaryCheck",
-        "engineChoice"};
+        "carryQueriesCheck",  "engineChoice"};
     QStringList order;
     QWidget* w = f.fileList;
     do {
