@@ -12,6 +12,7 @@
 #include "SavedQuery.h"
 #include "SqlDialect.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,14 @@ class QueryCarrier {
                           RenamedNames names = {})
         : dialect_(dialect), numbersAsText_(std::move(numbersAsText)), names_(std::move(names)) {}
 
+    // The translated statement of every query that can be carried (by name, in file order),
+    // without the engine's check: what the SQL Preview lists. `statement` reads a crosstab's
+    // pivot values; a query that cannot be translated is left out.
+    std::vector<std::pair<std::string, std::string>> translations(
+        const std::vector<SavedQuery>& queries, Statement& statement) const;
+    // Statements to store instead of the translations (edited in the SQL Preview), by name.
+    void setEditedTexts(std::map<std::string, std::string> edited) { edited_ = std::move(edited); }
+
     // Translates and tries every query, adds those that run to `document` in their file
     // order, and returns every query's outcome (hidden form and report queries left out).
     std::vector<QueryOutcome> carry(const std::vector<SavedQuery>& queries, BaseDocument& document);
@@ -52,6 +61,7 @@ class QueryCarrier {
     SqlDialect dialect_;
     std::set<std::string> numbersAsText_;
     RenamedNames names_;
+    std::map<std::string, std::string> edited_;
     int formQueries_ = 0;
 };
 

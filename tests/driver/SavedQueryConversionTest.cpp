@@ -111,6 +111,19 @@ TEST_P(SavedQueryConversion, StoredQueriesReturnTheRowsAskedForAndTheOthersAreNa
     };
     EXPECT_TRUE(noted("query \"Top Quarter of Orders\" (SELECT) not carried: cannot be translated"));
     EXPECT_TRUE(noted("query \"Archived Orders\" (SELECT) not carried: cannot be translated"));
+    // The datatype view lists every query with its kind and whether it was carried.
+    std::map<std::string, std::string> listed;
+    for (int i = 1; i <= state.datatypes.count(); ++i) {
+        const DatatypeRow& row = state.datatypes.row(i);
+        if (row.subItems[0] == "(saved query)")
+            listed[row.table] = row.subItems[1] + " / " + row.subItems[2];
+    }
+    EXPECT_EQ(listed, (std::map<std::string, std::string>{
+                          {"Archived Orders", "Query: SELECT / Not carried"},
+                          {"Customer Totals", "Query: SELECT / Base query"},
+                          {"Orders of a Customer", "Query: SELECT / Base query"},
+                          {"Top Quarter of Orders", "Query: SELECT / Not carried"},
+                          {"Top Sellers", "Query: SELECT / Base query"}}));
     if (GetParam() == DocumentEngine::Firebird) {
         EXPECT_TRUE(noted("Table Quarterly Order Totals by Salesperson is named"));
         const auto topSellers = std::find_if(storedQueries.begin(), storedQueries.end(),
@@ -120,6 +133,60 @@ TEST_P(SavedQueryConversion, StoredQueriesReturnTheRowsAskedForAndTheOthersAreNa
                   std::string::npos)
             << "the long name itself is not in the document";
     }
+}
+
+// The SQL Preview lists the queries after the file's other statements; a query edited there is
+// checked when it runs and stored as edited.
+TEST_P(SavedQueryConversion, QueriesAreListedInThePreviewAndStoredAsEdited) {
+    ScratchFolder in, out;
+    const jet::DatabasePlan plan = jet::savedQueryDatabase();
+    const std::string source = (in.path() / "Queries.mdb").string();
+    jet::writeDatabase(plan, source, plan.format);
+
+    ScriptedHost host;
+    host.files = {source};
+    host.opts.outputFolder = out.asFolderText();
+    host.opts.engine = GetParam();
+    host.opts.preview = true;
+    host.opts.previewPerFile = true;
+    PreviewSession state;
+    std::vector<std::string> listedQueries;
+    std::string edited;
+    host.onShowPreview = [&](StatementRunner& runner) {
+        StatementList& list = state.statements;
+        for (int i = 1; i <= list.count(); ++i) {
+            if (list.kind(i) != StatementKind::Query) {
+                EXPECT_TRUE(listedQueries.empty()) << "a statement after the queries: " << list.text(i);
+                continue;
+            }
+            listedQueries.push_back(list.queryName(i));
+            if (list.queryName(i) == "Top Sellers") {
+                // Every seller instead of those above 100.
+                const std::string text = list.text(i);
+                edited = text.substr(0, text.find(" WHERE "));
+                list.setText(i, edited);
+            }
+        }
+        runner.executeRange(1, list.count());
+        return PreviewDecision::RunAll;
+    };
+    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                                    [](DocumentEngine engine) {
+                                        return std::make_unique<QueryKeepingOffice>(engine);
+                                    }});
+    storedQueries.clear();
+    driver.run(host);
+    EXPECT_TRUE(host.faults.empty());
+
+    EXPECT_EQ(listedQueries, (std::vector<std::string>{"Orders of a Customer", "Customer Totals",
+                                                       "Top Sellers"}));
+    const auto topSellers = std::find_if(storedQueries.begin(), storedQueries.end(),
+                                         [](const BaseQuery& q) { return q.name == "Top Sellers"; });
+    ASSERT_NE(topSellers, storedQueries.end());
+    EXPECT_EQ(topSellers->command, edited);
+    const std::string path = (out.path() / "Queries.odb").string();
+    EXPECT_EQ(firstColumn(GetParam(), path, topSellers->command),
+              (std::vector<std::string>{"Ann", "Bob"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, SavedQueryConversion,
