@@ -548,9 +548,6 @@ class ConversionDriver::Run {
         const bool ran = trap_.step(358, [&] {
             try {
                 rejected = inserter->insert(batch);
-            } catch (const SqlError& error) {
-                if (isEngineFailure(error.what())) engineFailed_ = true;
-                throw;
             } catch (const DocumentError&) {
                 engineFailed_ = true; // disk full, folder gone: the file ends here
                 throw;
@@ -763,8 +760,7 @@ class ConversionDriver::Run {
             try {
                 document_->statement().execute(statement);
             } catch (const SqlError& error) {
-                if (isEngineFailure(error.what())) engineFailed_ = true;
-                if (isRow && error.brokenRule() != BrokenRule::None && leaveKeyOut(error)) {
+                if (isRow && breaksKey(error.brokenRule()) && leaveKeyOut(error)) {
                     document_->statement().execute(statement);
                     return;
                 }
@@ -794,6 +790,12 @@ class ConversionDriver::Run {
             return;
         if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken))
             design_.refused(statement);
+    }
+
+    // While rows go in, only the key can be broken this way: its values repeat, or one is Null.
+    // A row refused for another rule (a check) is that row's fault alone.
+    static bool breaksKey(BrokenRule rule) {
+        return rule == BrokenRule::Duplicate || rule == BrokenRule::Null;
     }
 
     // A row of the table being filled breaks its key: the key is taken out of the table, which
@@ -827,17 +829,6 @@ class ConversionDriver::Run {
             void rejected() override { ++run.summary_.statementsRejected; }
         } runner(*this);
         return host_.showPreview(runner);
-    }
-
-    // An engine failure that every later statement of the file would meet as well.
-    static bool isEngineFailure(const std::string& text) {
-        std::string lower = text;
-        for (char& c : lower)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const char* sign : {"java.io.", "ioexception", "input/output error", "no space left",
-                                 "disk quota", "outofmemoryerror", "java heap space"})
-            if (lower.find(sign) != std::string::npos) return true;
-        return false;
     }
 
     // Row faults of one table (values that cannot be written, statements the engine rejects)

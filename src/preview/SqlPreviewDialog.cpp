@@ -33,11 +33,15 @@ namespace {
 // The line label of running a statement, in the reports of failures other than rejections.
 constexpr int RunStatementLine = 112;
 
-// The database rejected the statement: its message names the SQLException, in any letter case.
-bool isRejectedStatement(std::string description) {
-    std::transform(description.begin(), description.end(), description.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return description.find("sqlexception") != std::string::npos;
+// The database rejected the statement; the engine itself still works.
+bool isRejectedStatement(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SqlError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 // Text with the spaces at both ends removed (other white space stays).
@@ -296,7 +300,7 @@ void SqlPreviewDialog::runStatements(Run& run, int first) {
             while (failed < last && list.executed(failed))
                 ++failed;
             std::string description = currentExceptionText();
-            if (isRejectedStatement(description)) {
+            if (isRejectedStatement(std::current_exception())) {
                 run.rejectedRow = failed;
                 run.rejection = std::move(description);
                 return;

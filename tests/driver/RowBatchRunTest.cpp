@@ -15,6 +15,8 @@
 #include "platform/office/OdbDatabase.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
 
 using namespace varrowmere;
 using namespace varrowmere::test;
@@ -101,7 +103,12 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
         EXPECT_EQ(fault.row, rejectedRows[i]);
         EXPECT_EQ(fault.table, "People");
         EXPECT_EQ(fault.line, 358);
-        EXPECT_NE(fault.cause.find("SQLException"), std::string::npos) << fault.cause;
+        // The engine's own words: the row breaks the check (the key stays as it was).
+        std::string cause = fault.cause;
+        std::transform(cause.begin(), cause.end(), cause.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_NE(cause.find("check"), std::string::npos) << fault.cause;
+        EXPECT_EQ(cause.find("alter table"), std::string::npos) << fault.cause;
         // The row's own statement, as the statement generator makes it.
         EXPECT_EQ(fault.statement.rfind("INSERT INTO \"People\"( \"ID\", ", 0), 0u)
             << fault.statement;
@@ -112,6 +119,8 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
     const ConversionSummary& summary = driver.lastSummary();
     EXPECT_EQ(summary.rowsWritten, 2497);
     EXPECT_EQ(summary.statementsRejected, 3);
+    // A row that breaks a check is that row's fault: the table keeps its key.
+    EXPECT_TRUE(summary.fieldsNotCarried.empty()) << summary.fieldsNotCarried.front();
 
     const std::string path = (out.path() / "People.odb").string();
     const long long sum = 2500 * 2501 / 2 - 3 - 1500 - 2500;

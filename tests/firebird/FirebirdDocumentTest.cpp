@@ -480,7 +480,8 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
         ADD_FAILURE() << "a second table K was accepted";
     } catch (const SqlError& error) {
         const std::string text = error.what();
-        EXPECT_NE(text.find("SQLException"), std::string::npos) << text;
+        // Firebird's own words, then the statement.
+        EXPECT_NE(text.find("already exists"), std::string::npos) << text;
         EXPECT_NE(text.find(R"(in statement [CREATE TABLE "K"( "ID" BIGINT )])"), std::string::npos)
             << text;
     }

@@ -301,17 +301,20 @@ TEST_F(ExecuteSqlTest, FailuresOtherThanRejectedStatementsAreReportedAndTheRunGo
     EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
 }
 
-TEST_F(ExecuteSqlTest, TheWordSqlExceptionIsFoundInAnyLetterCase) {
-    // The engine's refusal names the document; this one's name holds the word in lower case.
+TEST_F(ExecuteSqlTest, AFailureWhoseTextNamesAnSqlExceptionIsStillNotARejection) {
+    // The failure's text names the document, and this one's name holds the word: what the
+    // error is decides, not what it says.
     TempFolder other{"varrowmere-preview-test"};
-    auto named = office.createDocument(other.path() + "/sqlexception.odb");
+    auto named = office.createDocument(other.path() + "/java.sql.SQLException.odb");
     named->finish();
     runner.setTarget(&named->statement());
     fill({"CREATE TABLE \"Q\" (\"ID\" INTEGER)"});
     const bool open = whileShown([&] { form.executeButton()->click(); });
-    EXPECT_TRUE(open);
-    EXPECT_EQ(dialogs.texts(), QStringList{"Error found."});
-    EXPECT_EQ(form.failedRow, 1);
-    EXPECT_TRUE(reports.reports.empty());
-    EXPECT_EQ(form.decision(), PreviewDecision::Stop);
+    EXPECT_FALSE(open);
+    ASSERT_EQ(reports.reports.size(), 1u);
+    EXPECT_NE(reports.reports[0].description.find("SQLException.odb"), std::string::npos)
+        << reports.reports[0].description;
+    EXPECT_EQ(form.failedRow, 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
 }

@@ -109,8 +109,7 @@ void checkStatement(Status& status, std::string_view sql) {
     if (status.failed() && StopRequest::raised()) throw Cancelled{};
     if (status.ioFailure()) throw DocumentError("Firebird I/O failure: " + status.message());
     if (status.failed()) {
-        throw SqlError("Firebird SQLException: " + status.message() + " in statement [" +
-                           std::string(sql) + "]",
+        throw SqlError(status.message() + " in statement [" + std::string(sql) + "]",
                        status.brokenRule());
     }
 }

@@ -37,7 +37,7 @@ class Status {
 
 // Throws DocumentError with `what` and the engine's message when the call failed.
 void checkDocument(Status& status, const std::string& what);
-// Throws SqlError ("Firebird SQLException: <message> in statement [<sql>]") when it failed;
+// Throws SqlError ("<message> in statement [<sql>]") when it failed;
 // an I/O failure is the database's, not the statement's: DocumentError ("Firebird I/O failure:
 // <message>").
 void checkStatement(Status& status, std::string_view sql);

@@ -496,7 +496,7 @@ std::vector<Row> FirebirdDatabase::query(const std::string& sql) {
                 break;
             }
             default:
-                throw SqlError("Firebird SQLException: a column of type " +
+                throw SqlError("A column of type " +
                                std::to_string(var.sqltype & ~1) +
                                " cannot be read, in statement [" + sql + "]");
             }

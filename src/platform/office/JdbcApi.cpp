@@ -145,19 +145,45 @@ void JdbcApi::check(JNIEnv* env, std::string_view context) const {
     env->ExceptionClear();
     if (StopRequest::raised()) throw Cancelled{};
     const std::string description = describe(env, error);
-    if (env->IsInstanceOf(error, sqlExceptionClass))
-        throw SqlError(description, brokenRule(env, error));
+    if (env->IsInstanceOf(error, sqlExceptionClass)) {
+        const int code = errorCode(env, error);
+        if (isEngineFailure(code)) throw DocumentError(std::string(context) + ": " + description);
+        throw SqlError(description, brokenRule(code));
+    }
     throw DocumentError(std::string(context) + ": " + description);
 }
 
-BrokenRule JdbcApi::brokenRule(JNIEnv* env, jthrowable error) const {
+int JdbcApi::errorCode(JNIEnv* env, jthrowable error) const {
     // HSQLDB 1.8 gives its own error number, negated, as the vendor code.
     const jint code = env->CallIntMethod(error, sqlExceptionGetErrorCode);
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
-        return BrokenRule::None;
+        return 0;
     }
-    switch (-code) {
+    return code < 0 ? -code : code;
+}
+
+bool JdbcApi::isEngineFailure(int code) {
+    switch (code) {
+    case 2:   // the connection is closed
+    case 3:   // the connection is broken
+    case 4:   // the database is shut down
+    case 29:  // a file cannot be read or written
+    case 72:  // the JVM is out of memory
+    case 98:  // an I/O error
+    case 129: // the data file failed
+    case 209: // a row of the data file cannot be made
+    case 210: // the data file cannot be opened
+    case 211: // the data file cannot be closed
+    case 225: // the data file is full
+        return true;
+    default:
+        return false;
+    }
+}
+
+BrokenRule JdbcApi::brokenRule(int code) {
+    switch (code) {
     case 9:   // a duplicate in a unique index
     case 104: // a duplicate in a unique or primary key constraint
         return BrokenRule::Duplicate;

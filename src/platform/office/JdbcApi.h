@@ -19,9 +19,10 @@ class JdbcApi {
     JNIEnv* env() const;
 
     // When a Java exception is pending: clears it and throws SqlError for a java.sql.SQLException
-    // (what() is the exception's toString(), the rule it breaks told by HSQLDB's error code) or
-    // DocumentError naming `context` for anything else; after a stop, Cancelled (the exception is
-    // then the stop's, see JavaCallStop).
+    // that rejects the statement (what() is the exception's toString(), the rule it breaks told
+    // by HSQLDB's error code), DocumentError naming `context` for one that is the engine's own
+    // failure (its files, its memory, its connection) and for anything else; after a stop,
+    // Cancelled (the exception is then the stop's, see JavaCallStop).
     void check(JNIEnv* env, std::string_view context) const;
     // A new Java string holding `text` (built from UTF-16, never from modified UTF-8).
     jstring string(JNIEnv* env, std::string_view text) const;
@@ -59,7 +60,11 @@ class JdbcApi {
   private:
     explicit JdbcApi(JNIEnv* env);
     std::string describe(JNIEnv* env, jthrowable error) const;
-    BrokenRule brokenRule(JNIEnv* env, jthrowable error) const;
+    // HSQLDB's own error number of an SQLException (positive), 0 when it has none.
+    int errorCode(JNIEnv* env, jthrowable error) const;
+    // Whether the error is a failure of the engine that later statements would meet as well.
+    static bool isEngineFailure(int code);
+    static BrokenRule brokenRule(int code);
 };
 
 } // namespace varrowmere
