@@ -3,7 +3,8 @@
 #  - a large table (default 1,000,000 rows): time against mdb-export reading the same table,
 #    rows/s, CPU time and peak memory, and the peak for a tenth of the rows (it must not grow);
 #    once into HSQLDB documents (the default) and once into Firebird documents
-#    (--engine firebird), the two engines' figures side by side;
+#    (--engine firebird), the two engines' figures side by side; each also with the text
+#    mapping (--text-mapping) beside the typed columns;
 #  - a batch of many small files (default 200 of 20 rows): files/s, for both engines;
 #  - SQL Preview's Execute SQL on a list of 100,000 rows, run from the window (built offscreen)
 #    into a new document (execute_sql_bench);
@@ -47,6 +48,19 @@ read -r nokeys_s nokeys_kb _ _ < <(
 read -r fbnokeys_s _ _ _ < <(
     measure "$bin/varrowmere-convert" --engine firebird --no-keys -o "$work/out-firebird" \
         "$work/bench.mdb")
+# The same table with numbers and dates as text, as earlier versions wrote them: the typed
+# columns (the default) against the text mapping, each engine.
+rm -f "$work/out/"*.odb "$work/out-firebird/"*.odb
+read -r text_s text_kb _ _ < <(
+    measure "$bin/varrowmere-convert" --text-mapping -o "$work/out" "$work/bench.mdb")
+read -r fbtext_s fbtext_kb _ _ < <(
+    measure "$bin/varrowmere-convert" --text-mapping --engine firebird -o "$work/out-firebird" \
+        "$work/bench.mdb")
+awk -v r="$rows" -v cs="$convert_s" -v ts="$text_s" -v ck="$convert_kb" -v tk="$text_kb" \
+    -v fs="$firebird_s" -v fts="$fbtext_s" -v fk="$firebird_kb" -v ftk="$fbtext_kb" 'BEGIN {
+    printf "typed columns: %.2f s = %.0f rows/s, peak %.0f MB; text mapping: %.2f s = %.0f rows/s, peak %.0f MB (HSQLDB)\n", cs, r / cs, ck / 1024, ts, r / ts, tk / 1024
+    printf "typed columns: %.2f s = %.0f rows/s, peak %.0f MB; text mapping: %.2f s = %.0f rows/s, peak %.0f MB (Firebird)\n", fs, r / fs, fk / 1024, fts, r / fts, ftk / 1024
+}'
 awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
     -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
     -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" \

@@ -272,7 +272,7 @@ void MainWindow::setUpTabOrder() {
                         o.browseButton,
                         o.carryDesignCheck,
                         o.addKeyColumnsCheck,
-                        o.accessNumberTypesCheck,
+                        o.textMappingCheck,
                         o.carryBinaryCheck,
                         o.carryQueriesCheck,
                         o.engineChoice};

@@ -54,6 +54,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.addKeys = true;
         } else if (arg == "--access-types") {
             line.accessTypes = true;
+        } else if (arg == "--text-mapping") {
+            line.textMapping = true;
         } else if (arg == "-o" || arg == "--output") {
             if (++i >= argc) return {std::nullopt, "option " + arg + " needs a folder"};
             line.outputFolder = argv[i];
@@ -87,6 +89,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
     }
     if (line.help || line.version) return {line, {}};
     if (line.inputs.empty()) return {std::nullopt, "no Access file or folder given"};
+    if (line.accessTypes && line.textMapping)
+        return {std::nullopt, "--access-types and --text-mapping exclude each other"};
     if (line.besideSource && !line.outputFolder.empty())
         return {std::nullopt, "-o and --beside-source exclude each other"};
     if (!line.besideSource && line.outputFolder.empty())
@@ -111,7 +115,10 @@ std::string usageText() {
            "  --no-queries       leave out saved queries (by default select, union and\n"
            "                     crosstab queries that run become Base queries)\n"
            "  --add-keys         add an identity key column ID where a table has no key\n"
-           "  --access-types     keep Access number types (SMALLINT, INTEGER, DECIMAL...)\n"
+           "  --text-mapping     numbers and dates as text, as earlier versions wrote them\n"
+           "                     (by default each field keeps a column close to its Access\n"
+           "                     type: SMALLINT, INTEGER, DECIMAL(19,4), TIMESTAMP...;\n"
+           "                     --access-types asks for that explicitly)\n"
            "  --engine ENGINE    the database inside the documents: hsqldb (the default;\n"
            "                     LibreOffice needs Java for it) or firebird (LibreOffice\n"
            "                     6.1 or later, no Java)\n"

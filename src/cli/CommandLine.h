@@ -18,7 +18,8 @@ struct CommandLine {
     bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
     bool noQueries = false;          // --no-queries: saved queries left out
     bool addKeys = false;            // --add-keys: a key column where a table has none
-    bool accessTypes = false;        // --access-types: keep Access number types
+    bool accessTypes = false;        // --access-types: columns close to the Access types (the default)
+    bool textMapping = false;        // --text-mapping: numbers and dates as text, as earlier versions
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
     bool help = false;
     bool version = false;

@@ -74,7 +74,7 @@ int main(int argc, char* argv[]) {
     options.carryDesign = !line.noKeys;
     options.carryQueries = !line.noQueries;
     options.addKeyColumns = line.addKeys;
-    options.accessNumberTypes = line.accessTypes;
+    options.textMapping = line.textMapping;
     if (!line.besideSource) {
         std::error_code error;
         const auto folder = std::filesystem::absolute(line.outputFolder, error);

@@ -3,6 +3,7 @@
 // statement object that runs SQL in it. Implemented on HSQLDB in platform/office and on
 // Firebird in platform/firebird.
 
+#include "TableAppearance.h"
 #include "Value.h"
 
 #include <cstddef>
@@ -138,9 +139,14 @@ class BaseDocument {
     // Stores a query in the document when it is finished, after those added before.
     void addQuery(BaseQuery query) { queries_.push_back(std::move(query)); }
     const std::vector<BaseQuery>& queries() const { return queries_; }
+    // How Base shows the columns of a table written into the document (help texts, formats,
+    // widths, hidden columns); kept for the document's content.xml, written at finish().
+    void addTableAppearance(TableAppearance table) { tables_.push_back(std::move(table)); }
+    const std::vector<TableAppearance>& tables() const { return tables_; }
 
   private:
     std::vector<BaseQuery> queries_;
+    std::vector<TableAppearance> tables_;
 };
 
 // Run-wide office objects: one per conversion run.

@@ -5,9 +5,9 @@
 #include "ErrorTrap.h"
 #include "HoldableValues.h"
 #include "Paths.h"
+#include "PrefetchedRows.h"
 #include "Product.h"
 #include "QueryCarrier.h"
-#include "PrefetchedRows.h"
 #include "RowBatch.h"
 #include "SqlText.h"
 #include "StatementListRunner.h"
@@ -33,9 +33,8 @@ constexpr std::string_view Done = "Done.";
 constexpr size_t LargePreviewBinary = 10u << 20;
 
 MappingOptions mappingOptions(const ConversionOptions& options, SqlDialect dialect) {
-    return {.carryBinary = options.carryBinary,
-            .accessNumberTypes = options.accessNumberTypes,
-            .dialect = dialect};
+    return {
+        .carryBinary = options.carryBinary, .textMapping = options.textMapping, .dialect = dialect};
 }
 
 std::string largePreviewNote(size_t bytes) {
@@ -374,6 +373,10 @@ class ConversionDriver::Run {
             StopRequest::holdAt("keys");
             for (const std::string& statement : after)
                 if (!engineFailed_) deliverDesign(statement);
+            trap_.step(361, [&] {
+                TableAppearance appearance = design_.appearance(schema);
+                if (document_) document_->addTableAppearance(std::move(appearance));
+            });
             for (const std::string& field : complexFields)
                 if (!engineFailed_) copyComplexValues(database, name, field, parentKeys);
         }
@@ -788,8 +791,12 @@ class ConversionDriver::Run {
         if (deliver(264, statement, false, design_.givesRule(statement) ? &broken : nullptr) ||
             options_.preview)
             return;
-        if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken))
+        if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken)) {
             design_.refused(statement);
+            return;
+        }
+        const std::string undo = design_.undoOf(statement);
+        if (!undo.empty()) deliver(264, undo, false);
     }
 
     // While rows go in, only the key can be broken this way: its values repeat, or one is Null.

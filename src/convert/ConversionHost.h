@@ -11,17 +11,17 @@ namespace varrowmere {
 enum class DocumentEngine { Hsqldb, Firebird };
 
 struct ConversionOptions {
-    std::string outputFolder;       // "Save results to this folder:"
-    bool saveToFolder = true;       // documents go to outputFolder
-    bool saveBesideSource = false;  // documents go beside their Access files
-    bool preview = false;           // show the statements before they run
-    bool previewPerFile = true;     // one preview per Access file
-    bool previewPerTable = false;   // one preview per table
-    bool carryDesign = true;        // keys, autonumbers, indexes and relationships
-    bool addKeyColumns = false;     // an identity column for tables without a primary key
-    bool accessNumberTypes = false; // numeric column types close to Access's own
-    bool carryBinary = false;       // pictures, files and attachments
-    bool carryQueries = true;       // saved select, union and crosstab queries
+    std::string outputFolder;      // "Save results to this folder:"
+    bool saveToFolder = true;      // documents go to outputFolder
+    bool saveBesideSource = false; // documents go beside their Access files
+    bool preview = false;          // show the statements before they run
+    bool previewPerFile = true;    // one preview per Access file
+    bool previewPerTable = false;  // one preview per table
+    bool carryDesign = true;       // keys, autonumbers, indexes and relationships
+    bool addKeyColumns = false;    // an identity column for tables without a primary key
+    bool textMapping = false;      // numbers and dates as text, as earlier versions wrote them
+    bool carryBinary = false;      // pictures, files and attachments
+    bool carryQueries = true;      // saved select, union and crosstab queries
     DocumentEngine engine = DocumentEngine::Hsqldb;
 };
 

@@ -1,5 +1,7 @@
 #include "DesignCarrier.h"
 
+#include "ColumnFormat.h"
+#include "FieldRules.h"
 #include "SqlText.h"
 
 #include <algorithm>
@@ -53,7 +55,10 @@ void DesignCarrier::beginFile(const ConversionOptions& options, const std::strin
     written_.clear();
     dependents_.clear();
     renamed_.clear();
+    lookups_.clear();
+    dataStyles_ = 0;
     rules_.clear();
+    undo_.clear();
 }
 
 void DesignCarrier::recordTable(const TableSchema& schema) {
@@ -90,11 +95,14 @@ void DesignCarrier::keepNotes(const DesignNotes& notes) {
         notCarried_.push_back(sourceName_ + ": " + note);
     renamed_.insert(renamed_.end(), notes.renamed.begin(), notes.renamed.end());
     rules_.insert(notes.rules.begin(), notes.rules.end());
+    undo_.insert(notes.undo.begin(), notes.undo.end());
 }
 
 void DesignCarrier::readTable(SourceDatabase& database, const std::string& name) {
     design_ = {};
     if (options_.carryDesign) design_ = database.tableDesign(name);
+    for (const FieldDesign& field : design_.fields)
+        if (!field.rowSource.empty()) lookups_[name] = design_;
 }
 
 std::string DesignCarrier::createTableStatement(const TableSchema& schema) {
@@ -128,6 +136,40 @@ void DesignCarrier::markDatatypes(DatatypeList& datatypes, int firstRow,
             text += (text.empty() ? "" : ", ") + mark;
         datatypes.setMarks(row, text);
     }
+}
+
+TableAppearance DesignCarrier::appearance(const TableSchema& schema) {
+    TableAppearance table{schema.documentName, {}};
+    if (!options_.carryDesign) return table;
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        const Field& field = schema.fields[i];
+        const FieldDesign* design = design_.field(field.name);
+        if (!design || !schema.columns[i].transferable()) continue;
+        ColumnAppearance column;
+        column.name = i < schema.columnNames.size() && !schema.columnNames[i].empty()
+                          ? schema.columnNames[i]
+                          : field.name;
+        column.helpText = design->shownDescription();
+        column.widthTwips = std::max(design->columnWidth, 0);
+        column.hidden = design->columnHidden;
+        // A number kept as text shows as text: a number format would not apply to it.
+        if (schema.columns[i].form != ValueForm::Text &&
+            schema.columns[i].form != ValueForm::Memo) {
+            const std::string name = "N" + std::to_string(dataStyles_ + 1);
+            std::string why;
+            if (auto style = ColumnFormat::dataStyle(field, design->format, design->decimalPlaces,
+                                                     name, &why)) {
+                column.dataStyle = std::move(*style);
+                column.dataStyleName = name;
+                ++dataStyles_;
+            } else if (!why.empty()) {
+                notCarried_.push_back(sourceName_ + ": " + schema.name + "." + field.name + ": " +
+                                      why);
+            }
+        }
+        if (!column.empty()) table.columns.push_back(std::move(column));
+    }
+    return table;
 }
 
 void DesignCarrier::beginRows(const TableSchema& schema) {
@@ -209,7 +251,12 @@ std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& d
     if (!options_.carryDesign) return {};
     std::vector<std::string> statements;
     DesignNotes notes;
-    for (const Relationship& r : database.relationships()) {
+    const std::vector<Relationship> relationships = database.relationships();
+    for (const auto& [table, design] : lookups_)
+        if (written_.count(table))
+            for (const std::string& note : lookupNotes(table, design, relationships))
+                notes.notCarried.push_back(note);
+    for (const Relationship& r : relationships) {
         if (!written_.count(r.table) || !written_.count(r.referencedTable)) continue;
         if (!r.enforced) continue;
         const std::optional<Relationship> carried = inDocument(r);

@@ -10,6 +10,7 @@
 #include "PreviewSession.h"
 #include "SourceDatabase.h"
 #include "Statements.h"
+#include "TableAppearance.h"
 #include "TableDesign.h"
 
 #include <map>
@@ -50,6 +51,11 @@ class DesignCarrier {
         if (v.kind == Value::Kind::Integer && v.integer > maxIdentity_) maxIdentity_ = v.integer;
     }
 
+    // How Base shows the columns of the table just filled: descriptions (captions where there
+    // is none), display formats, widths and hidden columns. Formats Base cannot show are
+    // named in notCarried().
+    TableAppearance appearance(const TableSchema& schema);
+
     // The design statements of the table just filled; records the table as written.
     std::vector<std::string> afterRows(const TableSchema& schema);
     // One of them was refused by the database: a primary key that could not be added after the
@@ -62,6 +68,12 @@ class DesignCarrier {
     // Whether the statement gives a rule that stored rows can break (a key, a unique index, a
     // required field, a relationship).
     bool givesRule(const std::string& statement) const { return rules_.count(statement) > 0; }
+    // After ruleBroken(): the statement taking the broken rule out of the table where it was
+    // already added; empty when nothing is to be taken out.
+    std::string undoOf(const std::string& statement) const {
+        const auto found = undo_.find(statement);
+        return found == undo_.end() ? std::string() : found->second;
+    }
 
     // Whether the table of the last CREATE TABLE holds its primary key while its rows go in
     // (HSQLDB's key, or the NOT NULL of the key's columns where the key comes after the rows),
@@ -114,13 +126,17 @@ class DesignCarrier {
     std::map<std::string, WrittenTable> written_; // by source name
     std::vector<std::string> renamed_;
     std::vector<Relationship> dependents_;
+    // The designs of the file's tables that have lookup fields, by source name.
+    std::map<std::string, TableDesign> lookups_;
     std::optional<size_t> identity_;
     int64_t maxIdentity_ = 0;
+    size_t dataStyles_ = 0;    // data styles named in the file's document so far
     bool keyCarried_ = false;  // the table's own primary key is in CREATE TABLE
     bool keyAdded_ = false;    // an identity key column was added
     std::string keyStatement_; // the statement adding the key after the rows, if any
     std::string keyTable_;     // its table, as the summary names it
     std::map<std::string, std::string> rules_; // the rule of each design statement, by text
+    std::map<std::string, std::string> undo_;  // see undoOf()
     std::vector<std::string> readOnly_;
     std::vector<std::string> notCarried_;
 };

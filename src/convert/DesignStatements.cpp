@@ -1,5 +1,6 @@
 #include "DesignStatements.h"
 
+#include "FieldRules.h"
 #include "KeyStatements.h"
 #include "SqlText.h"
 
@@ -113,6 +114,13 @@ std::string defaultText(const DefaultLiteral& literal, const ColumnMapping& colu
         if (literal.kind == DefaultLiteral::Kind::Boolean)
             return literal.text == "TRUE" ? "-1" : "0";
         return {};
+    case ValueForm::Timestamp:
+    case ValueForm::Date:
+        // Time() gives Access the time on 1899-12-30; the engine's CURRENT_TIME in a date
+        // column would take today's date, so it is not carried.
+        if (literal.kind != DefaultLiteral::Kind::Clock || literal.text == "CURRENT_TIME")
+            return {};
+        return column.form == ValueForm::Date ? "CURRENT_DATE" : literal.text;
     case ValueForm::Boolean:
         if (literal.kind == DefaultLiteral::Kind::Boolean) return literal.text;
         if (literal.kind == DefaultLiteral::Kind::Number)
@@ -120,6 +128,7 @@ std::string defaultText(const DefaultLiteral& literal, const ColumnMapping& colu
         return {};
     case ValueForm::Text:
     case ValueForm::Memo:
+        if (literal.kind == DefaultLiteral::Kind::Clock) return {};
         if (literal.kind == DefaultLiteral::Kind::Boolean)
             sql::appendTextLiteral(out, literal.text == "TRUE" ? "True" : "False");
         else
@@ -142,7 +151,9 @@ std::string DocumentNames::claim(const std::string& base) {
 }
 
 DefaultLiteral parseDefaultValue(const std::string& stored) {
-    const std::string text = trimmed(stored);
+    std::string text = trimmed(stored);
+    // Access's designer writes "=0" as often as "0": the same value.
+    if (!text.empty() && text.front() == '=') text = trimmed(text.substr(1));
     if (isNumberText(text)) {
         std::string number = text.front() == '+' ? text.substr(1) : text;
         return {DefaultLiteral::Kind::Number, number};
@@ -154,7 +165,13 @@ DefaultLiteral parseDefaultValue(const std::string& stored) {
         return {DefaultLiteral::Kind::Boolean, "TRUE"};
     if (word == "FALSE" || word == "NO" || word == "OFF")
         return {DefaultLiteral::Kind::Boolean, "FALSE"};
-    return {DefaultLiteral::Kind::Expression, text};
+    std::string call;
+    for (const char c : word)
+        if (c != ' ') call.push_back(c);
+    if (call == "NOW()") return {DefaultLiteral::Kind::Clock, "CURRENT_TIMESTAMP"};
+    if (call == "DATE()") return {DefaultLiteral::Kind::Clock, "CURRENT_DATE"};
+    if (call == "TIME()") return {DefaultLiteral::Kind::Clock, "CURRENT_TIME"};
+    return {DefaultLiteral::Kind::Expression, trimmed(stored)};
 }
 
 std::string addedKeyColumnName(const std::vector<Field>& fields) {
@@ -301,6 +318,10 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
                                    : createIndexStatement(table, name, columns));
         if (index.unique) rule(out.back(), index.name, "unique index");
     }
+    for (std::string& rule : fieldRuleStatements(schema, design, names, notes))
+        out.push_back(std::move(rule));
+    for (std::string& comment : descriptionStatements(schema, design, notes))
+        out.push_back(std::move(comment));
     return out;
 }
 

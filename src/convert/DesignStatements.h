@@ -46,12 +46,15 @@ class DocumentNames {
 
 // A default value as the source keeps it, sorted into what can be carried.
 struct DefaultLiteral {
-    enum class Kind { Number, Text, Boolean, Expression };
+    enum class Kind { Number, Text, Boolean, Clock, Expression };
     Kind kind = Kind::Expression;
-    std::string text; // Number: the decimal text; Text: the unquoted text; Boolean: TRUE/FALSE
+    // Number: the decimal text; Text: the unquoted text; Boolean: TRUE/FALSE; Clock:
+    // CURRENT_TIMESTAMP, CURRENT_DATE or CURRENT_TIME; Expression: the stored text.
+    std::string text;
 };
-// "12", "-3.5" → Number; "\"abc\"" or "'abc'" → Text; True/False/Yes/No/On/Off → Boolean;
-// everything else (=Now(), Date(), 1+2, [Field]) → Expression, not carried.
+// With or without a leading "=": "12", "-3.5" → Number; "\"abc\"" or "'abc'" → Text;
+// True/False/Yes/No/On/Off → Boolean; Now(), Date(), Time() → Clock; everything else (1+2,
+// [Field], DateAdd(...)) → Expression, not carried.
 DefaultLiteral parseDefaultValue(const std::string& stored);
 
 // A column added to a table that has no primary key: ID, or ID1, ID2... when a field is named so.
@@ -79,6 +82,9 @@ struct DesignNotes {
     // "Orders.PrimaryKey: primary key", "Orders.ByName: unique index", "Orders.Name: required
     // field", "Orders.CustomersOrders: relationship".
     std::map<std::string, std::string> rules;
+    // For a statement that finds stored rows breaking a rule already added (Firebird's check
+    // of a new CHECK constraint), the statement that takes that rule out again.
+    std::map<std::string, std::string> undo;
 };
 
 // CREATE TABLE with the table's primary key as a named constraint (or, where the key comes after

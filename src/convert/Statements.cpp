@@ -372,7 +372,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         ColumnMapping& column = schema.columns[i];
         column = mapField(field, trap, options);
         if (!column.transferable()) {
-            step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, accessKindLabel(field)); });
+            step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, accessTypeLabel(field)); });
             step(256, [&] {
                 datatypes.setSubItem(datatypes.count(), 3, std::string(NotTransferredLabel));
             });

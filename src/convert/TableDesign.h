@@ -22,6 +22,25 @@ struct FieldDesign {
     bool required = false;
     // The stored default value text as the source keeps it ("0", "\"abc\"", "=Now()").
     std::optional<std::string> defaultValue;
+    // The field's properties as Access's table designer shows them; empty when unset.
+    std::string description;
+    std::string caption;
+    std::string format;         // "Currency", "dd-mmm-yyyy", "$#,##0.00;($#,##0.00)"
+    std::string validationRule; // Jet expression: ">0", "Between 1 And 10"
+    std::string validationText;
+    // A lookup field's row source: a table or query name, an SQL text, or a value list.
+    std::string rowSource;
+    std::string rowSourceType; // "Table/Query", "Value List", "Field List"
+    // Text and memo fields: false when Access refuses an empty text ("Allow Zero Length" No).
+    bool allowZeroLength = true;
+    int decimalPlaces = 255; // 255: "Auto"
+    int columnWidth = 0;     // the datasheet's column width in twips; 0 or less: the default
+    bool columnHidden = false;
+
+    // The text Base shows as the column's description: the Description, else the Caption.
+    const std::string& shownDescription() const {
+        return description.empty() ? caption : description;
+    }
 };
 
 struct IndexDesign {
@@ -40,6 +59,9 @@ struct IndexDesign {
 };
 
 struct TableDesign {
+    std::string description;
+    std::string validationRule; // a rule over the table's fields: "[Shipped]>=[Ordered]"
+    std::string validationText;
     std::string primaryKeyName;          // the source's name of the primary-key index
     std::vector<std::string> primaryKey; // columns in key order; empty without a key
     std::vector<IndexDesign> indexes;    // every other index, unique ones flagged

@@ -21,14 +21,13 @@ int32_t checkedAbs(int32_t v) {
     return v < 0 ? -v : v;
 }
 
-ColumnMapping fixed(ValueForm form, const char* type, const char* accessLabel,
-                    const char* baseLabel) {
-    return {form, std::string(" ") + type + " ", accessLabel, baseLabel, 0};
+ColumnMapping fixed(ValueForm form, const std::string& type) {
+    return {form, " " + type + " ", {}, type, 0};
 }
 
 ColumnMapping varchar(int32_t n) {
     const std::string type = "VARCHAR(" + std::to_string(n) + ")";
-    return {ValueForm::Text, " " + type + " ", type, type, n};
+    return {ValueForm::Text, " " + type + " ", {}, type, n};
 }
 
 // Text forms that can be longer than the length the defined size gives.
@@ -45,49 +44,92 @@ int32_t minimumTextLength(const Field& field) {
     }
 }
 
-// Numeric columns close to the Access number types in the dialect's names; Form None for other
-// kinds, and for a Decimal of more digits than the engine keeps (it stays text; `note` says so).
-ColumnMapping accessNumber(const Field& field, SqlDialect dialect, std::string& note) {
+ColumnMapping memoColumn(bool firebird) {
+    // Memo text can be far longer than any VARCHAR; it is carried whole.
+    ColumnMapping memo = fixed(ValueForm::Memo, firebird ? "BLOB SUB_TYPE TEXT" : "LONGVARCHAR");
+    memo.blob = firebird;
+    return memo;
+}
+
+// A Decimal field in an exact number column, or as text with a note where the engine has no
+// number column of its precision.
+ColumnMapping decimalColumn(const Field& field, SqlDialect dialect) {
+    const std::optional<std::string> type =
+        exactNumericType(std::max(field.precision, 1), field.scale, dialect);
+    if (type) return fixed(ValueForm::Number, *type);
+    ColumnMapping text = varchar(minimumTextLength(field));
+    text.note = "field " + field.name + " (Decimal of " + std::to_string(field.precision) +
+                " digits) is text in the document: " +
+                (dialect == SqlDialect::Firebird && field.precision > 18
+                     ? "Firebird numbers have at most 18 digits."
+                     : "no number column has its precision and scale.");
+    return text;
+}
+
+// The column closest to the field's Access type, in the dialect's names; Form None for kinds
+// that have no column of their own.
+ColumnMapping accessTyped(const Field& field, SqlDialect dialect) {
     const bool firebird = dialect == SqlDialect::Firebird;
     switch (field.type) {
     case FieldType::Byte:
-        return fixed(ValueForm::Number, "SMALLINT", "BYTE", "SMALLINT");
     case FieldType::Integer:
-        return fixed(ValueForm::Number, "SMALLINT", "INTEGER", "SMALLINT");
+        return fixed(ValueForm::Number, "SMALLINT");
     case FieldType::LongInteger:
-        return fixed(ValueForm::Number, "INTEGER", "LONG", "INTEGER");
+        return fixed(ValueForm::Number, "INTEGER");
     case FieldType::LargeNumber:
-        return fixed(ValueForm::Number, "BIGINT", "BIGINT", "BIGINT");
-    case FieldType::Currency: {
+        return fixed(ValueForm::Number, "BIGINT");
+    case FieldType::Currency:
         // A currency value is a 64-bit count of ten-thousandths: Firebird's NUMERIC(18,4) is
         // stored as one and keeps the whole range.
-        const char* type = firebird ? "NUMERIC(18,4)" : "DECIMAL(19,4)";
-        return fixed(ValueForm::Number, type, "CURRENCY", type);
-    }
-    case FieldType::Single: {
-        const char* type = firebird ? "FLOAT" : "REAL";
-        return fixed(ValueForm::Number, type, "SINGLE", type);
-    }
-    case FieldType::Double: {
-        const char* type = firebird ? "DOUBLE PRECISION" : "DOUBLE";
-        return fixed(ValueForm::Number, type, "DOUBLE", type);
-    }
-    case FieldType::Decimal: {
-        const std::optional<std::string> type =
-            exactNumericType(std::max(field.precision, 1), field.scale, dialect);
-        if (!type) {
-            note = "field " + field.name + " (Decimal of " + std::to_string(field.precision) +
-                   " digits) is text in the document: " +
-                   (firebird && field.precision > 18
-                        ? "Firebird numbers have at most 18 digits."
-                        : "no number column has its precision and scale.");
-            return {};
-        }
-        return {ValueForm::Number, " " + *type + " ", "DECIMAL", *type, 0};
-    }
+        return fixed(ValueForm::Number, firebird ? "NUMERIC(18,4)" : "DECIMAL(19,4)");
+    case FieldType::Single:
+        return fixed(ValueForm::Number, firebird ? "FLOAT" : "REAL");
+    case FieldType::Double:
+        return fixed(ValueForm::Number, firebird ? "DOUBLE PRECISION" : "DOUBLE");
+    case FieldType::Decimal:
+        return decimalColumn(field, dialect);
+    case FieldType::DateTime:
+    case FieldType::DateTimeExtended:
+        return fixed(ValueForm::Timestamp, "TIMESTAMP");
+    case FieldType::Boolean:
+        return fixed(ValueForm::Boolean, "BOOLEAN");
+    case FieldType::Memo:
+        return memoColumn(firebird);
+    case FieldType::Text:
+    case FieldType::FixedText:
+        return varchar(std::clamp(field.definedSize, 1, 255));
+    case FieldType::ReplicationId:
+        return varchar(minimumTextLength(field));
     default:
         return {};
     }
+}
+
+// The mapping earlier versions wrote: numbers other than Long Integer, Single and Double, and
+// every text, as VARCHAR of the length varcharLength gives.
+ColumnMapping textMapped(const Field& field, ErrorTrap* trap, bool firebird) {
+    switch (field.type) {
+    case FieldType::DateTimeExtended:
+        // Date/Time Extended always keeps its time of day and fraction.
+        return fixed(ValueForm::Timestamp, "TIMESTAMP");
+    case FieldType::LongInteger:
+        return fixed(ValueForm::Number, "BIGINT");
+    case FieldType::Single:
+    case FieldType::Double:
+        return fixed(ValueForm::Number, firebird ? "DOUBLE PRECISION" : "DOUBLE");
+    case FieldType::DateTime:
+        // A DATE column would drop the time of day; keep it where the column has one.
+        return fixed(field.hasTimeOfDay ? ValueForm::Timestamp : ValueForm::Date,
+                     field.hasTimeOfDay ? "TIMESTAMP" : "DATE");
+    case FieldType::Boolean:
+        return fixed(ValueForm::Boolean, "BOOLEAN");
+    case FieldType::Memo:
+        return memoColumn(firebird);
+    default:
+        break;
+    }
+    if (!field.transferable()) return {};
+    return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
 }
 
 } // namespace
@@ -134,79 +176,76 @@ size_t firebirdRecordBytes(const ColumnMapping& column) {
     }
 }
 
-std::string accessKindLabel(const Field& field) {
-    if (!field.readable()) return "UNREADABLE";
-    if (field.complex == ComplexKind::Attachment) return "ATTACHMENT";
-    if (field.complex == ComplexKind::MultiValue) return "MULTI-VALUE";
-    switch (field.type) {
-    case FieldType::FixedBinary:
-        return "BINARY";
-    case FieldType::Binary:
-        return "VARBINARY";
-    case FieldType::OleObject:
-        return "LONGBINARY";
-    default:
-        return "UNKNOWN";
-    }
-}
-
 namespace {
 
-ColumnMapping mapReadable(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
-    const bool firebird = options.dialect == SqlDialect::Firebird;
-    std::string numberNote;
-    if (options.accessNumberTypes) {
-        ColumnMapping number = accessNumber(field, options.dialect, numberNote);
-        if (number.transferable()) return number;
-    }
-    if (options.carryBinary && field.isBinary()) {
-        const char* type = firebird ? "BLOB SUB_TYPE BINARY" : "LONGVARBINARY";
-        ColumnMapping column = fixed(ValueForm::Binary, type, accessKindLabel(field).c_str(), type);
-        column.unwrapOle = field.type == FieldType::OleObject;
-        return column;
-    }
+std::string ownTypeName(const Field& field) {
     switch (field.type) {
-    case FieldType::DateTimeExtended:
-        // Date/Time Extended always keeps its time of day and fraction.
-        return fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME EXTENDED", "TIMESTAMP");
+    case FieldType::Integer:
+        return "Integer";
     case FieldType::LongInteger:
-        return fixed(ValueForm::Number, "BIGINT", "INTEGER", "BIGINT");
+        return "Long Integer";
     case FieldType::Single:
-    case FieldType::Double: {
-        const char* type = firebird ? "DOUBLE PRECISION" : "DOUBLE";
-        return fixed(ValueForm::Number, type, "FLOAT", type);
-    }
+        return "Single";
+    case FieldType::Double:
+        return "Double";
+    case FieldType::Currency:
+        return "Currency";
     case FieldType::DateTime:
-        // A DATE column would drop the time of day; keep it where the column has one.
-        return field.hasTimeOfDay
-                   ? fixed(ValueForm::Timestamp, "TIMESTAMP", "DATETIME", "TIMESTAMP")
-                   : fixed(ValueForm::Date, "DATE", "DATETIME", "DATE");
+        return "Date/Time";
     case FieldType::Boolean:
-        return fixed(ValueForm::Boolean, "BOOLEAN", "BOOLEAN", "BOOLEAN");
-    case FieldType::Memo: {
-        // Memo text can be far longer than any VARCHAR; it is carried whole.
-        const char* type = firebird ? "BLOB SUB_TYPE TEXT" : "LONGVARCHAR";
-        ColumnMapping memo = fixed(ValueForm::Memo, type, "MEMO", type);
-        memo.blob = firebird;
-        return memo;
+        return "Yes/No";
+    case FieldType::Byte:
+        return "Byte";
+    case FieldType::LargeNumber:
+        return "Large Number";
+    case FieldType::ReplicationId:
+        return "Replication ID";
+    case FieldType::FixedBinary:
+    case FieldType::Binary:
+        return "Binary";
+    case FieldType::FixedText:
+    case FieldType::Text:
+        return "Text (" + std::to_string(field.definedSize) + ")";
+    case FieldType::Decimal:
+        return "Decimal (" + std::to_string(field.precision) + "," + std::to_string(field.scale) +
+               ")";
+    case FieldType::DateTimeExtended:
+        return "Date/Time Extended";
+    case FieldType::Memo:
+        return "Memo";
+    case FieldType::OleObject:
+        return "OLE Object";
     }
-    default:
-        break;
-    }
-    if (!field.transferable()) return {};
-    ColumnMapping text =
-        varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
-    text.note = std::move(numberNote);
-    return text;
+    return "Unknown";
 }
 
 } // namespace
 
+std::string accessTypeLabel(const Field& field) {
+    if (!field.readable()) return "Unreadable";
+    if (field.complex == ComplexKind::Attachment) return "Attachment";
+    if (field.complex == ComplexKind::MultiValue) return "Multi-value";
+    std::string name = ownTypeName(field);
+    if (!field.calculated) return name;
+    // A calculated field names its result type; a text result without its size.
+    if (field.type == FieldType::Text || field.type == FieldType::FixedText) name = "Text";
+    return "Calculated: " + name;
+}
+
 ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
     // Complex fields become tables of their own (see ComplexFields.h), never a column.
     if (!field.readable() || field.complex != ComplexKind::None) return {};
-    ColumnMapping column = mapReadable(field, trap, options);
-    if (column.transferable() && field.calculated) column.accessLabel += " (calculated)";
+    const bool firebird = options.dialect == SqlDialect::Firebird;
+    ColumnMapping column;
+    if (options.carryBinary && field.isBinary()) {
+        column = fixed(ValueForm::Binary, firebird ? "BLOB SUB_TYPE BINARY" : "LONGVARBINARY");
+        column.unwrapOle = field.type == FieldType::OleObject;
+    } else if (options.textMapping) {
+        column = textMapped(field, trap, firebird);
+    } else {
+        column = accessTyped(field, options.dialect);
+    }
+    column.accessLabel = accessTypeLabel(field);
     return column;
 }
 

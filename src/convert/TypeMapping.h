@@ -44,8 +44,9 @@ struct ColumnMapping {
 // The datatype view's Base label of a field that is not transferred.
 inline constexpr std::string_view NotTransferredLabel = "not transferred";
 
-// The Access label of a field that is not transferred (its kind as Access names it).
-std::string accessKindLabel(const Field& field);
+// The field's type as Access names it in its table designer: "Long Integer", "Currency",
+// "Text (60)", "Yes/No", "OLE Object"; a calculated field's as "Calculated: Text".
+std::string accessTypeLabel(const Field& field);
 
 // VARCHAR length from a field's defined size: 25 up to 25, 2·d − 25 above, 255 at most.
 // Runs as the numbered steps 242–250 under `trap` when one is given, so that an overflow is
@@ -57,10 +58,13 @@ struct MappingOptions {
     // Binary, VarBinary and OLE Object fields become LONGVARBINARY (Firebird: BLOB SUB_TYPE
     // BINARY); otherwise they are not transferred.
     bool carryBinary = false;
-    // Every number kind keeps a numeric column close to its Access type (Byte and Integer
-    // SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency DECIMAL(19,4), Decimal
-    // NUMERIC(p,s), Single REAL, Double DOUBLE); HSQLDB only, Firebird keeps the default mapping.
-    bool accessNumberTypes = false;
+    // Numbers and dates as text, as earlier versions wrote them: Long Integer BIGINT, Single
+    // and Double DOUBLE, dates DATE or TIMESTAMP, Text(n) and every other number kind
+    // VARCHAR(varcharLength(n)). Without it each field keeps a column close to its Access type:
+    // Byte and Integer SMALLINT, Long Integer INTEGER, Large Number BIGINT, Currency
+    // DECIMAL(19,4) (Firebird NUMERIC(18,4)), Decimal NUMERIC(p,s), Single REAL (FLOAT),
+    // Double DOUBLE (DOUBLE PRECISION), Date/Time TIMESTAMP, Text(n) VARCHAR(n).
+    bool textMapping = false;
     // The engine the document's statements are written for.
     SqlDialect dialect = SqlDialect::Hsqldb;
 };

@@ -80,9 +80,10 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     addKeyColumnsCheck =
         named(new QCheckBox(caption("Add a key column where a table has none"), documentGroup),
               "addKeyColumnsCheck");
-    accessNumberTypesCheck =
-        named(new QCheckBox(caption("Keep Access number types"), documentGroup),
-              "accessNumberTypesCheck");
+    textMappingCheck = named(new QCheckBox(caption("Numbers and dates as text, as earlier "
+                                                   "versions wrote them"),
+                                           documentGroup),
+                             "textMappingCheck");
     carryBinaryCheck =
         named(new QCheckBox(caption("Carry pictures, files and attachments"), documentGroup),
               "carryBinaryCheck");
@@ -98,7 +99,7 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     auto* documentGrid = new QGridLayout(documentGroup);
     documentGrid->addWidget(carryDesignCheck, 0, 0);
     documentGrid->addWidget(addKeyColumnsCheck, 0, 1);
-    documentGrid->addWidget(accessNumberTypesCheck, 1, 0);
+    documentGrid->addWidget(textMappingCheck, 1, 0);
     documentGrid->addWidget(carryBinaryCheck, 1, 1);
     auto* engineRow = new QHBoxLayout;
     engineRow->addWidget(engineLabel);
@@ -147,7 +148,7 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
                      [this] { onOutputFolderEdited(); });
     QObject::connect(browseButton, &QPushButton::clicked, form, [this] { onBrowse(); });
     for (QCheckBox* box :
-         {carryDesignCheck, addKeyColumnsCheck, accessNumberTypesCheck, carryBinaryCheck,
+         {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck,
           carryQueriesCheck})
         QObject::connect(box, &QCheckBox::clicked, form, [this] { onDocumentOptionChanged(); });
     QObject::connect(engineChoice, &QComboBox::activated, form,
@@ -201,8 +202,7 @@ void OutputOptions::onOutputFolderEdited() {
 void OutputOptions::onDocumentOptionChanged() {
     store(OptionKey::CarryDesign, SettingsStore::fromBoolean(carryDesignCheck->isChecked()));
     store(OptionKey::AddKeyColumns, SettingsStore::fromBoolean(addKeyColumnsCheck->isChecked()));
-    store(OptionKey::AccessNumberTypes,
-          SettingsStore::fromBoolean(accessNumberTypesCheck->isChecked()));
+    store(OptionKey::TextMapping, SettingsStore::fromBoolean(textMappingCheck->isChecked()));
     store(OptionKey::CarryBinary, SettingsStore::fromBoolean(carryBinaryCheck->isChecked()));
     store(OptionKey::CarryQueries, SettingsStore::fromBoolean(carryQueriesCheck->isChecked()));
     store(OptionKey::DocumentEngine,
@@ -215,7 +215,10 @@ void OutputOptions::restoreDocumentOptions() {
     };
     flag(carryDesignCheck, OptionKey::CarryDesign, "True");
     flag(addKeyColumnsCheck, OptionKey::AddKeyColumns, "False");
-    flag(accessNumberTypesCheck, OptionKey::AccessNumberTypes, "False");
+    // Columns close to the Access types are the default now, so a saved "Keep Access number
+    // types" (either value: off was the only mapping earlier versions offered by default)
+    // leaves the text mapping off until it is chosen.
+    flag(textMappingCheck, OptionKey::TextMapping, "False");
     flag(carryBinaryCheck, OptionKey::CarryBinary, "False");
     flag(carryQueriesCheck, OptionKey::CarryQueries, "True");
     const QString engine = settings_.readSetting(OptionKey::DocumentEngine, EngineNames[0]);
@@ -256,7 +259,7 @@ ConversionOptions OutputOptions::options() const {
     o.previewPerTable = previewPerTable->isChecked();
     o.carryDesign = carryDesignCheck->isChecked();
     o.addKeyColumns = addKeyColumnsCheck->isChecked();
-    o.accessNumberTypes = accessNumberTypesCheck->isChecked();
+    o.textMapping = textMappingCheck->isChecked();
     o.carryBinary = carryBinaryCheck->isChecked();
     o.carryQueries = carryQueriesCheck->isChecked();
     o.engine =

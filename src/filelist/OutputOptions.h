@@ -32,6 +32,8 @@ inline const QString SaveBesideSource = QStringLiteral("saveBesideSource");
 inline const QString LastFolder = QStringLiteral("lastBrowsedFolder");
 inline const QString CarryDesign = QStringLiteral("carryDesign");
 inline const QString AddKeyColumns = QStringLiteral("addKeyColumns");
+inline const QString TextMapping = QStringLiteral("textMapping");
+// Written by earlier versions for "Keep Access number types"; read only when TextMapping is unset.
 inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
 inline const QString CarryQueries = QStringLiteral("carryQueries");
@@ -62,7 +64,7 @@ class OutputOptions {
     QPushButton* browseButton;
     QCheckBox* carryDesignCheck;
     QCheckBox* addKeyColumnsCheck;
-    QCheckBox* accessNumberTypesCheck;
+    QCheckBox* textMappingCheck;
     QCheckBox* carryBinaryCheck;
     QCheckBox* carryQueriesCheck;
     QLabel* engineLabel;

@@ -97,8 +97,7 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
     const Flag flags[] = {
         {o.carryDesignCheck, "carryDesign", &ConversionOptions::carryDesign, true},
         {o.addKeyColumnsCheck, "addKeyColumns", &ConversionOptions::addKeyColumns, false},
-        {o.accessNumberTypesCheck, "accessNumberTypes", &ConversionOptions::accessNumberTypes,
-         false},
+        {o.textMappingCheck, "textMapping", &ConversionOptions::textMapping, false},
         {o.carryBinaryCheck, "carryBinary", &ConversionOptions::carryBinary, false},
         {o.carryQueriesCheck, "carryQueries", &ConversionOptions::carryQueries, true},
     };
@@ -128,6 +127,19 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
         EXPECT_EQ(restored.*flag.field, !flag.byDefault) << flag.key;
     EXPECT_EQ(restored.engine, DocumentEngine::Firebird);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+}
+
+// Settings saved by earlier versions, with "Keep Access number types" on or off, start with
+// columns close to the Access types (the text mapping off) until it is chosen.
+TEST_F(AppTest, ASavedKeepAccessNumberTypesStartsWithAccessTypedColumns) {
+    for (const char* saved : {"True", "False"}) {
+        store("accessNumberTypes", saved);
+        OutputOptions& o = *load().outputOptions;
+        EXPECT_FALSE(o.textMappingCheck->isChecked()) << saved;
+        EXPECT_FALSE(form->options().textMapping) << saved;
+    }
+    store("textMapping", "True");
+    EXPECT_TRUE(load().options().textMapping);
 }
 
 TEST_F(AppTest, AnUnwritableSettingsStoreIsReportedOnceAndTheWindowGoesOn) {

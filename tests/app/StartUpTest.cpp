@@ -185,7 +185,7 @@ TEST_F(AppTest, TabOrderFollowsTheControlTable) {
         "previewPerFile",     "previewPerTable",        "startButton",
         "helpButton",         "saveBesideSource",       "saveToFolder",
         "outputFolderEdit",   "browseButton",           "carryDesignCheck",
-        "addKeyColumnsCheck", "accessNumberTypesCheck", "carryBinaryCheck",
+        "addKeyColumnsCheck", "textMappingCheck",       "carryBinaryCheck",
         "carryQueriesCheck",  "engineChoice"};
     QStringList order;
     QWidget* w = f.fileList;

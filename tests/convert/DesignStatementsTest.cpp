@@ -20,9 +20,11 @@ Field field(const std::string& name, FieldType type, int32_t size = 4) {
     return f;
 }
 
-TableSchema schemaOf(const std::vector<Field>& fields, bool accessNumberTypes = false) {
+// The statements these tests check were written for numbers and dates as text, as earlier
+// versions wrote them; `textMapping` false gives each field its Access type's column.
+TableSchema schemaOf(const std::vector<Field>& fields, bool textMapping = true) {
     DatatypeList datatypes;
-    return describeTable("T", fields, datatypes, nullptr, {.accessNumberTypes = accessNumberTypes});
+    return describeTable("T", fields, datatypes, nullptr, {.textMapping = textMapping});
 }
 
 } // namespace
@@ -39,8 +41,12 @@ TEST(DesignStatements, DefaultValuesSortedIntoLiteralsAndExpressions) {
         {"\"\"", K::Text, ""},
         {"Yes", K::Boolean, "TRUE"},
         {"false", K::Boolean, "FALSE"},
-        {"=Now()", K::Expression, "=Now()"},
-        {"Date()", K::Expression, "Date()"},
+        {"=0", K::Number, "0"},
+        {"=No", K::Boolean, "FALSE"},
+        {"=Now()", K::Clock, "CURRENT_TIMESTAMP"},
+        {"Date( )", K::Clock, "CURRENT_DATE"},
+        {"time()", K::Clock, "CURRENT_TIME"},
+        {"=Date()+1", K::Expression, "=Date()+1"},
         {"1+2", K::Expression, "1+2"},
         {"\"a\" & \"b\"", K::Expression, "\"a\" & \"b\""},
         {"1.2.3", K::Expression, "1.2.3"},
@@ -119,7 +125,7 @@ TEST(DesignStatements, FirebirdKeyFollowsTheRowsAndItsIdentityRestartsAtTheLarge
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
         "T", {field("ID", FieldType::LongInteger), field("Name", FieldType::Text, 10)}, datatypes,
-        nullptr, {.dialect = SqlDialect::Firebird});
+        nullptr, {.textMapping = true, .dialect = SqlDialect::Firebird});
     TableDesign design;
     design.fields = {{"ID", AutoNumberKind::Increment, false, {}}};
     design.primaryKey = {"ID"};
@@ -146,11 +152,11 @@ TEST(DesignStatements, FirebirdConstraintNamesAreCutAndKeptApart) {
     const std::string phone = "Telephone number of the contact person";
     DatatypeList datatypes;
     NameScope tables;
-    const TableSchema schema =
-        describeTable(table,
-                      {field("ID", FieldType::LongInteger), field(phone, FieldType::Text, 20),
-                       field("Notes", FieldType::Memo, 0)},
-                      datatypes, nullptr, {.dialect = SqlDialect::Firebird}, &tables);
+    const TableSchema schema = describeTable(
+        table,
+        {field("ID", FieldType::LongInteger), field(phone, FieldType::Text, 20),
+         field("Notes", FieldType::Memo, 0)},
+        datatypes, nullptr, {.textMapping = true, .dialect = SqlDialect::Firebird}, &tables);
     ASSERT_EQ(schema.documentName, "Customer addresses of the north");
     TableDesign design;
     design.fields = {{"ID", AutoNumberKind::Increment, false, {}}};
@@ -228,12 +234,12 @@ TEST(DesignStatements, NamesAreCutOnlyWhereTheEngineLimitsThem) {
 }
 
 TEST(DesignStatements, DefaultsFollowTheColumnTheyGoInto) {
-    // A Byte field is written as VARCHAR by default, as SMALLINT with Access number types.
+    // A Byte field is written as SMALLINT by default, as VARCHAR with the text mapping.
     for (const bool accessTypes : {false, true}) {
         const TableSchema schema =
             schemaOf({field("N", FieldType::Byte, 1), field("F", FieldType::Boolean, 2),
                       field("S", FieldType::Text, 10)},
-                     accessTypes);
+                     !accessTypes);
         TableDesign design;
         design.fields = {{"N", AutoNumberKind::None, true, "7"},
                          {"F", AutoNumberKind::None, false, "No"},
@@ -248,6 +254,32 @@ TEST(DesignStatements, DefaultsFollowTheColumnTheyGoInto) {
                                   R"(ALTER TABLE "T" ALTER COLUMN "S" SET DEFAULT 'it''s')"}))
             << accessTypes;
     }
+}
+
+// Now() and Date() become the engine's clock in a date column; Time() (a time on Access's day
+// zero) and expressions are named as not carried.
+TEST(DesignStatements, ClockDefaultsInDateColumns) {
+    const TableSchema schema =
+        schemaOf({field("At", FieldType::DateTime, 8), field("On", FieldType::DateTime, 8),
+                  field("Clock", FieldType::DateTime, 8), field("Later", FieldType::DateTime, 8),
+                  field("Note", FieldType::Text, 10)},
+                 false);
+    TableDesign design;
+    design.fields = {{"At", AutoNumberKind::None, false, "=Now()"},
+                     {"On", AutoNumberKind::None, false, "Date()"},
+                     {"Clock", AutoNumberKind::None, false, "Time()"},
+                     {"Later", AutoNumberKind::None, false, "=Date()+7"},
+                     {"Note", AutoNumberKind::None, false, "Now()"}};
+    DocumentNames names;
+    DesignNotes notes;
+    EXPECT_EQ(tableDesignStatements(schema, design, 1, names, &notes),
+              (std::vector<std::string>{
+                  R"(ALTER TABLE "T" ALTER COLUMN "At" SET DEFAULT CURRENT_TIMESTAMP)",
+                  R"(ALTER TABLE "T" ALTER COLUMN "On" SET DEFAULT CURRENT_DATE)"}));
+    EXPECT_EQ(notes.notCarried,
+              (std::vector<std::string>{"T.Clock: default value Time() not carried",
+                                        "T.Later: default value =Date()+7 not carried",
+                                        "T.Note: default value Now() not carried"}));
 }
 
 TEST(DesignStatements, IndexesOverFieldsNotTransferredArePassedOver) {
@@ -273,38 +305,22 @@ TEST(DesignStatements, OnlyEnforcedRelationshipsBecomeForeignKeys) {
     EXPECT_EQ(foreignKeyStatement(r, names), "");
 }
 
-TEST(TypeMapping, AccessNumberTypes) {
-    const MappingOptions accessTypes{.accessNumberTypes = true};
-    const std::vector<std::pair<FieldType, std::string>> cases = {
-        {FieldType::Byte, "SMALLINT"},          {FieldType::Integer, "SMALLINT"},
-        {FieldType::LongInteger, "INTEGER"},    {FieldType::LargeNumber, "BIGINT"},
-        {FieldType::Currency, "DECIMAL(19,4)"}, {FieldType::Single, "REAL"},
-        {FieldType::Double, "DOUBLE"},          {FieldType::Text, "VARCHAR(25)"},
-    };
-    for (const auto& [type, column] : cases) {
-        const ColumnMapping mapping = mapField(field("F", type, 10), nullptr, accessTypes);
-        EXPECT_EQ(mapping.columnType, " " + column + " ") << typeCode(type);
-        EXPECT_EQ(mapping.baseLabel, column) << typeCode(type);
-    }
-    Field decimal = field("D", FieldType::Decimal, 16);
-    decimal.precision = 12;
-    decimal.scale = 3;
-    EXPECT_EQ(mapField(decimal, nullptr, accessTypes).columnType, " NUMERIC(12,3) ");
-    EXPECT_EQ(mapField(decimal, nullptr, accessTypes).form, ValueForm::Number);
-    // Off, the mapping stays as it was.
-    EXPECT_EQ(mapField(field("F", FieldType::Currency, 8)).columnType, " VARCHAR(25) ");
-
-    // With binary fields carried too: numbers keep their types, a calculated one its mark, and
-    // an OLE Object is still carried whole.
-    const MappingOptions both{.carryBinary = true, .accessNumberTypes = true};
+// With binary fields carried too: numbers keep their Access types, and an OLE Object is carried
+// whole; without, it is not carried.
+TEST(TypeMapping, AccessTypesWithBinaryFieldsCarried) {
+    const MappingOptions both{.carryBinary = true};
     Field total = field("Total", FieldType::Currency, 8);
     total.calculated = true;
     const ColumnMapping calculated = mapField(total, nullptr, both);
     EXPECT_EQ(calculated.columnType, " DECIMAL(19,4) ");
-    EXPECT_EQ(calculated.accessLabel, "CURRENCY (calculated)");
+    EXPECT_EQ(calculated.accessLabel, "Calculated: Currency");
     const ColumnMapping ole = mapField(field("Photo", FieldType::OleObject, 0), nullptr, both);
     EXPECT_EQ(ole.columnType, " LONGVARBINARY ");
+    EXPECT_EQ(ole.accessLabel, "OLE Object");
     EXPECT_TRUE(ole.unwrapOle);
-    EXPECT_FALSE(
-        mapField(field("Photo", FieldType::OleObject, 0), nullptr, accessTypes).transferable());
+    EXPECT_FALSE(mapField(field("Photo", FieldType::OleObject, 0)).transferable());
+    // The text mapping leaves Currency text.
+    EXPECT_EQ(
+        mapField(field("F", FieldType::Currency, 8), nullptr, {.textMapping = true}).columnType,
+        " VARCHAR(25) ");
 }

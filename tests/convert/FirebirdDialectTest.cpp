@@ -15,6 +15,10 @@ namespace {
 
 using varrowmere::test::field;
 
+// Numbers and dates as text, as earlier versions wrote them: the statements most tests here check.
+const MappingOptions FirebirdText{.textMapping = true, .dialect = SqlDialect::Firebird};
+const MappingOptions HsqldbText{.textMapping = true};
+
 } // namespace
 
 TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
@@ -25,8 +29,7 @@ TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
         field("Notes", FieldType::Memo, 0),        field("Name", FieldType::Text, 50),
         field("Photo", FieldType::OleObject, 0)};
     DatatypeList datatypes;
-    const TableSchema schema =
-        describeTable("Stock", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+    const TableSchema schema = describeTable("Stock", fields, datatypes, nullptr, FirebirdText);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Stock"( "ID" BIGINT , "Price" DOUBLE PRECISION , )"
               R"("Weight" DOUBLE PRECISION , "Born" DATE , "At" TIMESTAMP , "Active" BOOLEAN , )"
@@ -70,11 +73,10 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
         field("Telephone number of the contact person (2)", FieldType::Text, 20),
         field("Telephone number of the contac", FieldType::Text, 20),
         field(std::string(30, 'a') + "éé", FieldType::Text, 20)};
-    const TableSchema first = describeTable(longTable, fields, datatypes, nullptr,
-                                            {.dialect = SqlDialect::Firebird}, &tables);
-    const TableSchema second =
-        describeTable(otherLong, {field("ID", FieldType::LongInteger, 4)}, datatypes, nullptr,
-                      {.dialect = SqlDialect::Firebird}, &tables);
+    const TableSchema first =
+        describeTable(longTable, fields, datatypes, nullptr, FirebirdText, &tables);
+    const TableSchema second = describeTable(otherLong, {field("ID", FieldType::LongInteger, 4)},
+                                             datatypes, nullptr, FirebirdText, &tables);
     EXPECT_EQ(first.documentName, "Customer addresses of the nor_2");
     EXPECT_EQ(second.documentName, "Customer addresses of the nor_3");
     EXPECT_EQ(first.quotedName, "\"Customer addresses of the nor_2\"");
@@ -96,7 +98,7 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
 
     // HSQLDB keeps every name whole.
     DatatypeList hsqldb;
-    const TableSchema kept = describeTable(longTable, fields, hsqldb);
+    const TableSchema kept = describeTable(longTable, fields, hsqldb, nullptr, HsqldbText);
     EXPECT_EQ(kept.documentName, longTable);
     EXPECT_EQ(kept.columnNames[1], fields[1].name);
     EXPECT_TRUE(kept.notes.empty());
@@ -108,8 +110,7 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
     for (int i = 1; i <= 70; ++i)
         fields.push_back(field("T" + std::to_string(i), FieldType::Text, i == 5 ? 100 : 255));
     DatatypeList datatypes;
-    const TableSchema schema =
-        describeTable("Wide", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+    const TableSchema schema = describeTable("Wide", fields, datatypes, nullptr, FirebirdText);
     size_t bytes = 0, blobs = 0;
     for (const ColumnMapping& column : schema.columns) {
         bytes += firebirdRecordBytes(column);
@@ -127,7 +128,7 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
     EXPECT_EQ(datatypes.row(1).subItems[2], "BLOB SUB_TYPE TEXT");
 
     DatatypeList hsqldb;
-    const TableSchema kept = describeTable("Wide", fields, hsqldb);
+    const TableSchema kept = describeTable("Wide", fields, hsqldb, nullptr, HsqldbText);
     for (const ColumnMapping& column : kept.columns)
         EXPECT_FALSE(column.blob);
 }
@@ -137,17 +138,15 @@ TEST(FirebirdDialect, ExactNumbersUpToEighteenDigits) {
     EXPECT_EQ(exactNumericType(19, 4, SqlDialect::Hsqldb), "NUMERIC(19,4)");
     EXPECT_EQ(exactNumericType(28, 6, SqlDialect::Firebird), std::nullopt);
     EXPECT_EQ(exactNumericType(28, 6, SqlDialect::Hsqldb), "NUMERIC(28,6)");
-    // A Decimal of 28 digits stays exact text in both dialects' default mapping.
+    // A Decimal of 28 digits stays exact text in both dialects' text mapping.
     Field decimal = field("Big", FieldType::Decimal, 17);
     decimal.precision = 28;
     decimal.scale = 6;
-    EXPECT_EQ(mapField(decimal, nullptr, {.dialect = SqlDialect::Firebird}).columnType,
-              " VARCHAR(30) ");
-    EXPECT_EQ(mapField(decimal, nullptr, {.dialect = SqlDialect::Hsqldb}).columnType,
-              " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, nullptr, FirebirdText).columnType, " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, nullptr, HsqldbText).columnType, " VARCHAR(30) ");
 }
 
-TEST(FirebirdDialect, AccessNumberTypesInFirebirdsForms) {
+TEST(FirebirdDialect, AccessTypedColumnsInFirebirdsForms) {
     Field decimal = field("Exact", FieldType::Decimal, 17);
     decimal.precision = 12;
     decimal.scale = 3;
@@ -165,8 +164,7 @@ TEST(FirebirdDialect, AccessNumberTypesInFirebirdsForms) {
                                        wide};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("T", fields, datatypes, nullptr,
-                      {.accessNumberTypes = true, .dialect = SqlDialect::Firebird});
+        describeTable("T", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
     EXPECT_EQ(schema.columnDefinitions,
               "\"B\" SMALLINT , \"I\" SMALLINT , \"L\" INTEGER , \"N\" BIGINT , "
               "\"C\" NUMERIC(18,4) , \"S\" FLOAT , \"D\" DOUBLE PRECISION , "
@@ -184,20 +182,19 @@ TEST(FirebirdDialect, BinaryFieldsAreBinaryBlobsWithHexadecimalLiterals) {
     DatatypeList datatypes;
     const TableSchema schema =
         describeTable("Pictures", fields, datatypes, nullptr,
-                      {.carryBinary = true, .dialect = SqlDialect::Firebird});
+                      {.carryBinary = true, .textMapping = true, .dialect = SqlDialect::Firebird});
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Pictures"( "ID" BIGINT , "Photo" BLOB SUB_TYPE BINARY , )"
               R"("Key" BLOB SUB_TYPE BINARY  ))");
     EXPECT_TRUE(schema.notes.empty());
-    EXPECT_EQ(datatypes.row(2).subItems[1], "LONGBINARY");
+    EXPECT_EQ(datatypes.row(2).subItems[1], "OLE Object");
     EXPECT_EQ(datatypes.row(2).subItems[2], "BLOB SUB_TYPE BINARY");
-    EXPECT_EQ(datatypes.row(3).subItems[1], "VARBINARY");
+    EXPECT_EQ(datatypes.row(3).subItems[1], "Binary");
     EXPECT_TRUE(schema.columns[1].unwrapOle);
     EXPECT_FALSE(schema.columns[2].unwrapOle);
     // Without --binary they stay out, as for HSQLDB.
     DatatypeList plain;
-    EXPECT_EQ(createTableStatement(describeTable("Pictures", fields, plain, nullptr,
-                                                 {.dialect = SqlDialect::Firebird})),
+    EXPECT_EQ(createTableStatement(describeTable("Pictures", fields, plain, nullptr, FirebirdText)),
               R"(CREATE TABLE "Pictures"( "ID" BIGINT  ))");
 
     // The statement text and a batch's row (the bytes bound as they are) say the same; an empty
@@ -232,8 +229,7 @@ TEST(FirebirdDialect, DaysTheOldCalendarSkipsAreHeldInFirebirdOnly) {
     row[0].setDateTime({1582, 10, 5});
     row[1].setDateTime({1582, 10, 14, 23, 59, 59});
     DatatypeList datatypes;
-    const TableSchema firebird =
-        describeTable("T", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+    const TableSchema firebird = describeTable("T", fields, datatypes, nullptr, FirebirdText);
     RowBatch batch(firebird);
     batch.add(row);
     EXPECT_EQ(batch.statementText(0), R"(INSERT INTO "T"( "Day", "At" ) VALUES )"
@@ -242,7 +238,7 @@ TEST(FirebirdDialect, DaysTheOldCalendarSkipsAreHeldInFirebirdOnly) {
     ASSERT_TRUE(builder.build(row));
     EXPECT_EQ(builder.text(), batch.statementText(0));
 
-    const TableSchema hsqldb = describeTable("T", fields, datatypes);
+    const TableSchema hsqldb = describeTable("T", fields, datatypes, nullptr, HsqldbText);
     RowBatch refused(hsqldb);
     Row onlyTimestamp = row;
     onlyTimestamp[0].setNull();

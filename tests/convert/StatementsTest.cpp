@@ -17,6 +17,9 @@ std::string statementFor(InsertBuilder& builder, const Row& row) {
 
 using varrowmere::test::field;
 
+// Numbers and dates as text, as earlier versions wrote them: the statements these tests check.
+const MappingOptions TextMapping{.textMapping = true};
+
 // The example table: Long Integer, Text(50), Date/Time and an OLE Object last.
 std::vector<Field> customers() {
     return {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 50),
@@ -43,15 +46,16 @@ Value date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
 
 TEST(Statements, ExampleTableCreateAndDatatypeRows) {
     DatatypeList datatypes;
-    const TableSchema schema = describeTable("Customers", customers(), datatypes);
+    const TableSchema schema =
+        describeTable("Customers", customers(), datatypes, nullptr, TextMapping);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
     ASSERT_EQ(datatypes.count(), 4);
     const std::vector<std::array<std::string, 4>> expected = {
-        {"Customers", "ID", "INTEGER", "BIGINT"},
-        {"Customers", "Name", "VARCHAR(75)", "VARCHAR(75)"},
-        {"Customers", "Born", "DATETIME", "DATE"},
-        {"Customers", "Photo", "LONGBINARY", "not transferred"}};
+        {"Customers", "ID", "Long Integer", "BIGINT"},
+        {"Customers", "Name", "Text (50)", "VARCHAR(75)"},
+        {"Customers", "Born", "Date/Time", "DATE"},
+        {"Customers", "Photo", "OLE Object", "not transferred"}};
     for (int i = 1; i <= 4; ++i) {
         const auto& row = datatypes.row(i);
         const auto& want = expected[static_cast<size_t>(i - 1)];
@@ -64,7 +68,8 @@ TEST(Statements, ExampleTableCreateAndDatatypeRows) {
 
 TEST(Statements, ExampleTableInserts) {
     DatatypeList datatypes;
-    const TableSchema schema = describeTable("Customers", customers(), datatypes);
+    const TableSchema schema =
+        describeTable("Customers", customers(), datatypes, nullptr, TextMapping);
     InsertBuilder builder(schema);
     Value photo;
     photo.setBinary("\x01\x02");
@@ -81,7 +86,7 @@ TEST(Statements, BinaryFieldFirstLeavesColumnsAligned) {
     const std::vector<Field> fields = {
         field("Pic", FieldType::OleObject, 0), field("A", FieldType::Integer, 2),
         field("Blob", FieldType::Binary, 100), field("B", FieldType::Boolean, 2)};
-    const TableSchema schema = describeTable("T", fields, datatypes);
+    const TableSchema schema = describeTable("T", fields, datatypes, nullptr, TextMapping);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "T"( "A" VARCHAR(25) , "B" BOOLEAN  ))");
     Value yes;
@@ -93,8 +98,8 @@ TEST(Statements, BinaryFieldFirstLeavesColumnsAligned) {
 
 TEST(Statements, QuotesInNamesAndValuesAreDoubled) {
     DatatypeList datatypes;
-    const TableSchema schema =
-        describeTable(R"(Say "Hi")", {field(R"(Col"X)", FieldType::Text, 20)}, datatypes);
+    const TableSchema schema = describeTable(
+        R"(Say "Hi")", {field(R"(Col"X)", FieldType::Text, 20)}, datatypes, nullptr, TextMapping);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Say ""Hi"""( "Col""X" VARCHAR(25)  ))");
     InsertBuilder builder(schema);
@@ -105,10 +110,10 @@ TEST(Statements, QuotesInNamesAndValuesAreDoubled) {
 
 TEST(Statements, MemoBecomesLongvarcharAndIsNeverCut) {
     DatatypeList datatypes;
-    const TableSchema schema =
-        describeTable("Notes", {field("Body", FieldType::Memo, 536870910)}, datatypes);
+    const TableSchema schema = describeTable("Notes", {field("Body", FieldType::Memo, 536870910)},
+                                             datatypes, nullptr, TextMapping);
     EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Notes"( "Body" LONGVARCHAR  ))");
-    EXPECT_EQ(datatypes.row(1).subItems[1], "MEMO");
+    EXPECT_EQ(datatypes.row(1).subItems[1], "Memo");
     EXPECT_EQ(datatypes.row(1).subItems[2], "LONGVARCHAR");
     const std::string body(300, 'x');
     InsertBuilder builder(schema);
@@ -120,9 +125,9 @@ TEST(Statements, DateColumnsWithTimeOfDayBecomeTimestamps) {
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
         "Log", {field("At", FieldType::DateTime, 8, true), field("On", FieldType::DateTime, 8)},
-        datatypes);
+        datatypes, nullptr, TextMapping);
     EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Log"( "At" TIMESTAMP , "On" DATE  ))");
-    EXPECT_EQ(datatypes.row(1).subItems[1], "DATETIME");
+    EXPECT_EQ(datatypes.row(1).subItems[1], "Date/Time");
     EXPECT_EQ(datatypes.row(1).subItems[2], "TIMESTAMP");
     InsertBuilder builder(schema);
     EXPECT_EQ(
@@ -176,13 +181,13 @@ TEST(Statements, ValueTextByType) {
     };
     for (const Case& c : cases) {
         std::string out;
-        appendValueText(out, mapField(c.field), c.value);
+        appendValueText(out, mapField(c.field, nullptr, TextMapping), c.value);
         EXPECT_EQ(out, c.expected) << c.what;
     }
 }
 
 TEST(Statements, TextIsCutTo255UnitsBeforeApostrophesAreDoubled) {
-    const ColumnMapping column = mapField(field("F", FieldType::Text, 255));
+    const ColumnMapping column = mapField(field("F", FieldType::Text, 255), nullptr, TextMapping);
     std::string out;
     appendValueText(out, column, text(std::string(300, 'a')));
     EXPECT_EQ(out, "'" + std::string(255, 'a') + "'");
@@ -200,8 +205,9 @@ TEST(Statements, TextIsCutTo255UnitsBeforeApostrophesAreDoubled) {
 
 TEST(Statements, ValuesThatCannotBeConvertedAreReportedOnceAndTheRowRefused) {
     DatatypeList datatypes;
-    const TableSchema schema = describeTable(
-        "T", {field("N", FieldType::LongInteger, 4), field("S", FieldType::Text, 5)}, datatypes);
+    const TableSchema schema =
+        describeTable("T", {field("N", FieldType::LongInteger, 4), field("S", FieldType::Text, 5)},
+                      datatypes, nullptr, TextMapping);
     std::vector<std::pair<std::string, int>> reports;
     ErrorTrap trap(
         [&](const std::string& d, const std::string&, int line) { reports.emplace_back(d, line); },

@@ -32,6 +32,9 @@ class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format,
         host.files = {source.string()};
         host.opts.outputFolder = out.asFolderText();
         host.opts.engine = engine();
+        // The statements these tests check were written for numbers and dates as text, as
+        // earlier versions wrote them; the typed columns have tests of their own.
+        host.opts.textMapping = true;
     }
     static jet::Format format() { return std::get<0>(GetParam()); }
     static DocumentEngine engine() { return std::get<1>(GetParam()); }
@@ -66,10 +69,10 @@ TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
               (std::vector<std::string>{"design" + jet::fileExtension(format()) + ": Notes",
                                         "design" + jet::fileExtension(format()) + ": Tags",
                                         "design" + jet::fileExtension(format()) + ": Visits"}));
-    ASSERT_EQ(summary.notCarried.size(), 2u);
-    EXPECT_NE(summary.notCarried[0].find("Customers.Joined: default value =Now() not carried"),
-              std::string::npos);
-    EXPECT_EQ(summary.notCarried[1],
+    // Every default is carried, =Now() as the engine's clock; the relationship the stored rows
+    // break is left out and named.
+    ASSERT_EQ(summary.notCarried.size(), 1u);
+    EXPECT_EQ(summary.notCarried[0],
               "design" + jet::fileExtension(format()) +
                   ": Visits.CustomersVisits: relationship to Customers not carried: the stored "
                   "rows break it (rows that refer to rows not there)");
@@ -90,11 +93,12 @@ TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
               (Rows{row({"Customers_Email", "UNIQUE"}), row({"PK_Customers", "PRIMARY KEY"})}));
     EXPECT_EQ(db.indexes(), (Rows{row({"Customers", "Customers_Country", "true", "Country"}),
                                   row({"Orders", "Orders_CustomerID", "true", "CustomerID"})}));
-    // Required fields and literal defaults; the expression default =Now() is left out.
+    // Required fields and literal defaults; =Now() as CURRENT_TIMESTAMP.
     EXPECT_EQ(db.rules(), (Rows{row({"Customers", "ID", "NO", std::nullopt}),
                                 row({"Customers", "Name", "NO", std::nullopt}),
                                 row({"Customers", "Credit", "YES", "'0'"}),
                                 row({"Customers", "Status", "YES", "'new'"}),
+                                row({"Customers", "Joined", "YES", "CURRENT_TIMESTAMP"}),
                                 row({"Customers", "Active", "YES", "TRUE"}),
                                 row({"Customers", "Visits", "YES", "'-1.5'"}),
                                 row({"OrderLines", "OrderID", "NO", std::nullopt}),
@@ -221,8 +225,9 @@ TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
     EXPECT_TRUE(db.rules().empty());
 }
 
-TEST_P(DesignConversion, AccessNumberTypesKeepNumbersExact) {
-    host.opts.accessNumberTypes = true;
+// The default mapping: each field in the column of its Access type.
+TEST_P(DesignConversion, AccessTypedColumnsKeepNumbersExact) {
+    host.opts.textMapping = false;
     convert();
     EXPECT_TRUE(host.reports.empty()); // the broken relationship is left out, not a failure
     EngineDocument db = document();
@@ -242,9 +247,9 @@ TEST_P(DesignConversion, AccessNumberTypesKeepNumbersExact) {
         if (rule[0] == "Customers" && (rule[1] == "Credit" || rule[1] == "Visits"))
             defaults.push_back({rule[1], rule[3]});
     EXPECT_EQ(defaults, (Rows{row({"Credit", "0"})}));
-    // (with the default =Now() and the relationship the rows break)
-    ASSERT_EQ(summary.notCarried.size(), 3u);
-    EXPECT_NE(summary.notCarried[1].find("Customers.Visits: default value -1.5 not carried"),
+    // (with the relationship the rows break)
+    ASSERT_EQ(summary.notCarried.size(), 2u);
+    EXPECT_NE(summary.notCarried[0].find("Customers.Visits: default value -1.5 not carried"),
               std::string::npos);
 }
 

@@ -98,10 +98,10 @@ TEST_F(FieldKinds, CalculatedFieldsArriveAsTheirResults) {
     EXPECT_EQ(types.at("Ratio"), "DOUBLE");
     EXPECT_EQ(types.at("Adult"), "BOOLEAN");
     EXPECT_EQ(types.at("Due"), "TIMESTAMP");
-    EXPECT_EQ(datatypeOf("FullName").first, "VARCHAR(255) (calculated)");
-    EXPECT_EQ(datatypeOf("Doubled"), std::make_pair(std::string("INTEGER (calculated)"),
-                                                    std::string("BIGINT")));
-    EXPECT_EQ(datatypeOf("LastName").first, "VARCHAR(55)");
+    EXPECT_EQ(datatypeOf("FullName").first, "Calculated: Text");
+    EXPECT_EQ(datatypeOf("Doubled"),
+              std::make_pair(std::string("Calculated: Long Integer"), std::string("BIGINT")));
+    EXPECT_EQ(datatypeOf("LastName").first, "Text (40)");
 
     const auto rows = db.query(R"(SELECT "FullName", "Story", "Doubled", "Ratio", "Price", "Exact",
         "Adult", "Due" FROM "Calculated Fields" ORDER BY "ID")");
@@ -112,9 +112,10 @@ TEST_F(FieldKinds, CalculatedFieldsArriveAsTheirResults) {
     std::string story;
     for (int i = 0; i < 40; ++i)
         story += "A long calculated memo that lives on a long-value page. ";
-    const TextRow second = {"Ωμέγα, Jürgen", story,   "-2147483647", "-1.5E300",
-                            "-0.0005",       "99999999999999.9999", "false",
-                            "1900-01-01 00:00:00.000000000"};
+    const TextRow second = {"Ωμέγα, Jürgen", story,
+                            "-2147483647",   "-1.5E300",
+                            "-0.0005",       "99999999999999.9999",
+                            "false",         "1900-01-01 00:00:00.000000000"};
     EXPECT_EQ(rows[1], second);
     const TextRow nulls(8, std::nullopt); // Null results stay Null, text ones too
     EXPECT_EQ(rows[2], nulls);
@@ -124,7 +125,7 @@ TEST_F(FieldKinds, ExtendedDatesKeepTheirDigitsOrAreReported) {
     OdbDatabase db = convert("extended-dates");
     EXPECT_EQ(columnTypes(db, "Moments").at("Moment"), "TIMESTAMP");
     EXPECT_EQ(datatypeOf("Moment"),
-              std::make_pair(std::string("DATETIME EXTENDED"), std::string("TIMESTAMP")));
+              std::make_pair(std::string("Date/Time Extended"), std::string("TIMESTAMP")));
     // The engine keeps nanoseconds: every one of the seven stored fraction digits comes back.
     // 1582-10-10 exists for Access but not in the engine's calendar: it is not moved to
     // 1582-10-20 but written as Null, with a note naming row and field; its row arrives.
@@ -153,7 +154,7 @@ TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {
     EXPECT_EQ(driver.lastSummary().fieldsNotCarried, expected);
     EXPECT_TRUE(host.reports.empty());
     EXPECT_EQ(datatypeOf("Mystery"),
-              std::make_pair(std::string("UNREADABLE"), std::string("not transferred")));
+              std::make_pair(std::string("Unreadable"), std::string("not transferred")));
     EXPECT_EQ(datatypeOf("Broken").second, "not transferred");
     const std::vector<TextRow> rows = {{"1", "first"}, {"2", "second"}};
     EXPECT_EQ(db.query(R"(SELECT * FROM "Odd Fields" ORDER BY "ID")"), rows);
@@ -162,12 +163,12 @@ TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {
 TEST_F(FieldKinds, PicturesAndFilesStayBehindUnlessAskedFor) {
     OdbDatabase db = convert("pictures");
     EXPECT_EQ(datatypeOf("Picture"),
-              std::make_pair(std::string("LONGBINARY"), std::string("not transferred")));
+              std::make_pair(std::string("OLE Object"), std::string("not transferred")));
     EXPECT_EQ(datatypeOf("Code"),
-              std::make_pair(std::string("VARBINARY"), std::string("not transferred")));
+              std::make_pair(std::string("Binary"), std::string("not transferred")));
     EXPECT_TRUE(host.fieldsNotCarried.empty());
-    const std::vector<TextRow> rows = {{"1", "bitmap"}, {"2", "package"}, {"3", "plain bytes"},
-                                       {"4", "nothing"}};
+    const std::vector<TextRow> rows = {
+        {"1", "bitmap"}, {"2", "package"}, {"3", "plain bytes"}, {"4", "nothing"}};
     EXPECT_EQ(db.query(R"(SELECT * FROM "Pictures" ORDER BY "ID")"), rows);
 }
 
@@ -178,14 +179,13 @@ TEST_F(FieldKinds, PicturesAndFilesArriveUnwrappedWhenAskedFor) {
     EXPECT_EQ(types.at("Picture"), "LONGVARBINARY");
     EXPECT_EQ(types.at("Code"), "LONGVARBINARY");
     EXPECT_EQ(datatypeOf("Picture"),
-              std::make_pair(std::string("LONGBINARY"), std::string("LONGVARBINARY")));
+              std::make_pair(std::string("OLE Object"), std::string("LONGVARBINARY")));
     const jet::Cell::Bytes text = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'f', 'i', 'l', 'e', '\n'};
     // The bitmap and the packaged file come out of their wrappers; plain bytes stay whole.
-    const std::vector<TextRow> expected = {
-        {"1", hex(jet::smallBitmap(40, 30, 1)), "deadbeef"},
-        {"2", hex(text), "01"},
-        {"3", "000102ff", std::nullopt},
-        {"4", std::nullopt, std::nullopt}};
+    const std::vector<TextRow> expected = {{"1", hex(jet::smallBitmap(40, 30, 1)), "deadbeef"},
+                                           {"2", hex(text), "01"},
+                                           {"3", "000102ff", std::nullopt},
+                                           {"4", std::nullopt, std::nullopt}};
     auto rows = db.query(R"(SELECT "ID", "Picture", "Code" FROM "Pictures" ORDER BY "ID")");
     for (auto& row : rows)
         for (auto& value : row)
@@ -195,10 +195,8 @@ TEST_F(FieldKinds, PicturesAndFilesArriveUnwrappedWhenAskedFor) {
 
 TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
     // 64 pictures of 100 kB: 12.8 MB of hexadecimal text in the statement list.
-    jet::TablePlan table{"Album",
-                         {{"ID", jet::ColumnType::Long}, {"Picture", jet::ColumnType::Ole}},
-                         64,
-                         nullptr};
+    jet::TablePlan table{
+        "Album", {{"ID", jet::ColumnType::Long}, {"Picture", jet::ColumnType::Ole}}, 64, nullptr};
     table.row = [](uint64_t i) {
         return std::vector<jet::Cell>{
             jet::Cell::integer(static_cast<int64_t>(i)),
@@ -262,7 +260,7 @@ TEST_F(FieldKinds, AttachmentsArriveAsTablesOfTheirOwn) {
         if (row[3]) row[3] = lower(*row[3]);
     EXPECT_EQ(rows, files);
     EXPECT_EQ(datatypeOf("FileData"),
-              std::make_pair(std::string("LONGBINARY"), std::string("LONGVARBINARY")));
+              std::make_pair(std::string("OLE Object"), std::string("LONGVARBINARY")));
 }
 
 TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
@@ -324,7 +322,7 @@ TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
     EXPECT_EQ(multi.query(R"(SELECT * FROM "Members_Colours" ORDER BY 1, 2)"), colours);
     EXPECT_EQ(columnTypes(multi, "Members_Colours").at("Value"), "VARCHAR");
     EXPECT_EQ(datatypeOf("Colours"),
-              std::make_pair(std::string("MEMO"), std::string("LONGVARCHAR")));
+              std::make_pair(std::string("Memo"), std::string("LONGVARCHAR")));
 }
 
 // With a primary key on the table, each value row names its row by that key, and a foreign key

@@ -179,7 +179,7 @@ TEST_P(KeepRows, ValuesTheEngineCannotHoldBecomeNullWithANote) {
                            {},
                            {},
                            {}};
-    host.opts.accessNumberTypes = true; // numbers as DOUBLE and REAL columns
+    // Typed columns (the default): numbers as DOUBLE and REAL columns
     convert(plan);
     EXPECT_EQ(summary.rowsWritten, 3);
     EXPECT_EQ(summary.errorsReported, 0);

@@ -20,7 +20,9 @@ struct Report {
 class ScriptedHost : public ConversionHost {
   public:
     std::vector<std::string> files;
-    ConversionOptions opts;
+    // Numbers and dates as text, as earlier versions wrote them: what most driver tests were
+    // written for. Tests of the typed columns (the program's default) switch it off.
+    ConversionOptions opts{.textMapping = true};
     std::function<void()> onProcessEvents;
     // Acts the preview out; without it the preview is left with "< Back".
     std::function<PreviewDecision(StatementRunner&)> onShowPreview;

@@ -10,9 +10,11 @@
 #include "convert/Statements.h"
 #include "platform/firebird/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
+#include "platform/office/HsqldbOffice.h"
 #include "support/TestFields.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -150,10 +152,10 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     const std::string path = at("Values.odb");
     auto document = office.createDocument(path);
     DatatypeList datatypes;
-    const TableSchema byRow =
-        describeTable("By row", everyForm(), datatypes, nullptr, {.dialect = SqlDialect::Firebird});
-    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr,
-                                             {.dialect = SqlDialect::Firebird});
+    // The value forms of the text mapping (every form there is); typed columns have their own test.
+    const MappingOptions forms{.textMapping = true, .dialect = SqlDialect::Firebird};
+    const TableSchema byRow = describeTable("By row", everyForm(), datatypes, nullptr, forms);
+    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr, forms);
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
     RowBatch batch(byRow);
@@ -203,15 +205,15 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     }
 }
 
-// With the Access number types, Currency and Decimal go into exact NUMERIC columns: their
+// In columns of their Access types, Currency and Decimal go into exact NUMERIC columns: their
 // extremes arrive digit for digit, through rows (bound, not through a double) and statement text.
-TEST_F(FirebirdDocumentTest, AccessNumberTypesKeepCurrencyAndDecimalsExact) {
+TEST_F(FirebirdDocumentTest, AccessTypedColumnsKeepCurrencyAndDecimalsExact) {
     Field decimal = field("Decimal", FieldType::Decimal, 17);
     decimal.precision = 18;
     decimal.scale = 4;
     const std::vector<Field> fields = {field("Money", FieldType::Currency, 8), decimal,
                                        field("Small", FieldType::Integer, 2)};
-    const MappingOptions options{.accessNumberTypes = true, .dialect = SqlDialect::Firebird};
+    const MappingOptions options{.dialect = SqlDialect::Firebird};
     DatatypeList datatypes;
     const TableSchema byRow = describeTable("By row", fields, datatypes, nullptr, options);
     const TableSchema byText = describeTable("By text", fields, datatypes, nullptr, options);
@@ -431,6 +433,56 @@ std::string entry(const std::string& package, const char* name, int* index = nul
     }
     zip_discard(archive);
     return text;
+}
+
+TEST_F(FirebirdDocumentTest, TheJavaEnginesSignalHandlersOutliveFirebirdsWork) {
+    // One process can write both kinds of document (the window keeps running after a change of
+    // engine): the JVM turns null references and its safepoint polls into SIGSEGV and needs its
+    // handlers, which the Firebird engine resets to the default action after its work.
+    HsqldbOffice hsqldb;
+    auto first = hsqldb.createDocument(at("Java.odb"));
+    first->statement().execute(R"(CREATE TABLE "J"( "ID" INTEGER ))");
+    first->finish();
+    auto handlers = [] {
+        std::vector<void*> now;
+        for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+            struct sigaction action {};
+            ::sigaction(signal, nullptr, &action);
+            now.push_back(reinterpret_cast<void*>(action.sa_sigaction));
+        }
+        return now;
+    };
+    const std::vector<void*> java = handlers();
+    ASSERT_NE(java[0], reinterpret_cast<void*>(SIG_DFL));
+
+    FirebirdOffice office;
+    auto document = office.createDocument(at("Firebird.odb"));
+    document->statement().execute(
+        R"(CREATE TABLE "F"( "ID" INTEGER CHECK ("ID" > 0), "Name" VARCHAR(9) DEFAULT 'x' ))");
+    document->statement().execute(R"(INSERT INTO "F"( "ID" ) VALUES (1))");
+    EXPECT_THROW(document->statement().execute(R"(INSERT INTO "F"( "ID" ) VALUES (-1))"),
+                 SqlError);
+    document->statement().execute(R"(UPDATE "F" SET "ID" = "ID" + 1 WHERE "ID" > 0)");
+    EXPECT_EQ(handlers(), java);
+    document->finish();
+    EXPECT_EQ(handlers(), java);
+    // Reading text blobs (here the columns' defaults) is work the engine guards with handlers
+    // of its own.
+    const std::vector<Row> rows = FirebirdOdb::open(at("Firebird.odb"))
+                                      .query("SELECT TRIM(f.RDB$FIELD_NAME), "
+                                             "TRIM(CASE WHEN f.RDB$NULL_FLAG = 1 THEN 'NO' ELSE "
+                                             "'YES' END), f.RDB$DEFAULT_SOURCE "
+                                             "FROM RDB$RELATION_FIELDS f JOIN RDB$RELATIONS r ON "
+                                             "r.RDB$RELATION_NAME = f.RDB$RELATION_NAME "
+                                             "ORDER BY f.RDB$RELATION_NAME, f.RDB$FIELD_POSITION");
+    EXPECT_FALSE(rows.empty());
+    EXPECT_EQ(handlers(), java);
+
+    // The JVM still runs statements, failing ones among them, after Firebird's work.
+    auto second = hsqldb.createDocument(at("Java2.odb"));
+    for (int i = 0; i < 200; ++i)
+        EXPECT_THROW(second->statement().execute(R"(INSERT INTO "Missing" VALUES (1))"), SqlError);
+    second->finish();
 }
 
 TEST_F(FirebirdDocumentTest, PackageNamesTheFirebirdEngineAndCarriesItsBackup) {

@@ -88,9 +88,11 @@ void writeShortened(const std::string& path) {
         describeTable("Customer addresses of the northern region",
                       {longField("ID"), textField("Telephone number of the contact person"),
                        textField("Telephone number of the contact person, mobile")},
-                      datatypes, nullptr, {.dialect = SqlDialect::Firebird}, &tables);
+                      datatypes, nullptr, {.textMapping = true, .dialect = SqlDialect::Firebird},
+                      &tables);
     const TableSchema second = describeTable(fits, {longField("ID")}, datatypes, nullptr,
-                                             {.dialect = SqlDialect::Firebird}, &tables);
+                                             {.textMapping = true, .dialect = SqlDialect::Firebird},
+                                             &tables);
     document->statement().execute(createTableStatement(first));
     document->statement().execute(createTableStatement(second));
     RowBatch batch(first);

@@ -55,7 +55,8 @@ void writeBulk(const std::string& path, long rows) {
     fields[2] = {"Born", FieldType::DateTime, 8};
     fields[3] = {"Notes", FieldType::Memo, 0};
     DatatypeList datatypes;
-    const TableSchema schema = describeTable("Bulk", fields, datatypes);
+    const TableSchema schema =
+        describeTable("Bulk", fields, datatypes, nullptr, {.textMapping = true});
     HsqldbOffice office;
     auto document = office.createDocument(path);
     document->statement().execute(createTableStatement(schema));

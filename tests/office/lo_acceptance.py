@@ -322,7 +322,92 @@ def convert_design_fixture(convert, mkaccess, work, firebird=False):
     document = os.path.join(out_dir, "design.odb")
     if result.returncode not in (0, 1) or not os.path.exists(document):
         raise RuntimeError(f"conversion failed: {result.stderr.strip()}")
+    # The table as Access's designer leaves it, with the default typed columns. One rule (Notes
+    # not empty) is broken by the stored rows: it is left out and named, the document written.
+    options = ["--engine", "firebird"] if firebird else []
+    result = subprocess.run([convert, *options, "-o", out_dir,
+                             os.path.join(source_dir, "appearance.mdb")],
+                            capture_output=True, text=True, timeout=300)
+    if result.returncode not in (0, 1) or not os.path.exists(appearance_document(document)):
+        raise RuntimeError(f"conversion failed: {result.stderr.strip()}")
     return document
+
+
+def appearance_document(design_document):
+    return os.path.join(os.path.dirname(design_document), "appearance.odb")
+
+
+def check_appearance(context, databases, path, failures, firebird=False):
+    """The converted appearance fixture as Base shows it: descriptions, formats, widths, hidden
+    columns, an exact Currency sum, a carried rule refusing a row, Now()'s default."""
+    source = databases.getByName(uno.systemPathToFileUrl(path))
+    doc = source.DatabaseDocument
+    connection = source.getConnection("", "")
+    try:
+        table = connection.getTables().getByName("Products")
+        columns = table.Columns
+        helps = {name: columns.getByName(name).HelpText for name in ("ID", "Name", "Code")}
+        if helps != {"ID": "Product number", "Name": "Name on invoices", "Code": "Internal code"}:
+            failures.append(f"{path}: column help texts {helps}")
+        if firebird:
+            descriptions = {name: columns.getByName(name).Description for name in ("ID", "Code")}
+            if table.Description != "Things we sell" or descriptions != {
+                    "ID": "Product number", "Code": "Internal code"}:
+                failures.append(f"{path}: descriptions {table.Description!r} {descriptions}")
+        formats = source.NumberFormatsSupplier.NumberFormats
+        shown = {}
+        for name in ("Price", "Ratio", "Added"):
+            key = columns.getByName(name).FormatKey
+            shown[name] = formats.getByKey(key).FormatString if key is not None else None
+        if (not shown["Price"] or "#,##0.00" not in shown["Price"] or "$" not in shown["Price"]
+                or shown["Ratio"] != "0.0%" or shown["Added"] != "DD-MMM-YYYY"):
+            failures.append(f"{path}: column formats {shown}")
+        if not columns.getByName("Code").Hidden or columns.getByName("Name").Width != 508:
+            failures.append(f"{path}: Code hidden {columns.getByName('Code').Hidden}, "
+                            f"Name width {columns.getByName('Name').Width}")
+        total = query(connection, "SELECT SUM(\"Price\") FROM \"Products\"")
+        if total != ["1.5834"]:
+            failures.append(f"{path}: Currency sums to {total}, expected ['1.5834']")
+        rowset = context.ServiceManager.createInstanceWithContext("com.sun.star.sdb.RowSet", context)
+        rowset.ActiveConnection = connection
+        rowset.CommandType = 0  # TABLE
+        rowset.Command = "Products"
+        rowset.execute()
+        try:
+            rowset.moveToInsertRow()
+            rowset.updateInt(rowset.findColumn("ID"), 20)
+            rowset.updateString(rowset.findColumn("Name"), "")
+            rowset.insertRow()
+            failures.append(f"{path}: an empty Name was accepted")
+        except Exception as error:
+            if "Products_Name_NotEmpty" not in str(error) and "CHECK" not in str(error).upper():
+                failures.append(f"{path}: the empty Name was refused for another reason: {error}")
+        # A carried validation rule (Price >= 0) refuses a negative price.
+        try:
+            rowset.moveToInsertRow()
+            rowset.updateInt(rowset.findColumn("ID"), 22)
+            rowset.updateString(rowset.findColumn("Name"), "Negative")
+            rowset.updateDouble(rowset.findColumn("Price"), -1.0)
+            rowset.insertRow()
+            failures.append(f"{path}: a negative Price was accepted")
+        except Exception as error:
+            if "Products_Price_Rule" not in str(error) and "CHECK" not in str(error).upper():
+                failures.append(f"{path}: the negative Price was refused for another reason: "
+                                f"{error}")
+        try:
+            rowset.moveToInsertRow()
+            rowset.updateInt(rowset.findColumn("ID"), 21)
+            rowset.updateString(rowset.findColumn("Name"), "Added in Base")
+            rowset.insertRow()
+        except Exception as error:
+            failures.append(f"{path}: adding a product failed: {error}")
+        rowset.dispose()
+        added = query(connection, "SELECT \"Added\" FROM \"Products\" WHERE \"ID\" = 21")
+        if len(added) != 1 or not added[0] or not added[0].startswith(time.strftime("%Y-")):
+            failures.append(f"{path}: the added row's Added is {added}, expected Now()")
+    finally:
+        connection.close()
+        doc.close(True)
 
 
 def query(connection, sql):
@@ -445,6 +530,8 @@ def prepare_firebird(args):
         check_editable(databases, keys, failures)
         if design:
             check_design(context, databases, design, failures, firebird=True)
+            check_appearance(context, databases, appearance_document(design), failures,
+                             firebird=True)
         for stem, (_, tables) in expected.items():
             check_fixture(databases, os.path.join(converted, stem + ".odb"), tables, failures)
     return checks
@@ -541,6 +628,7 @@ def check_hsqldb(args, failures):
         check_bulk(databases, bulk, failures)
         if design:
             check_design(context, databases, design, failures)
+            check_appearance(context, databases, appearance_document(design), failures)
 
     def read_migrated(context):
         allow_migration(context)

@@ -55,9 +55,10 @@ def run_query(context, connection, name, parameters=(), values=True):
         if value is None:
             rowset.setNull(index, 0)
         elif isinstance(value, tuple):
-            date = uno.createUnoStruct("com.sun.star.util.Date")
-            date.Year, date.Month, date.Day = value
-            rowset.setDate(index, date)
+            # Date/Time fields are TIMESTAMP columns: a date parameter is a midnight timestamp.
+            moment = uno.createUnoStruct("com.sun.star.util.DateTime")
+            moment.Year, moment.Month, moment.Day = value
+            rowset.setTimestamp(index, moment)
         else:
             rowset.setString(index, str(value))
     rowset.execute()

@@ -95,9 +95,45 @@ parseFieldProperties(const std::string& b) {
     return out;
 }
 
+namespace {
+
+using PropertyBlock = std::map<std::string, std::string>;
+
+std::string textProperty(const PropertyBlock& block, const char* name) {
+    const auto found = block.find(name);
+    return found == block.end() ? std::string() : found->second;
+}
+
+void readFieldProperties(FieldDesign& field, const PropertyBlock& block) {
+    field.required = textProperty(block, "Required") == "yes";
+    const std::string value = textProperty(block, "DefaultValue");
+    if (!value.empty()) field.defaultValue = value;
+    field.description = textProperty(block, "Description");
+    field.caption = textProperty(block, "Caption");
+    field.format = textProperty(block, "Format");
+    field.validationRule = textProperty(block, "ValidationRule");
+    field.validationText = textProperty(block, "ValidationText");
+    field.rowSource = textProperty(block, "RowSource");
+    field.rowSourceType = textProperty(block, "RowSourceType");
+    field.allowZeroLength = textProperty(block, "AllowZeroLength") != "no";
+    field.columnHidden = textProperty(block, "ColumnHidden") == "yes";
+    // Numbers are kept as their little-endian bytes: DecimalPlaces one, ColumnWidth two.
+    if (const std::string places = textProperty(block, "DecimalPlaces"); places.size() == 1)
+        field.decimalPlaces = static_cast<uint8_t>(places[0]);
+    if (const std::string width = textProperty(block, "ColumnWidth"); width.size() == 2)
+        field.columnWidth = static_cast<int16_t>(load16(width, 0));
+}
+
+} // namespace
+
 TableDesign readTableDesign(MdbTableDef& table, const std::string& properties) {
     TableDesign design;
     const auto fieldProperties = parseFieldProperties(properties);
+    if (const auto own = fieldProperties.find(""); own != fieldProperties.end()) {
+        design.description = textProperty(own->second, "Description");
+        design.validationRule = textProperty(own->second, "ValidationRule");
+        design.validationText = textProperty(own->second, "ValidationText");
+    }
     if (table.columns) {
         for (guint i = 0; i < table.columns->len; ++i) {
             const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(table.columns, i));
@@ -106,13 +142,7 @@ TableDesign readTableDesign(MdbTableDef& table, const std::string& properties) {
             if (column->is_long_auto) field.autoNumber = AutoNumberKind::Increment;
             if (column->is_uuid_auto) field.autoNumber = AutoNumberKind::Guid;
             const auto found = fieldProperties.find(field.name);
-            if (found != fieldProperties.end()) {
-                const auto required = found->second.find("Required");
-                field.required = required != found->second.end() && required->second == "yes";
-                const auto value = found->second.find("DefaultValue");
-                if (value != found->second.end() && !value->second.empty())
-                    field.defaultValue = value->second;
-            }
+            if (found != fieldProperties.end()) readFieldProperties(field, found->second);
             design.fields.push_back(std::move(field));
         }
     }

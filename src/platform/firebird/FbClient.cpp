@@ -4,12 +4,17 @@
 #include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
 #include "platform/office/TempFolder.h"
+#include "platform/process/SynchronousSignals.h"
 
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
 
 namespace varrowmere::firebird {
+
+Status::~Status() {
+    restoreSynchronousSignalHandlers();
+}
 
 std::string Status::message() const {
     std::string text;

@@ -15,8 +15,14 @@
 namespace varrowmere::firebird {
 
 // The status vector of one call, with the engine's message text.
+// The status of calls into the engine. When it goes, the JVM's signal handlers are put back
+// over those the engine left (see SynchronousSignals.h).
 class Status {
   public:
+    Status() = default;
+    ~Status();
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
     ISC_STATUS* get() { return vector_; }
     bool failed() const { return vector_[0] == 1 && vector_[1] != 0; }
     // The engine's message lines joined by "; ".

@@ -144,8 +144,8 @@ void FirebirdDocument::commit() {
     const std::vector<OdbPackage::Entry> entries = {
         {FirebirdDocument::backupEntry, {}, false,
          [&backup](char* buffer, size_t size) { return backup.read(buffer, size); }}};
-    OdbPackage::write(outputPath_, OdbXml::content(OdbXml::firebirdConnection, queries()),
-                      entries);
+    OdbPackage::write(outputPath_,
+                      OdbXml::content(OdbXml::firebirdConnection, queries(), tables()), entries);
 }
 
 } // namespace varrowmere

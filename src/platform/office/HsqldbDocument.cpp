@@ -35,7 +35,7 @@ void HsqldbDocument::commit() {
     StopRequest::holdAt("checkpoint");
     StopRequest::throwIfRaised();
     database->shutdown();
-    OdbPackage::write(outputPath_, database->folder(), queries());
+    OdbPackage::write(outputPath_, database->folder(), queries(), tables());
 }
 
 } // namespace varrowmere

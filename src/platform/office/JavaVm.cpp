@@ -1,6 +1,7 @@
 #include "platform/office/JavaVm.h"
 
 #include "convert/BaseDocument.h"
+#include "platform/process/SynchronousSignals.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -248,6 +249,7 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
                        std::to_string(result) + "; VARROWMERE_JAVA_HEAP sets the heap)";
         throw EngineError(*startFailure);
     }
+    keepSynchronousSignalHandlers();
     running = new JavaVm(vm, options.classPath);
     return *running;
 }

@@ -8,6 +8,7 @@
 #include "convert/StopRequest.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -237,7 +237,8 @@ void OdbPackage::checkWritable(const std::string& outputPath) {
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder,
-                       const std::vector<BaseQuery>& queries) {
+                       const std::vector<BaseQuery>& queries,
+                       const std::vector<TableAppearance>& tables) {
     std::vector<Entry> entries;
     std::error_code ec;
     for (const auto& part : databaseParts()) {
@@ -247,7 +248,7 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
         if (fs::is_regular_file(path, ec))
             entries.push_back({"database/" + part, path, part == "backup", {}});
     }
-    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection, queries), entries);
+    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection, queries, tables), entries);
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,

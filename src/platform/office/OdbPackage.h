@@ -3,6 +3,7 @@
 // embedded database's files under database/ (HSQLDB's db.script becomes database/script, ...).
 
 #include "convert/BaseDocument.h"
+#include "convert/TableAppearance.h"
 
 #include <cstddef>
 #include <functional>
@@ -22,9 +23,11 @@ class OdbPackage {
     // named after it and this process's id; libzip writes it through a file of its own beside
     // it), flushed to disk and then renamed over it, so the path holds either the old file or
     // the whole new one. Throws DocumentError; throws Cancelled when a stop is raised while the
-    // package is written (the path then keeps its old file).
+    // package is written (the path then keeps its old file). `queries` are the saved queries
+    // and `tables` the columns' help texts and formats for content.xml.
     static void write(const std::string& outputPath, const std::string& databaseFolder = {},
-                      const std::vector<BaseQuery>& queries = {});
+                      const std::vector<BaseQuery>& queries = {},
+                      const std::vector<TableAppearance>& tables = {});
 
     // Reads the next bytes of an entry's data into `buffer` (at most `size`); returns 0 at
     // the end. Throws (DocumentError) when the data cannot be had: no document is written then.

@@ -8,10 +8,6 @@ namespace {
 
 const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
-} // namespace
-
-namespace {
-
 std::string xmlAttribute(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -41,14 +37,20 @@ std::string queriesElement(const std::vector<BaseQuery>& queries) {
 
 } // namespace
 
-std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries) {
+std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries,
+                            const std::vector<TableAppearance>& tables) {
+    const std::string styles = appearanceStyles(tables);
     return std::string(header) +
            "<office:document-content"
            " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
            " xmlns:db=\"urn:oasis:names:tc:opendocument:xmlns:database:1.0\""
            " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+           " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+           " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
            " office:version=\"1.2\">"
-           "<office:scripts/><office:font-face-decls/><office:automatic-styles/>"
+           "<office:scripts/><office:font-face-decls/>" +
+           (styles.empty() ? std::string("<office:automatic-styles/>")
+                           : "<office:automatic-styles>" + styles + "</office:automatic-styles>") +
            "<office:body><office:database><db:data-source>"
            "<db:connection-data>"
            "<db:connection-resource xlink:href=\"" +
@@ -67,7 +69,9 @@ std::string OdbXml::content(std::string_view connection, const std::vector<BaseQ
            "</db:table-include-filter></db:table-filter>"
            "</db:application-connection-settings>"
            "</db:data-source>" +
-           queriesElement(queries) + "</office:database></office:body>"
+           // In the order LibreOffice writes them: queries before the tables' representations.
+           queriesElement(queries) + tableRepresentations(tables) +
+           "</office:database></office:body>"
            "</office:document-content>";
 }
 

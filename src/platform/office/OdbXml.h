@@ -2,6 +2,7 @@
 // The XML parts of a Base document with an embedded database (HSQLDB unless told otherwise).
 
 #include "convert/BaseDocument.h"
+#include "convert/TableAppearance.h"
 
 #include <string>
 #include <string_view>
@@ -13,9 +14,11 @@ struct OdbXml {
     static const char* const mimeType;
     static constexpr std::string_view hsqldbConnection = "sdbc:embedded:hsqldb";
     static constexpr std::string_view firebirdConnection = "sdbc:embedded:firebird";
-    // office:database with one data source reached at `connection`.
+    // office:database with one data source reached at `connection`, the saved queries, and
+    // the tables' column help texts, formats, widths and hidden columns.
     static std::string content(std::string_view connection = hsqldbConnection,
-                               const std::vector<BaseQuery>& queries = {});
+                               const std::vector<BaseQuery>& queries = {},
+                               const std::vector<TableAppearance>& tables = {});
     static std::string settings();
     // Lists "/", content.xml, settings.xml and every other entry given.
     static std::string manifest(const std::vector<std::string>& otherEntries);

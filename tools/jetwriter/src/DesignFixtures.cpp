@@ -60,6 +60,80 @@ DatabasePlan indexLayoutDatabase() {
     return db;
 }
 
+// What Access's table designer sets beyond keys: descriptions and captions, formats, widths
+// and hidden columns, validation rules and texts, defaults of every kind, Allow Zero Length,
+// lookups (one over a table no relationship joins).
+DatabasePlan appearanceFixture() {
+    using P = Property;
+    TablePlan products = listedTable(
+        "Products",
+        {{"ID", T::Long, 0, 18, 0, true},
+         {"Name", T::Text, 40},
+         {"Price", T::Currency},
+         {"Qty", T::Integer},
+         {"Ratio", T::Double},
+         {"Added", T::DateTime},
+         {"Day", T::DateTime},
+         {"At", T::DateTime},
+         {"Active", T::Boolean},
+         {"Code", T::Text, 10},
+         {"SupplierID", T::Long},
+         {"Grade", T::Text, 2},
+         {"Notes", T::Memo}},
+        {{num(1), txt("Tea"), Cell::currency(12500), num(2), Cell::real(0.25),
+          Cell::dateTime(2024, 3, 1, 9, 30), Cell::dateTime(2024, 3, 1), Cell::days(8.0 / 24),
+          Cell::boolean(true), txt("T-1"), num(1), txt("A"), txt("green")},
+         {num(2), txt("Coffee"), Cell::currency(3333), num(5), Cell::real(0.5), Cell(), Cell(),
+          Cell(), Cell::boolean(false), txt("C-2"), num(2), txt("B"), txt("")},
+         {num(3), txt("Cocoa"), Cell::currency(1), num(1), Cell(), Cell(), Cell(), Cell(),
+          Cell::boolean(false), Cell(), Cell(), Cell(), Cell()}});
+    products.rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
+    products.rules.properties = {P::textOf("Description", "Things we sell"),
+                                 P::textOf("ValidationRule", "[Qty]<100"),
+                                 P::textOf("ValidationText", "Too many")};
+    products.rules.fields = {
+        {"ID",
+         false,
+         "",
+         {P::textOf("Description", "Product number"), P::textOf("Caption", "Product ID")}},
+        {"Name",
+         true,
+         "",
+         {P::textOf("Description", "Name on invoices"), P::flag("AllowZeroLength", false),
+          P::integer("ColumnWidth", 2880)}},
+        {"Price",
+         false,
+         "=0",
+         {P::textOf("Format", "$#,##0.00;($#,##0.00)"), P::byte("DecimalPlaces", 2),
+          P::textOf("ValidationRule", ">=0"),
+          P::textOf("ValidationText", "Prices are not negative")}},
+        {"Qty",
+         false,
+         "1",
+         {P::textOf("Format", "General Number"), P::textOf("ValidationRule", "Between 1 And 10")}},
+        {"Ratio", false, "", {P::textOf("Format", "Percent"), P::byte("DecimalPlaces", 1)}},
+        {"Added", false, "=Now()", {P::textOf("Format", "dd-mmm-yyyy")}},
+        {"Day", false, "Date()", {P::textOf("Format", "Short Date")}},
+        {"At", false, "Time()", {P::textOf("Format", "Short Time")}},
+        {"Active", false, "=No", {P::textOf("Format", "Yes/No")}},
+        {"Code", false, "", {P::textOf("Caption", "Internal code"), P::flag("ColumnHidden", true)}},
+        {"SupplierID",
+         false,
+         "",
+         {P::textOf("RowSourceType", "Table/Query"),
+          P::textOf("RowSource", "SELECT [ID], [Name] FROM Suppliers ORDER BY [Name];")}},
+        {"Grade",
+         false,
+         "\"A\"",
+         {P::textOf("RowSourceType", "Value List"), P::textOf("RowSource", "A;B;C")}},
+        {"Notes", false, "", {P::flag("AllowZeroLength", false)}}};
+    TablePlan suppliers =
+        listedTable("Suppliers", {{"ID", T::Long, 0, 18, 0, true}, {"Name", T::Text, 30}},
+                    {{num(1), txt("Leaf & Co")}, {num(2), txt("Bean Ltd")}});
+    suppliers.rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
+    return {"appearance", Format::Jet4, {products, suppliers}, {}, {}, {}};
+}
+
 } // namespace
 
 std::vector<DatabasePlan> designFixtureDatabases() {
@@ -130,7 +204,7 @@ std::vector<DatabasePlan> designFixtureDatabases() {
         {"OrdersOrderLines", "OrderLines", {"OrderID"}, "Orders", {"OrderID"}, true, false, false},
         {"CustomersVisits", "Visits", {"CustomerID"}, "Customers", {"ID"}, true, false, true},
         {"CustomersTags", "Tags", {"CustomerID"}, "Customers", {"ID"}, false, false, false}};
-    return {db, indexLayoutDatabase()};
+    return {db, indexLayoutDatabase(), appearanceFixture()};
 }
 
 } // namespace varrowmere::jet

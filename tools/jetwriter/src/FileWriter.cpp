@@ -2,6 +2,7 @@
 
 #include "ByteOrder.h"
 #include "DataPage.h"
+#include "PropertyBlob.h"
 
 #include <array>
 #include <cstring>
@@ -49,7 +50,7 @@ void FileWriter::beginTable(const std::string& name, const std::vector<Column>& 
     for (const Column& c : columns)
         names.push_back(c.name);
     if (!rules.indexes.empty()) layout.setIndexes(IndexDefinitions(name, rules.indexes, names));
-    std::vector<std::uint8_t> properties = fieldPropertyBlob(name, rules.fields, names);
+    std::vector<std::uint8_t> properties = propertyBlob(name, rules, names);
     table_ = std::make_unique<TableWriter>(file_, std::move(layout), false);
     tableIndexes_ = rules.indexes;
     catalog_.addTable(name, table_->definitionPage(), system);

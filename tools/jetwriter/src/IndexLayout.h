@@ -68,10 +68,4 @@ class IndexDefinitions {
     std::vector<LogicalEntry> logical_; // in the stored order: by name
 };
 
-// The LvProp blob with the Required and DefaultValue properties of a table's columns; empty
-// when no rule says anything.
-std::vector<std::uint8_t> fieldPropertyBlob(const std::string& tableName,
-                                            const std::vector<FieldRule>& rules,
-                                            const std::vector<std::string>& columnNames);
-
 } // namespace varrowmere::jet
