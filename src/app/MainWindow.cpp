@@ -275,6 +275,7 @@ void MainWindow::setUpTabOrder() {
                         o.addKeyColumnsCheck,
                         o.textMappingCheck,
                         o.carryBinaryCheck,
+                        o.carryQueriesCheck,
                         o.engineChoice,
                         o.server->hostEdit,
                         o.server->portEdit,

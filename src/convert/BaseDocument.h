@@ -107,6 +107,11 @@ class Statement {
     virtual std::vector<std::string> columnValues(const std::string& sql) {
         throw DocumentError("This document cannot read the result of: " + sql);
     }
+    // Has the engine read and plan a query without running it (a prepared statement, closed at
+    // once): a query whose syntax, names, types or functions the engine refuses throws
+    // SqlError, as running it would, at a cost that does not grow with the rows. Engines that
+    // cannot prepare alone run the query and read its rows. Throws SqlError or DocumentError.
+    virtual void checkQuery(const std::string& sql) { columnValues(sql); }
 };
 
 // A query stored in the document for Base to run: its name and its statement, with named

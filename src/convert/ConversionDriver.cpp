@@ -205,6 +205,7 @@ class ConversionDriver::Run {
         if (!engineFailed_ &&
             trap_.test(376, [&] { return options_.preview && options_.previewPerFile; })) {
             PreviewDecision decision = PreviewDecision::Stop;
+            if (options_.carryQueries) listQueries(*database);
             trap_.step(382, [&] { decision = showPreview(); });
             abandon = decision != PreviewDecision::RunAll;
         }
@@ -224,6 +225,7 @@ class ConversionDriver::Run {
         trap_.step(410, [&] { tables.clear(); });
         if (options_.carryQueries) carryQueries(*database);
         numbersAsText_.clear();
+        renamedNames_ = {};
         trap_.step(414, [&] { database.reset(); });
         if (host_.stopRequested()) throw Cancelled{};
         const bool finished = trap_.step(418, [&] { document_->finish(); });
@@ -691,20 +693,51 @@ class ConversionDriver::Run {
             if (number && schema.columns[i].form == ValueForm::Text)
                 numbersAsText_.insert(schema.fields[i].name);
         }
+        // Queries name the table and its columns as the source does.
+        renamedNames_.addTable(schema.name, schema.documentName);
+        for (size_t i = 0; i < schema.fields.size() && i < schema.columnNames.size(); ++i)
+            if (!schema.columnNames[i].empty())
+                renamedNames_.addColumn(schema.name, schema.fields[i].name, schema.columnNames[i]);
+    }
+
+    // The file's saved queries in the preview's list, after the file's other statements: each
+    // can be read and edited there; the text that ran there is the one stored.
+    void listQueries(SourceDatabase& database) {
+        previewedQueries_.clear();
+        std::vector<SavedQuery> queries;
+        if (!trap_.step(412, [&] { queries = database.savedQueries(); }) || queries.empty())
+            return;
+        const QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_);
+        trap_.step(412, [&] {
+            for (auto& [name, text] : carrier.translations(queries, document_->statement()))
+                state_.statements.appendQuery(name, text);
+        });
     }
 
     // The file's saved queries, once its tables hold their rows: those the engine runs are
-    // stored in the document, every other one is said in the run's notes.
+    // stored in the document (as the preview's list holds them when it listed them), every
+    // other one is said in the run's notes.
     void carryQueries(SourceDatabase& database) {
         std::vector<SavedQuery> queries;
         if (!trap_.step(412, [&] { queries = database.savedQueries(); }) || queries.empty())
             return;
-        QueryCarrier carrier(dialect_, numbersAsText_);
+        QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_);
+        carrier.setEditedTexts(std::exchange(previewedQueries_, {}));
         std::vector<QueryOutcome> outcomes;
         table_.clear();
         if (!trap_.step(412, [&] { outcomes = carrier.carry(queries, *document_); })) return;
         for (const std::string& note : carrier.notes(outcomes))
             trap_.step(412, [&] { host_.reportNote(source_ + ": " + note); });
+        // The datatype view lists each query with its kind and whether it was carried.
+        for (const QueryOutcome& o : outcomes) {
+            trap_.step(412, [&] {
+                state_.datatypes.append(o.name);
+                const int row = state_.datatypes.count();
+                state_.datatypes.setSubItem(row, 1, "(saved query)");
+                state_.datatypes.setSubItem(row, 2, std::string("Query: ") + queryKindName(o.kind));
+                state_.datatypes.setSubItem(row, 3, o.carried ? "Base query" : "Not carried");
+            });
+        }
     }
 
     // Appends the statement to the preview's list, or runs it in the document. Returns true
@@ -795,7 +828,10 @@ class ConversionDriver::Run {
                                       r.document_ ? &r.document_->statement() : nullptr),
                   run(r) {}
             void ran(int i) override {
-                if (run.state_.statements.kind(i) == StatementKind::Row) ++run.summary_.rowsWritten;
+                const StatementList& list = run.state_.statements;
+                if (list.kind(i) == StatementKind::Row) ++run.summary_.rowsWritten;
+                if (list.kind(i) == StatementKind::Query)
+                    run.previewedQueries_[list.queryName(i)] = list.text(i);
             }
             void rejected() override { ++run.summary_.statementsRejected; }
         } runner(*this);
@@ -856,6 +892,9 @@ class ConversionDriver::Run {
     SqlDialect dialect_ = SqlDialect::Hsqldb;
     NameScope tableNames_; // the names of the tables in the current document
     std::set<std::string> numbersAsText_; // column names of number fields kept as text
+    // The saved queries' statements as they ran in the SQL Preview, by name (edited or not).
+    std::map<std::string, std::string> previewedQueries_;
+    RenamedNames renamedNames_;          // the file's tables and columns renamed in the document
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;

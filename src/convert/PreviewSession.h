@@ -10,21 +10,28 @@
 
 namespace varrowmere {
 
-// What a statement of the list does in the document.
-enum class StatementKind { Definition, Row };
+// What a statement of the list does in the document. A saved query's statement is checked by
+// the engine when it runs in the preview and stored in the document at the file's end.
+enum class StatementKind { Definition, Row, Query };
 
 // Statements waiting to be run, items numbered from 1 as the windows address them.
 class StatementList {
   public:
     void clear() { items_.clear(); }
     void append(std::string text, StatementKind kind = StatementKind::Definition) {
-        items_.push_back({std::move(text), kind, false, false});
+        items_.push_back({std::move(text), kind, false, false, {}});
+    }
+    // A saved query's statement under the query's name.
+    void appendQuery(std::string name, std::string text) {
+        items_.push_back({std::move(text), StatementKind::Query, false, false, std::move(name)});
     }
     int count() const { return static_cast<int>(items_.size()); }
     // Items are numbered from 1. Throws std::out_of_range outside 1..count().
     const std::string& text(int i) const { return at(i).text; }
     void setText(int i, std::string text) { at(i).text = std::move(text); }
     StatementKind kind(int i) const { return at(i).kind; }
+    // The saved query's name of a Query item; empty for other items.
+    const std::string& queryName(int i) const { return at(i).queryName; }
     bool checked(int i) const { return at(i).checked; }
     void setChecked(int i, bool on) { at(i).checked = on; }
     // True once the statement has run in the document; a run that stopped at a rejected
@@ -40,6 +47,7 @@ class StatementList {
         StatementKind kind;
         bool checked;
         bool executed;
+        std::string queryName;
     };
     Item& at(int i);
     const Item& at(int i) const;

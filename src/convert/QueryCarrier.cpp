@@ -55,6 +55,7 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
     QueryTranslator translator(dialect_, queries, [&statement](const std::string& sql) {
         return statement.columnValues(sql);
     }, numbersAsText_);
+    translator.setRenamedNames(names_);
     std::vector<QueryOutcome> outcomes;
     for (const SavedQuery& query : queries) {
         if (isFormQuery(query)) {
@@ -74,11 +75,15 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
         try {
             const TranslatedQuery translated = translator.translate(query);
             outcome.translated = translated.text();
-            // A trial run, its rows read and dropped.
-            statement.columnValues(withParametersAsNull(outcome.translated));
+            const auto edited = edited_.find(query.name);
+            if (edited != edited_.end()) outcome.translated = edited->second;
+            const std::string checked = withParametersAsNull(outcome.translated);
+            // The engine reads and plans the query as it would to run it, so one it refuses
+            // is caught, without the cost of running it over the rows.
+            statement.checkQuery(checked);
             // Only Base's parser turns named parameters into questions; every other query
             // goes to the engine as it ran here.
-            document.addQuery({query.name, outcome.translated, !translated.parameters.empty()});
+            document.addQuery({query.name, outcome.translated, checked != outcome.translated});
             outcome.carried = true;
         } catch (const UntranslatableExpression& error) {
             outcome.reason = std::string("cannot be translated: ") + error.what();
@@ -92,6 +97,27 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
         outcomes.push_back(std::move(outcome));
     }
     return outcomes;
+}
+
+std::vector<std::pair<std::string, std::string>> QueryCarrier::translations(
+    const std::vector<SavedQuery>& queries, Statement& statement) const {
+    QueryTranslator translator(dialect_, queries, [&statement](const std::string& sql) {
+        return statement.columnValues(sql);
+    }, numbersAsText_);
+    translator.setRenamedNames(names_);
+    std::vector<std::pair<std::string, std::string>> list;
+    for (const SavedQuery& query : queries) {
+        if (isFormQuery(query) || !isSelectLike(query.kind)) continue;
+        try {
+            list.emplace_back(query.name, translator.translate(query).text());
+        } catch (const UntranslatableExpression&) {
+        } catch (const JetSyntaxError&) {
+        } catch (const QueryFormatError&) {
+        } catch (const SqlError&) {
+        } catch (const DocumentError&) {
+        } // said in the notes when the queries are carried
+    }
+    return list;
 }
 
 std::vector<std::string> QueryCarrier::notes(const std::vector<QueryOutcome>& outcomes) const {

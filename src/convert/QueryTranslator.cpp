@@ -144,6 +144,15 @@ JetExpressionTranslator QueryTranslator::expressions(const SavedQuery& query) {
     JetExpressionTranslator t(dialect_);
     t.setParameters(parameterNames(query));
     t.setNumbersAsText(numbersAsText_);
+    if (!names_.empty()) {
+        t.setNameWriter([this](const std::vector<std::string>& parts) {
+            std::string text;
+            for (const std::string& part : names_.reference(parts))
+                text += (text.empty() ? "" : ".") +
+                        (part == "*" ? part : sql::quotedIdentifier(part));
+            return text;
+        });
+    }
     t.setTableWriter([this](const std::vector<std::string>& name, const std::string& alias) {
         return tableReference(name, alias);
     });
@@ -165,7 +174,8 @@ std::string QueryTranslator::tableReference(const std::vector<std::string>& name
         return text;
     }
     for (size_t i = 0; i < name.size(); ++i)
-        text += (i ? "." : "") + sql::quotedIdentifier(name[i]);
+        text += (i ? "." : "") +
+                sql::quotedIdentifier(i + 1 == name.size() ? names_.table(name[i]) : name[i]);
     return alias.empty() ? text : text + " AS " + sql::quotedIdentifier(alias);
 }
 

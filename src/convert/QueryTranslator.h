@@ -5,6 +5,7 @@
 // column per pivot value: the values of its IN list, or the values the caller finds in the
 // data. References to parameters and form controls become Base's named parameters (:Name).
 
+#include "RenamedNames.h"
 #include "JetExpressionTranslator.h"
 #include "SavedQuery.h"
 #include "SqlDialect.h"
@@ -36,6 +37,10 @@ class QueryTranslator {
     QueryTranslator(SqlDialect dialect, const std::vector<SavedQuery>& queries,
                     ValueReader pivotValues = {}, std::set<std::string> numbersAsText = {});
 
+    // The names the document gives tables and columns that differ from the source's: the
+    // translations use them. Set before the first translate().
+    void setRenamedNames(RenamedNames names) { names_ = std::move(names); }
+
     // Throws UntranslatableExpression, JetSyntaxError or QueryFormatError.
     TranslatedQuery translate(const SavedQuery& query);
 
@@ -53,6 +58,7 @@ class QueryTranslator {
     const std::vector<SavedQuery>& queries_;
     ValueReader pivotValues_;
     std::set<std::string> numbersAsText_;
+    RenamedNames names_;
     std::map<std::string, TranslatedQuery> translated_; // by query name
     std::set<std::string> underway_;                    // to refuse queries that read themselves
     std::set<std::string> usedParameters_;

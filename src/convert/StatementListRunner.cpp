@@ -1,5 +1,7 @@
 #include "StatementListRunner.h"
 
+#include "QueryCarrier.h"
+
 #include <string_view>
 #include <vector>
 
@@ -12,7 +14,11 @@ Statement& StatementListRunner::target() const {
 
 void StatementListRunner::execute(int i) {
     try {
-        target().execute(list_.text(i));
+        // A saved query is checked as it will be stored; it changes nothing in the database.
+        if (list_.kind(i) == StatementKind::Query)
+            target().checkQuery(QueryCarrier::withParametersAsNull(list_.text(i)));
+        else
+            target().execute(list_.text(i));
     } catch (const SqlError&) {
         rejected();
         throw;
@@ -22,6 +28,17 @@ void StatementListRunner::execute(int i) {
 }
 
 void StatementListRunner::executeRange(int first, int last) {
+    // Saved queries are checked one by one between the series of other statements.
+    for (int i = first; i <= last; ++i) {
+        if (list_.kind(i) != StatementKind::Query) continue;
+        if (i > first) executeSeries(first, i - 1);
+        execute(i);
+        first = i + 1;
+    }
+    if (first <= last) executeSeries(first, last);
+}
+
+void StatementListRunner::executeSeries(int first, int last) {
     Statement& statement = target();
     std::vector<std::string_view> texts;
     for (int i = first; i <= last; ++i)

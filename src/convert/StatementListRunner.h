@@ -25,6 +25,8 @@ class StatementListRunner : public StatementRunner {
 
   private:
     Statement& target() const;
+    // Items first..last, none of them a saved query, as one series.
+    void executeSeries(int first, int last);
 
     StatementList& list_;
     Statement* target_;

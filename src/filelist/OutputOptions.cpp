@@ -90,6 +90,8 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     carryBinaryCheck =
         named(new QCheckBox(caption("Carry pictures, files and attachments"), documentGroup),
               "carryBinaryCheck");
+    carryQueriesCheck =
+        named(new QCheckBox(caption("Carry saved queries"), documentGroup), "carryQueriesCheck");
     engineLabel = new QLabel(caption("Database engine in the document:"), documentGroup);
     engineChoice = named(new QComboBox(documentGroup), "engineChoice");
     engineChoice->addItem(caption("HSQLDB (needs Java in LibreOffice)"));
@@ -97,6 +99,7 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     engineChoice->addItem(caption("PostgreSQL server…"));
     engineLabel->setBuddy(engineChoice);
     carryDesignCheck->setChecked(true);
+    carryQueriesCheck->setChecked(true);
     auto* documentGrid = new QGridLayout(documentGroup);
     documentGrid->addWidget(carryDesignCheck, 0, 0);
     documentGrid->addWidget(addKeyColumnsCheck, 0, 1);
@@ -105,11 +108,12 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     auto* engineRow = new QHBoxLayout;
     engineRow->addWidget(engineLabel);
     engineRow->addWidget(engineChoice, 1);
-    documentGrid->addLayout(engineRow, 2, 0, 1, 2);
+    documentGrid->addWidget(carryQueriesCheck, 2, 0);
+    documentGrid->addLayout(engineRow, 3, 0, 1, 2);
     server = std::make_unique<ServerOptions>(
         form, documentGroup, settings, dialogs,
         [](const std::string& uri) { return ServerCheck::describe(uri); }, writeFailed_);
-    documentGrid->addWidget(server->serverGroup, 3, 0, 1, 2);
+    documentGrid->addWidget(server->serverGroup, 4, 0, 1, 2);
     showServerFields();
 
     // SQL Preview: on or off, and per file or per table.
@@ -153,7 +157,8 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
                      [this] { onOutputFolderEdited(); });
     QObject::connect(browseButton, &QPushButton::clicked, form, [this] { onBrowse(); });
     for (QCheckBox* box :
-         {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck})
+         {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck,
+          carryQueriesCheck})
         QObject::connect(box, &QCheckBox::clicked, form, [this] { onDocumentOptionChanged(); });
     QObject::connect(engineChoice, &QComboBox::activated, form, [this] {
         showServerFields();
@@ -216,6 +221,7 @@ void OutputOptions::onDocumentOptionChanged() {
     store(OptionKey::AddKeyColumns, SettingsStore::fromBoolean(addKeyColumnsCheck->isChecked()));
     store(OptionKey::TextMapping, SettingsStore::fromBoolean(textMappingCheck->isChecked()));
     store(OptionKey::CarryBinary, SettingsStore::fromBoolean(carryBinaryCheck->isChecked()));
+    store(OptionKey::CarryQueries, SettingsStore::fromBoolean(carryQueriesCheck->isChecked()));
     store(OptionKey::DocumentEngine,
           QLatin1String(EngineNames[std::max(0, engineChoice->currentIndex())]));
 }
@@ -231,6 +237,7 @@ void OutputOptions::restoreDocumentOptions() {
     // leaves the text mapping off until it is chosen.
     flag(textMappingCheck, OptionKey::TextMapping, "False");
     flag(carryBinaryCheck, OptionKey::CarryBinary, "False");
+    flag(carryQueriesCheck, OptionKey::CarryQueries, "True");
     const QString engine = settings_.readSetting(OptionKey::DocumentEngine, EngineNames[0]);
     for (int i = 0; i < int(std::size(EngineNames)); ++i) {
         if (engine.compare(QLatin1String(EngineNames[i]), Qt::CaseInsensitive) == 0) {
@@ -273,6 +280,7 @@ ConversionOptions OutputOptions::options() const {
     o.addKeyColumns = addKeyColumnsCheck->isChecked();
     o.textMapping = textMappingCheck->isChecked();
     o.carryBinary = carryBinaryCheck->isChecked();
+    o.carryQueries = carryQueriesCheck->isChecked();
     const int choice = engineChoice->currentIndex();
     o.engine = choice == 1              ? DocumentEngine::Firebird
                : choice == ServerChoice ? DocumentEngine::Postgres

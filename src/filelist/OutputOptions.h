@@ -39,6 +39,7 @@ inline const QString TextMapping = QStringLiteral("textMapping");
 // Written by earlier versions for "Keep Access number types"; read only when TextMapping is unset.
 inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
+inline const QString CarryQueries = QStringLiteral("carryQueries");
 inline const QString DocumentEngine = QStringLiteral("documentEngine");
 } // namespace OptionKey
 
@@ -69,6 +70,7 @@ class OutputOptions {
     QCheckBox* addKeyColumnsCheck;
     QCheckBox* textMappingCheck;
     QCheckBox* carryBinaryCheck;
+    QCheckBox* carryQueriesCheck;
     QLabel* engineLabel;
     QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird, item 2 PostgreSQL server
     // The server's fields, shown while the engine choice is the PostgreSQL server.

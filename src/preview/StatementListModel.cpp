@@ -53,6 +53,10 @@ QVariant StatementListModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         // A statement is one line; line breaks typed in Edit Line show as spaces here.
         QString text = QString::fromStdString(list_.text(row));
+        // Saved queries follow the file's other statements as a group of their own.
+        if (list_.kind(row) == StatementKind::Query)
+            text = tr("Saved query \"%1\": ").arg(QString::fromStdString(list_.queryName(row))) +
+                   text;
         text.replace(QLatin1Char('\r'), QLatin1Char(' '))
             .replace(QLatin1Char('\n'), QLatin1Char(' '));
         return text;

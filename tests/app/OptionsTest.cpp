@@ -100,6 +100,7 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
         {o.addKeyColumnsCheck, "addKeyColumns", &ConversionOptions::addKeyColumns, false},
         {o.textMappingCheck, "textMapping", &ConversionOptions::textMapping, false},
         {o.carryBinaryCheck, "carryBinary", &ConversionOptions::carryBinary, false},
+        {o.carryQueriesCheck, "carryQueries", &ConversionOptions::carryQueries, true},
     };
     const ConversionOptions first = form->options();
     for (const Flag& flag : flags) {

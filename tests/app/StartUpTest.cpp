@@ -185,8 +185,8 @@ TEST_F(AppTest, TabOrderFollowsTheControlTable) {
         "previewPerFile",     "previewPerTable",        "startButton",
         "helpButton",         "saveBesideSource",       "saveToFolder",
         "outputFolderEdit",   "browseButton",           "carryDesignCheck",
-        "addKeyColumnsCheck", "textMappingCheck", "carryBinaryCheck",
-        "engineChoice"};
+        "addKeyColumnsCheck", "textMappingCheck",       "carryBinaryCheck",
+        "carryQueriesCheck",  "engineChoice"};
     QStringList order;
     QWidget* w = f.fileList;
     do {

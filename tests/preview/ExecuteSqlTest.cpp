@@ -150,6 +150,31 @@ TEST_F(ExecuteSqlTest, ARejectedRowMendedRunsOnFromThereAndNoRowRunsTwice) {
         (std::vector<TextRow>{row({"1", "a"}), row({"2", "b"}), row({"3", "c"}), row({"4", "d"})}));
 }
 
+// A file's saved queries follow its statements as a group of their own: each shows its name,
+// a refused one stops the run like a rejected statement, and once mended Execute SQL has the
+// engine check it without changing the database.
+TEST_F(ExecuteSqlTest, SavedQueriesAreShownByNameCheckedByTheEngineAndEditable) {
+    fill({"CREATE TABLE \"T\" (\"ID\" INTEGER, \"NAME\" VARCHAR(5))",
+          "INSERT INTO \"T\" VALUES (1, 'a')"});
+    state.statements.appendQuery("Names", "SELECT \"T\".\"NAME\" FROM \"T\"");
+    state.statements.appendQuery("Missing", "SELECT \"T\".\"PRICE\" FROM \"T\"");
+    StatementListModel* model = &form.statements();
+    const bool open = whileShown([&] {
+        EXPECT_EQ(model->data(model->index(2, 0), Qt::DisplayRole).toString(),
+                  "Saved query \"Names\": SELECT \"T\".\"NAME\" FROM \"T\"");
+        form.executeButton()->click();
+        waitForRunEnd(form);
+        EXPECT_EQ(form.failedRow, 4);
+        EXPECT_TRUE(form.errorTextValue().contains("PRICE")) << form.errorTextValue().toStdString();
+        EXPECT_TRUE(state.statements.executed(3));
+        editRow(4, "SELECT \"T\".\"ID\" FROM \"T\"");
+        form.executeButton()->click();
+    });
+    EXPECT_FALSE(open);
+    EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
+    EXPECT_EQ(finishAndQuery("SELECT COUNT(*) FROM \"T\""), std::vector<TextRow>{row({"1"})});
+}
+
 // During a run the window handles its events, shows progress a few times a second, and every
 // control that would do nothing is disabled; the handlers hold off as well.
 TEST_F(ExecuteSqlTest, ARunKeepsTheWindowResponsiveWithThrottledProgressAndDisabledControls) {

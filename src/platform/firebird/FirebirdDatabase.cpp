@@ -348,13 +348,19 @@ void FirebirdDatabase::commitRows() {
     rows_.commit("Cannot commit the rows written into " + path_);
 }
 
-std::vector<Row> FirebirdDatabase::query(const std::string& sql) {
-    commitRows();
-    Transaction transaction;
-    transaction.start(attachment_, false);
-    SqlStatement statement;
-    statement.allocate(attachment_, sql);
+namespace {
+
+// A query's result columns, each bound to a buffer of its own for fetching.
+struct BoundResult {
     XsqldaBuffer out;
+    std::vector<std::vector<char>> buffers;
+    std::vector<short> nulls;
+};
+
+// Prepares the query in the transaction and binds every result column. Throws SqlError.
+void prepareBound(Transaction& transaction, SqlStatement& statement, const std::string& sql,
+                  BoundResult& result) {
+    XsqldaBuffer& out = result.out;
     out.resize(1);
     Status status;
     isc_dsql_prepare(status.get(), transaction.get(), statement.get(), 0, sql.c_str(),
@@ -366,15 +372,43 @@ std::vector<Row> FirebirdDatabase::query(const std::string& sql) {
         checkStatement(status, sql);
     }
     const int count = out.get()->sqld;
-    std::vector<std::vector<char>> buffers(static_cast<size_t>(count));
-    std::vector<short> nulls(static_cast<size_t>(count));
+    result.buffers.assign(static_cast<size_t>(count), {});
+    result.nulls.assign(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         XSQLVAR& var = out.get()->sqlvar[i];
         const int type = var.sqltype & ~1;
-        buffers[i].assign(static_cast<size_t>(var.sqllen) + (type == SQL_VARYING ? 2 : 0) + 8, 0);
-        var.sqldata = buffers[i].data();
-        var.sqlind = &nulls[i];
+        result.buffers[i].assign(
+            static_cast<size_t>(var.sqllen) + (type == SQL_VARYING ? 2 : 0) + 8, 0);
+        var.sqldata = result.buffers[i].data();
+        var.sqlind = &result.nulls[i];
     }
+}
+
+} // namespace
+
+void FirebirdDatabase::checkQuery(const std::string& sql) {
+    Transaction transaction;
+    transaction.start(attachment_, false);
+    SqlStatement statement;
+    statement.allocate(attachment_, sql);
+    BoundResult result;
+    prepareBound(transaction, statement, sql, result);
+    statement.free();
+    transaction.commit("Cannot end the query's transaction");
+}
+
+std::vector<Row> FirebirdDatabase::query(const std::string& sql) {
+    commitRows();
+    Transaction transaction;
+    transaction.start(attachment_, false);
+    SqlStatement statement;
+    statement.allocate(attachment_, sql);
+    BoundResult result;
+    prepareBound(transaction, statement, sql, result);
+    XsqldaBuffer& out = result.out;
+    std::vector<short>& nulls = result.nulls;
+    const int count = out.get()->sqld;
+    Status status;
     isc_dsql_execute(status.get(), transaction.get(), statement.get(), SQL_DIALECT_V6, nullptr);
     checkStatement(status, sql);
     std::vector<Row> rows;

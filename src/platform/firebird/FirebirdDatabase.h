@@ -55,6 +55,9 @@ class FirebirdDatabase {
     // Every row of a query with its values typed: integers, exact decimals as text, doubles,
     // booleans, dates and timestamps, text (BLOB SUB_TYPE TEXT read whole). Throws SqlError.
     std::vector<Row> query(const std::string& sql);
+    // Prepares the query (the engine compiles and plans it) and frees it unrun. Throws
+    // SqlError when the engine refuses it.
+    void checkQuery(const std::string& sql);
 
     // Commits and detaches; the file then holds everything. Throws DocumentError.
     void close();

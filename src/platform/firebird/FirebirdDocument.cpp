@@ -73,6 +73,14 @@ std::vector<std::string> FirebirdStatement::columnValues(const std::string& sql)
     return values;
 }
 
+void FirebirdStatement::checkQuery(const std::string& sql) {
+    if (!database_) {
+        throw DocumentError("The document " + outputPath_ +
+                            " has been finished: no more statements can run in it");
+    }
+    database_->checkQuery(sql);
+}
+
 std::unique_ptr<RowInserter> FirebirdStatement::prepareRows(const RowBatch& shape) {
     if (!database_) {
         throw DocumentError("The document " + outputPath_ +

@@ -23,6 +23,7 @@ class FirebirdStatement : public Statement {
     // document's large row transactions. Throws SqlError (the table does not exist).
     std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override;
     std::vector<std::string> columnValues(const std::string& sql) override;
+    void checkQuery(const std::string& sql) override;
     // The database statements run in; nullptr once the document is finished.
     void attach(FirebirdDatabase* database) { database_ = database; }
 

@@ -30,6 +30,11 @@ std::vector<std::string> HsqldbStatement::columnValues(const std::string& sql) {
     return values;
 }
 
+void HsqldbStatement::checkQuery(const std::string& sql) {
+    if (!connection_) finished(outputPath_);
+    connection_->checkQuery(sql);
+}
+
 std::unique_ptr<RowInserter> HsqldbStatement::prepareRows(const RowBatch& shape) {
     if (!connection_) finished(outputPath_);
     return connection_->prepareRows(shape);

@@ -17,6 +17,7 @@ class HsqldbStatement : public Statement {
     SeriesOutcome executeSeries(std::span<const std::string_view> texts) override;
     std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override;
     std::vector<std::string> columnValues(const std::string& sql) override;
+    void checkQuery(const std::string& sql) override;
 
     // The connection statements run on; nullptr once the document is finished.
     void attach(JdbcConnection* connection) { connection_ = connection; }

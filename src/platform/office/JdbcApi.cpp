@@ -87,6 +87,8 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     connectionCreateStatement =
         method(env, connection, "createStatement", "()Ljava/sql/Statement;");
     connectionClose = method(env, connection, "close", "()V");
+    connectionPrepareStatement = method(env, connection, "prepareStatement",
+                                        "(Ljava/lang/String;)Ljava/sql/PreparedStatement;");
     statementExecute = method(env, statement, "execute", "(Ljava/lang/String;)Z");
     statementExecuteQuery =
         method(env, statement, "executeQuery", "(Ljava/lang/String;)Ljava/sql/ResultSet;");

@@ -35,6 +35,7 @@ class JdbcApi {
     jmethodID throwableToString, sqlExceptionGetErrorCode;
     jmethodID connectionCreateStatement, connectionClose;
     jmethodID statementExecute, statementExecuteQuery, statementClose;
+    jmethodID connectionPrepareStatement;
     jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
     jmethodID metaDataColumnCount;
     jclass threadClass;

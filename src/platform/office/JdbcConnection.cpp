@@ -156,6 +156,17 @@ std::vector<TextRow> JdbcConnection::query(const std::string& sql) {
     return rows;
 }
 
+void JdbcConnection::checkQuery(const std::string& sql) {
+    if (!connection_) throw DocumentError("The database connection is closed");
+    JNIEnv* env = api_->env();
+    JniLocalFrame frame(env);
+    jobject prepared = env->CallObjectMethod(connection_.get(), api_->connectionPrepareStatement,
+                                             api_->string(env, sql));
+    api_->check(env, "Preparing a query");
+    env->CallVoidMethod(prepared, api_->statementClose);
+    api_->check(env, "Closing a prepared query");
+}
+
 std::unique_ptr<RowInserter> JdbcConnection::prepareRows(const RowBatch& shape) {
     if (!connection_) throw DocumentError("The database connection is closed");
     if (!api_->rowInserterNew) return nullptr;

@@ -43,6 +43,9 @@ class JdbcConnection {
     Statement::SeriesOutcome executeSeries(std::span<const std::string_view> texts);
     // Runs a query and returns every row as text (null stays null).
     std::vector<TextRow> query(const std::string& sql);
+    // Prepares the query (HSQLDB compiles it: names, types, functions) and closes it unrun.
+    // Throws SqlError when the engine refuses it.
+    void checkQuery(const std::string& sql);
     // Prepares batches of rows shaped like `shape` (see HsqldbRowInserter); nullptr when our
     // helper classes are not on the class path. Throws SqlError or DocumentError.
     std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape);

@@ -72,8 +72,9 @@ void AccessWriter::addLinkedOdbcTable(const std::string& name, const std::string
                 [&] { impl_->catalog().addLinkedOdbcTable(name, foreignName, connectString); });
 }
 
-void AccessWriter::addQuery(const std::string& name, QueryKind kind) {
-    withContext(*impl_, [&] { impl_->catalog().addQuery(name, std::uint32_t(kind)); });
+void AccessWriter::addQuery(const std::string& name, QueryKind kind,
+                            const std::vector<QueryRow>& rows, bool hidden) {
+    withContext(*impl_, [&] { impl_->addQuery(name, kind, rows, hidden); });
 }
 
 void AccessWriter::close() {

@@ -126,8 +126,10 @@ void Catalog::addLinkedOdbcTable(const std::string& name, const std::string& for
          {}});
 }
 
-void Catalog::addQuery(const std::string& name, std::uint32_t kind) {
-    add({name, nextObjectId_++, kTablesContainer, kTypeQuery, kind, {}, {}, {}, {}});
+std::int32_t Catalog::addQuery(const std::string& name, std::uint32_t flags) {
+    const std::int32_t id = nextObjectId_++;
+    add({name, id, kTablesContainer, kTypeQuery, flags, {}, {}, {}, {}});
+    return id;
 }
 
 void Catalog::write(PageFile& file) const {

@@ -26,7 +26,8 @@ class Catalog {
                         const std::string& databasePath);
     void addLinkedOdbcTable(const std::string& name, const std::string& foreignName,
                             const std::string& connectString);
-    void addQuery(const std::string& name, std::uint32_t kind);
+    // A saved query's entry under its catalog flags; returns its Id (MSysQueries' ObjectId).
+    std::int32_t addQuery(const std::string& name, std::uint32_t flags);
     // Checks a name before a table is begun under it.
     void checkName(const std::string& name) const;
 

@@ -49,7 +49,7 @@ void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, 
     for (const RelationshipPlan& r : plan.relationships)
         writer.addRelationship(r);
     for (const QueryPlan& query : plan.queries)
-        writer.addQuery(query.name, query.kind);
+        writer.addQuery(query.name, query.kind, query.rows, query.hidden);
     writer.close();
 }
 

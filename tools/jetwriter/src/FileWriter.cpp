@@ -97,6 +97,42 @@ void FileWriter::writeRelationships() {
     catalog_.addSystemTable("MSysRelationships", table.definitionPage());
 }
 
+void FileWriter::addQuery(const std::string& name, QueryKind kind,
+                          const std::vector<QueryRow>& rows, bool hidden) {
+    if (closed_) throw JetWriterError("file already closed");
+    const std::uint32_t flags = std::uint32_t(kind) | (hidden ? 0x08u : 0u);
+    const std::int32_t id = catalog_.addQuery(name, flags);
+    if (!rows.empty()) queryRows_.emplace_back(id, rows);
+}
+
+// MSysQueries in the columns and order of real files; each saved query's rows under its
+// catalog Id. Order (a binary sort key) is left Null: readers keep the rows' stored order.
+void FileWriter::writeQueries() {
+    if (queryRows_.empty()) return;
+    using T = ColumnType;
+    const std::vector<Column> columns = {{"ObjectId", T::Long},   {"Attribute", T::Byte},
+                                         {"Order", T::Binary},    {"Name1", T::Text, 255},
+                                         {"Name2", T::Text, 255}, {"Expression", T::Memo},
+                                         {"Flag", T::Integer},    {"LvExtra", T::Long}};
+    auto text = [](const std::optional<std::string>& v) {
+        return v ? Cell::text(*v) : Cell::null();
+    };
+    auto number = [](const auto& v) { return v ? Cell::integer(std::int64_t(*v)) : Cell::null(); };
+    TableWriter table(file_, TableLayout("MSysQueries", columns), true);
+    for (const auto& [id, rows] : queryRows_) {
+        for (const QueryRow& r : rows) {
+            if (r.attribute < 0 || r.attribute > 255)
+                throw JetWriterError("MSysQueries: attribute " + std::to_string(r.attribute) +
+                                     " is not a byte");
+            table.addRow({Cell::integer(id), Cell::integer(r.attribute), Cell::null(),
+                          text(r.name1), text(r.name2), text(r.expression), number(r.flag),
+                          number(r.extra)});
+        }
+    }
+    table.finish();
+    catalog_.addSystemTable("MSysQueries", table.definitionPage());
+}
+
 void FileWriter::addRow(const std::vector<Cell>& cells) {
     if (!table_) throw JetWriterError("no table open");
     try {
@@ -172,6 +208,7 @@ void FileWriter::close() {
     addForeignKeyIndexes();
     written_.clear();
     writeRelationships();
+    writeQueries();
     catalog_.write(file_);
     writeHeaderPage();
     DataPage empty(Catalog::kDefinitionPage);

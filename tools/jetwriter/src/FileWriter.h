@@ -20,6 +20,8 @@ class FileWriter {
     void beginTable(const std::string& name, const std::vector<Column>& columns,
                     const TableRules& rules = {}, bool system = false);
     void addRelationship(const RelationshipPlan& relationship);
+    void addQuery(const std::string& name, QueryKind kind, const std::vector<QueryRow>& rows,
+                  bool hidden);
     void addRow(const std::vector<Cell>& cells);
     std::uint64_t rowCount() const;
     void endTable();
@@ -31,6 +33,7 @@ class FileWriter {
   private:
     void writeHeaderPage();
     void writeRelationships();
+    void writeQueries();
     // Adds the indexes Access keeps for enforced relationships to the tables they join.
     void addForeignKeyIndexes();
 
@@ -48,6 +51,7 @@ class FileWriter {
     std::vector<IndexPlan> tableIndexes_; // of the open table
     std::vector<WrittenTable> written_;
     std::vector<RelationshipPlan> relationships_;
+    std::vector<std::pair<std::int32_t, std::vector<QueryRow>>> queryRows_; // by catalog Id
     bool closed_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "jetwriter/Cell.h"
 #include "jetwriter/Column.h"
 #include "jetwriter/Design.h"
+#include "jetwriter/QueryRow.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -65,8 +66,12 @@ class AccessWriter {
                             const std::string& connectString);
     // A row group of MSysRelationships, written at close().
     void addRelationship(const RelationshipPlan& relationship);
-    // Catalog entry of a saved query (its SQL is not stored).
-    void addQuery(const std::string& name, QueryKind kind);
+    // Catalog entry of a saved query (MSysObjects type 5, the kind in its flags, 0x08 when
+    // hidden) and its statement as rows of MSysQueries, written at close() in the order given
+    // (real files begin with a start row, attribute 0, and an end row, 255). Without rows only
+    // the catalog entry is written.
+    void addQuery(const std::string& name, QueryKind kind, const std::vector<QueryRow>& rows = {},
+                  bool hidden = false);
 
     // Writes the catalog and finishes the file; ends an open table first.
     void close();

@@ -48,6 +48,8 @@ struct LinkedTablePlan {
 struct QueryPlan {
     std::string name;
     QueryKind kind = QueryKind::Select;
+    std::vector<QueryRow> rows = {}; // its MSysQueries rows; none: only the catalog entry
+    bool hidden = false;
 };
 
 struct DatabasePlan {
@@ -79,5 +81,9 @@ std::vector<DatabasePlan> designFixtureDatabases();
 // One table of the given number of rows: ID (an autonumber primary key), Name, Born, plus Byte,
 // Integer, Currency, Boolean and Memo columns.
 DatabasePlan benchmarkDatabase(std::uint64_t rows);
+// Saved queries with what real files' queries leave out (TOP n PERCENT, OWNERACCESS, a sized
+// text parameter, a remote database, a hidden query) and a table and field whose names are
+// longer than 31 bytes, read by one of the queries.
+DatabasePlan savedQueryDatabase();
 
 } // namespace varrowmere::jet
