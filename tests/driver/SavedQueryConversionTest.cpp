@@ -81,8 +81,8 @@ TEST_P(SavedQueryConversion, StoredQueriesReturnTheRowsAskedForAndTheOthersAreNa
     host.opts.engine = GetParam();
     PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine engine) {
-                                        return std::make_unique<QueryKeepingOffice>(engine);
+                                    [](const ConversionOptions& o) {
+                                        return std::make_unique<QueryKeepingOffice>(o.engine);
                                     }});
     storedQueries.clear();
     driver.run(host);
@@ -171,8 +171,8 @@ TEST_P(SavedQueryConversion, QueriesAreListedInThePreviewAndStoredAsEdited) {
         return PreviewDecision::RunAll;
     };
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
-                                    [](DocumentEngine engine) {
-                                        return std::make_unique<QueryKeepingOffice>(engine);
+                                    [](const ConversionOptions& o) {
+                                        return std::make_unique<QueryKeepingOffice>(o.engine);
                                     }});
     storedQueries.clear();
     driver.run(host);
