@@ -5,7 +5,7 @@
 #include "OfficeTestSupport.h"
 #include "convert/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 #include "support/TestFields.h"
 
 namespace varrowmere::test {
