@@ -13,10 +13,10 @@
 #include "jetwriter/OleObject.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
-#include "platform/firebird/FirebirdOdb.h"
+#include "support/FirebirdOdb.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
-#include "platform/office/TempFolder.h"
+#include "support/OdbDatabase.h"
+#include "platform/odb/TempFolder.h"
 
 #include <chrono>
 #include <cmath>

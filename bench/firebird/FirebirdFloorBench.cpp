@@ -15,7 +15,7 @@
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FirebirdBackupStream.h"
 #include "platform/firebird/FirebirdDatabase.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 
 #include <chrono>
 #include <cstdio>

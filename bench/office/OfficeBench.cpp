@@ -8,8 +8,8 @@
 
 #include "convert/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
-#include "platform/office/TempFolder.h"
+#include "support/OdbDatabase.h"
+#include "platform/odb/TempFolder.h"
 
 #include <chrono>
 #include <cstdio>

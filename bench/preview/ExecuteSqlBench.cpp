@@ -11,7 +11,7 @@
 #include "convert/StatementListRunner.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 #include "platform/qt/Dialogs.h"
 #include "preview/SqlPreviewDialog.h"
 

@@ -8,7 +8,6 @@
 #include "convert/Paths.h"
 #include "convert/StopRequest.h"
 #include "platform/engine/EngineFactory.h"
-#include "platform/office/HsqldbOffice.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,7 +108,7 @@ int main(int argc, char* argv[]) {
         // One Java for all jobs, started before them. When it cannot start, the files go one
         // after another, and the first document reports why, once.
         try {
-            HsqldbOffice::start();
+            warmUp(options);
         } catch (const EngineError&) {
             jobs = 1;
         }

@@ -405,11 +405,8 @@ class ConversionDriver::Run {
         // them; statement text is made only for a row that is rejected or cannot be batched.
         RowBatch batch(schema);
         std::unique_ptr<RowInserter> inserter;
-        // HSQLDB's binary values go as statement text, a row at a time, never held in a batch;
-        // Firebird binds them as blobs with the row's other values.
-        const bool binaryAsText = dialect_ == SqlDialect::Hsqldb && hasBinaryColumn(schema);
         auto prepare = [&] {
-            if (options_.preview || !document_ || binaryAsText) return;
+            if (options_.preview || !document_) return;
             try {
                 inserter = document_->statement().prepareRows(batch);
             } catch (const std::exception&) {
@@ -524,12 +521,6 @@ class ConversionDriver::Run {
         row_ = current;
         field_.clear();
         return skipped;
-    }
-
-    static bool hasBinaryColumn(const TableSchema& schema) {
-        for (const ColumnMapping& column : schema.columns)
-            if (column.form == ValueForm::Binary) return true;
-        return false;
     }
 
     static bool addToBatch(RowBatch& batch, const Row& row) {

@@ -15,8 +15,8 @@ namespace varrowmere {
 class RowBatch {
   public:
     // How a parameter's plain text is read: a number literal (integer, decimal or with an
-    // exponent, as the statement text has it), a date, a timestamp, text, or bytes (Firebird
-    // only: HSQLDB's rows with binary values go as statement text).
+    // exponent, as the statement text has it), a date, a timestamp, text, or bytes (as they
+    // are, not UTF-8: each engine's inserter chooses how they travel).
     enum class ParameterKind : int32_t { Number = 0, Date = 1, Timestamp = 2, Text = 3, Binary = 4 };
 
     explicit RowBatch(const TableSchema& schema);
@@ -33,7 +33,7 @@ class RowBatch {
 
     size_t rows() const { return rows_; }
     size_t parameters() const { return kinds_.size(); }
-    // Every value's plain UTF-8 text, one after another, row by row.
+    // Every value's plain UTF-8 text (a binary value's bytes), one after another, row by row.
     const std::string& text() const { return text_; }
     // Byte length of each value in text(), row by row; -1 for Null.
     const std::vector<int32_t>& lengths() const { return lengths_; }

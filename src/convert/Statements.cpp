@@ -265,7 +265,7 @@ std::string renameReason(const std::string& name, SqlDialect dialect) {
 
 bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v,
                       SqlDialect dialect) {
-    // Firebird and PostgreSQL take bound values in every calendar day, bytes as they are.
+    // Firebird and PostgreSQL take bound values in every calendar day.
     const bool bound = standardForms(dialect);
     if (v.isNull()) return false; // Null in every column, as appendValueText writes it
     switch (column.form) {
@@ -287,9 +287,7 @@ bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value
         sql::appendTimestampText(out, v.date);
         return true;
     case ValueForm::Binary:
-        // Firebird takes the bytes themselves (bound as a blob). HSQLDB's rows with bytes go as
-        // statement text, never as Null.
-        if (!bound) throw std::invalid_argument("binary values are written as statement text");
+        // The bytes themselves: each engine's inserter chooses how they travel.
         if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
         out.append(column.unwrapOle ? unwrapOleObject(v.text) : std::string_view(v.text));
         return true;

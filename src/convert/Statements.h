@@ -117,9 +117,9 @@ void appendPlainText(std::string& out, const Value& value);
 void appendPlainValueText(std::string& out, const Value& value);
 
 // The value as a prepared statement's parameter takes it: the literal of appendValueText without
-// its quotes or braces (a text already cut to the column's length; for Firebird, binary values
-// as their bytes). Returns false for Null, leaving `out` as it was. Throws
-// std::invalid_argument as appendValueText does, and for binary values in HSQLDB's dialect.
+// its quotes or braces (a text already cut to the column's length; binary values as their
+// bytes). Returns false for Null, leaving `out` as it was. Throws std::invalid_argument as
+// appendValueText does.
 bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value,
                       SqlDialect dialect = SqlDialect::Hsqldb);
 // The literal of a value given in that plain form (nullopt for Null): appendValueText's text

@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 #include "platform/engine/EngineFactory.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>

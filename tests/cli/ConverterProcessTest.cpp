@@ -1,9 +1,9 @@
 // varrowmere-convert run as a user runs it: arguments, exit status, messages, documents.
 
 #include "../driver/Fixtures.h"
-#include "platform/firebird/FirebirdOdb.h"
+#include "support/FirebirdOdb.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <array>
 #include <cstdio>

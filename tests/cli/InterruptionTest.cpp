@@ -5,7 +5,7 @@
 #include "../driver/Fixtures.h"
 #include "ConverterChild.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <algorithm>
 #include <cstring>

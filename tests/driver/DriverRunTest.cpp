@@ -7,7 +7,7 @@
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 // rules. Each engine's catalog is read in its own way and answered in one form.
 
 #include "convert/ConversionHost.h"
-#include "platform/firebird/FirebirdOdb.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/FirebirdOdb.h"
+#include "support/OdbDatabase.h"
 
 #include <cstdio>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
 #include "platform/engine/EngineFactory.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <filesystem>
 #include <algorithm>

@@ -12,8 +12,8 @@
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
-#include "platform/firebird/FirebirdOdb.h"
+#include "platform/engine/EngineFactory.h"
+#include "support/FirebirdOdb.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

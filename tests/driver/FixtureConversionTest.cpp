@@ -9,9 +9,9 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
-#include "platform/firebird/FirebirdOdb.h"
-#include "platform/office/OdbDatabase.h"
+#include "platform/engine/EngineFactory.h"
+#include "support/FirebirdOdb.h"
+#include "support/OdbDatabase.h"
 
 #include <QByteArray>
 #include <QFile>

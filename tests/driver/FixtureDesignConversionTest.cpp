@@ -9,7 +9,7 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
+#include "platform/engine/EngineFactory.h"
 
 #include <QFile>
 #include <QJsonArray>

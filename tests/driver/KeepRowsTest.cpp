@@ -10,8 +10,8 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
-#include "platform/firebird/FirebirdOdb.h"
+#include "platform/engine/EngineFactory.h"
+#include "support/FirebirdOdb.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/engine/EngineFactory.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <QByteArray>
 #include <QJsonArray>

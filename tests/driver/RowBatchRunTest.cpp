@@ -9,10 +9,10 @@
 #include "convert/Statements.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
-#include "platform/firebird/FirebirdOdb.h"
+#include "platform/engine/EngineFactory.h"
+#include "support/FirebirdOdb.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "convert/QueryCarrier.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
-#include "platform/firebird/FirebirdOdb.h"
-#include "platform/office/OdbDatabase.h"
+#include "platform/engine/EngineFactory.h"
+#include "support/FirebirdOdb.h"
+#include "support/OdbDatabase.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
-#include "platform/office/OdbPackage.h"
+#include "platform/engine/EngineFactory.h"
+#include "platform/odb/OdbPackage.h"
 
 #include <algorithm>
 #include <filesystem>

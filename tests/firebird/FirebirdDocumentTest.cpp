@@ -8,7 +8,7 @@
 #include "convert/RowBatch.h"
 #include "convert/SqlText.h"
 #include "convert/Statements.h"
-#include "platform/firebird/FirebirdOdb.h"
+#include "support/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/office/HsqldbOffice.h"
 #include "support/TestFields.h"

@@ -4,7 +4,7 @@
 
 #include "OfficeTestSupport.h"
 #include "convert/KeyStatements.h"
-#include "platform/firebird/FirebirdOdb.h"
+#include "support/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
 
 namespace varrowmere::test {

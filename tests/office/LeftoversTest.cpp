@@ -1,7 +1,7 @@
 // What runs leave on disk, told apart by name: a process that is gone loses every leftover of
 // its own, whatever the document's name; a process that runs, and anything not ours, keep theirs.
 
-#include "platform/office/OdbPackage.h"
+#include "platform/odb/OdbPackage.h"
 #include "platform/process/Leftovers.h"
 
 #include <cstdlib>

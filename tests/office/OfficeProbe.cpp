@@ -14,7 +14,7 @@
 
 #include "convert/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbPackage.h"
+#include "platform/odb/OdbPackage.h"
 #include "platform/office/JavaVm.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the document writer's tests: a scratch folder per test.
 
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>

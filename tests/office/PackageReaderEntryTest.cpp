@@ -4,8 +4,8 @@
 
 #include "OfficeTestSupport.h"
 #include "convert/BaseDocument.h"
-#include "platform/office/OdbPackage.h"
-#include "platform/office/OdbXml.h"
+#include "platform/odb/OdbPackage.h"
+#include "platform/odb/OdbXml.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "OfficeTestSupport.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

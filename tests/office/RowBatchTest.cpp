@@ -5,7 +5,7 @@
 #include "OfficeTestSupport.h"
 #include "convert/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 #include "support/TestFields.h"
 
 namespace varrowmere::test {
@@ -28,8 +28,8 @@ std::vector<Row> sampleRows() {
     (*r)[5].setDateTime({1999, 12, 31, 23, 59, 0, 500});
     (*r)[6].setText(std::string(5000, 'm') + "\r\nend");
     (*r)[7].setCurrency(-125000);
-    (*r)[8].setBinary(std::string("\x01\xff", 2)); // not transferred
-    r = row(2);                                        // every value Null
+    (*r)[8].setBinary(std::string("\x01\xff", 2));
+    r = row(2); // every value Null
     r = row(3);
     (*r)[1].setText("Zo\u00eb \U0001F600 and a text far longer than its column"); // cut
     (*r)[2].setSingle(0.1f);
@@ -50,9 +50,19 @@ std::vector<Row> sampleRows() {
     (*r)[7].setDecimal("-0.50");
     r = row(7); // an integer too large for the BIGINT column
     (*r)[0].setDouble(1e300);
+    (*r)[8].setBinary("rejected with its row");
+    r = row(8); // bytes that are no UTF-8: a zero, a lone continuation byte, every byte value
+    std::string bytes("\x00\x80\xc3(\xff", 5);
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    (*r)[1].setText("after bytes");
+    (*r)[8].setBinary(bytes);
+    r = row(9); // no bytes at all, which is not Null
+    (*r)[8].setBinary("");
     return rows;
 }
 
+// Binary values travel as their bytes beside the text, in every engine's inserter.
 TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
     const std::vector<Field> fields = {
         field("ID", FieldType::LongInteger, 4),      field("Name", FieldType::Text, 20),
@@ -61,7 +71,8 @@ TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
         field("Notes", FieldType::Memo, 0), field("Amount", FieldType::Currency, 8),
         field("Picture", FieldType::OleObject, 0)};
     DatatypeList datatypes;
-    const TableSchema schema = describeTable("T", fields, datatypes);
+    const TableSchema schema =
+        describeTable("T", fields, datatypes, nullptr, {.carryBinary = true});
     const std::vector<Row> rows = sampleRows();
 
     HsqldbOffice office;
@@ -93,7 +104,7 @@ TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
 
     const std::string query = R"(SELECT * FROM "T" ORDER BY "ID")";
     const auto expected = OdbDatabase::open(at("text.odb")).query(query);
-    EXPECT_EQ(expected.size(), 5u);
+    EXPECT_EQ(expected.size(), 7u);
     EXPECT_EQ(OdbDatabase::open(at("batch.odb")).query(query), expected);
 }
 
@@ -119,9 +130,9 @@ TEST_F(RowBatchTest, ValueOfTheWrongKindLeavesTheBatchAsItWas) {
 }
 
 // Values a batch cannot hold as the statement text has them are left to the statement path,
-// which carries or reports them: bytes (never a Null in their place) and the days the engine's
-// calendar lacks (never moved ten days on).
-TEST_F(RowBatchTest, BytesAndMissingCalendarDaysStayOutOfBatches) {
+// which carries or reports them: the days the engine's calendar lacks (never moved ten days
+// on). Bytes are held as they are.
+TEST_F(RowBatchTest, MissingCalendarDaysStayOutOfBatches) {
     const std::vector<Field> fields = {field("Photo", FieldType::OleObject, 0),
                                        field("At", FieldType::DateTimeExtended, 42)};
     DatatypeList datatypes;
@@ -130,14 +141,15 @@ TEST_F(RowBatchTest, BytesAndMissingCalendarDaysStayOutOfBatches) {
     RowBatch batch(schema);
     Row bytes(2);
     bytes[0].setBinary(std::string("\x01\xff", 2));
-    EXPECT_THROW(batch.add(bytes), std::invalid_argument);
+    batch.add(bytes);
+    EXPECT_EQ(batch.text(), std::string("\x01\xff", 2));
     Row missingDay(2);
     missingDay[1].setDateTime({1582, 10, 10, 12});
     EXPECT_THROW(batch.add(missingDay), std::invalid_argument);
     Row fine(2);
     fine[1].setDateTime({1582, 10, 15, 12});
     batch.add(fine);
-    EXPECT_EQ(batch.rows(), 1u);
+    EXPECT_EQ(batch.rows(), 2u);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "OfficeTestSupport.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include <string_view>
 #include <vector>

@@ -4,7 +4,7 @@
 // row costs only that row), and a re-run replaces the file's schema only when the new one is
 // complete.
 
-#include "platform/office/OdbPackage.h"
+#include "platform/odb/OdbPackage.h"
 #include "platform/postgres/PostgresDocument.h"
 #include "platform/postgres/PostgresErrors.h"
 #include "platform/postgres/ServerAddress.h"

@@ -5,7 +5,7 @@
 #include "driver/ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
-#include "platform/firebird/DocumentOffices.h"
+#include "platform/engine/EngineFactory.h"
 #include "postgres/TestServer.h"
 
 #include <functional>

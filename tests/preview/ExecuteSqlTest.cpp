@@ -3,8 +3,8 @@
 
 #include "PreviewFixture.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
-#include "platform/office/TempFolder.h"
+#include "support/OdbDatabase.h"
+#include "platform/odb/TempFolder.h"
 #include "preview/EditStatementDialog.h"
 #include "preview/FindReplaceDialog.h"
 #include "preview/StatementListModel.h"

@@ -5,8 +5,8 @@
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/OdbDatabase.h"
-#include "platform/office/TempFolder.h"
+#include "support/OdbDatabase.h"
+#include "platform/odb/TempFolder.h"
 
 #include <filesystem>
 

@@ -7,7 +7,7 @@
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 #include "preview/EditStatementDialog.h"
 #include "preview/FindReplaceDialog.h"
 #include "preview/StatementListModel.h"

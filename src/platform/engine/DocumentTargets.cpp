@@ -1,6 +1,6 @@
 #include "platform/engine/DocumentTargets.h"
 
-#include "platform/office/OdbPackage.h"
+#include "platform/odb/OdbPackage.h"
 
 #include <filesystem>
 #include <sys/stat.h>

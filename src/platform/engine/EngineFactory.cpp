@@ -2,8 +2,10 @@
 
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/DocumentTargets.h"
+#include "platform/firebird/FirebirdOffice.h"
 #include "platform/fs/PathTools.h"
-#include "platform/firebird/DocumentOffices.h"
+#include "platform/office/HsqldbOffice.h"
+#include "platform/postgres/PostgresOffice.h"
 
 namespace varrowmere {
 
@@ -18,6 +20,21 @@ ConversionEngine makeConversionEngine() {
         return std::unique_ptr<TargetGuard>(std::make_unique<DocumentTargets>(sources));
     };
     return engine;
+}
+
+std::unique_ptr<Office> makeOffice(DocumentEngine engine) {
+    if (engine == DocumentEngine::Firebird) return std::make_unique<FirebirdOffice>();
+    return std::make_unique<HsqldbOffice>();
+}
+
+std::unique_ptr<Office> makeOffice(const ConversionOptions& options) {
+    if (options.engine == DocumentEngine::Postgres)
+        return std::make_unique<PostgresOffice>(options.server);
+    return makeOffice(options.engine);
+}
+
+void warmUp(const ConversionOptions& options) {
+    if (options.engine == DocumentEngine::Hsqldb) HsqldbOffice::start();
 }
 
 } // namespace varrowmere

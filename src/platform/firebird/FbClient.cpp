@@ -3,7 +3,7 @@
 #include "convert/BaseDocument.h"
 #include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 #include "platform/process/SynchronousSignals.h"
 
 #include <cstdlib>

@@ -2,8 +2,7 @@
 
 #include "platform/firebird/FirebirdBackupStream.h"
 #include "platform/firebird/FirebirdDatabase.h"
-#include "platform/office/OdbPackage.h"
-#include "platform/office/OdbXml.h"
+#include "platform/odb/OdbXml.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -46,46 +45,40 @@ void writeFirebirdPackage(const std::string& outputPath, const std::string& back
 }
 
 void FirebirdStatement::execute(const std::string& sql) {
-    if (!database_) {
-        throw DocumentError("The document " + outputPath_ +
-                            " has been finished: no more statements can run in it");
-    }
+    if (!database_) PackagedDocument::throwFinished(outputPath_);
     database_->execute(sql);
 }
 
 std::vector<std::string> FirebirdStatement::columnValues(const std::string& sql) {
-    if (!database_) {
-        throw DocumentError("The document " + outputPath_ +
-                            " has been finished: no more statements can run in it");
-    }
+    if (!database_) PackagedDocument::throwFinished(outputPath_);
     std::vector<std::string> values;
     for (const Row& row : database_->query(sql)) {
         if (row.empty() || row[0].isNull()) continue;
         const Value& v = row[0];
         switch (v.kind) {
         case Value::Kind::Text:
-        case Value::Kind::Decimal: values.push_back(v.text); break;
+        case Value::Kind::Decimal:
+            values.push_back(v.text);
+            break;
         case Value::Kind::Double:
-        case Value::Kind::Single: values.push_back(std::to_string(v.real)); break;
-        default: values.push_back(std::to_string(v.integer)); break;
+        case Value::Kind::Single:
+            values.push_back(std::to_string(v.real));
+            break;
+        default:
+            values.push_back(std::to_string(v.integer));
+            break;
         }
     }
     return values;
 }
 
 void FirebirdStatement::checkQuery(const std::string& sql) {
-    if (!database_) {
-        throw DocumentError("The document " + outputPath_ +
-                            " has been finished: no more statements can run in it");
-    }
+    if (!database_) PackagedDocument::throwFinished(outputPath_);
     database_->checkQuery(sql);
 }
 
 std::unique_ptr<RowInserter> FirebirdStatement::prepareRows(const RowBatch& shape) {
-    if (!database_) {
-        throw DocumentError("The document " + outputPath_ +
-                            " has been finished: no more rows can go into it");
-    }
+    if (!database_) PackagedDocument::throwFinished(outputPath_);
     return std::make_unique<FirebirdRowInserter>(*database_, shape.schema());
 }
 
@@ -103,10 +96,9 @@ std::string copyOf(const std::string& newDatabase, const std::string& folder) {
 } // namespace
 
 FirebirdDocument::FirebirdDocument(std::string outputPath, const std::string& newDatabase)
-    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))),
-      folder_("varrowmere-fb"),
+    : PackagedDocument(std::move(outputPath)), folder_("varrowmere-fb"),
       database_(FirebirdDatabase::attach(copyOf(newDatabase, folder_.path()))),
-      statement_(outputPath_) {
+      statement_(this->outputPath()) {
     // Nothing is written at the output path until the document is finished: a file there stays
     // as it was when this document is abandoned, dropped or the process dies.
     statement_.attach(database_.get());
@@ -117,18 +109,12 @@ FirebirdDocument::~FirebirdDocument() {
     database_.reset(); // detached before its folder goes
 }
 
-void FirebirdDocument::finish() {
-    commit();
-}
-
-void FirebirdDocument::abandon() {
-    if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
+void FirebirdDocument::discard() {
     statement_.attach(nullptr);
     database_.reset(); // detached unwritten; its folder goes with the document
 }
 
 void FirebirdDocument::commit() {
-    if (!database_) throw DocumentError("The document " + outputPath_ + " is already finished");
     statement_.attach(nullptr);
     const std::unique_ptr<FirebirdDatabase> database = std::move(database_);
     // Every row is committed before the backup starts. The database stays attached until the
@@ -141,11 +127,11 @@ void FirebirdDocument::commit() {
     // failure of either ends the other (the stream's destructor waits for the engine to
     // finish) and leaves no document.
     FirebirdBackupStream backup(database->path(), folder_.path() + "/firebird.fbk");
-    const std::vector<OdbPackage::Entry> entries = {
-        {FirebirdDocument::backupEntry, {}, false,
-         [&backup](char* buffer, size_t size) { return backup.read(buffer, size); }}};
-    OdbPackage::write(outputPath_,
-                      OdbXml::content(OdbXml::firebirdConnection, queries(), tables()), entries);
+    writeEmbeddedPackage(
+        OdbXml::firebirdConnection,
+        {{FirebirdDocument::backupEntry, {}, false, [&backup](char* buffer, size_t size) {
+              return backup.read(buffer, size);
+          }}});
 }
 
 } // namespace varrowmere

@@ -3,8 +3,8 @@
 // private folder while statements run; finishing backs it up (as gbak does) into the package's
 // database/firebird.fbk, which LibreOffice restores when it opens the document.
 
-#include "convert/BaseDocument.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/PackagedDocument.h"
+#include "platform/odb/TempFolder.h"
 
 #include <memory>
 #include <string>
@@ -32,7 +32,7 @@ class FirebirdStatement : public Statement {
     FirebirdDatabase* database_ = nullptr;
 };
 
-class FirebirdDocument : public BaseDocument {
+class FirebirdDocument : public PackagedDocument {
   public:
     // The package's entry for the database backup, and the content.xml connection.
     static constexpr const char* backupEntry = "database/firebird.fbk";
@@ -44,13 +44,11 @@ class FirebirdDocument : public BaseDocument {
     ~FirebirdDocument() override;
 
     Statement& statement() override { return statement_; }
-    void finish() override;
-    void abandon() override;
 
   private:
-    void commit();
+    void commit() override;
+    void discard() override;
 
-    std::string outputPath_;
     TempFolder folder_;
     std::unique_ptr<FirebirdDatabase> database_;
     FirebirdStatement statement_;

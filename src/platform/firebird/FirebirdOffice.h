@@ -4,7 +4,7 @@
 // process; its lock and temporary files go to a private folder.
 
 #include "convert/BaseDocument.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,8 @@
 // the same collation. The folder goes away with the object.
 
 #include "platform/office/JdbcConnection.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/OdbPackage.h"
+#include "platform/odb/TempFolder.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace varrowmere {
 class EmbeddedDatabase {
   public:
     // The file name HSQLDB gives the database's files: db.script, db.properties, ...
-    static constexpr std::string_view fileName = "db";
+    static constexpr std::string_view fileName = OdbPackage::hsqldbFileName;
 
     // Creates the database. Throws DocumentError (or SqlError when the engine refuses).
     EmbeddedDatabase();

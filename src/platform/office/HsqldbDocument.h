@@ -3,7 +3,7 @@
 // and is committed into the .odb at the output path only when the document is finished. Until
 // then whatever file is at the output path stays untouched.
 
-#include "convert/BaseDocument.h"
+#include "platform/odb/PackagedDocument.h"
 #include "platform/office/HsqldbStatement.h"
 
 #include <memory>
@@ -13,7 +13,7 @@ namespace varrowmere {
 
 class EmbeddedDatabase;
 
-class HsqldbDocument : public BaseDocument {
+class HsqldbDocument : public PackagedDocument {
   public:
     // Creates the database; writes nothing at `outputPath`. Throws DocumentError.
     explicit HsqldbDocument(std::string outputPath);
@@ -22,16 +22,12 @@ class HsqldbDocument : public BaseDocument {
     ~HsqldbDocument() override;
 
     Statement& statement() override { return statement_; }
-    void finish() override;
-    void abandon() override;
-
-    const std::string& outputPath() const { return outputPath_; }
 
   private:
     // Shuts the database down and writes it into the document; the folder goes in every case.
-    void commit();
+    void commit() override;
+    void discard() override;
 
-    std::string outputPath_;
     std::unique_ptr<EmbeddedDatabase> database_;
     HsqldbStatement statement_;
 };

@@ -1,9 +1,10 @@
 #include "platform/office/HsqldbRowInserter.h"
 
 #include "convert/RowBatch.h"
-#include "platform/office/JdbcApi.h"
-#include "platform/office/JniLocalFrame.h"
 #include "convert/Utf.h"
+#include "platform/office/JdbcApi.h"
+#include "platform/office/JniArrays.h"
+#include "platform/office/JniLocalFrame.h"
 
 namespace varrowmere {
 
@@ -12,11 +13,11 @@ HsqldbRowInserter::HsqldbRowInserter(JdbcApi& api, jobject connection, const Row
     JNIEnv* env = api_.env();
     JniLocalFrame frame(env);
     std::vector<jint> kinds;
-    for (const auto kind : shape.parameterKinds())
+    for (const auto kind : shape.parameterKinds()) {
         kinds.push_back(static_cast<jint>(kind));
-    jintArray kindArray = env->NewIntArray(static_cast<jsize>(kinds.size()));
-    api_.check(env, "Preparing the rows' statement");
-    env->SetIntArrayRegion(kindArray, 0, static_cast<jsize>(kinds.size()), kinds.data());
+        binary_.push_back(kind == RowBatch::ParameterKind::Binary);
+    }
+    jintArray kindArray = jni::toJava<jint>(env, kinds, "the rows' statement");
     jobject inserter = env->NewObject(api_.rowInserterClass, api_.rowInserterNew, connection,
                                       api_.string(env, shape.parameterisedInsert()), kindArray);
     api_.check(env, "Preparing the rows' statement");
@@ -39,39 +40,43 @@ std::vector<size_t> HsqldbRowInserter::insert(const RowBatch& batch) {
     if (batch.rows() == 0) return rejected;
 
     // Java counts text in UTF-16 units: widen the batch's text and measure each value anew.
+    // Binary values keep their bytes and their byte lengths.
     const std::string& text = batch.text();
     text_.clear();
+    bytes_.clear();
     lengths_.clear();
     size_t at = 0;
+    size_t parameter = 0;
     for (const int32_t length : batch.lengths()) {
+        const bool binary = binary_[parameter];
+        parameter = (parameter + 1) % binary_.size();
         if (length < 0) {
             lengths_.push_back(-1);
             continue;
         }
-        const size_t before = text_.size();
-        appendUtf16(text_, std::string_view(text).substr(at, static_cast<size_t>(length)));
+        const std::string_view value =
+            std::string_view(text).substr(at, static_cast<size_t>(length));
         at += static_cast<size_t>(length);
+        if (binary) {
+            bytes_.append(value);
+            lengths_.push_back(static_cast<jint>(length));
+            continue;
+        }
+        const size_t before = text_.size();
+        appendUtf16(text_, value);
         lengths_.push_back(static_cast<jint>(text_.size() - before));
     }
 
     JNIEnv* env = api_.env();
     JniLocalFrame frame(env);
-    jcharArray chars = env->NewCharArray(static_cast<jsize>(text_.size()));
-    api_.check(env, "Passing rows to the database");
-    if (!chars) throw DocumentError("The Java virtual machine cannot hold a batch of rows");
-    env->SetCharArrayRegion(chars, 0, static_cast<jsize>(text_.size()),
-                            reinterpret_cast<const jchar*>(text_.data()));
-    jintArray lengths = env->NewIntArray(static_cast<jsize>(lengths_.size()));
-    api_.check(env, "Passing rows to the database");
-    if (!lengths) throw DocumentError("The Java virtual machine cannot hold a batch of rows");
-    env->SetIntArrayRegion(lengths, 0, static_cast<jsize>(lengths_.size()), lengths_.data());
-    auto result = static_cast<jintArray>(env->CallObjectMethod(
-        inserter_.get(), api_.rowInserterInsert, chars, lengths, static_cast<jint>(batch.rows())));
+    jcharArray chars = jni::charsToJava(env, text_, "a batch of rows");
+    jbyteArray bytes = jni::bytesToJava(env, bytes_, "a batch of rows");
+    jintArray lengths = jni::toJava<jint>(env, lengths_, "a batch of rows");
+    auto result = static_cast<jintArray>(
+        env->CallObjectMethod(inserter_.get(), api_.rowInserterInsert, chars, bytes, lengths,
+                              static_cast<jint>(batch.rows())));
     api_.check(env, "Inserting rows");
-    const jsize count = result ? env->GetArrayLength(result) : 0;
-    std::vector<jint> indices(static_cast<size_t>(count));
-    if (count > 0) env->GetIntArrayRegion(result, 0, count, indices.data());
-    for (const jint index : indices)
+    for (const jint index : jni::fromJava<jint>(env, result))
         rejected.push_back(static_cast<size_t>(index));
     return rejected;
 }

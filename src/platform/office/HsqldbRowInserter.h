@@ -1,6 +1,8 @@
 #pragma once
 // Inserts row batches into a document's database through our Java RowInserter: one prepared
-// INSERT per table, and one call into Java per batch, whatever its size.
+// INSERT per table, and one call into Java per batch, whatever its size. Text values cross as
+// UTF-16 in one char array; binary values cross as their bytes in one byte array and are bound
+// as bytes, never as statement text.
 
 #include "convert/BaseDocument.h"
 #include "platform/office/JniGlobalRef.h"
@@ -27,7 +29,11 @@ class HsqldbRowInserter : public RowInserter {
   private:
     JdbcApi& api_;
     JniGlobalRef<> inserter_;
-    std::u16string text_; // reused for every batch
+    std::vector<bool> binary_; // per parameter: its value goes as bytes
+    // Reused for every batch: the text values, the binary values, and each value's length in
+    // its own array (-1 for Null).
+    std::u16string text_;
+    std::string bytes_;
     std::vector<jint> lengths_;
 };
 

@@ -1,13 +1,13 @@
 #include "platform/office/HsqldbStatement.h"
 
+#include "platform/odb/PackagedDocument.h"
 #include "platform/office/JdbcConnection.h"
 
 namespace varrowmere {
 
 namespace {
 [[noreturn]] void finished(const std::string& outputPath) {
-    throw DocumentError("The document " + outputPath +
-                        " has been finished: no more statements can run in it");
+    PackagedDocument::throwFinished(outputPath);
 }
 } // namespace
 

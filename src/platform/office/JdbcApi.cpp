@@ -109,7 +109,7 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     if (rowInserterClass) {
         rowInserterNew = env->GetMethodID(rowInserterClass, "<init>",
                                           "(Ljava/sql/Connection;Ljava/lang/String;[I)V");
-        rowInserterInsert = env->GetMethodID(rowInserterClass, "insert", "([C[II)[I");
+        rowInserterInsert = env->GetMethodID(rowInserterClass, "insert", "([C[B[II)[I");
         rowInserterClose = env->GetMethodID(rowInserterClass, "close", "()V");
         if (!rowInserterNew || !rowInserterInsert || !rowInserterClose) {
             env->ExceptionClear();

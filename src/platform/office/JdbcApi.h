@@ -50,7 +50,7 @@ class JdbcApi {
     jmethodID statementLogStop = nullptr; // static boolean stop(java.sql.Connection)
     jclass rowInserterClass = nullptr;
     jmethodID rowInserterNew = nullptr;    // (Connection, String, int[])
-    jmethodID rowInserterInsert = nullptr; // int[] insert(char[], int[], int)
+    jmethodID rowInserterInsert = nullptr; // int[] insert(char[], byte[], int[], int)
     jmethodID rowInserterClose = nullptr;
     jclass statementSeriesClass = nullptr;
     jmethodID statementSeriesNew = nullptr;     // (Statement)

@@ -6,6 +6,7 @@
 #include "platform/office/HsqldbRowInserter.h"
 #include "platform/office/JavaCallStop.h"
 #include "platform/office/JdbcApi.h"
+#include "platform/office/JniArrays.h"
 #include "platform/office/JniLocalFrame.h"
 
 namespace varrowmere {
@@ -94,16 +95,8 @@ Statement::SeriesOutcome JdbcConnection::executeSeries(std::span<const std::stri
         seriesLengths_.push_back(static_cast<jint>(seriesText_.size() - before));
     }
     JniLocalFrame frame(env);
-    jcharArray chars = env->NewCharArray(static_cast<jsize>(seriesText_.size()));
-    api_->check(env, "Passing statements to the database");
-    if (!chars) throw DocumentError("The Java virtual machine cannot hold the statements");
-    env->SetCharArrayRegion(chars, 0, static_cast<jsize>(seriesText_.size()),
-                            reinterpret_cast<const jchar*>(seriesText_.data()));
-    jintArray lengths = env->NewIntArray(static_cast<jsize>(seriesLengths_.size()));
-    api_->check(env, "Passing statements to the database");
-    if (!lengths) throw DocumentError("The Java virtual machine cannot hold the statements");
-    env->SetIntArrayRegion(lengths, 0, static_cast<jsize>(seriesLengths_.size()),
-                           seriesLengths_.data());
+    jcharArray chars = jni::charsToJava(env, seriesText_, "the statements");
+    jintArray lengths = jni::toJava<jint>(env, seriesLengths_, "the statements");
     const jint ran = env->CallIntMethod(series_.get(), api_->statementSeriesRun, chars, lengths);
     api_->check(env, "Running statements");
     outcome.ran = static_cast<size_t>(ran);

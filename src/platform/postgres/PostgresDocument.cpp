@@ -2,8 +2,8 @@
 
 #include "convert/SqlText.h"
 #include "convert/Statements.h"
-#include "platform/office/OdbPackage.h"
-#include "platform/office/OdbXml.h"
+#include "platform/odb/OdbPackage.h"
+#include "platform/odb/OdbXml.h"
 #include "platform/postgres/PgConnection.h"
 
 #include <atomic>
@@ -31,10 +31,9 @@ std::string PostgresDocument::schemaFor(const std::string& outputPath) {
 }
 
 PostgresDocument::PostgresDocument(std::string outputPath, const ServerAddress& server)
-    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))), server_(server),
-      schema_(schemaFor(outputPath_)), workSchema_(workSchemaName()),
-      connection_(std::make_unique<PgConnection>(server.text())),
-      statement_("schema " + schema_) {
+    : PackagedDocument(std::move(outputPath)), server_(server),
+      schema_(schemaFor(this->outputPath())), workSchema_(workSchemaName()),
+      connection_(std::make_unique<PgConnection>(server.text())), statement_("schema " + schema_) {
     connection_->execute("BEGIN");
     existingSchemaIsOurs(); // refused now, before any work, when it is not ours
     const std::string work = sql::quotedIdentifier(workSchema_);
@@ -63,8 +62,7 @@ std::vector<BaseQuery> PostgresDocument::placeQueries() {
     std::vector<BaseQuery> frontEnd;
     for (const BaseQuery& query : queries()) {
         // A query with parameters needs Base to ask for them: it stays in the document.
-        if (!query.escapeProcessing &&
-            statement_.runGuarded([&] {
+        if (!query.escapeProcessing && statement_.runGuarded([&] {
                 connection_->execute("CREATE VIEW " + sql::quotedIdentifier(query.name) + " AS " +
                                      query.command);
             }))
@@ -74,8 +72,7 @@ std::vector<BaseQuery> PostgresDocument::placeQueries() {
     return frontEnd;
 }
 
-void PostgresDocument::finish() {
-    if (!connection_) throw DocumentError("The schema " + schema_ + " is already finished");
+void PostgresDocument::commit() {
     const std::vector<BaseQuery> frontEnd = placeQueries();
     statement_.attach(nullptr);
     PgConnection& c = *connection_;
@@ -89,20 +86,19 @@ void PostgresDocument::finish() {
     const std::unique_ptr<PgConnection> connection = std::move(connection_);
     PGconn* pg = connection->get();
     const std::string user = textOf(PQuser(pg));
-    const std::string address = server_.documentConnection(
-        textOf(PQhost(pg)), textOf(PQport(pg)), textOf(PQdb(pg)), user, schema_);
+    const std::string address = server_.documentConnection(textOf(PQhost(pg)), textOf(PQport(pg)),
+                                                           textOf(PQdb(pg)), user, schema_);
     // Base names a server's tables schema.table, in its table representations as elsewhere.
     std::vector<TableAppearance> shown = tables();
     for (TableAppearance& table : shown)
         table.name = schema_ + "." + table.name;
-    OdbPackage::write(outputPath_,
-                      OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd,
-                                            shown),
-                      std::vector<OdbPackage::Entry>{});
+    OdbPackage::write(
+        outputPath(),
+        OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd, shown),
+        std::vector<OdbPackage::Entry>{});
 }
 
-void PostgresDocument::abandon() {
-    if (!connection_) throw DocumentError("The schema " + schema_ + " is already finished");
+void PostgresDocument::discard() {
     statement_.attach(nullptr);
     connection_->execute("ROLLBACK");
     connection_.reset();

@@ -6,7 +6,7 @@
 // back: the server holds what it held before. A schema of that name that this program did not
 // make is never touched.
 
-#include "convert/BaseDocument.h"
+#include "platform/odb/PackagedDocument.h"
 #include "platform/postgres/PostgresStatement.h"
 #include "platform/postgres/ServerAddress.h"
 
@@ -17,7 +17,7 @@ namespace varrowmere {
 
 class PgConnection;
 
-class PostgresDocument : public BaseDocument {
+class PostgresDocument : public PackagedDocument {
   public:
     // The comment that marks a schema this program made.
     static constexpr const char* schemaMarker =
@@ -29,14 +29,16 @@ class PostgresDocument : public BaseDocument {
     ~PostgresDocument() override;
 
     Statement& statement() override { return statement_; }
-    void finish() override;
-    void abandon() override;
 
     // The schema a document at `outputPath` holds its tables in: the document's name, cut to
     // the 63 bytes the server keeps.
     static std::string schemaFor(const std::string& outputPath);
 
   private:
+    // Puts the work schema in place of the file's schema, commits, and writes the document.
+    void commit() override;
+    // Rolls the file's transaction back.
+    void discard() override;
     // Throws TargetRefused when a schema named `schema_` exists without our marker; true when
     // ours exists.
     bool existingSchemaIsOurs();
@@ -44,7 +46,6 @@ class PostgresDocument : public BaseDocument {
     // document. Returns the document's queries.
     std::vector<BaseQuery> placeQueries();
 
-    std::string outputPath_;
     ServerAddress server_;
     std::string schema_;
     std::string workSchema_;

@@ -9,13 +9,13 @@ import java.sql.Types;
 
 /**
  * Inserts batches of rows through one prepared INSERT. A batch crosses from the program in one
- * call: the values' text in one char array and each value's length in an int array (-1 for
- * Null), row by row.
+ * call: the text values in one char array, the binary values' bytes in one byte array, and each
+ * value's length (in its own array) in an int array (-1 for Null), row by row.
  *
  * Each value is handed to the engine as the object its literal in the statement text would
  * have been read as (an integer, a decimal, a double for a number with an exponent, a string
  * for text, dates and timestamps), so the engine converts it to the column exactly as it
- * converts the literal.
+ * converts the literal. Binary values are bound as their bytes.
  *
  * A row the engine rejects is left out and its index returned; the rows after it still run.
  */
@@ -24,6 +24,7 @@ public final class RowInserter {
     public static final int DATE = 1;
     public static final int TIMESTAMP = 2;
     public static final int TEXT = 3;
+    public static final int BINARY = 4;
 
     private final PreparedStatement statement;
     private final int[] kinds;
@@ -34,17 +35,24 @@ public final class RowInserter {
     }
 
     /** Inserts the rows in order; returns the indices of the rejected rows, ascending. */
-    public int[] insert(char[] text, int[] lengths, int rows) throws SQLException {
-        int[] starts = new int[rows + 1]; // where each row's text begins
+    public int[] insert(char[] text, byte[] bytes, int[] lengths, int rows) throws SQLException {
+        int[] starts = new int[rows]; // where each row's text begins
+        int[] byteStarts = new int[rows]; // and its bytes
         int at = 0;
+        int byteAt = 0;
         for (int row = 0; row < rows; ++row) {
             starts[row] = at;
+            byteStarts[row] = byteAt;
             for (int i = 0; i < kinds.length; ++i) {
                 int length = lengths[row * kinds.length + i];
-                if (length > 0) at += length;
+                if (length <= 0) continue;
+                if (kinds[i] == BINARY) {
+                    byteAt += length;
+                } else {
+                    at += length;
+                }
             }
         }
-        starts[rows] = at;
 
         int[] rejected = new int[0];
         int first = 0;
@@ -55,7 +63,7 @@ public final class RowInserter {
             int count = 0;
             int next = first;
             for (; next < rows; ++next) {
-                if (!bind(text, lengths, starts[next], next)) {
+                if (!bind(text, bytes, lengths, starts[next], byteStarts[next], next)) {
                     break;
                 }
                 statement.addBatch();
@@ -93,13 +101,20 @@ public final class RowInserter {
         }
     }
 
-    private boolean bind(char[] text, int[] lengths, int start, int row) {
+    private boolean bind(char[] text, byte[] bytes, int[] lengths, int start, int byteStart,
+                         int row) {
         try {
             int at = start;
+            int byteAt = byteStart;
             for (int i = 0; i < kinds.length; ++i) {
                 int length = lengths[row * kinds.length + i];
                 if (length < 0) {
                     statement.setNull(i + 1, Types.NULL);
+                    continue;
+                }
+                if (kinds[i] == BINARY) {
+                    statement.setBytes(i + 1, java.util.Arrays.copyOfRange(bytes, byteAt, byteAt + length));
+                    byteAt += length;
                     continue;
                 }
                 String value = new String(text, at, length);

@@ -1,4 +1,4 @@
-#include "platform/office/OdbXml.h"
+#include "platform/odb/OdbXml.h"
 
 namespace varrowmere {
 

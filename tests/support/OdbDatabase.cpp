@@ -1,8 +1,8 @@
-#include "platform/office/OdbDatabase.h"
+#include "support/OdbDatabase.h"
 
 #include "convert/BaseDocument.h"
 #include "platform/office/EmbeddedDatabase.h"
-#include "platform/office/OdbPackage.h"
+#include "platform/odb/OdbPackage.h"
 
 namespace varrowmere {
 

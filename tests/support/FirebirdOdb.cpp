@@ -1,10 +1,10 @@
-#include "platform/firebird/FirebirdOdb.h"
+#include "support/FirebirdOdb.h"
 
 #include "convert/BaseDocument.h"
 #include "convert/SqlText.h"
 #include "platform/firebird/FirebirdDocument.h"
-#include "platform/office/OdbPackage.h"
-#include "platform/office/OdbXml.h"
+#include "platform/odb/OdbPackage.h"
+#include "platform/odb/OdbXml.h"
 
 #include <fstream>
 #include <sstream>

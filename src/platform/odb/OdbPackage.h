@@ -8,26 +8,26 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varrowmere {
 
 class OdbPackage {
   public:
-    // The HSQLDB file suffixes kept in a document, in package order.
+    // The file name an embedded HSQLDB database has outside the package (db.script,
+    // db.properties, ...), and the file suffixes kept in a document, in package order.
+    static constexpr std::string_view hsqldbFileName = "db";
     static const std::vector<std::string>& databaseParts();
 
-    // Writes a document holding those of the database's files in `databaseFolder` that exist
-    // (none for an empty folder name: the office then starts an empty database).
+    // Writes an HSQLDB document holding hsqldbEntries(databaseFolder) (none for an empty folder
+    // name: the office then starts an empty database).
     // The package is written to a temporary file beside `outputPath` (".NAME.odb.PID.XXXXXX",
     // named after it and this process's id; libzip writes it through a file of its own beside
     // it), flushed to disk and then renamed over it, so the path holds either the old file or
     // the whole new one. Throws DocumentError; throws Cancelled when a stop is raised while the
-    // package is written (the path then keeps its old file). `queries` are the saved queries
-    // and `tables` the columns' help texts and formats for content.xml.
-    static void write(const std::string& outputPath, const std::string& databaseFolder = {},
-                      const std::vector<BaseQuery>& queries = {},
-                      const std::vector<TableAppearance>& tables = {});
+    // package is written (the path then keeps its old file).
+    static void write(const std::string& outputPath, const std::string& databaseFolder = {});
 
     // Reads the next bytes of an entry's data into `buffer` (at most `size`); returns 0 at
     // the end. Throws (DocumentError) when the data cannot be had: no document is written then.
@@ -41,7 +41,11 @@ class OdbPackage {
         bool stored = false; // kept as it is (already compressed), not compressed again
         Reader read;
     };
-    // The same for any embedded engine: content.xml as given, the database entries as listed.
+    // The package entries of those of an HSQLDB database's files in `databaseFolder` that
+    // exist (none for an empty folder name).
+    static std::vector<Entry> hsqldbEntries(const std::string& databaseFolder);
+    // Writes a document as above for any engine: content.xml as given, the database entries
+    // as listed.
     static void write(const std::string& outputPath, const std::string& contentXml,
                       const std::vector<Entry>& databaseEntries);
 

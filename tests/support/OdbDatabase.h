@@ -1,10 +1,10 @@
 #pragma once
 // Reopens the database inside a written .odb and runs queries on it, for checks in tests and
-// tools. The database files are copied to a private folder and opened read-only in the same JVM
+// benchmarks. The database files are copied to a private folder and opened read-only in the same JVM
 // the writer uses; the document itself is never touched.
 
 #include "platform/office/JdbcConnection.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 
 #include "convert/BaseDocument.h"
 #include "platform/process/Leftovers.h"

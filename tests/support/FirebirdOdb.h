@@ -1,11 +1,11 @@
 #pragma once
-// Reopens the Firebird database inside a written .odb for checks in tests and tools: the
+// Reopens the Firebird database inside a written .odb for checks in tests and benchmarks: the
 // backup is restored into a private folder (as LibreOffice does when it opens the document)
 // and queried there; the document itself is never touched.
 
 #include "convert/Value.h"
 #include "platform/firebird/FirebirdDatabase.h"
-#include "platform/office/TempFolder.h"
+#include "platform/odb/TempFolder.h"
 
 #include <memory>
 #include <string>

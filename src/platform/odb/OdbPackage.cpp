@@ -1,8 +1,7 @@
-#include "platform/office/OdbPackage.h"
+#include "platform/odb/OdbPackage.h"
 
 #include "convert/BaseDocument.h"
-#include "platform/office/EmbeddedDatabase.h"
-#include "platform/office/OdbXml.h"
+#include "platform/odb/OdbXml.h"
 #include "platform/process/Leftovers.h"
 #include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
@@ -220,7 +219,7 @@ int cancelOnStop(zip_t*, void*) {
 }
 
 std::string databaseFile(const std::string& folder, const std::string& part) {
-    return folder + "/" + std::string(EmbeddedDatabase::fileName) + "." + part;
+    return folder + "/" + std::string(OdbPackage::hsqldbFileName) + "." + part;
 }
 
 } // namespace
@@ -236,9 +235,7 @@ void OdbPackage::checkWritable(const std::string& outputPath) {
     createTemporary(outputPath, folder); // and removed again at once
 }
 
-void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder,
-                       const std::vector<BaseQuery>& queries,
-                       const std::vector<TableAppearance>& tables) {
+std::vector<OdbPackage::Entry> OdbPackage::hsqldbEntries(const std::string& databaseFolder) {
     std::vector<Entry> entries;
     std::error_code ec;
     for (const auto& part : databaseParts()) {
@@ -248,7 +245,11 @@ void OdbPackage::write(const std::string& outputPath, const std::string& databas
         if (fs::is_regular_file(path, ec))
             entries.push_back({"database/" + part, path, part == "backup", {}});
     }
-    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection, queries, tables), entries);
+    return entries;
+}
+
+void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
+    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection), hsqldbEntries(databaseFolder));
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,
