@@ -126,7 +126,7 @@ TEST_F(RowBatchTest, BytesAndMissingCalendarDaysStayOutOfBatches) {
                                        field("At", FieldType::DateTimeExtended, 42)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("T", fields, datatypes, nullptr, {.carryBinary = true});
+        describeTable("T", fields, datatypes, {.carryBinary = true});
     RowBatch batch(schema);
     Row bytes(2);
     bytes[0].setBinary(std::string("\x01\xff", 2));

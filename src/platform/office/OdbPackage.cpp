@@ -4,7 +4,6 @@
 #include "platform/office/EmbeddedDatabase.h"
 #include "platform/office/OdbXml.h"
 #include "platform/process/Leftovers.h"
-#include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
 
 #include <cerrno>
