@@ -15,8 +15,8 @@ packages=(
     zlib1g-dev
     # the PostgreSQL destination: libpq, and a server that the tests start for themselves
     libpq-dev postgresql
-    # windows
-    qt6-base-dev fonts-liberation
+    # windows, and their translations (lupdate/lrelease, and Qt's own German texts)
+    qt6-base-dev fonts-liberation qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     # installing: icon pictures and manual pages made at build time, the .deb and its checks
     librsvg2-bin help2man desktop-file-utils appstream lintian
     # tests and benchmarks

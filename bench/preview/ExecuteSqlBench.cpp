@@ -79,6 +79,9 @@ struct SilentDialogs : Dialogs {
     void warning(QWidget*, const QString&, const QString& text) override {
         std::fprintf(stderr, "warning: %s\n", qPrintable(text));
     }
+    void errorReport(QWidget*, const QString& summary, const QString&) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(summary));
+    }
     bool question(QWidget*, const QString&, const QString&) override { return false; }
     QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
@@ -109,7 +112,7 @@ bool measure(Office& office, const Dialect& dialect, long rows, const std::strin
     auto document = office.createDocument(folder + "/Preview.odb");
     StatementListRunner runner(session.statements, &document->statement());
     SilentDialogs dialogs;
-    SqlPreviewDialog preview(session, dialogs, {}, nullptr);
+    SqlPreviewDialog preview(session, dialogs, nullptr);
     Clock::time_point start;
     double cpuStart = 0;
     QTimer::singleShot(0, &preview, [&] {

@@ -1,22 +1,28 @@
 #pragma once
-// The uniform "Application Error" box of every trapped handler.
+// The report of an internal failure: one sentence that says what failed, built from the place the
+// failure was met (file, table, row, field, statement), and the full details to copy. Expected
+// outcomes (a refused or damaged file) are not reported here.
 
-#include "convert/ErrorTrap.h"
+#include "convert/ConversionHost.h"
 #include "platform/qt/Dialogs.h"
 
-#include <string>
+#include <QString>
 
 class QWidget;
 
 namespace varrowmere {
 
-inline constexpr const char* ApplicationErrorTitle = "Application Error";
+struct ErrorReport {
+    QString summary; // "Reading table 'Orders' of Sales.mdb failed: <cause>"
+    QString details; // every known fact of the failure, one per line
+};
 
-// Shows composeErrorReport's text in a warning box titled "Application Error".
-void reportApplicationError(Dialogs& dialogs, QWidget* owner, const std::string& description,
-                            const std::string& location, int line);
+// The report of a fault met during a run.
+ErrorReport describeFault(const Fault& fault);
+// The report of a failure of a window's own action ("Adding the folder /data"), with its cause.
+ErrorReport describeFailure(const QString& action, const QString& cause);
 
-// A reporter for ErrorTrap that shows the box above, owned by `owner`.
-ErrorReporter applicationErrorReporter(Dialogs& dialogs, QWidget* owner);
+// Shows `report` in the error report box.
+void showErrorReport(Dialogs& dialogs, QWidget* owner, const ErrorReport& report);
 
 } // namespace varrowmere

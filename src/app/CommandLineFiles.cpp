@@ -1,5 +1,7 @@
 #include "CommandLineFiles.h"
 
+#include "HelpText.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -9,9 +11,7 @@ namespace varrowmere {
 QStringList commandLineFiles(const QCoreApplication& application) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VARROWMERE_VERSION));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Converts Microsoft Access databases (.mdb, .accdb) into LibreOffice Base documents "
-        "(.odb), one document per Access file."));
+    parser.setApplicationDescription(helpPlainText());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(

@@ -3,18 +3,20 @@
 #include "Appearance.h"
 #include "ApplicationErrorReport.h"
 #include "ConversionThread.h"
+#include "HelpWindow.h"
 #include "MainWindowRunHost.h"
 #include "ProgramClosing.h"
 #include "SampleFiles.h"
 #include "filelist/BrowseForFolder.h"
 #include "filelist/FileListAdders.h"
 #include "filelist/ServerOptions.h"
+#include "platform/access/AccessFileCheck.h"
 #include "platform/fs/FolderWalk.h"
 #include "platform/fs/PathTools.h"
 #include "platform/qt/ApplicationTitle.h"
 #include "platform/qt/DataFolder.h"
+#include "platform/qt/FitOnScreen.h"
 #include "platform/qt/Pointers.h"
-#include "platform/qt/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,12 +27,17 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -47,56 +54,68 @@ MainWindow::Environment MainWindow::Environment::standard() {
 
 MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine engine,
                        Environment environment, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
-      state_(state), dialogs_(dialogs), environment_(std::move(environment)),
-      driver_(state, std::move(engine)), thread_(std::make_unique<ConversionThread>(this)) {
+    : QWidget(parent, Qt::Window), state_(state), dialogs_(dialogs),
+      environment_(std::move(environment)), driver_(state, std::move(engine)),
+      thread_(std::make_unique<ConversionThread>(this)) {
     runHost_ = std::make_unique<RunHost>(*this, *thread_);
     setObjectName("MainWindow");
-    setFont(captionFont());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
+    setWindowTitle(applicationTitle());
 
-    helpButton = makePushButton(tr("Help"), "helpButton");
+    helpButton = makePushButton(tr("&Help"), "helpButton");
     fileList = new FileListView(this);
     fileList->setObjectName("fileList");
-    fileList->setToolTip(tr("Drag and drop files here. Double-click item to remove it. Move | "
-                            "line to right and out of window to reveal full names."));
-    fileList->setHeaderHidden(false);
-    fileList->setHeaderLabels({QString()});
+    fileList->setToolTip(tr("Drop Access files or folders here. Drag an entry up or down to "
+                            "change the order; Delete or the context menu removes it."));
     fileList->setBusyTest([this] { return busy_ || running_; });
     fileList->setDropHandler([this](const QStringList& names) { dropNames(names); });
-    addFilesButton = makePushButton(tr("Add MDB/ACCDB File(s)"), "addFilesButton");
-    addFolderButton = makePushButton(tr("Add All Access File(s) In Folder"), "addFolderButton");
-    clearListButton = makePushButton(tr("Clear List"), "clearListButton");
-    samplesButton = makePushButton(tr("Load Sample/Example Files"), "samplesButton");
+    fileList->setFileCheck([this](const QString& path) { return refusalOf(path); });
+    addFilesButton = makePushButton(tr("Add &Files…"), "addFilesButton");
+    addFolderButton = makePushButton(tr("Add Fol&der…"), "addFolderButton");
+    addFolderButton->setToolTip(tr("Adds every Access file in a folder and its subfolders"));
+    removeButton = makePushButton(tr("&Remove"), "removeButton");
+    clearListButton = makePushButton(tr("Clear &List"), "clearListButton");
+    samplesButton = makePushButton(tr("Add &Samples"), "samplesButton");
+    samplesButton->setToolTip(tr("Adds the sample Access files that come with the program"));
     outputOptions = std::make_unique<OutputOptions>(
-        this, settings_, dialogs_, errorReporter(),
+        this, settings_, dialogs_,
         [this](const SettingError& error) { settingWriteFailed(error); });
-    startButton = makePushButton(tr("Start Converting"), "startButton");
+    startButton = makePushButton(tr("Start &Converting"), "startButton");
+    startButton->setDefault(true);
     progressBar = new QProgressBar(this);
     progressBar->setObjectName("progressBar");
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setTextVisible(true);
     progressBar->setAlignment(Qt::AlignCenter);
-    progressBar->setFormat(tr("Progress Bar"));
+    progressBar->setFormat(QString()); // an idle bar says nothing
     buildLayout();
     setUpTabOrder();
 
     connect(addFilesButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { onAddFiles(); }); });
-    connect(helpButton, &QPushButton::clicked, this, [this] { guarded([this] { onHelp(); }); });
+            [this] { guarded(tr("Adding files"), [this] { onAddFiles(); }); });
+    connect(helpButton, &QPushButton::clicked, this,
+            [this] { guarded(tr("Showing the help"), [this] { onHelp(); }); });
     connect(addFolderButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { onAddFolder(); }); });
-    connect(startButton, &QPushButton::clicked, this, [this] { guarded([this] { onStart(); }); });
+            [this] { guarded(tr("Adding a folder"), [this] { onAddFolder(); }); });
+    connect(removeButton, &QPushButton::clicked, this,
+            [this] { guarded(tr("Removing a file from the list"), [this] { onRemove(); }); });
+    connect(startButton, &QPushButton::clicked, this,
+            [this] { guarded(tr("Starting the conversion"), [this] { onStart(); }); });
     connect(clearListButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { onClearList(); }); });
+            [this] { guarded(tr("Clearing the list"), [this] { onClearList(); }); });
     connect(samplesButton, &QPushButton::clicked, this,
-            [this] { guarded([this] { onLoadSamples(); }); });
+            [this] { guarded(tr("Adding the sample files"), [this] { onLoadSamples(); }); });
+    // Enter starts, wherever the focus is (a push button with the focus takes its own Enter).
+    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+                button->click();
+                return;
+            }
+            startButton->click();
+        });
+    }
 }
 
 MainWindow::~MainWindow() {
@@ -111,7 +130,6 @@ MainWindow::~MainWindow() {
 QPushButton* MainWindow::makePushButton(const QString& caption, const char* name) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
-    button->setFont(pushButtonFont());
     button->setAutoDefault(false);
     showHandOver(button);
     return button;
@@ -119,45 +137,61 @@ QPushButton* MainWindow::makePushButton(const QString& caption, const char* name
 
 void MainWindow::buildLayout() {
     const QFontMetrics metrics(font());
-    // Room for about seventy characters of a path and ten files, whatever the font.
-    fileList->setMinimumSize(metrics.averageCharWidth() * 72, metrics.lineSpacing() * 10);
-    auto* column = new QVBoxLayout(this);
-    column->setSizeConstraint(QLayout::SetFixedSize); // fixed in size, as a dialog frame
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(6);
-    column->addWidget(helpButton);
-    column->addWidget(fileList, 1);
-    auto* buttons = new QGridLayout;
-    buttons->setSpacing(6);
-    buttons->addWidget(addFilesButton, 0, 0);
-    buttons->addWidget(addFolderButton, 0, 1);
-    buttons->addWidget(clearListButton, 1, 0);
-    buttons->addWidget(samplesButton, 1, 1);
-    buttons->setColumnStretch(0, 1);
-    buttons->setColumnStretch(1, 1);
-    column->addLayout(buttons);
+    // Room for a few files; the list grows with the window.
+    fileList->setMinimumSize(metrics.averageCharWidth() * 40, metrics.lineSpacing() * 5);
+
+    // The list, its buttons and the options scroll when the window is too small for them;
+    // Start and the progress bar always stay in view below.
+    auto* content = new QWidget;
+    content->setObjectName("optionsContent");
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QHBoxLayout;
+    top->addWidget(addFilesButton);
+    top->addWidget(addFolderButton);
+    top->addWidget(samplesButton);
+    top->addStretch(1);
+    top->addWidget(helpButton);
+    column->addLayout(top);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(fileList, 1);
+    auto* listButtons = new QVBoxLayout;
+    listButtons->addWidget(removeButton);
+    listButtons->addWidget(clearListButton);
+    listButtons->addStretch(1);
+    listRow->addLayout(listButtons);
+    column->addLayout(listRow, 1);
     column->addWidget(outputOptions->saveGroup);
     column->addWidget(outputOptions->documentGroup);
     column->addWidget(outputOptions->previewGroup);
-    column->addWidget(startButton);
-    column->addWidget(progressBar);
-    column->activate();
+
+    optionsScroll = new QScrollArea(this);
+    optionsScroll->setObjectName("optionsScroll");
+    optionsScroll->setWidget(content);
+    optionsScroll->setWidgetResizable(true);
+    optionsScroll->setFrameShape(QFrame::NoFrame);
+    optionsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(optionsScroll, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(progressBar, 1);
+    bottom->addWidget(startButton);
+    outer->addLayout(bottom);
+    setMinimumSize(metrics.averageCharWidth() * 50, metrics.lineSpacing() * 16);
 }
 
 void MainWindow::setUpTabOrder() {
     const OutputOptions& o = *outputOptions;
-    QWidget* order[] = {fileList,
-                        addFilesButton,
+    QWidget* order[] = {addFilesButton,
                         addFolderButton,
-                        clearListButton,
                         samplesButton,
-                        o.previewCheck,
-                        o.previewPerFile,
-                        o.previewPerTable,
-                        startButton,
                         helpButton,
-                        o.saveBesideSource,
+                        fileList,
+                        removeButton,
+                        clearListButton,
                         o.saveToFolder,
+                        o.saveBesideSource,
                         o.outputFolderEdit,
                         o.browseButton,
                         o.carryDesignCheck,
@@ -170,24 +204,29 @@ void MainWindow::setUpTabOrder() {
                         o.server->portEdit,
                         o.server->databaseEdit,
                         o.server->userEdit,
-                        o.server->testConnectionButton};
+                        o.server->testConnectionButton,
+                        o.previewCheck,
+                        o.previewPerFile,
+                        o.previewPerTable,
+                        startButton};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void MainWindow::guarded(const std::function<void()>& handler) {
+void MainWindow::guarded(const QString& action, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const ProgramClosing&) {
         QCoreApplication::quit();
     } catch (const std::exception& error) {
-        // Handlers trap their own steps; whatever still escapes is shown, never thrown on.
-        dialogs_.warning(this, messageTitle(), QString::fromStdString(error.what()));
+        if (busy_) setBusy(false);
+        showErrorReport(dialogs_, this,
+                        describeFailure(action, QString::fromStdString(error.what())));
     }
 }
 
 QString MainWindow::messageTitle() const {
-    return windowTitle().isEmpty() ? applicationTitle() : windowTitle();
+    return applicationTitle();
 }
 
 void MainWindow::settingWriteFailed(const SettingError& error) {
@@ -200,118 +239,151 @@ void MainWindow::settingWriteFailed(const SettingError& error) {
                          .arg(QString::fromStdString(error.what())));
 }
 
-ErrorReporter MainWindow::errorReporter() {
-    return [this](const std::string& description, const std::string& location, int line) {
-        if (closing_) throw ProgramClosing{};
-        reportApplicationError(dialogs_, this, description, location, line);
-    };
+QString MainWindow::refusalOf(const QString& path) const {
+    try {
+        AccessFileCheck::inspect(path.toStdString());
+    } catch (const SourceError& refused) {
+        return QString::fromStdString(refused.what());
+    }
+    return {};
 }
 
 fs::FolderWalk MainWindow::folderWalk() {
-    return fs::FolderWalk(errorReporter(), [this] { processEvents(); });
+    return fs::FolderWalk([this] { processEvents(); });
+}
+
+void MainWindow::restoreOption(QStringList& unreadable, const std::function<void()>& apply,
+                               const std::function<void()>& firstStart) {
+    try {
+        apply();
+        return;
+    } catch (const SettingError& error) {
+        unreadable << QString::fromStdString(error.what());
+    } catch (const std::invalid_argument& error) {
+        unreadable << QString::fromStdString(error.what());
+    }
+    if (firstStart) firstStart();
 }
 
 void MainWindow::restoreSettings() {
-    ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "restoreSettings"));
     OutputOptions& o = *outputOptions;
     const QString& folder = environment_.applicationFolder;
-    trap.step(100, [&] { applySkin(*this, folder); });
-    trap.step(102, [&] { settings_.renameKeys(earlierOptionKeys()); });
-    if (trap.test(104, [&] { return settings_.readSetting("Snapshot", "").isEmpty(); }))
-        trap.step(106, [&] {
-            try {
-                takeSampleSnapshot(settings_, folder, [this] { processEvents(); });
-            } catch (const SettingError& error) {
-                settingWriteFailed(error);
-            }
-        });
-    trap.step(108, [&] {
-        setWindowTitle(QString::fromUtf8(ProductTitle.data(), qsizetype(ProductTitle.size())));
-        setWindowIcon(applicationIcon());
-    });
-    trap.step(110, [&] { setApplicationTitle(); });
-    trap.step(112, [&] {
-        fileList->setHeaderLabels({tr("MS Access File(s)")});
-        // Most of the list's width; the user drags the divider right to see longer paths.
-        fileList->setColumnWidth(0, fileList->width() * 9 / 10);
-    });
-    trap.step(114, [&] {
-        // The desktop when there is one, else the home folder.
-        const QString& desktop = environment_.desktopFolder;
-        QString byDefault =
-            !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : environment_.homeFolder;
-        if (!byDefault.isEmpty() && !byDefault.endsWith(QLatin1Char('/'))) byDefault += '/';
-        o.outputFolderEdit->setText(settings_.readSetting(OptionKey::OutputFolder, byDefault));
-    });
-    trap.step(116, [&] {
-        o.setPreviewCheckValue(
-            SettingsStore::toWholeNumber(settings_.readSetting(OptionKey::PreviewEnabled, "1")));
-    });
-    trap.step(118, [&] {
+    try {
+        applySkin(*this, folder);
+    } catch (const std::runtime_error& error) {
+        dialogs_.warning(this, messageTitle(), QString::fromStdString(error.what()));
+    }
+    try {
+        settings_.renameKeys(earlierOptionKeys());
+        if (settings_.hasSetting(EarlierSampleSnapshotKey))
+            settings_.removeSetting(EarlierSampleSnapshotKey);
+        if (settings_.readSetting(SampleFilesKey, "").isEmpty())
+            takeSampleSnapshot(settings_, folder);
+    } catch (const SettingError& error) {
+        settingWriteFailed(error);
+    }
+    setWindowTitle(applicationTitle());
+    setWindowIcon(applicationIcon());
+    setApplicationTitle();
+
+    // The desktop when there is one, else the home folder.
+    const QString& desktop = environment_.desktopFolder;
+    QString byDefault =
+        !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : environment_.homeFolder;
+    if (!byDefault.isEmpty() && !byDefault.endsWith(QLatin1Char('/'))) byDefault += '/';
+    o.outputFolderEdit->setText(settings_.readSetting(OptionKey::OutputFolder, byDefault));
+
+    QStringList unreadable;
+    restoreOption(
+        unreadable,
+        [&] {
+            o.setPreviewCheckValue(SettingsStore::toWholeNumber(
+                settings_.readSetting(OptionKey::PreviewEnabled, "1")));
+        },
+        [&] { o.setPreviewCheckValue(1); });
+    restoreOption(unreadable, [&] {
         o.previewPerFile->setChecked(
             SettingsStore::toBoolean(settings_.readSetting(OptionKey::PreviewPerFile, "1")));
     });
-    trap.step(120, [&] {
+    restoreOption(unreadable, [&] {
         o.previewPerTable->setChecked(
             SettingsStore::toBoolean(settings_.readSetting(OptionKey::PreviewPerTable, "0")));
     });
-    trap.step(122, [&] {
+    restoreOption(unreadable, [&] {
         o.saveToFolder->setChecked(
             SettingsStore::toBoolean(settings_.readSetting(OptionKey::SaveToFolder, "1")));
     });
-    trap.step(124, [&] {
+    restoreOption(unreadable, [&] {
         o.saveBesideSource->setChecked(
             SettingsStore::toBoolean(settings_.readSetting(OptionKey::SaveBesideSource, "0")));
     });
-    trap.step(125, [&] { o.restoreDocumentOptions(); });
-    trap.step(126, [&] { o.enableFolderGroup(); });
-    trap.step(128, [&] { o.onPreviewToggled(); });
+    restoreOption(unreadable, [&] { o.restoreDocumentOptions(); });
+    o.enableFolderGroup();
+    o.onPreviewToggled();
+    if (!unreadable.isEmpty())
+        dialogs_.warning(this, messageTitle(),
+                         tr("Some saved options could not be read; they start as they would the "
+                            "first time:\n%1")
+                             .arg(unreadable.join(QLatin1Char('\n'))));
+
+    const QByteArray geometry = settings_.readGeometry(objectName());
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        centred_ = true;
+        fitOnScreen(*this); // the screen may be smaller than when the size was saved
+    }
+}
+
+QString MainWindow::browseStart() const {
+    const QString remembered = settings_.readSetting(OptionKey::LastFolder, "");
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+    const QString output = outputOptions->outputFolderEdit->text();
+    return QFileInfo(output).isDir() ? output : environment_.homeFolder;
+}
+
+void MainWindow::rememberBrowsed(const QString& folder) {
+    rememberedFolder() = folder;
+    try {
+        settings_.writeSetting(OptionKey::LastFolder, folder);
+    } catch (const SettingError& error) {
+        settingWriteFailed(error);
+    }
 }
 
 void MainWindow::onAddFiles() {
-    ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onAddFiles"));
-    QStringList chosen;
-    bool tooMany = false;
-    trap.step(100, [&] {
-        chosen =
-            dialogs_.openFileNames(this, tr("Add File(s) - Hold Ctrl to select multiple files"),
-                                   QString(), tr("MS Access Files (*.mdb *.accdb)"));
-        tooMany = dialogSelectionLength(chosen) > OpenFileCapacity;
-    });
-    if (tooMany) {
-        dialogs_.information(this, messageTitle(), TooManyFilesMessage);
-        return;
-    }
-    if (!trap.test(102, [&] { return !chosen.isEmpty(); })) return;
-    trap.step(104, [&] {
-        for (const QString& path : pathsFromDialog(chosen))
-            fileList->append(path);
-    });
+    const QStringList chosen = dialogs_.openFileNames(this, tr("Add Access files"), browseStart(),
+                                                      tr("Access databases (*.mdb *.accdb)"));
+    if (chosen.isEmpty()) return;
+    rememberBrowsed(QFileInfo(chosen.front()).absolutePath());
+    for (const QString& path : pathsFromDialog(chosen))
+        fileList->addFile(path);
 }
 
 void MainWindow::onHelp() {
-    ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onHelp"));
-    trap.step(100, [&] {
-        dialogs_.information(this, messageTitle(), QString::fromStdString(helpText()));
-    });
+    if (!helpWindow_) {
+        helpWindow_ = new HelpWindow(this);
+        fitOnScreen(*helpWindow_);
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
 }
 
 void MainWindow::onAddFolder() {
-    ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onAddFolder"));
-    QString chosen;
-    std::vector<std::string> folders;
-    trap.step(100, [&] { rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, ""); });
-    trap.step(102, [&] {
-        chosen = browseForFolder(dialogs_, this, tr("Please select folder:"), rememberedFolder());
-    });
-    if (!trap.test(104, [&] { return !chosen.isEmpty(); })) return;
-    trap.step(106, [&] { setBusy(true); });
-    trap.step(108, [&] { folders = {chosen.toStdString() + "/"}; });
-    trap.step(110, [&] { folderWalk().addSubfolders(folders, true); });
-    appendAccessFiles(*fileList, folders, trap, 112);
-    trap.step(116, [&] { setBusy(false); });
+    const QString chosen = browseForFolder(
+        dialogs_, this, tr("Choose a folder to add its Access files (subfolders included)"),
+        browseStart());
+    if (chosen.isEmpty()) return;
+    rememberBrowsed(chosen);
+    setBusy(true);
+    std::vector<std::string> folders = {chosen.toStdString() + "/"};
+    folderWalk().addSubfolders(folders, true);
+    appendAccessFiles(*fileList, folders);
+    setBusy(false);
 }
 
+void MainWindow::onRemove() {
+    fileList->removeSelected();
+}
 void MainWindow::onStart() {
     if (running_ || closing_) return; // one run at a time
     running_ = true;
@@ -355,27 +427,23 @@ void MainWindow::waitForRunEnd(int milliseconds) {
 }
 
 void MainWindow::onClearList() {
-    ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onClearList"));
-    if (trap.test(100, [&] { return !busy_ && !running_; }))
-        trap.step(102, [&] { fileList->clearList(); });
+    if (!busy_ && !running_) fileList->clearList();
 }
 
 void MainWindow::onLoadSamples() {
-    ErrorTrap trap(errorReporter(), windowLocation("MainWindow", "onLoadSamples"));
-    trap.step(100, [&] {
-        loadSampleFiles(*fileList, settings_, dialogs_, this, messageTitle(),
-                        environment_.applicationFolder, [this] { processEvents(); });
-    });
+    loadSampleFiles(*fileList, settings_, dialogs_, this, messageTitle(),
+                    environment_.applicationFolder);
 }
 
 void MainWindow::dropNames(const QStringList& names) {
-    guarded([&] {
+    guarded(tr("Adding the dropped files"), [&] {
         auto walk = folderWalk();
         appendDroppedNames(*fileList, names, walk);
     });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    settings_.writeGeometry(objectName(), saveGeometry());
     closing_ = true;
     stop_ = true;
     event->accept();
@@ -392,10 +460,30 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (centred_) return;
     centred_ = true;
     if (const QScreen* screen = this->screen()) {
+        // The size the controls ask for, as far as the screen allows; the options scroll when
+        // it does not.
+        const QRect available = screen->availableGeometry();
+        const QSize frameExtra = frameGeometry().size() - size();
+        const QSize wanted = optionsScroll->widget()->sizeHint() +
+                             QSize(optionsScroll->verticalScrollBar()->sizeHint().width(), 0) +
+                             QSize(24, startButton->sizeHint().height() + 36);
+        resize(wanted.boundedTo(available.size() - frameExtra).expandedTo(minimumSize()));
         QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
+        frame.moveCenter(available.center());
+        frame.moveTop(std::max(frame.top(), available.top()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
         move(frame.topLeft());
     }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape stops a run under way at its next row.
+    if (event->key() == Qt::Key_Escape && running_) {
+        requestStop();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int MainWindow::fileCount() {
@@ -403,7 +491,8 @@ int MainWindow::fileCount() {
 }
 
 std::string MainWindow::fileAt(int index) {
-    return fileList->text(index).toStdString();
+    currentFile_ = fileList->text(index);
+    return currentFile_.toStdString();
 }
 
 ConversionOptions MainWindow::options() {
@@ -419,11 +508,17 @@ void MainWindow::setRowProgress(long long done, long long total) {
 }
 
 void MainWindow::setProgressText(const std::string& text) {
+    if (text.empty()) {
+        progressBar->setFormat(QString());
+        progressBar->setToolTip(QString());
+        return;
+    }
     // One line on the bar: a long path loses its middle. The bar replaces %p, %v and %m in its
     // format: an invisible joiner after every "%" keeps a path such as "/data/50%men.mdb" whole.
     const QString line = progressBar->fontMetrics().elidedText(
         QString::fromStdString(text), Qt::ElideMiddle, progressBar->width() - 12);
     progressBar->setFormat(QString(line).replace("%", QString("%") + QChar(0x2060)));
+    progressBar->setToolTip(QString::fromStdString(text));
 }
 
 void MainWindow::setBusy(bool busy) {
@@ -442,11 +537,8 @@ void MainWindow::showMessage(const std::string& text) {
 }
 
 void MainWindow::reportError(const Fault& fault) {
-    std::string place;
-    if (!fault.file.empty()) place += fault.file + ": ";
-    if (!fault.table.empty()) place += "table " + fault.table + ": ";
-    if (fault.row > 0) place += "row " + std::to_string(fault.row) + ": ";
-    errorReporter()(place + fault.cause, windowLocation("MainWindow", "onStart"), 0);
+    if (closing_) throw ProgramClosing{};
+    showErrorReport(dialogs_, this, describeFault(fault));
 }
 
 PreviewDecision MainWindow::showPreview(StatementRunner& runner) {

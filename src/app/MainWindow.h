@@ -5,7 +5,6 @@
 
 #include "convert/ConversionDriver.h"
 #include "convert/ConversionHost.h"
-#include "convert/ErrorTrap.h"
 #include "convert/PreviewSession.h"
 #include "filelist/FileListView.h"
 #include "filelist/OutputOptions.h"
@@ -19,6 +18,7 @@
 
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 
 namespace varrowmere {
 
@@ -27,6 +27,7 @@ class FolderWalk;
 }
 
 class ConversionThread;
+class HelpWindow;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -55,13 +56,18 @@ class MainWindow : public QWidget {
     QPushButton* helpButton;
     QPushButton* addFolderButton;
     QPushButton* startButton;
+    QPushButton* removeButton;
     QPushButton* clearListButton;
     QPushButton* samplesButton;
+    QScrollArea* optionsScroll; // the list and the options; Start and the bar stay below it
     QProgressBar* progressBar;
     std::unique_ptr<OutputOptions> outputOptions; // the option groups and their controls
 
     void onAddFiles();
+    // Shows the help window (created on first use).
     void onHelp();
+    HelpWindow* helpWindow() const { return helpWindow_; }
+    void onRemove();
     void onAddFolder();
     // Starts a run on the conversion thread and returns; refused while a run is under way.
     void onStart();
@@ -76,9 +82,9 @@ class MainWindow : public QWidget {
     // Asks the run to stop at the next row; the window stays open.
     void requestStop() { stop_ = true; }
 
-    // The window's "Application Error" reporter; unwinds instead once the window is closed.
-    ErrorReporter errorReporter();
     bool closing() const { return closing_; }
+    // The file the run asked for last: the one it converts now.
+    const QString& currentFile() const { return currentFile_; }
 
     // What a run asks and shows, on the window's thread. A run reaches these through the
     // conversion thread's host, which brings every call here. Files are numbered from 1.
@@ -98,14 +104,25 @@ class MainWindow : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     class RunHost;
     QPushButton* makePushButton(const QString& caption, const char* name);
     void buildLayout();
     void setUpTabOrder();
-    // Runs a handler; a close during it ends it quietly.
-    void guarded(const std::function<void()>& handler);
+    // Runs a handler: a close during it ends it quietly; any other exception that escapes it is
+    // shown once in the error report, as the failure of `action`.
+    void guarded(const QString& action, const std::function<void()>& handler);
+    // Reads one stored option and applies it; a stored text that cannot be read is noted in
+    // `unreadable` and the control gets its first-start value (`firstStart`, else as built).
+    void restoreOption(QStringList& unreadable, const std::function<void()>& apply,
+                       const std::function<void()>& firstStart = {});
+    // Why a file cannot be converted ("" when it can): the check made as it is listed.
+    QString refusalOf(const QString& path) const;
+    // The start of the file and folder dialogs: the folder last chosen, else the output folder.
+    QString browseStart() const;
+    void rememberBrowsed(const QString& folder);
     fs::FolderWalk folderWalk();
     // The caption of the window's message boxes: the window title in full.
     QString messageTitle() const;
@@ -129,6 +146,8 @@ class MainWindow : public QWidget {
     bool closing_ = false;
     bool centred_ = false;
     bool settingFailureShown_ = false;
+    HelpWindow* helpWindow_ = nullptr;
+    QString currentFile_;
 };
 
 } // namespace varrowmere

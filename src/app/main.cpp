@@ -1,9 +1,9 @@
 // Varrowmere: copies the tables of Microsoft Access files into LibreOffice Base documents.
 
 #include "Appearance.h"
-#include "ApplicationErrorReport.h"
 #include "CommandLineFiles.h"
 #include "MainWindow.h"
+#include "Translations.h"
 #include "convert/PreviewSession.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/qt/QtDialogs.h"
@@ -16,6 +16,7 @@
 int main(int argc, char** argv) {
     using namespace varrowmere;
     QApplication application(argc, argv);
+    installTranslations(application);
     QCoreApplication::setOrganizationName(SettingsStore::Organisation);
     QCoreApplication::setApplicationName(SettingsStore::Application);
     QApplication::setWindowIcon(applicationIcon());
@@ -26,9 +27,8 @@ int main(int argc, char** argv) {
     MainWindow form(state, dialogs, makeConversionEngine(), MainWindow::Environment::standard());
     std::unique_ptr<SqlPreviewDialog> preview;
     form.setPreviewWindow([&](StatementRunner& runner) {
-        if (!preview)
-            preview = std::make_unique<SqlPreviewDialog>(
-                state, dialogs, applicationErrorReporter(dialogs, &form), &form);
+        if (!preview) preview = std::make_unique<SqlPreviewDialog>(state, dialogs, &form);
+        preview->setSubject(form.currentFile());
         return preview->showModal(runner);
     });
     form.restoreSettings();

@@ -152,7 +152,7 @@ std::string usageText() {
 
 std::vector<std::string> scanFolder(const std::string& folder) {
     // A folder that cannot be listed is passed over: the scan names what it found.
-    fs::FolderWalk walk(nullptr, nullptr);
+    fs::FolderWalk walk;
     return walk.accessFilesBelow(folder);
 }
 

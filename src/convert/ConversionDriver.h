@@ -52,7 +52,4 @@ class ConversionDriver {
     ConversionSummary summary_;
 };
 
-// The usage notes shown by "Help".
-std::string helpText();
-
 } // namespace varrowmere

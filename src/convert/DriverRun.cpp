@@ -1,6 +1,5 @@
 #include "DriverRun.h"
 
-#include "Product.h"
 #include "StopRequest.h"
 
 #include <stdexcept>
@@ -159,17 +158,6 @@ void ConversionDriver::run(ConversionHost& host) {
         state_.running = false;
         throw;
     }
-}
-
-std::string helpText() {
-    std::string text = "Make sure the MS Access file is not password protected before using.";
-    // Binary and picture fields go only with the option (--binary on the terminal).
-    text += "\r\rThis software transfers text-based and numeric fields, and binary / pictures "
-            "fields when \"Carry pictures, files and attachments\" is chosen.";
-    text += "\r\n\r\nUse SQL Preview if your tables contains less than 32767 rows.";
-    text += "\r\n\r\nQuestions? Please contact Team Quenlow at ";
-    text += ContactPage;
-    return text;
 }
 
 } // namespace varrowmere

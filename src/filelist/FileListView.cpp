@@ -1,21 +1,38 @@
 #include "FileListView.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QUrl>
 #include <stdexcept>
 
 namespace varrowmere {
 
+namespace {
+constexpr int RefusedRole = Qt::UserRole + 1;
+} // namespace
+
+QString sameFileKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
 FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
-    setColumnCount(1);
+    setColumnCount(2);
+    setHeaderLabels({tr("Access file"), tr("Status")});
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setTextElideMode(Qt::ElideNone); // long paths are cut at the column's edge
+    setTextElideMode(Qt::ElideMiddle); // a long path keeps its start and its file name
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
     setAcceptDrops(true);
@@ -23,18 +40,56 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     setDropIndicatorShown(false);
     viewport()->setMouseTracking(true);
     header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
+    header()->setSectionResizeMode(StatusColumn, QHeaderView::Interactive);
+    header()->resizeSection(StatusColumn, fontMetrics().averageCharWidth() * 24);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 void FileListView::append(const QString& path) {
     auto* item = new QTreeWidgetItem(this);
-    item->setText(0, path);
+    item->setText(PathColumn, path);
+    item->setToolTip(PathColumn, path);
+    ++keys_[sameFileKey(path)];
+}
+
+bool FileListView::addFile(const QString& path) {
+    if (keys_.contains(sameFileKey(path))) return false;
+    append(path);
+    const QString refusal = check_ ? check_(path) : QString();
+    if (!refusal.isEmpty()) {
+        QTreeWidgetItem* item = topLevelItem(count() - 1);
+        item->setData(StatusColumn, RefusedRole, true);
+        setStatus(count(), tr("Will not convert"), refusal);
+        item->setIcon(StatusColumn, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    }
+    return true;
+}
+
+QString FileListView::status(int i) const {
+    text(i); // range check
+    return topLevelItem(i - 1)->text(StatusColumn);
+}
+
+void FileListView::setStatus(int i, const QString& status, const QString& details) {
+    text(i); // range check
+    QTreeWidgetItem* item = topLevelItem(i - 1);
+    item->setText(StatusColumn, status);
+    item->setToolTip(StatusColumn, details.isEmpty() ? status : details);
+    if (!details.isEmpty())
+        item->setToolTip(PathColumn, item->text(PathColumn) + QLatin1Char('\n') + details);
+}
+
+bool FileListView::refused(int i) const {
+    text(i); // range check
+    return topLevelItem(i - 1)->data(StatusColumn, RefusedRole).toBool();
 }
 
 QString FileListView::text(int i) const {
     if (i < 1 || i > count())
         throw std::out_of_range("Index out of bounds: file list item " + std::to_string(i));
-    return topLevelItem(i - 1)->text(0);
+    return topLevelItem(i - 1)->text(PathColumn);
 }
 
 QStringList FileListView::texts() const {
@@ -55,15 +110,32 @@ bool FileListView::clearList() {
     dragItem_ = nullptr;
     hoverItem_ = nullptr;
     clear();
+    keys_.clear();
     return true;
 }
 
-void FileListView::removeSelected() {
-    if (busy() || count() == 0) return;
+bool FileListView::removeSelected() {
+    if (busy() || count() == 0) return false;
     QTreeWidgetItem* selected = currentItem();
-    if (!selected || !selected->isSelected()) return; // nothing chosen: nothing to remove
+    if (!selected || !selected->isSelected()) return false; // nothing chosen: nothing to remove
     if (selected == dragItem_) dragItem_ = nullptr;
+    const QString key = sameFileKey(selected->text(PathColumn));
+    if (--keys_[key] <= 0) keys_.remove(key);
     delete takeTopLevelItem(indexOfTopLevelItem(selected));
+    return true;
+}
+
+void FileListView::contextMenuEvent(QContextMenuEvent* event) {
+    if (QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(event->globalPos()))) {
+        setCurrentItem(item);
+        item->setSelected(true);
+    }
+    QMenu menu(this);
+    QAction* remove = menu.addAction(tr("&Remove from list"), this, [this] { removeSelected(); });
+    remove->setEnabled(!busy() && currentItem() && currentItem()->isSelected());
+    QAction* clearAll = menu.addAction(tr("&Clear list"), this, [this] { clearList(); });
+    clearAll->setEnabled(!busy() && count() > 0);
+    menu.exec(event->globalPos());
 }
 
 void FileListView::onDoubleClick() {

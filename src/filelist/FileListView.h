@@ -1,8 +1,12 @@
 #pragma once
 // fileList: the queue of Access files to convert. Items are full paths, numbered from 1 in
-// conversion order. The user removes the selected item (double-click, Delete), clears the list,
-// reorders items by dragging one over its neighbours, and drops files and folders on it.
+// conversion order, with a status beside each. The user removes the selected item (Remove in the
+// window or the context menu, double-click, Delete), clears the list, reorders items by dragging
+// one over its neighbours, and drops files and folders on it. A file added twice (the same file
+// by its canonical path) is listed once; a file that cannot be converted (password-protected,
+// not an Access database) is marked as it is added.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
@@ -11,7 +15,9 @@
 namespace varrowmere {
 
 class FileListView : public QTreeWidget {
+    Q_OBJECT
   public:
+    enum Column { PathColumn = 0, StatusColumn = 1 };
     explicit FileListView(QWidget* parent = nullptr);
 
     // True while the window is busy: removal and clearing are refused then.
@@ -19,7 +25,22 @@ class FileListView : public QTreeWidget {
     // Receives the local paths of a drop, in the order delivered.
     void setDropHandler(std::function<void(const QStringList&)> h) { dropHandler_ = std::move(h); }
 
+    // Looks at a file as it is added: "" when it can be converted, else why not.
+    using FileCheck = std::function<QString(const QString& path)>;
+    void setFileCheck(FileCheck check) { check_ = std::move(check); }
+
+    // Adds `path` unless the same file is listed already, and marks it when the check refuses
+    // it. Returns whether it was added.
+    bool addFile(const QString& path);
+    // Appends `path` as it is, unchecked.
     void append(const QString& path);
+    // The status column of item i (from 1); "" until something is known.
+    QString status(int i) const;
+    void setStatus(int i, const QString& status, const QString& details = {});
+    // True when the check refused item i as it was added.
+    bool refused(int i) const;
+    // Removes the selected item, unless busy. Returns whether an item was removed.
+    bool removeSelected();
     int count() const { return topLevelItemCount(); }
     // Item i, from 1. Throws std::out_of_range outside 1..count().
     QString text(int i) const;
@@ -50,17 +71,24 @@ class FileListView : public QTreeWidget {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     bool busy() const { return busy_ && busy_(); }
-    void removeSelected();
 
     std::function<bool()> busy_;
     std::function<void(const QStringList&)> dropHandler_;
+    FileCheck check_;
+    // sameFileKey of every listed entry, with how often it is listed (append() lists as given).
+    QHash<QString, int> keys_;
     bool mouseIsDown_ = false;
     QTreeWidgetItem* dragItem_ = nullptr;
     QTreeWidgetItem* hoverItem_ = nullptr;
 };
+
+// The text by which two entries are the same file: the canonical path of an existing file, else
+// the cleaned absolute path.
+QString sameFileKey(const QString& path);
 
 // Local paths of a drag's data, or none when it carries no file list.
 QStringList droppedPaths(const class QMimeData* data);

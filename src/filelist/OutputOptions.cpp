@@ -4,12 +4,12 @@
 #include "ServerOptions.h"
 #include "platform/postgres/ServerCheck.h"
 #include "platform/qt/Pointers.h"
-#include "platform/qt/Twips.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,23 +46,30 @@ std::vector<std::pair<QString, QString>> earlierOptionKeys() {
 }
 
 OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs,
-                             ErrorReporter report,
                              std::function<void(const SettingError&)> writeFailed)
-    : form_(form), settings_(settings), dialogs_(dialogs), report_(std::move(report)),
-      writeFailed_(std::move(writeFailed)) {
+    : form_(form), settings_(settings), dialogs_(dialogs), writeFailed_(std::move(writeFailed)) {
     // Save Option: the folder choice with its own frame for the folder box and its button.
-    saveGroup = named(new QGroupBox(caption("Save Option"), form), "saveGroup");
+    saveGroup = named(
+        new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Where documents go")), form),
+        "saveGroup");
     saveToFolder =
-        named(new QRadioButton(caption("Save results to this folder:"), saveGroup), "saveToFolder");
+        named(new QRadioButton(
+                  caption(QT_TRANSLATE_NOOP("OutputOptions", "Save documents in this f&older:")),
+                  saveGroup),
+              "saveToFolder");
     folderGroup = named(new QGroupBox(saveGroup), "folderGroup");
     outputFolderEdit = named(new QLineEdit(folderGroup), "outputFolderEdit");
-    browseButton = named(new QPushButton(caption("..."), folderGroup), "browseButton");
-    browseButton->setFont(pushButtonFont());
+    browseButton =
+        named(new QPushButton(caption(QT_TRANSLATE_NOOP("OutputOptions", "&Browse…")), folderGroup),
+              "browseButton");
     browseButton->setAutoDefault(false);
-    browseButton->setToolTip(caption("Choose the folder"));
+    browseButton->setToolTip(caption(
+        QT_TRANSLATE_NOOP("OutputOptions", "Choose the folder the documents are saved in")));
     showHandOver(browseButton);
     saveBesideSource =
-        named(new QRadioButton(caption("Save results in folder of original file"), saveGroup),
+        named(new QRadioButton(caption(QT_TRANSLATE_NOOP(
+                                   "OutputOptions", "Save each document beside its &Access file")),
+                               saveGroup),
               "saveBesideSource");
     auto* folderRow = new QHBoxLayout(folderGroup);
     folderRow->addWidget(outputFolderEdit, 1);
@@ -76,27 +83,43 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     saveColumn->addWidget(saveBesideSource);
 
     // Document: what the written documents carry and which engine they embed.
-    documentGroup = named(new QGroupBox(caption("Document"), form), "documentGroup");
+    documentGroup =
+        named(new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Document")), form),
+              "documentGroup");
     carryDesignCheck =
-        named(new QCheckBox(caption("Carry keys, autonumbers and relationships"), documentGroup),
+        named(new QCheckBox(caption(QT_TRANSLATE_NOOP(
+                                "OutputOptions", "Carry &keys, autonumbers and relationships")),
+                            documentGroup),
               "carryDesignCheck");
     addKeyColumnsCheck =
-        named(new QCheckBox(caption("Add a key column where a table has none"), documentGroup),
+        named(new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions",
+                                                      "Add a key col&umn where a table has none")),
+                            documentGroup),
               "addKeyColumnsCheck");
-    textMappingCheck = named(new QCheckBox(caption("Numbers and dates as text, as earlier "
-                                                   "versions wrote them"),
-                                           documentGroup),
-                             "textMappingCheck");
+    textMappingCheck =
+        named(new QCheckBox(caption(QT_TRANSLATE_NOOP(
+                                "OutputOptions", "&Numbers and dates as text, as earlier versions "
+                                                 "wrote them")),
+                            documentGroup),
+              "textMappingCheck");
     carryBinaryCheck =
-        named(new QCheckBox(caption("Carry pictures, files and attachments"), documentGroup),
+        named(new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions",
+                                                      "Carry &pictures, files and attachments")),
+                            documentGroup),
               "carryBinaryCheck");
     carryQueriesCheck =
-        named(new QCheckBox(caption("Carry saved queries"), documentGroup), "carryQueriesCheck");
-    engineLabel = new QLabel(caption("Database engine in the document:"), documentGroup);
+        named(new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Carry saved &queries")),
+                            documentGroup),
+              "carryQueriesCheck");
+    engineLabel =
+        new QLabel(caption(QT_TRANSLATE_NOOP("OutputOptions", "Database &engine in the document:")),
+                   documentGroup);
     engineChoice = named(new QComboBox(documentGroup), "engineChoice");
-    engineChoice->addItem(caption("HSQLDB (needs Java in LibreOffice)"));
-    engineChoice->addItem(caption("Firebird (LibreOffice 6.1 or later)"));
-    engineChoice->addItem(caption("PostgreSQL server…"));
+    engineChoice->addItem(
+        caption(QT_TRANSLATE_NOOP("OutputOptions", "HSQLDB (needs Java in LibreOffice)")));
+    engineChoice->addItem(
+        caption(QT_TRANSLATE_NOOP("OutputOptions", "Firebird (LibreOffice 6.1 or later)")));
+    engineChoice->addItem(caption(QT_TRANSLATE_NOOP("OutputOptions", "PostgreSQL server…")));
     engineLabel->setBuddy(engineChoice);
     carryDesignCheck->setChecked(true);
     carryQueriesCheck->setChecked(true);
@@ -117,16 +140,22 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     showServerFields();
 
     // SQL Preview: on or off, and per file or per table.
-    previewGroup = named(new QGroupBox(caption("SQL Preview"), form), "previewGroup");
+    previewGroup =
+        named(new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "SQL Preview")), form),
+              "previewGroup");
     previewCheck = named(
-        new QCheckBox(caption("Enable SQL Preview mode to see SQL commands or check for errors"),
+        new QCheckBox(caption(QT_TRANSLATE_NOOP(
+                          "OutputOptions",
+                          "Revie&w the SQL statements before they run, to check or change them")),
                       previewGroup),
         "previewCheck");
     previewPerFile =
-        named(new QRadioButton(caption("Show SQL Preview For Each File"), previewGroup),
+        named(new QRadioButton(caption(QT_TRANSLATE_NOOP("OutputOptions", "Once for each f&ile")),
+                               previewGroup),
               "previewPerFile");
     previewPerTable =
-        named(new QRadioButton(caption("Show SQL Preview For Each Table"), previewGroup),
+        named(new QRadioButton(caption(QT_TRANSLATE_NOOP("OutputOptions", "Once for each &table")),
+                               previewGroup),
               "previewPerTable");
     auto* previewColumn = new QVBoxLayout(previewGroup);
     previewColumn->addWidget(previewCheck);
@@ -156,9 +185,8 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     QObject::connect(outputFolderEdit, &QLineEdit::textChanged, form,
                      [this] { onOutputFolderEdited(); });
     QObject::connect(browseButton, &QPushButton::clicked, form, [this] { onBrowse(); });
-    for (QCheckBox* box :
-         {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck,
-          carryQueriesCheck})
+    for (QCheckBox* box : {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck,
+                           carryQueriesCheck})
         QObject::connect(box, &QCheckBox::clicked, form, [this] { onDocumentOptionChanged(); });
     QObject::connect(engineChoice, &QComboBox::activated, form, [this] {
         showServerFields();
@@ -251,21 +279,21 @@ void OutputOptions::restoreDocumentOptions() {
 }
 
 void OutputOptions::onBrowse() {
-    ErrorTrap trap(report_, windowLocation("MainWindow", "onBrowse"));
-    QString chosen;
-    trap.step(100, [&] { rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, ""); });
-    trap.step(102, [&] {
-        chosen = browseForFolder(dialogs_, form_, "Please select folder:", rememberedFolder());
-    });
-    if (!trap.test(104, [&] { return !chosen.isEmpty(); })) return;
-    trap.step(106, [&] {
-        rememberedFolder() = chosen;
-        store(OptionKey::LastFolder, chosen);
-    });
-    trap.step(108, [&] {
-        outputFolderEdit->setText(chosen.endsWith(QLatin1Char('/')) ? chosen
-                                                                    : chosen + QLatin1Char('/'));
-    });
+    const QString current = outputFolderEdit->text();
+    QString start = current;
+    if (start.isEmpty() || !QFileInfo(start).isDir()) {
+        rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, "");
+        start = rememberedFolder();
+    }
+    const QString chosen = browseForFolder(
+        dialogs_, form_,
+        caption(QT_TRANSLATE_NOOP("OutputOptions", "Choose the folder the documents are saved in")),
+        start);
+    if (chosen.isEmpty()) return;
+    rememberedFolder() = chosen;
+    store(OptionKey::LastFolder, chosen);
+    outputFolderEdit->setText(chosen.endsWith(QLatin1Char('/')) ? chosen
+                                                                : chosen + QLatin1Char('/'));
 }
 
 ConversionOptions OutputOptions::options() const {

@@ -4,7 +4,6 @@
 // change is written to the settings store at once.
 
 #include "convert/ConversionHost.h"
-#include "convert/ErrorTrap.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/SettingsStore.h"
 
@@ -51,7 +50,7 @@ class OutputOptions {
     // Builds the groups and their controls as children of `form`, each group with its own
     // layout; the form places the groups. `writeFailed` is told of every settings write that
     // fails (the option keeps its new value for this session).
-    OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs, ErrorReporter report,
+    OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs,
                   std::function<void(const SettingError&)> writeFailed);
     ~OutputOptions();
 
@@ -82,6 +81,8 @@ class OutputOptions {
     void onSaveToFolder() { writeOutputPair(); }
     void onSaveBesideSource() { writeOutputPair(); }
     void onOutputFolderEdited();
+    // Picks the output folder, starting at the one in the box (or, when that does not exist,
+    // at the folder last chosen).
     void onBrowse();
     void onDocumentOptionChanged();
 
@@ -107,7 +108,6 @@ class OutputOptions {
     QWidget* form_;
     SettingsStore& settings_;
     Dialogs& dialogs_;
-    ErrorReporter report_;
     std::function<void(const SettingError&)> writeFailed_;
 };
 

@@ -31,22 +31,29 @@ ServerOptions::ServerOptions(QWidget* form, QWidget* parent, SettingsStore& sett
                              std::function<void(const SettingError&)> writeFailed)
     : form_(form), settings_(settings), dialogs_(dialogs), test_(std::move(test)),
       writeFailed_(std::move(writeFailed)) {
-    serverGroup = named(new QGroupBox(caption("PostgreSQL server"), parent), "serverGroup");
+    serverGroup = named(
+        new QGroupBox(caption(QT_TRANSLATE_NOOP("ServerOptions", "PostgreSQL server")), parent),
+        "serverGroup");
     hostEdit = named(new QLineEdit(serverGroup), "serverHostEdit");
-    hostEdit->setPlaceholderText(caption("host name, or socket folder such as /var/run/postgresql"));
+    hostEdit->setPlaceholderText(caption(QT_TRANSLATE_NOOP(
+        "ServerOptions", "host name, or socket folder such as /var/run/postgresql")));
     portEdit = named(new QLineEdit(serverGroup), "serverPortEdit");
     portEdit->setPlaceholderText(QStringLiteral("5432"));
     portEdit->setValidator(new QIntValidator(1, 65535, portEdit));
     databaseEdit = named(new QLineEdit(serverGroup), "serverDatabaseEdit");
     userEdit = named(new QLineEdit(serverGroup), "serverUserEdit");
     testConnectionButton =
-        named(new QPushButton(caption("Test connection"), serverGroup), "testConnectionButton");
+        named(new QPushButton(caption(QT_TRANSLATE_NOOP("ServerOptions", "Test connection")),
+                              serverGroup),
+              "testConnectionButton");
     testConnectionButton->setAutoDefault(false);
     auto* fields = new QFormLayout(serverGroup);
-    fields->addRow(caption("Host:"), hostEdit);
-    fields->addRow(caption("Port:"), portEdit);
-    fields->addRow(caption("Database:"), databaseEdit);
-    fields->addRow(caption("User (password from ~/.pgpass or PGPASSWORD):"), userEdit);
+    fields->addRow(caption(QT_TRANSLATE_NOOP("ServerOptions", "Host:")), hostEdit);
+    fields->addRow(caption(QT_TRANSLATE_NOOP("ServerOptions", "Port:")), portEdit);
+    fields->addRow(caption(QT_TRANSLATE_NOOP("ServerOptions", "Database:")), databaseEdit);
+    fields->addRow(caption(QT_TRANSLATE_NOOP("ServerOptions",
+                                             "User (password from ~/.pgpass or PGPASSWORD):")),
+                   userEdit);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(testConnectionButton);
@@ -58,17 +65,17 @@ ServerOptions::ServerOptions(QWidget* form, QWidget* parent, SettingsStore& sett
 }
 
 std::string ServerOptions::uri() const {
-    return ServerAddress::uriOf(hostEdit->text().trimmed().toStdString(),
-                                portEdit->text().trimmed().toStdString(),
-                                databaseEdit->text().trimmed().toStdString(),
-                                userEdit->text().trimmed().toStdString());
+    return ServerAddress::uriOf(
+        hostEdit->text().trimmed().toStdString(), portEdit->text().trimmed().toStdString(),
+        databaseEdit->text().trimmed().toStdString(), userEdit->text().trimmed().toStdString());
 }
 
 void ServerOptions::onFieldEdited() {
-    const std::pair<const QString&, QLineEdit*> fields[] = {{OptionKey::ServerHost, hostEdit},
-                                                            {OptionKey::ServerPort, portEdit},
-                                                            {OptionKey::ServerDatabase, databaseEdit},
-                                                            {OptionKey::ServerUser, userEdit}};
+    const std::pair<const QString&, QLineEdit*> fields[] = {
+        {OptionKey::ServerHost, hostEdit},
+        {OptionKey::ServerPort, portEdit},
+        {OptionKey::ServerDatabase, databaseEdit},
+        {OptionKey::ServerUser, userEdit}};
     for (const auto& [key, edit] : fields) {
         try {
             settings_.writeSetting(key, edit->text());
@@ -79,7 +86,7 @@ void ServerOptions::onFieldEdited() {
 }
 
 void ServerOptions::onTestConnection() {
-    const QString title = caption("Test connection");
+    const QString title = caption(QT_TRANSLATE_NOOP("ServerOptions", "Test connection"));
     try {
         const std::string found = test_(uri());
         dialogs_.information(form_, title, QString::fromStdString(found));

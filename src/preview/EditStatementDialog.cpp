@@ -2,7 +2,7 @@
 
 #include "StatementListModel.h"
 #include "WindowLook.h"
-#include "platform/qt/Twips.h"
+#include "platform/qt/FitOnScreen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,16 +13,15 @@
 
 namespace varrowmere {
 
-EditStatementDialog::EditStatementDialog(StatementListModel& list, ErrorReporter report,
-                                         QWidget* owner)
-    : QDialog(owner), list_(list), report_(std::move(report)),
-      statementEdit_(new QPlainTextEdit(this)), okButton_(makePushButton(tr("OK"), this)),
-      cancelButton_(makePushButton(tr("Cancel"), this)) {
+EditStatementDialog::EditStatementDialog(StatementListModel& list, QWidget* owner)
+    : QDialog(owner), list_(list), statementEdit_(new QPlainTextEdit(this)),
+      okButton_(makePushButton(tr("OK"), this)), cancelButton_(makePushButton(tr("Cancel"), this)) {
     setModal(true);
-    const QFont textFont = captionFont(TextPoints);
-    statementEdit_->setFont(textFont);
-    const QFontMetrics text(textFont);
-    statementEdit_->setMinimumSize(text.averageCharWidth() * 72, text.lineSpacing() * 8);
+    setObjectName(QStringLiteral("editStatement"));
+    const QFontMetrics text(statementEdit_->font());
+    statementEdit_->setMinimumSize(text.averageCharWidth() * 30, text.lineSpacing() * 4);
+    resize(text.averageCharWidth() * 80, text.lineSpacing() * 14);
+    okButton_->setDefault(true);
     // Long statements wrap at word boundaries and scroll vertically.
     statementEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     statementEdit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -30,12 +29,12 @@ EditStatementDialog::EditStatementDialog(StatementListModel& list, ErrorReporter
     statementEdit_->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(okButton_, 1);
-    buttons->addWidget(cancelButton_, 1);
+    buttons->addStretch(1);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(statementEdit_, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(statementEdit_, okButton_);
     setTabOrder(okButton_, cancelButton_);
@@ -44,14 +43,12 @@ EditStatementDialog::EditStatementDialog(StatementListModel& list, ErrorReporter
 }
 
 void EditStatementDialog::showModal(int row) {
-    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "showModal"));
-    loadWindowLook(trap, this, tr("Edit Line - ") + applicationTitle());
+    loadWindowLook(this, tr("Edit statement %1 – %2").arg(row).arg(applicationTitle()));
     editedRow = row;
-    if (!trap.step(110,
-                   [&] { statementEdit_->setPlainText(QString::fromStdString(list_.text(row))); }))
-        return;
+    statementEdit_->setPlainText(QString::fromStdString(list_.text(row)));
     statementEdit_->setFocus();
     selectAll(); // the focus may arrive before the window is shown, without an event
+    fitOnScreen(*this);
     exec();
 }
 
@@ -67,14 +64,13 @@ bool EditStatementDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EditStatementDialog::onOk() {
-    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "onOk"));
-    trap.step(100, [&] { list_.setText(editedRow, statementEdit_->toPlainText().toStdString()); });
-    trap.step(102, [&] { done(QDialog::Accepted); });
+    const std::string text = statementEdit_->toPlainText().toStdString();
+    if (text != list_.text(editedRow)) list_.setText(editedRow, text);
+    done(QDialog::Accepted);
 }
 
 void EditStatementDialog::onCancel() {
-    ErrorTrap trap(report_, windowLocation("EditStatementDialog", "onCancel"));
-    trap.step(100, [&] { done(QDialog::Rejected); });
+    done(QDialog::Rejected);
 }
 
 } // namespace varrowmere

@@ -2,8 +2,6 @@
 // Edit Line: rewrites one row of the statement list. The SQL Preview window shows it for a row;
 // "OK" writes the text back into that row.
 
-#include "convert/ErrorTrap.h"
-
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -16,7 +14,7 @@ class StatementListModel;
 class EditStatementDialog : public QDialog {
     Q_OBJECT
   public:
-    EditStatementDialog(StatementListModel& list, ErrorReporter report, QWidget* owner);
+    EditStatementDialog(StatementListModel& list, QWidget* owner);
 
     // The row being edited, numbered from 1. Kept after the window closes.
     int editedRow = 0;
@@ -38,7 +36,6 @@ class EditStatementDialog : public QDialog {
   private:
     void selectAll();
     StatementListModel& list_;
-    ErrorReporter report_;
     QPlainTextEdit* statementEdit_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;

@@ -9,17 +9,22 @@
 #include "TypeMappingDialog.h"
 #include "WindowLook.h"
 #include "convert/BaseDocument.h"
+#include "convert/ErrorTrap.h"
 #include "convert/PreviewSession.h"
 #include "platform/qt/Dialogs.h"
+#include "platform/qt/FitOnScreen.h"
 #include "platform/qt/Pointers.h"
-#include "platform/qt/Twips.h"
+#include "platform/qt/SettingsStore.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,9 +34,6 @@
 namespace varrowmere {
 
 namespace {
-
-// The line label of running a statement, in the reports of failures other than rejections.
-constexpr int RunStatementLine = 112;
 
 // The database rejected the statement; the engine itself still works.
 bool isRejectedStatement(const std::exception_ptr& error) {
@@ -55,23 +57,41 @@ QString trimSpaces(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-QHBoxLayout* pair(QWidget* left, QWidget* right) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(left, 1);
-    row->addWidget(right, 1);
-    return row;
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretchFirst = false) {
+    auto* layout = new QHBoxLayout;
+    if (stretchFirst) layout->addStretch(1);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
+    if (!stretchFirst) layout->addStretch(1);
+    return layout;
 }
+
+// The error as the window shows it: the engine's message, without the name of the Java exception
+// class that carried it ("java.sql.SQLException: ").
+QString withoutExceptionClass(const QString& text) {
+    static const QRegularExpression prefix(
+        QStringLiteral("^\\s*(?:[a-z_][a-z0-9_]*\\.)+[A-Z][A-Za-z0-9_$]*(?:Exception|Error):\\s*"));
+    QString shown = text;
+    return shown.remove(prefix);
+}
+
+const QString GeometryKey = QStringLiteral("SqlPreviewDialog");
 
 } // namespace
 
-SqlPreviewDialog::SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, ErrorReporter report,
-                                   QWidget* owner)
-    : QDialog(owner), state_(state), dialogs_(dialogs), report_(std::move(report)),
+SqlPreviewDialog::SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, QWidget* owner)
+    : QDialog(owner), state_(state), dialogs_(dialogs),
       model_(new StatementListModel(state.statements, this)) {
+    setObjectName(QStringLiteral("sqlPreview"));
     buildControls();
-    findReplace_ = std::make_unique<FindReplaceDialog>(*model_, dialogs_, report_, this);
-    editStatement_ = std::make_unique<EditStatementDialog>(*model_, report_, this);
-    typeMapping_ = std::make_unique<TypeMappingDialog>(state_.datatypes, report_, this);
+    findReplace_ = std::make_unique<FindReplaceDialog>(*model_, listView_, this);
+    editStatement_ = std::make_unique<EditStatementDialog>(*model_, this);
+    typeMapping_ = std::make_unique<TypeMappingDialog>(state_.datatypes, this);
+}
+
+void SqlPreviewDialog::setSubject(const QString& file, const QString& table) {
+    file_ = file;
+    table_ = table;
 }
 
 SqlPreviewDialog::~SqlPreviewDialog() {
@@ -81,60 +101,55 @@ SqlPreviewDialog::~SqlPreviewDialog() {
 
 void SqlPreviewDialog::buildControls() {
     setModal(true);
-    backButton_ = makePushButton(tr("< Back"), this);
-    skipTableButton_ = makePushButton(tr("Skip Table / Do Not Execute SQL"), this);
+    backButton_ = makePushButton(tr("< &Back"), this);
+    skipTableButton_ = makePushButton(tr("&Skip Table"), this);
+    skipTableButton_->setToolTip(tr("Leaves this table's statements unrun"));
     listView_ = new StatementListView(this);
-    executeButton_ = makePushButton(tr("Execute SQL"), this);
-    findReplaceButton_ = makePushButton(tr("Find and Replace"), this);
-    copySqlButton_ = makePushButton(tr("Copy SQL To Clipboard"), this);
-    errorFrame_ = new QGroupBox(tr("Error:"), this);
+    executeButton_ = makePushButton(tr("&Execute SQL"), this);
+    findReplaceButton_ = makePushButton(tr("&Find and Replace…"), this);
+    copySqlButton_ = makePushButton(tr("&Copy SQL"), this);
+    copySqlButton_->setToolTip(tr("Copies the ticked statements, or all of them when none is "
+                                  "ticked"));
+    errorFrame_ = new QGroupBox(tr("Error"), this);
     errorEdit_ = new QPlainTextEdit(errorFrame_);
-    jumpToErrorButton_ = makePushButton(tr("Jump To Error Line"), this);
-    copyErrorButton_ = makePushButton(tr("Copy Error Message To Clipboard"), this);
-    mailErrorButton_ = makePushButton(tr("Email Error Message To Quenlow"), this);
-    typeMappingButton_ = makePushButton(tr("View Datatype Conversion"), this);
+    jumpToErrorButton_ = makePushButton(tr("&Jump to Error"), this);
+    copyErrorButton_ = makePushButton(tr("Copy E&rror"), this);
+    mailErrorButton_ = makePushButton(tr("&Mail Error…"), this);
+    typeMappingButton_ = makePushButton(tr("Field &Types…"), this);
+    typeMappingButton_->setToolTip(tr("Shows each field's Access type beside its column's"));
     progressBar_ = new QProgressBar(this);
 
-    const QFont textFont = captionFont(TextPoints);
-    for (QWidget* w : {static_cast<QWidget*>(listView_), static_cast<QWidget*>(errorFrame_),
-                       static_cast<QWidget*>(progressBar_)})
-        w->setFont(textFont);
-
     listView_->setModel(model_);
-    listView_->setToolTip(tr("Click item to edit it. Move | line to right and out of window to "
-                             "reveal full names."));
-    // Room for about 70 characters across and 15 statements, in whatever font and scale.
-    const QFontMetrics text(textFont);
-    listView_->setMinimumSize(text.averageCharWidth() * 72, text.lineSpacing() * 15);
-    listView_->setColumnWidth(0, text.averageCharWidth() * 70);
+    listView_->setToolTip(QString());
+    const QFontMetrics text(listView_->font());
+    listView_->setMinimumSize(text.averageCharWidth() * 30, text.lineSpacing() * 5);
     errorEdit_->setReadOnly(true);
     errorEdit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Five lines of the error text; longer texts scroll.
-    errorEdit_->setFixedHeight(text.lineSpacing() * 5 + 2 * errorEdit_->frameWidth() +
-                               static_cast<int>(errorEdit_->document()->documentMargin() * 2));
+    // Two to four lines of the error text; longer texts scroll.
+    errorEdit_->setMinimumHeight(text.lineSpacing() * 2 + 2 * errorEdit_->frameWidth() +
+                                 static_cast<int>(errorEdit_->document()->documentMargin() * 2));
+    errorEdit_->setMaximumHeight(text.lineSpacing() * 4);
     progressBar_->setRange(0, 100);
     progressBar_->setAlignment(Qt::AlignCenter);
     progressBar_->setTextVisible(true);
 
     auto* errorLayout = new QVBoxLayout(errorFrame_);
     errorLayout->addWidget(errorEdit_);
+    errorLayout->addLayout(row({jumpToErrorButton_, copyErrorButton_, mailErrorButton_}));
 
     // Top to bottom, as the tab order goes.
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pair(backButton_, skipTableButton_));
+    layout->addLayout(row({findReplaceButton_, copySqlButton_, typeMappingButton_}));
     layout->addWidget(listView_, 1);
-    layout->addWidget(executeButton_);
-    layout->addLayout(pair(findReplaceButton_, copySqlButton_));
     layout->addWidget(errorFrame_);
-    layout->addLayout(pair(jumpToErrorButton_, copyErrorButton_));
-    layout->addLayout(pair(mailErrorButton_, typeMappingButton_));
     layout->addWidget(progressBar_);
-    // The window takes the size its controls need and cannot be resized nor maximised.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(row({backButton_, skipTableButton_, executeButton_}, true));
+    resize(text.averageCharWidth() * 100, text.lineSpacing() * 32);
+    executeButton_->setDefault(false);
 
-    QWidget* order[] = {backButton_,        skipTableButton_, listView_,         executeButton_,
-                        findReplaceButton_, copySqlButton_,   errorEdit_,        jumpToErrorButton_,
-                        copyErrorButton_,   mailErrorButton_, typeMappingButton_};
+    QWidget* order[] = {listView_,   findReplaceButton_, copySqlButton_,   typeMappingButton_,
+                        errorEdit_,  jumpToErrorButton_, copyErrorButton_, mailErrorButton_,
+                        backButton_, skipTableButton_,   executeButton_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -147,11 +162,11 @@ void SqlPreviewDialog::buildControls() {
     connectButton(typeMappingButton_, &SqlPreviewDialog::onShowTypeMapping);
     connectButton(mailErrorButton_, &SqlPreviewDialog::onMailError);
     connectButton(skipTableButton_, &SqlPreviewDialog::onSkipTable);
-    connect(listView_, &StatementListView::rowClicked, this, [this] {
+    connect(listView_, &StatementListView::rowActivated, this, [this] {
         try {
             onStatementClicked();
-        } catch (...) {
-            // The row click has no report of its own.
+        } catch (const std::exception& error) {
+            reportFailure(tr("Editing a statement"), QString::fromStdString(error.what()));
         }
     });
 
@@ -160,17 +175,28 @@ void SqlPreviewDialog::buildControls() {
     connect(progressTimer_, &QTimer::timeout, this, [this] { showRunProgress(); });
 }
 
+void SqlPreviewDialog::reportFailure(const QString& action, const QString& cause) {
+    const QString summary = tr("%1 failed: %2").arg(action, cause);
+    QString details = summary;
+    if (!file_.isEmpty()) details += QLatin1Char('\n') + tr("File: %1").arg(file_);
+    if (!table_.isEmpty()) details += QLatin1Char('\n') + tr("Table: %1").arg(table_);
+    dialogs_.errorReport(this, summary, details);
+}
+
+void SqlPreviewDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (listView_->columnWidth(0) < listView_->viewport()->width()) listView_->fitColumn();
+}
+
 void SqlPreviewDialog::connectButton(QPushButton* button, void (SqlPreviewDialog::*handler)()) {
-    connect(button, &QPushButton::clicked, this, [this, handler] {
+    connect(button, &QPushButton::clicked, this, [this, button, handler] {
         try {
             (this->*handler)();
-        } catch (...) {
-            // Handlers report their own failures; whatever escapes them stops here.
-            try {
-                if (report_)
-                    report_(currentExceptionText(), windowLocation("SqlPreviewDialog", ""), 0);
-            } catch (...) {
-            }
+        } catch (const Cancelled&) {
+            // The window is closing.
+        } catch (const std::exception& error) {
+            reportFailure(button->text().remove(QLatin1Char('&')),
+                          QString::fromStdString(error.what()));
         }
     });
 }
@@ -179,18 +205,33 @@ PreviewDecision SqlPreviewDialog::showModal(StatementRunner& runner) {
     runner_ = &runner;
     decision_ = PreviewDecision::Stop;
     setErrorText(QString());
-    setProgress(0, tr("Progress Bar"));
+    setProgress(0, QString());
     restoreLook();
     model_->reload();
+    listView_->fitColumn();
     listView_->scrollToTop();
+    if (model_->count() > 0) listView_->selectRow(1);
+    listView_->setFocus();
     exec();
     runner_ = nullptr;
     return decision_;
 }
 
 void SqlPreviewDialog::restoreLook() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "restoreLook"));
-    loadWindowLook(trap, this, tr("SQL Preview - ") + applicationTitle());
+    const QString file = QFileInfo(file_).fileName();
+    QString subject = file;
+    if (!table_.isEmpty())
+        subject =
+            file.isEmpty() ? tr("table %1").arg(table_) : tr("table %1 of %2").arg(table_, file);
+    loadWindowLook(this, subject.isEmpty()
+                             ? tr("SQL Preview – %1").arg(applicationTitle())
+                             : tr("SQL Preview: %1 – %2").arg(subject, applicationTitle()));
+    if (!geometryRestored_) {
+        geometryRestored_ = true;
+        const QByteArray geometry = SettingsStore().readGeometry(GeometryKey);
+        if (!geometry.isEmpty()) restoreGeometry(geometry);
+    }
+    fitOnScreen(*this);
 }
 
 void SqlPreviewDialog::reject() {
@@ -199,6 +240,7 @@ void SqlPreviewDialog::reject() {
 }
 
 void SqlPreviewDialog::done(int result) {
+    SettingsStore().writeGeometry(GeometryKey, saveGeometry());
     stopRun();
     QDialog::done(result);
     model_->discard();
@@ -215,7 +257,7 @@ void SqlPreviewDialog::information(const QString& text) {
 
 void SqlPreviewDialog::setErrorText(const QString& text) {
     errorText_ = text;
-    errorEdit_->setPlainText(text);
+    errorEdit_->setPlainText(withoutExceptionClass(text));
 }
 
 void SqlPreviewDialog::setRunning(bool on) {
@@ -241,16 +283,11 @@ void SqlPreviewDialog::showRunProgress() {
 
 void SqlPreviewDialog::onExecute() {
     if (running_) return; // a second run waits until this one has ended
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onExecute"));
-    if (trap.test(100, [&] { return model_->count() == 0; })) {
-        trap.step(102, [&] { information(tr("No SQL to run.")); });
+    if (model_->count() == 0) {
+        information(tr("No SQL to run."));
         return;
     }
-    if (!runner_) {
-        trap.step(RunStatementLine,
-                  [] { throw DocumentError("No Base document is open to run SQL in"); });
-        return;
-    }
+    if (!runner_) throw DocumentError("No Base document is open to run SQL in");
     // Rows that ran in an earlier run of this showing stay as they ran: the run resumes at the
     // first row that has not run.
     const int first = state_.statements.firstPending();
@@ -324,88 +361,68 @@ void SqlPreviewDialog::finishRun() {
     setRunning(false);
     model_->showRanThrough(state_.statements.firstPending() - 1);
     setProgress(0, QString());
-    const std::string location = windowLocation("SqlPreviewDialog", "onExecute");
-    for (const std::string& failure : run.failures) {
-        try {
-            if (report_) report_(failure, location, RunStatementLine);
-        } catch (...) {
-        }
-    }
+    for (const std::string& failure : run.failures)
+        reportFailure(tr("Running a statement"), QString::fromStdString(failure));
     if (run.stop) return; // the window is closing
-    ErrorTrap trap(report_, location);
     if (run.rejectedRow > 0) {
         failedRow = run.rejectedRow;
-        trap.step(114, [&] {
-            listView_->selectRow(failedRow);
-            listView_->scrollToRow(failedRow);
-        });
+        listView_->selectRow(failedRow);
+        listView_->scrollToRow(failedRow);
+        listView_->setFocus();
         setErrorText(QString::fromStdString(run.rejection));
-        trap.step(116, [&] { information(tr("Error found.")); });
+        dialogs_.warning(this, applicationTitle(),
+                         tr("The database rejected statement %1. Its message is shown under the "
+                            "list; mend the statement (double-click it) and run again.")
+                             .arg(failedRow));
         return;
     }
     decision_ = PreviewDecision::RunAll;
-    trap.step(122, [&] { done(QDialog::Accepted); });
+    done(QDialog::Accepted);
 }
 
 void SqlPreviewDialog::onCopySql() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onCopySql"));
-    trap.step(100, [&] { listViewToClipboard(*model_); });
-    trap.step(102, [&] {
-        information(tr("Results have been copied to the clipboard.\r\rClick a text area where "
-                       "you normally type and press Ctrl+V to paste the clipboard."));
-    });
+    listViewToClipboard(*model_);
+    information(tr("The statements have been copied to the clipboard."));
 }
 
 void SqlPreviewDialog::onFindReplace() {
     if (running_) return; // no edits while the statements run
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onFindReplace"));
-    trap.step(100, [&] { findReplace_->showModal(); });
+    findReplace_->showModal();
+    listView_->fitColumn();
 }
 
 void SqlPreviewDialog::onCopyError() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onCopyError"));
-    if (!trap.test(100, [&] { return !trimSpaces(errorTextValue()).isEmpty(); })) return;
-    trap.step(104, [&] { setClipboardText(errorTextValue()); });
-    trap.step(106, [&] {
-        information(tr("Error message have been copied to the clipboard.\r\rClick a text area "
-                       "where you normally type and press Ctrl+V to paste the clipboard."));
-    });
+    if (trimSpaces(errorTextValue()).isEmpty()) return;
+    setClipboardText(errorTextValue());
+    information(tr("The error message has been copied to the clipboard."));
 }
 
 void SqlPreviewDialog::onBack() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onBack"));
-    trap.step(100, [&] { done(QDialog::Rejected); }); // a run in hand stops first
+    done(QDialog::Rejected); // a run in hand stops first
 }
 
 void SqlPreviewDialog::onJumpToError() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onJumpToError"));
-    if (!trap.test(100, [&] { return model_->count() >= 1 && failedRow >= 1; })) return;
-    trap.step(102, [&] { listView_->selectRow(failedRow); });
-    trap.step(104, [&] { listView_->scrollToRow(failedRow); });
+    if (model_->count() < 1 || failedRow < 1) return;
+    listView_->selectRow(failedRow);
+    listView_->scrollToRow(failedRow);
+    listView_->setFocus();
 }
 
 void SqlPreviewDialog::onShowTypeMapping() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onShowTypeMapping"));
-    trap.step(100, [&] { typeMapping_->showModal(); });
+    typeMapping_->showModal();
 }
 
 void SqlPreviewDialog::onMailError() {
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onMailError"));
-    if (!trap.test(100, [&] { return !trimSpaces(errorTextValue()).isEmpty(); })) return;
-    QString link;
-    trap.step(102, [&] { link = errorMailLink(errorTextValue()); });
-    trap.step(104, [&] {
-        if (!dialogs_.openUrl(link))
-            information(tr("No mail program could be opened. The error message can be copied "
-                           "with \"Copy Error Message To Clipboard\"."));
-    });
+    if (trimSpaces(errorTextValue()).isEmpty()) return;
+    if (!dialogs_.openUrl(errorMailLink(errorTextValue())))
+        information(tr("No mail program could be opened. The error message can be copied with "
+                       "\"Copy Error\"."));
 }
 
 void SqlPreviewDialog::onSkipTable() {
     if (running_) return; // the table's run either ends or stops first
-    ErrorTrap trap(report_, windowLocation("SqlPreviewDialog", "onSkipTable"));
-    trap.step(100, [&] { decision_ = PreviewDecision::SkipTable; });
-    trap.step(102, [&] { done(QDialog::Rejected); });
+    decision_ = PreviewDecision::SkipTable;
+    done(QDialog::Rejected);
 }
 
 void SqlPreviewDialog::onStatementClicked() {
@@ -419,6 +436,8 @@ void SqlPreviewDialog::onStatementClicked() {
         return;
     }
     editStatement_->showModal(row);
+    listView_->fitColumn();
+    listView_->setFocus();
 }
 
 } // namespace varrowmere

@@ -11,7 +11,6 @@
 // ran, and the list keeps saying so.
 
 #include "StatementWorker.h"
-#include "convert/ErrorTrap.h"
 #include "convert/PreviewSession.h"
 
 #include <QDialog>
@@ -21,6 +20,7 @@
 #include <vector>
 
 class QGroupBox;
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -38,12 +38,15 @@ class StatementListView;
 class SqlPreviewDialog : public QDialog {
     Q_OBJECT
   public:
-    SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, ErrorReporter report, QWidget* owner);
+    SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, QWidget* owner);
     ~SqlPreviewDialog() override;
 
     // Shows the statement list modally; returns how the window was left. Execute SQL runs the
     // statements through `runner`, from a worker thread.
     PreviewDecision showModal(StatementRunner& runner);
+    // What the statements are for (the file, and the table when one is shown alone), named in
+    // the window's title from the next showing on.
+    void setSubject(const QString& file, const QString& table = {});
     // How the window was last left (Stop until a button decides otherwise).
     PreviewDecision decision() const { return decision_; }
 
@@ -63,13 +66,14 @@ class SqlPreviewDialog : public QDialog {
     void onShowTypeMapping();
     void onMailError();
     void onSkipTable();
-    void onStatementClicked(); // opens Edit Line for the selected row
+    void onStatementClicked(); // opens Edit Line for the selected row (double-click or Enter)
 
     StatementListView* listView() const { return listView_; }
     StatementListModel& statements() const { return *model_; }
     QPlainTextEdit* errorText() const { return errorEdit_; }
     // The error text: the description of the last rejected statement, exactly as the database
-    // gave it (the box shows it read-only).
+    // gave it (copied and mailed so). The box shows it read-only without the name of the
+    // exception class that carried it.
     const QString& errorTextValue() const { return errorText_; }
     void setErrorText(const QString& text);
     QGroupBox* errorFrame() const { return errorFrame_; }
@@ -97,6 +101,7 @@ class SqlPreviewDialog : public QDialog {
   protected:
     void reject() override;
     void done(int result) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     // What one Execute SQL run shares between the worker thread and the window.
@@ -119,12 +124,15 @@ class SqlPreviewDialog : public QDialog {
     void finishRun();
     void stopRun();
     void information(const QString& text);
+    void reportFailure(const QString& action, const QString& cause);
     // Connects a button to a handler; nothing the handler throws leaves the slot.
     void connectButton(QPushButton* button, void (SqlPreviewDialog::*handler)());
 
     PreviewSession& state_;
     Dialogs& dialogs_;
-    ErrorReporter report_;
+    QString file_;
+    QString table_;
+    bool geometryRestored_ = false;
     StatementListModel* model_;
     QPushButton* backButton_ = nullptr;
     QPushButton* skipTableButton_ = nullptr;

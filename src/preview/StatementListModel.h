@@ -1,12 +1,15 @@
 #pragma once
-// Shows the statement list of the work state as one column headed "SQL Preview", with a check
-// box per row. Edits made through it reach the list, so they are what Execute SQL runs. Rows
-// that have already run in the document show greyed.
+// Shows the statement list of the work state as one column, with a check box per row (ticked
+// rows are the ones "Copy SQL" copies). Edits made through it reach the list, so they are what
+// Execute SQL runs. Rows that have already run in the document show greyed.
 
 #include "convert/PreviewSession.h"
 
 #include <QAbstractListModel>
+#include <set>
 #include <string>
+
+class QFontMetrics;
 
 namespace varrowmere {
 
@@ -30,6 +33,10 @@ class StatementListModel : public QAbstractListModel {
     bool ran(int row) const { return list_.executed(row); }
     // Shows rows 1..lastRow as run (greyed), the rest as waiting.
     void showRanThrough(int lastRow);
+    // True when the row's text was changed in this window (it shows marked).
+    bool edited(int row) const { return edited_.count(row) > 0; }
+    // The width in pixels, in `metrics`, that shows the longest statement whole.
+    int widestText(const QFontMetrics& metrics) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -38,8 +45,10 @@ class StatementListModel : public QAbstractListModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
+    QString shownText(int row) const;
     StatementList& list_;
     int ranThrough_ = 0;
+    std::set<int> edited_;
 };
 
 } // namespace varrowmere

@@ -1,8 +1,13 @@
 #include "StatementListView.h"
 
+#include "StatementListModel.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -16,7 +21,10 @@ StatementListView::StatementListView(QWidget* parent) : QTreeView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setSectionsMovable(false);
 }
 
@@ -43,20 +51,41 @@ void StatementListView::scrollToRow(int row) {
     scrollTo(rowIndex(row), EnsureVisible);
 }
 
-void StatementListView::mousePressEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    pressed_ = index;
-    pressedCheck_ = index.isValid() ? index.data(Qt::CheckStateRole) : QVariant();
-    QTreeView::mousePressEvent(event);
+void StatementListView::fitColumn() {
+    auto* statements = qobject_cast<StatementListModel*>(model());
+    const int margin = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                       style()->pixelMetric(QStyle::PM_FocusFrameHMargin) * 4 +
+                       fontMetrics().averageCharWidth() * 4;
+    const int widest = statements ? statements->widestText(fontMetrics()) + margin : 0;
+    // Past a very long statement the tooltip and Edit show it whole.
+    setColumnWidth(0, std::clamp(widest, viewport()->width(), 200000));
 }
 
-void StatementListView::mouseReleaseEvent(QMouseEvent* event) {
+void StatementListView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    QTreeView::mouseReleaseEvent(event);
-    const bool sameRow = index.isValid() && pressed_.isValid() && index == pressed_;
-    const bool toggled = sameRow && index.data(Qt::CheckStateRole) != pressedCheck_;
-    pressed_ = QPersistentModelIndex();
-    if (event->button() == Qt::LeftButton && sameRow && !toggled) emit rowClicked();
+    if (event->button() != Qt::LeftButton || !index.isValid()) {
+        QTreeView::mouseDoubleClickEvent(event);
+        return;
+    }
+    // A double-click on the check box toggles it twice; only one on the text edits.
+    const QRect text = visualRect(index);
+    const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                    style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    if (event->position().toPoint().x() < text.left() + box + 4) {
+        QTreeView::mouseDoubleClickEvent(event);
+        return;
+    }
+    selectRow(index.row() + 1);
+    emit rowActivated();
+}
+
+void StatementListView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selectedRow() > 0) {
+        emit rowActivated();
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 } // namespace varrowmere

@@ -1,6 +1,8 @@
 #pragma once
-// The statement list's view: one column in report style with a check box on each row. A click
-// on a row's text (not on its check box) is reported as rowClicked, the list's Click event.
+// The statement list's view: one column in report style with a check box on each row. Mouse and
+// keys browse it; a double-click on a row's text, or Enter, asks to edit the row
+// (rowActivated). The column is as wide as the longest statement, so none is cut: the list
+// scrolls sideways instead.
 
 #include <QPersistentModelIndex>
 #include <QTreeView>
@@ -19,17 +21,18 @@ class StatementListView : public QTreeView {
     void selectRow(int row);
     void scrollToRow(int row);
 
+    // Makes the column wide enough for every statement (and at least the view's width).
+    void fitColumn();
+
   signals:
-    void rowClicked();
+    void rowActivated();
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QModelIndex rowIndex(int row) const;
-    QPersistentModelIndex pressed_;
-    QVariant pressedCheck_;
 };
 
 } // namespace varrowmere

@@ -2,8 +2,9 @@
 
 #include "DatatypeListModel.h"
 #include "WindowLook.h"
-#include "platform/qt/Twips.h"
+#include "platform/qt/FitOnScreen.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
@@ -13,15 +14,14 @@
 
 namespace varrowmere {
 
-TypeMappingDialog::TypeMappingDialog(const DatatypeList& list, ErrorReporter report, QWidget* owner)
-    : QDialog(owner), report_(std::move(report)), model_(new DatatypeListModel(list, this)),
-      backButton_(makePushButton(tr("< Back"), this)), typeList_(new QTreeView(this)) {
+TypeMappingDialog::TypeMappingDialog(const DatatypeList& list, QWidget* owner)
+    : QDialog(owner), model_(new DatatypeListModel(list, this)),
+      backButton_(makePushButton(tr("&Close"), this)), typeList_(new QTreeView(this)) {
     setModal(true);
-    const QFont textFont = captionFont(TextPoints);
-    typeList_->setFont(textFont);
-    typeList_->header()->setFont(textFont);
-    const QFontMetrics text(textFont);
-    typeList_->setMinimumSize(text.averageCharWidth() * 72, text.lineSpacing() * 30);
+    setObjectName(QStringLiteral("typeMapping"));
+    const QFontMetrics text(typeList_->font());
+    typeList_->setMinimumSize(text.averageCharWidth() * 40, text.lineSpacing() * 8);
+    resize(text.averageCharWidth() * 90, text.lineSpacing() * 30);
     typeList_->setRootIsDecorated(false);
     typeList_->setItemsExpandable(false);
     typeList_->setUniformRowHeights(true);
@@ -31,29 +31,31 @@ TypeMappingDialog::TypeMappingDialog(const DatatypeList& list, ErrorReporter rep
     typeList_->setModel(model_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(backButton_);
     layout->addWidget(typeList_, 1);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(backButton_);
+    layout->addLayout(buttons);
     connect(backButton_, &QPushButton::clicked, this, [this] { onBack(); });
 }
 
 void TypeMappingDialog::showModal() {
     load();
+    fitOnScreen(*this);
     exec();
 }
 
 void TypeMappingDialog::load() {
-    ErrorTrap trap(report_, windowLocation("TypeMappingDialog", "load"));
-    loadWindowLook(trap, this, tr("Datatypes Conversion - ") + applicationTitle());
+    loadWindowLook(this, tr("Field types – %1").arg(applicationTitle()));
     // The model brings the four headed columns and the rows the driver has written.
-    trap.step(110, [&] { model_->reload(); });
+    model_->reload();
     // Every column as wide as its heading and its widest cell, and never narrower than an
     // equal share of the list, so that the headings are read whole.
-    trap.step(112, [&] {
+    {
         QHeaderView* header = typeList_->header();
-        const int share = typeList_->fontMetrics().averageCharWidth() * 72 /
-                              std::max(model_->columnCount(), 1) -
-                          2;
+        const int share =
+            typeList_->fontMetrics().averageCharWidth() * 72 / std::max(model_->columnCount(), 1) -
+            2;
         for (int column = 0; column < model_->columnCount(); ++column) {
             typeList_->resizeColumnToContents(column);
             const QString heading =
@@ -68,13 +70,12 @@ void TypeMappingDialog::load() {
         // The list grows (and the window with it) rather than hide a column's end.
         const int columns = header->length() + 2 * typeList_->frameWidth() +
                             typeList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        if (columns > typeList_->minimumWidth()) typeList_->setMinimumWidth(columns);
-    });
+        if (columns > width() - 24) resize(columns + 24, height());
+    }
 }
 
 void TypeMappingDialog::onBack() {
-    ErrorTrap trap(report_, windowLocation("TypeMappingDialog", "onBack"));
-    trap.step(100, [&] { done(QDialog::Rejected); });
+    done(QDialog::Rejected);
 }
 
 } // namespace varrowmere

@@ -3,8 +3,6 @@
 // datatype of the new Base table. Shows the datatype list and changes nothing; the rows stay in
 // the list when the window closes, until the driver clears it.
 
-#include "convert/ErrorTrap.h"
-
 #include <QDialog>
 
 class QPushButton;
@@ -18,7 +16,7 @@ class DatatypeListModel;
 class TypeMappingDialog : public QDialog {
     Q_OBJECT
   public:
-    TypeMappingDialog(const DatatypeList& list, ErrorReporter report, QWidget* owner);
+    TypeMappingDialog(const DatatypeList& list, QWidget* owner);
 
     // Loads the window with the list as it stands and shows it modally.
     void showModal();
@@ -30,7 +28,6 @@ class TypeMappingDialog : public QDialog {
 
   private:
     void load();
-    ErrorReporter report_;
     DatatypeListModel* model_;
     QPushButton* backButton_;
     QTreeView* typeList_;

@@ -1,6 +1,7 @@
 #pragma once
-// The shared look of the preview windows: bold Arial captions, the button-face background and
-// the pointing hand over push buttons. The windows lay their controls out with Qt layouts.
+// The shared look of the preview windows: the desktop's font and style, the program's icon and
+// the pointing hand over push buttons. The windows lay their controls out with Qt layouts and
+// can be resized.
 
 #include "platform/qt/ApplicationTitle.h"
 
@@ -11,17 +12,11 @@ class QWidget;
 
 namespace varrowmere {
 
-inline constexpr double ButtonPoints = 11.25;
-inline constexpr double TextPoints = 9.0;
-
-// A push button of the preview windows: caption font, the hand over it, and Enter in the
-// window does not press it.
+// A push button of the preview windows: the hand over it, and Enter in the window does not press
+// it unless it is the window's default button.
 QPushButton* makePushButton(const QString& caption, QWidget* parent);
 
-class ErrorTrap;
-
-// The first loading steps every preview window shares, numbered 100 to 104: the button-face
-// colours, the application icon and the caption.
-void loadWindowLook(ErrorTrap& trap, QWidget* window, const QString& caption);
+// The application icon and the caption.
+void loadWindowLook(QWidget* window, const QString& caption);
 
 } // namespace varrowmere

@@ -78,7 +78,8 @@ TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().text, "Done.");
     EXPECT_EQ(dialogs.messages.back().title, "Varrowmere");
-    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty())
+    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty() &&
+                dialogs.ofKind(ScriptedDialogs::Kind::Error).empty())
         << dialogs.texts().join("\n").toStdString();
     // Each file's share when it starts (with the rows of its tables between), then empty.
     ASSERT_FALSE(progress.empty());
@@ -140,14 +141,19 @@ TEST_F(ConversionFromButtonTest, AFileThatIsNotADocumentWhereOneWouldGoIsKeptAnd
     expectTablesOf("v2000-fixed-text"); // the other file is converted all the same
 }
 
+// Enter starts the run wherever the focus is (here the list).
 TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
     MainWindow& f = loadWith({});
-    f.startButton->click();
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.fileList->setFocus();
+    QTest::keyClick(f.fileList, Qt::Key_Return);
     ASSERT_TRUE(waitForRun(f));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "No files added.");
     EXPECT_FALSE(f.busy());
-    EXPECT_EQ(f.progressBar->format(), "Progress Bar");
+    EXPECT_TRUE(f.progressBar->text().isEmpty()) << "an idle bar says nothing";
 }
 
 // Two sources with one document name: the second document is renamed, and the window says so

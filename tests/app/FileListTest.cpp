@@ -3,10 +3,15 @@
 #include "AppFixture.h"
 #include "filelist/FileListAdders.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace varrowmere::test {
@@ -154,7 +159,7 @@ TEST_F(AppTest, EntriesWithTheSameTextNeverSwap) {
     EXPECT_EQ(texts(f), QStringList({"/other.mdb", "/same.mdb", "/same.mdb"}));
 }
 
-TEST_F(AppTest, DialogChoicesAreAppendedAsTheDialogReturnsThem) {
+TEST_F(AppTest, DialogChoicesAreAddedOnceEach) {
     struct Case {
         const char* what;
         QStringList chosen;
@@ -162,7 +167,7 @@ TEST_F(AppTest, DialogChoicesAreAppendedAsTheDialogReturnsThem) {
     };
     const std::vector<Case> cases = {
         {"one file", {"/d/Data/a.mdb"}, {"/d/Data/a.mdb"}},
-        {"one typed name, unchecked", {"/nowhere//x.txt"}, {"/nowhere//x.txt"}},
+        {"one typed name, cleaned", {"/nowhere//x.txt"}, {"/nowhere/x.txt"}},
         {"several in a folder", {"/d/a.mdb", "/d/b.accdb"}, {"/d/a.mdb", "/d/b.accdb"}},
         {"several in the root", {"/a.mdb", "/b.accdb"}, {"/a.mdb", "/b.accdb"}},
         {"network folder",
@@ -175,36 +180,90 @@ TEST_F(AppTest, DialogChoicesAreAppendedAsTheDialogReturnsThem) {
         f.fileList->clearList();
         dialogs.fileAnswers = {c.chosen, c.chosen};
         f.addFilesButton->click();
-        f.addFilesButton->click(); // the same choice again is appended again
-        EXPECT_EQ(texts(f), c.listed + c.listed) << c.what;
+        f.addFilesButton->click(); // the same choice again adds nothing
+        EXPECT_EQ(texts(f), c.listed) << c.what;
     }
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(AppTest, TooManyFilesForTheDialogsCapacityAddNothing) {
-    // "/f", NUL, then each name and a NUL, and a final NUL.
-    EXPECT_EQ(dialogSelectionLength({"/f/a.mdb", "/f/bc.mdb"}), 2 + 1 + 6 + 7 + 1);
-    EXPECT_EQ(dialogSelectionLength({"/f/a.mdb"}), 9);
-    QStringList fits;
-    // 2 + 1 + 999 * 30 + 26 + 1 = 30000: exactly the capacity.
-    for (int i = 0; i < 999; ++i)
-        fits << QString("/f/%1.mdb").arg(i, 25, 10, QChar('0'));
-    fits << "/f/" + QString(25, 'z');
-    ASSERT_EQ(dialogSelectionLength(fits), OpenFileCapacity);
-    QStringList tooMany = fits;
-    tooMany.last() += "z";
-
+// Thousands of files in one choice: no buffer to overflow, as with any Qt file dialog.
+TEST_F(AppTest, ALargeChoiceIsAddedWhole) {
+    QStringList many;
+    for (int i = 0; i < 3000; ++i)
+        many << QString("/f/%1.mdb").arg(i, 25, 10, QChar('0'));
     MainWindow& f = load();
-    dialogs.fileAnswers = {tooMany, fits};
+    dialogs.fileAnswers = {many};
     f.addFilesButton->click();
-    EXPECT_EQ(f.fileList->count(), 0);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
-    EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
-    EXPECT_EQ(dialogs.messages[0].text, "You've selected too many files to add.\r\rPlease try "
-                                        "adding via the \"Add All\" button.");
+    EXPECT_EQ(f.fileList->count(), 3000);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// What the check refuses is marked as it is added, with the reason; the rest is not marked.
+TEST_F(AppTest, FilesThatCannotBeConvertedAreMarkedAsTheyAreAdded) {
+    const QString fixtures = QStringLiteral(VARROWMERE_FIXTURES_DIR);
+    const QString notAccess = makeFile(root.path() + "/notes.mdb", "just some text, not Jet");
+    const QString empty = makeFile(root.path() + "/empty.accdb", "");
+    MainWindow& f = load();
+    dialogs.fileAnswers = {{notAccess, empty}};
     f.addFilesButton->click();
-    EXPECT_EQ(f.fileList->count(), 1000);
+    ASSERT_EQ(f.fileList->count(), 2);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_TRUE(f.fileList->refused(i)) << i;
+        EXPECT_EQ(f.fileList->status(i), "Will not convert");
+        const QString reason = f.fileList->topLevelItem(i - 1)->toolTip(FileListView::StatusColumn);
+        EXPECT_TRUE(reason.contains(f.fileList->text(i))) << reason.toStdString();
+    }
+
+    const QDir access(fixtures + "/access");
+    if (!access.exists())
+        GTEST_SKIP() << "shared Access fixtures not found at " << fixtures.toStdString();
+    const QStringList protectedFiles = access.entryList({"*assword*", "*rotected*"}, QDir::Files);
+    const QStringList plainFiles = access.entryList({"*.mdb"}, QDir::Files);
+    ASSERT_FALSE(protectedFiles.isEmpty());
+    ASSERT_FALSE(plainFiles.isEmpty());
+    f.fileList->clearList();
+    QString plain;
+    for (const QString& name : plainFiles)
+        if (!protectedFiles.contains(name)) {
+            plain = access.filePath(name);
+            break;
+        }
+    dialogs.fileAnswers = {{access.filePath(protectedFiles.front()), plain}};
+    f.addFilesButton->click();
+    ASSERT_EQ(f.fileList->count(), 2);
+    EXPECT_TRUE(f.fileList->refused(1));
+    EXPECT_TRUE(f.fileList->topLevelItem(0)
+                    ->toolTip(FileListView::StatusColumn)
+                    .contains("password", Qt::CaseInsensitive));
+    EXPECT_FALSE(f.fileList->refused(2)) << plain.toStdString();
+    EXPECT_EQ(f.fileList->status(2), "");
+}
+
+TEST_F(AppTest, RemoveButtonAndContextMenuRemoveTheSelectedEntry) {
+    MainWindow& f = load();
+    f.show();
+    fill(f, {"/a.mdb", "/b.mdb", "/c.mdb"});
+    f.removeButton->click(); // nothing selected: nothing removed
+    EXPECT_EQ(f.fileList->count(), 3);
+    f.fileList->setCurrentItem(f.fileList->topLevelItem(1));
+    f.removeButton->click();
+    EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/c.mdb"}));
+
+    // The context menu on an entry offers to remove it and to clear the list.
+    const QPoint at = centreOf(*f.fileList, 2);
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QStringList actions;
+        for (QAction* action : menu->actions())
+            actions << action->text();
+        EXPECT_EQ(actions, QStringList({"&Remove from list", "&Clear list"}));
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, f.fileList->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(f.fileList->viewport(), &event);
+    EXPECT_EQ(texts(f), QStringList({"/a.mdb"}));
 }
 
 TEST_F(AppTest, DroppedFilesAndFoldersAreAppendedInTheirOrder) {
@@ -219,7 +278,8 @@ TEST_F(AppTest, DroppedFilesAndFoldersAreAppendedInTheirOrder) {
     const QString other = makeFile(root.path() + "/other/x.mdb");
 
     ASSERT_TRUE(drop(f, {"/no/such/file.doc", dir + "/notes.txt", dir + "/notes.txt"}));
-    EXPECT_EQ(texts(f), QStringList({"/no/such/file.doc", dir + "/notes.txt", dir + "/notes.txt"}));
+    EXPECT_EQ(texts(f), QStringList({"/no/such/file.doc", dir + "/notes.txt"}));
+    EXPECT_TRUE(f.fileList->refused(2)) << "not an Access database";
     f.fileList->clearList();
     ASSERT_TRUE(drop(f, {dir, root.path() + "/empty", root.path() + "/other"}));
     EXPECT_EQ(texts(f), QStringList({dir + "/a.mdb", dir + "/notes.txt", dir + "/sub/deep.bin",

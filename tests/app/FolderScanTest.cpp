@@ -5,6 +5,7 @@
 #include "platform/fs/PathTools.h"
 
 #include <QPushButton>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ TEST_F(AppTest, FolderScanAddsTheAccessFilesOfTheWholeTree) {
         makeFile(scan + "/" + name);
     // A link back to the top: the walk must end and list each folder once.
     ASSERT_EQ(::symlink(text(scan).c_str(), text(scan + "/loop").c_str()), 0);
-    store("LastFolderDot", "/kept");
+    store("LastFolderDot", "/kept"); // gone: the picker starts at the output folder
     MainWindow& f = load();
     dialogs.folderAnswers = {scan, scan, ""};
 
@@ -36,41 +37,53 @@ TEST_F(AppTest, FolderScanAddsTheAccessFilesOfTheWholeTree) {
                                   scan + "/sub1/c.accdb", scan + "/sub1/sub2/d.Mdb"};
     EXPECT_EQ(f.fileList->texts(), expected);
     EXPECT_FALSE(f.busy());
-    f.addFolderButton->click(); // the same folder again lists everything again
-    EXPECT_EQ(f.fileList->texts(), expected + expected);
+    f.addFolderButton->click(); // the same folder again: each file is listed once
+    EXPECT_EQ(f.fileList->texts(), expected);
     f.addFolderButton->click(); // cancelled
-    EXPECT_EQ(f.fileList->count(), 12);
+    EXPECT_EQ(f.fileList->count(), 6);
+    // Through the link the same files have other paths; they are still the same files.
+    EXPECT_FALSE(f.fileList->addFile(scan + "/loop/a.mdb"));
+    EXPECT_FALSE(f.fileList->addFile(scan + "/sub1/../a.mdb"));
 
-    EXPECT_EQ(stored("lastBrowsedFolder"), "/kept"); // stored under its earlier name
-    EXPECT_EQ(stored("LastFolderDot"), "<absent>");
-    EXPECT_EQ(dialogs.folderStarts, std::vector<QString>({"/kept", "/kept", "/kept"}));
+    EXPECT_EQ(stored("LastFolderDot"), "<absent>"); // read under its present name
+    EXPECT_EQ(stored("lastBrowsedFolder"), scan);
+    EXPECT_EQ(dialogs.folderStarts, std::vector<QString>({desktop + "/", scan, scan}));
+    EXPECT_TRUE(dialogs.folderCaptions[0].contains("folder"))
+        << dialogs.folderCaptions[0].toStdString();
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(AppTest, FolderWalkSkipsSubfolderNamesItCannotUse) {
-    const QString tree = root.path() + "/names";
-    for (const char* name : {"caf\xc3\xa9/x", "\xe2\x82\xac-euro/x", "tab\tname/x", "plain/x"})
-        makeFile(tree + "/" + QString::fromUtf8(name));
-    std::vector<std::string> folders{text(tree) + "/"};
-    int reports = 0;
-    fs::FolderWalk walk([&](const std::string&, const std::string&, int) { ++reports; }, {});
+// Linux folder names may hold any byte but "/" and NUL, and be up to 255 bytes long; only names
+// that are not UTF-8 (the list could not give them back to the file system) are passed over.
+TEST_F(AppTest, FolderWalkEntersEveryFolderWhoseNameIsUtf8) {
+    const std::string tree = text(root.path()) + "/names";
+    const std::string longName(255, 'n');
+    for (const std::string& name :
+         {std::string("caf\xc3\xa9"), std::string("\xe2\x82\xac-euro"), std::string("tab\tname"),
+          std::string("what?"), longName, std::string("bad\xff")})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(tree)) &&
+                    ::mkdir((tree + "/" + name).c_str(), 0755) == 0)
+            << name;
+    std::vector<std::string> folders{tree + "/"};
+    fs::FolderWalk walk;
     walk.addSubfolders(folders, true);
-    const std::vector<std::string> expected = {text(tree) + "/", text(tree) + "/caf\xc3\xa9/",
-                                               text(tree) + "/plain/"};
+    std::vector<std::string> expected = {tree + "/"};
+    for (const std::string& name : {std::string("caf\xc3\xa9"), longName, std::string("tab\tname"),
+                                    std::string("what?"), std::string("\xe2\x82\xac-euro")})
+        expected.push_back(tree + "/" + name + "/");
+    std::sort(expected.begin() + 1, expected.end());
     EXPECT_EQ(folders, expected);
-    EXPECT_EQ(reports, 0);
 }
 
-TEST(PathToolsTest, UnusableCharactersAreControlsQuestionMarksAndTheC1Range) {
-    struct Case {
-        const char* name;
-        bool unusable;
-    };
-    for (const Case c : {Case{"plain name", false}, Case{"caf\xc3\xa9", false},
-                         Case{"line\nbreak", true}, Case{"what?", true}, Case{"del\x7f", true},
-                         Case{"\xe2\x82\xac", true}, // the euro's UTF-8 form holds 0x82
-                         Case{"bad\xc3", true}, Case{"\xff", true}})
-        EXPECT_EQ(fs::hasUnusableChars(c.name), c.unusable) << c.name;
+TEST(PathToolsTest, NamesAreUsableWhenTheyAreUtf8) {
+    for (const auto& [name, valid] :
+         std::vector<std::pair<std::string, bool>>{{"plain name", true},
+                                                   {"caf\xc3\xa9", true},
+                                                   {"line\nbreak", true},
+                                                   {"\xe2\x82\xac", true},
+                                                   {"bad\xc3", false},
+                                                   {"\xff", false}})
+        EXPECT_EQ(fs::isValidUtf8(name), valid) << name;
 }
 
 // A folder whose listing is denied is dropped from the walk without a report. The check needs a
@@ -87,13 +100,12 @@ TEST_F(AppTest, FolderWalkDropsAFolderItMayNotListAndGoesOn) {
 
     const auto walkIsRight = [&] {
         std::vector<std::string> folders{text(tree) + "/"};
-        int reports = 0;
-        fs::FolderWalk walk([&](const std::string&, const std::string&, int) { ++reports; }, {});
+        fs::FolderWalk walk;
         walk.addSubfolders(folders, true);
         const std::vector<std::string> expected = {text(tree) + "/", text(tree) + "/open/",
                                                    text(tree) + "/zlast/",
                                                    text(tree) + "/open/inside/"};
-        return folders == expected && reports == 0 &&
+        return folders == expected &&
                fs::FolderWalk::getFiles(text(tree) + "/closed", "*.*").empty();
     };
     if (::geteuid() != 0) {

@@ -122,7 +122,8 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRun) {
     f.onClearList();
     f.onStart();
     f.fileList->onDoubleClick();
-    std::printf("[ figures  ] refused handlers answered in %lld ms\n", (long long)refused.elapsed());
+    std::printf("[ figures  ] refused handlers answered in %lld ms\n",
+                (long long)refused.elapsed());
     EXPECT_EQ(f.fileList->texts(), QStringList({bigFile}));
     EXPECT_TRUE(f.helpButton->isEnabled());
 
@@ -187,7 +188,8 @@ TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheD
         rowStatements += state.statements.kind(i) == StatementKind::Row;
     }
     EXPECT_EQ(rowStatements, 50); // one INSERT per row, after the table's definition
-    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty())
+    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty() &&
+                dialogs.ofKind(ScriptedDialogs::Kind::Error).empty())
         << dialogs.texts().join("\n").toStdString();
     OdbDatabase document = OdbDatabase::open((output + "/Small.odb").toStdString());
     const auto rows = document.query("SELECT COUNT(*) FROM \"People\"");

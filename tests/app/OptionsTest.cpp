@@ -83,7 +83,9 @@ TEST_F(AppTest, TypingInTheFolderBoxStoresEveryKeystrokeAndTheNextStartRestoresI
     EXPECT_EQ(load().outputOptions->outputFolderEdit->text(), "/qx");
 }
 
-TEST_F(AppTest, FolderButtonShowsTheChoiceWithAFinalSeparatorAndRemembersIt) {
+// The picker starts at the folder in the box; when that folder does not exist, at the one chosen
+// last.
+TEST_F(AppTest, FolderButtonStartsAtTheOutputFolderShowsTheChoiceAndRemembersIt) {
     OutputOptions& o = *load().outputOptions;
     dialogs.folderAnswers = {"/data/Out", "/", ""};
     o.browseButton->click();
@@ -97,9 +99,10 @@ TEST_F(AppTest, FolderButtonShowsTheChoiceWithAFinalSeparatorAndRemembersIt) {
     EXPECT_EQ(o.outputFolderEdit->text(), "/");
     EXPECT_EQ(stored("lastBrowsedFolder"), "/");
     ASSERT_EQ(dialogs.folderStarts.size(), 3u);
-    EXPECT_EQ(dialogs.folderStarts[0], "");
+    EXPECT_EQ(dialogs.folderStarts[0], desktop + "/");
     EXPECT_EQ(dialogs.folderStarts[1], "/data/Out");
     EXPECT_EQ(dialogs.folderStarts[2], "/");
+    EXPECT_EQ(dialogs.folderCaptions[0], "Choose the folder the documents are saved in");
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -218,7 +221,8 @@ TEST_F(AppTest, TheServerChoiceTakesItsAddressFromItsFields) {
     EXPECT_EQ(form->options().server, address);
     EXPECT_EQ(stored("serverHost"), "/tmp/no such folder");
     EXPECT_EQ(stored("serverUser"), "office");
-    const QStringList keys = QSettings(SettingsStore::Organisation, SettingsStore::Application).allKeys();
+    const QStringList keys =
+        QSettings(SettingsStore::Organisation, SettingsStore::Application).allKeys();
     for (const QString& key : keys)
         EXPECT_FALSE(key.contains("password", Qt::CaseInsensitive)) << key.toStdString();
 

@@ -1,5 +1,5 @@
-// The sample files: the snapshot taken at the first start, its scrambling, and the button that
-// lists the recorded files.
+// The sample files: the list taken at the first start, kept as plain paths, and the button that
+// adds the recorded files.
 
 #include "app/SampleFiles.h"
 
@@ -10,30 +10,7 @@
 
 namespace varrowmere::test {
 
-TEST(ScrambleTextTest, AddsAndSubtractsTheKeyCodesWithTheirWrapAround) {
-    EXPECT_EQ(scrambleText("a", SnapshotKey), "\xCE");   // 97 + 109
-    EXPECT_EQ(scrambleText("\xC8", SnapshotKey), "6");   // 200 + 109 - 255 = 54
-    EXPECT_EQ(unscrambleText("6", SnapshotKey), "\xC8"); // 54 - 109 + 255
-    // The key's letters are used in turn and start again after the eighth.
-    EXPECT_EQ(scrambleText(std::string(9, '\x01'), SnapshotKey), "nbsjhpmen");
-    int turns = 0;
-    scrambleText("abc", SnapshotKey, [&] { ++turns; });
-    EXPECT_EQ(turns, 3);
-}
-
-TEST(ScrambleTextTest, EveryTextOfCodesOneTo255ComesBack) {
-    std::string all;
-    for (int c = 1; c <= 255; ++c)
-        all.push_back(static_cast<char>(c));
-    const std::string path = "/opt/Varrowmere/Samples/Caf\xc3\xa9 & Co (2021).mdb|/x/~y.accdb";
-    for (const std::string& text : {all, path}) {
-        const std::string scrambled = scrambleText(text, SnapshotKey);
-        EXPECT_NE(scrambled, text);
-        EXPECT_EQ(unscrambleText(scrambled, SnapshotKey), text);
-    }
-}
-
-TEST_F(AppTest, SnapshotRecordsEverySampleAndTheButtonListsThemOnce) {
+TEST_F(AppTest, SampleListRecordsEverySampleAndTheButtonListsThemOnce) {
     const QString samples = appFolder + "/Samples";
     makeFile(samples + "/Contacts.mdb");
     makeFile(samples + "/notes.txt");
@@ -41,24 +18,24 @@ TEST_F(AppTest, SnapshotRecordsEverySampleAndTheButtonListsThemOnce) {
     makeFile(samples + "/sub/ignored.mdb");
     MainWindow& f = load();
 
-    const QByteArray stored = settings.readSetting("Snapshot", "").toLatin1();
-    const QString plain =
-        samples + "/Contacts.mdb|" + samples + "/Staff.accdb|" + samples + "/notes.txt";
-    EXPECT_FALSE(stored.contains("Contacts"));
-    EXPECT_EQ(unscrambleText(stored.toStdString(), SnapshotKey), plain.toStdString());
+    EXPECT_EQ(
+        recordedSampleFiles(settings),
+        QStringList({samples + "/Contacts.mdb", samples + "/Staff.accdb", samples + "/notes.txt"}));
 
     QFile::remove(samples + "/notes.txt"); // deleted since: skipped without a word
-    f.fileList->append(samples.toUpper() + "/CONTACTS.MDB");
+    f.fileList->append(samples.toUpper() + "/CONTACTS.MDB"); // another file on Linux
     dialogs.questionAnswers = {false, true};
     f.samplesButton->click();
-    f.samplesButton->click();
+    f.samplesButton->click(); // the same files again: listed once
     EXPECT_EQ(f.fileList->texts(),
               QStringList({samples.toUpper() + "/CONTACTS.MDB", samples + "/Contacts.mdb",
                            samples + "/Staff.accdb"}));
+    // Our sample files are small made-up files, not Access databases: marked as they come.
+    EXPECT_TRUE(f.fileList->refused(2));
     const auto questions = dialogs.ofKind(ScriptedDialogs::Kind::Question);
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_EQ(questions[0].title, "Varrowmere");
-    EXPECT_TRUE(questions[0].text.startsWith("Would you like this software to open the folder"));
+    EXPECT_TRUE(questions[0].text.startsWith("Would you like to open the folder"));
     ASSERT_EQ(dialogs.openedUrls.size(), 1u);
     EXPECT_EQ(QUrl(dialogs.openedUrls[0]).toLocalFile(), samples + "/");
     EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty());
@@ -67,7 +44,7 @@ TEST_F(AppTest, SnapshotRecordsEverySampleAndTheButtonListsThemOnce) {
 TEST_F(AppTest, EmptySamplesFolderIsRecordedAgainAtTheNextStart) {
     QDir().mkpath(appFolder + "/Samples");
     MainWindow& first = load();
-    EXPECT_EQ(stored("Snapshot"), "");
+    EXPECT_EQ(stored("sampleFiles"), "");
     first.samplesButton->click();
     EXPECT_EQ(first.fileList->count(), 0);
     EXPECT_EQ(dialogs.ofKind(ScriptedDialogs::Kind::Question).size(), 1u);

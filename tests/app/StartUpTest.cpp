@@ -1,21 +1,26 @@
 // Start-up of the main window: restored options (also under their earlier keys), first-start
-// defaults, unreadable stored texts, the skin, the layout and the pointers.
+// defaults, unreadable stored texts, the skin, the layout, the pointers and the help window.
 
 #include "AppFixture.h"
 #include "app/Appearance.h"
+#include "app/HelpWindow.h"
+#include "app/SampleFiles.h"
 #include "platform/qt/ApplicationTitle.h"
-#include "platform/qt/Twips.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QTextBrowser>
 
 namespace varrowmere::test {
 
@@ -32,15 +37,14 @@ TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
     EXPECT_EQ(o.outputFolderEdit->text(), desktop + "/");
     EXPECT_EQ(stored("outputFolder"), desktop + "/");
     EXPECT_EQ(stored("previewEnabled"), "1");
-    EXPECT_EQ(stored("Snapshot"), ""); // no Samples folder: taken again at the next start
+    EXPECT_EQ(stored("sampleFiles"), ""); // no Samples folder: taken again at the next start
     EXPECT_EQ(stored("previewPerFile"), "<absent>");
     EXPECT_EQ(f.windowTitle(), "Varrowmere");
     EXPECT_EQ(applicationTitle(), "Varrowmere");
-    EXPECT_EQ(f.fileList->headerItem()->text(0), "MS Access File(s)");
+    EXPECT_EQ(f.fileList->headerItem()->text(0), "Access file");
+    EXPECT_EQ(f.fileList->headerItem()->text(1), "Status");
     EXPECT_EQ(f.fileList->count(), 0);
-    EXPECT_GE(f.fileList->columnWidth(0),
-              f.fileList->fontMetrics().horizontalAdvance(f.fileList->headerItem()->text(0)));
-    EXPECT_LT(f.fileList->columnWidth(0), f.fileList->width());
+    EXPECT_TRUE(f.progressBar->text().isEmpty()) << "an idle bar says nothing";
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -53,7 +57,8 @@ TEST_F(AppTest, LaterStartRestoresStoredOptions) {
     store("Option2", "True");
     store("Option3", "0");
     store("Option4", "-1");
-    store("Snapshot", "kept");
+    store("sampleFiles", "/kept.mdb");
+    store("Snapshot", "\xce\xd1"); // an earlier, obscured list: dropped
     makeFile(appFolder + "/Samples/new.mdb");
     MainWindow& f = load();
     const OutputOptions& o = *f.outputOptions;
@@ -65,7 +70,8 @@ TEST_F(AppTest, LaterStartRestoresStoredOptions) {
     EXPECT_TRUE(o.saveBesideSource->isChecked());
     EXPECT_FALSE(o.saveToFolder->isChecked());
     EXPECT_FALSE(o.folderGroup->isEnabled());
-    EXPECT_EQ(stored("Snapshot"), "kept"); // a stored snapshot is not taken again
+    EXPECT_EQ(stored("sampleFiles"), "/kept.mdb"); // a stored list is not taken again
+    EXPECT_EQ(stored("Snapshot"), "<absent>");
     EXPECT_EQ(stored("previewEnabled"), "0");
     EXPECT_EQ(stored("outputFolder"), "/srv/out/");
     EXPECT_EQ(stored("saveBesideSource"), "-1");
@@ -79,24 +85,23 @@ TEST_F(AppTest, LaterStartRestoresStoredOptions) {
     EXPECT_EQ(stored("Text1"), "<absent>");
 }
 
-TEST_F(AppTest, UnreadableStoredTextsAreReportedAndTheStartGoesOn) {
+TEST_F(AppTest, UnreadableStoredTextsAreNamedInOneWarningAndTheStartGoesOn) {
     store("Check1", "abc");
     store("Option3", "maybe");
     MainWindow& f = load();
-    const auto reports = dialogs.ofKind(ScriptedDialogs::Kind::Warning);
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0].title, "Application Error");
-    EXPECT_EQ(reports[0].text.toStdString(),
-              composeErrorReport("Type mismatch: \"abc\" is not a number",
-                                 "in Tovelkin2021/08/31.MainWindow.restoreSettings ", 116));
-    EXPECT_TRUE(reports[1].text.contains("\"maybe\""));
-    EXPECT_TRUE(reports[1].text.contains("restoreSettings at line 122\r\r"));
-    // The controls keep their design-time values and the later steps ran.
-    EXPECT_FALSE(f.outputOptions->previewCheck->isChecked());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const ScriptedDialogs::Message& warning = dialogs.messages[0];
+    EXPECT_EQ(warning.kind, ScriptedDialogs::Kind::Warning);
+    EXPECT_EQ(warning.title, "Varrowmere");
+    EXPECT_TRUE(warning.text.contains("\"abc\"")) << warning.text.toStdString();
+    EXPECT_TRUE(warning.text.contains("\"maybe\"")) << warning.text.toStdString();
+    EXPECT_FALSE(warning.text.contains("line")) << warning.text.toStdString();
+    // The controls keep their defaults and the later options were restored.
+    EXPECT_TRUE(f.outputOptions->previewCheck->isChecked());
     EXPECT_TRUE(f.outputOptions->saveToFolder->isChecked());
     EXPECT_TRUE(f.outputOptions->folderGroup->isEnabled());
-    EXPECT_FALSE(f.outputOptions->previewPerFile->isEnabled());
-    EXPECT_EQ(stored("previewEnabled"), "0");
+    EXPECT_TRUE(f.outputOptions->previewPerFile->isEnabled());
+    EXPECT_EQ(stored("previewEnabled"), "1");
 }
 
 TEST_F(AppTest, WithoutADesktopFolderResultsGoToTheHomeFolder) {
@@ -113,7 +118,11 @@ TEST_F(AppTest, WithoutADesktopFolderResultsGoToTheHomeFolder) {
 
 TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
     const MainWindow& plain = load();
-    EXPECT_EQ(plain.palette().color(QPalette::Window), QColor(Qt::white));
+    // Without a skin the window has the desktop's colours and font.
+    EXPECT_EQ(plain.palette().color(QPalette::Window),
+              QApplication::palette(&plain).color(QPalette::Window));
+    EXPECT_EQ(plain.font(), QApplication::font(&plain));
+    EXPECT_EQ(plain.startButton->font(), QApplication::font(plain.startButton));
     EXPECT_TRUE(plain.styleSheet().isEmpty());
 
     makeFile(appFolder + "/x/o.cjs", "QPushButton { color: rgb(1, 2, 3); }");
@@ -126,13 +135,9 @@ TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
 
 TEST_F(AppTest, PushButtonsShowTheHandAndABusyWindowShowsTheWaitPointerEverywhere) {
     MainWindow& f = load();
-    QPushButton* buttons[] = {f.addFilesButton,
-                              f.addFolderButton,
-                              f.clearListButton,
-                              f.samplesButton,
-                              f.startButton,
-                              f.helpButton,
-                              f.outputOptions->browseButton};
+    QPushButton* buttons[] = {
+        f.addFilesButton, f.addFolderButton, f.removeButton, f.clearListButton,
+        f.samplesButton,  f.startButton,     f.helpButton,   f.outputOptions->browseButton};
     for (QPushButton* button : buttons)
         EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor)
             << button->objectName().toStdString();
@@ -147,13 +152,25 @@ TEST_F(AppTest, PushButtonsShowTheHandAndABusyWindowShowsTheWaitPointerEverywher
         EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(AppTest, HelpShowsTheUsageNotesUnderTheApplicationTitle) {
+TEST_F(AppTest, HelpIsAWindowOfItsOwnWithTheOptionsAndTheContact) {
     MainWindow& f = load();
+    f.show();
     f.helpButton->click();
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
-    EXPECT_EQ(dialogs.messages[0].title, "Varrowmere");
-    EXPECT_EQ(dialogs.messages[0].text, QString::fromStdString(helpText()));
+    ASSERT_NE(f.helpWindow(), nullptr);
+    EXPECT_TRUE(f.helpWindow()->isVisible());
+    EXPECT_FALSE(f.helpWindow()->isModal());
+    EXPECT_TRUE(dialogs.messages.empty()) << "no message box";
+    const QString text = f.helpWindow()->text()->toPlainText();
+    for (const QString& part :
+         {QString("Where documents go"), f.outputOptions->carryDesignCheck->text().remove('&'),
+          f.outputOptions->carryBinaryCheck->text().remove('&'),
+          f.outputOptions->carryQueriesCheck->text().remove('&'),
+          f.outputOptions->textMappingCheck->text().remove('&'), QString("password"),
+          QString("https://varrowmere.example.org/contact")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString();
+    EXPECT_FALSE(text.contains("32767")) << "no stale row limit";
+    f.helpButton->click(); // shown again, not a second window
+    EXPECT_EQ(f.findChildren<HelpWindow*>().size(), 1);
 }
 
 } // namespace varrowmere::test
@@ -162,6 +179,7 @@ namespace varrowmere::test {
 
 TEST_F(AppTest, ProgressTextIsShownAsGivenOnOneLine) {
     MainWindow& f = load();
+    f.show();
     f.setProgressValue(50);
     f.setProgressText("Please wait.. Processing file /data/50%p 100%v.mdb");
     EXPECT_EQ(f.progressBar->text().remove(QChar(0x2060)),
@@ -171,22 +189,23 @@ TEST_F(AppTest, ProgressTextIsShownAsGivenOnOneLine) {
     const QString shown = f.progressBar->text();
     EXPECT_TRUE(shown.startsWith("Please wait..") && shown.endsWith("x.mdb"));
     EXPECT_LE(f.progressBar->fontMetrics().horizontalAdvance(shown), f.progressBar->width());
+    f.setProgressText("");
+    EXPECT_TRUE(f.progressBar->text().isEmpty());
 }
 
 } // namespace varrowmere::test
 
 namespace varrowmere::test {
 
-TEST_F(AppTest, TabOrderFollowsTheControlTable) {
+TEST_F(AppTest, TabOrderGoesTopToBottomAndEveryControlHasItsOwnMnemonic) {
     MainWindow& f = load();
-    const QStringList expected = {
-        "fileList",           "addFilesButton",         "addFolderButton",
-        "clearListButton",    "samplesButton",          "previewCheck",
-        "previewPerFile",     "previewPerTable",        "startButton",
-        "helpButton",         "saveBesideSource",       "saveToFolder",
-        "outputFolderEdit",   "browseButton",           "carryDesignCheck",
-        "addKeyColumnsCheck", "textMappingCheck",       "carryBinaryCheck",
-        "carryQueriesCheck",  "engineChoice"};
+    const QStringList expected = {"addFilesButton",     "addFolderButton",  "samplesButton",
+                                  "helpButton",         "fileList",         "removeButton",
+                                  "clearListButton",    "saveToFolder",     "saveBesideSource",
+                                  "outputFolderEdit",   "browseButton",     "carryDesignCheck",
+                                  "addKeyColumnsCheck", "textMappingCheck", "carryBinaryCheck",
+                                  "carryQueriesCheck",  "engineChoice",     "previewCheck",
+                                  "previewPerFile",     "previewPerTable",  "startButton"};
     QStringList order;
     QWidget* w = f.fileList;
     do {
@@ -194,7 +213,23 @@ TEST_F(AppTest, TabOrderFollowsTheControlTable) {
             order << w->objectName();
         w = w->nextInFocusChain();
     } while (w != f.fileList);
+    // The focus chain is a ring: start the comparison at the first control.
+    const qsizetype first = order.indexOf("addFilesButton");
+    ASSERT_GE(first, 0);
+    order = order.mid(first) + order.mid(0, first);
     EXPECT_EQ(order, expected);
+
+    QMap<QChar, QString> taken;
+    for (const QAbstractButton* button : f.findChildren<QAbstractButton*>()) {
+        const QString text = button->text();
+        const qsizetype amp = text.indexOf('&');
+        if (amp < 0 || amp + 1 >= text.size() || !button->isVisibleTo(&f)) continue;
+        const QChar key = text[amp + 1].toLower();
+        EXPECT_FALSE(taken.contains(key))
+            << text.toStdString() << " and " << taken.value(key).toStdString();
+        taken.insert(key, text);
+    }
+    EXPECT_GE(taken.size(), 15);
 }
 
 } // namespace varrowmere::test
@@ -228,11 +263,10 @@ void expectNothingClipped(const QWidget& window, const std::string& where) {
 
 } // namespace
 
-TEST_F(AppTest, LayoutKeepsTheControlsInOrderFixedInSizeAndUnclippedWithLargerFonts) {
+TEST_F(AppTest, WindowResizesAndKeepsItsControlsUnclippedWithLargerFonts) {
     for (const double factor : {1.0, 1.5, 2.0}) {
         MainWindow& f = load();
         if (factor != 1.0) {
-            f.setFont(captionFont(9.0 * factor));
             for (QWidget* control : f.findChildren<QWidget*>()) {
                 QFont font = control->font();
                 font.setPointSizeF(font.pointSizeF() * factor);
@@ -242,24 +276,41 @@ TEST_F(AppTest, LayoutKeepsTheControlsInOrderFixedInSizeAndUnclippedWithLargerFo
         f.show();
         QCoreApplication::processEvents();
         const std::string where = "font x" + std::to_string(factor);
-        // Fixed in size and without a maximise box.
-        EXPECT_EQ(f.minimumSize(), f.maximumSize()) << where;
-        EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
-        // Top to bottom in the order of the old window, the document group before the preview.
+        // Resizable, with room to grow and a minimum that still shows Start.
+        EXPECT_LT(f.minimumSize().width(), f.maximumSize().width()) << where;
+        EXPECT_LT(f.minimumSize().height(), f.maximumSize().height()) << where;
+        // Top to bottom: the list, the options, then Start beside the progress bar.
         const OutputOptions& o = *f.outputOptions;
-        const QWidget* column[] = {f.helpButton,      f.fileList,    f.addFilesButton,
-                                   f.clearListButton, o.saveGroup,   o.documentGroup,
-                                   o.previewGroup,    f.startButton, f.progressBar};
+        QWidget* content = f.optionsScroll->widget();
+        const auto y = [&](const QWidget* w) { return w->mapTo(content, QPoint(0, 0)).y(); };
+        const QWidget* column[] = {f.addFilesButton, f.fileList, o.saveGroup, o.documentGroup,
+                                   o.previewGroup};
         for (size_t i = 1; i < std::size(column); ++i)
-            EXPECT_GE(column[i]->y(), column[i - 1]->geometry().bottom())
+            EXPECT_GE(y(column[i]), y(column[i - 1]) + column[i - 1]->height() - 1)
                 << where << ": " << column[i]->objectName().toStdString();
         EXPECT_EQ(f.addFilesButton->y(), f.addFolderButton->y());
         EXPECT_LT(f.addFilesButton->x(), f.addFolderButton->x());
         EXPECT_LT(o.saveToFolder->y(), o.folderGroup->y());
         EXPECT_LT(o.folderGroup->y(), o.saveBesideSource->y());
+        EXPECT_GE(f.startButton->y(), f.optionsScroll->geometry().bottom());
         expectNothingClipped(f, where);
+        f.resize(f.width() + 200, f.height() + 100);
+        QCoreApplication::processEvents();
+        EXPECT_GT(f.fileList->width(), 0);
         f.hide();
     }
+}
+
+TEST_F(AppTest, GeometryIsRememberedFromOneStartToTheNext) {
+    MainWindow& first = load();
+    first.show();
+    first.resize(first.minimumWidth() + 123, first.minimumHeight() + 45);
+    const QSize size = first.size();
+    first.close();
+    MainWindow& second = load();
+    second.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second.size(), size);
 }
 
 } // namespace varrowmere::test

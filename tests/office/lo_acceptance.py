@@ -25,6 +25,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 try:
@@ -523,61 +524,146 @@ def prepare_firebird(args):
     else:
         print("note: no shared fixtures; only the probe's documents are checked")
 
-    def checks(context, failures):
-        databases = database_context(context)
-        check_document(databases, sample, EXPECTED_FIREBIRD, failures)
-        check_document(databases, shortened, EXPECTED_SHORTENED, failures)
-        check_editable(databases, keys, failures)
-        if design:
-            check_design(context, databases, design, failures, firebird=True)
-            check_appearance(context, databases, appearance_document(design), failures,
-                             firebird=True)
-        for stem, (_, tables) in expected.items():
-            check_fixture(databases, os.path.join(converted, stem + ".odb"), tables, failures)
-    return checks
+    steps = [("the sample document", on_databases(check_document, sample, EXPECTED_FIREBIRD)),
+             ("the shortened names", on_databases(check_document, shortened, EXPECTED_SHORTENED)),
+             ("the keyed table", on_databases(check_editable, keys))]
+    if design:
+        steps.append(("the design", lambda context, found: check_design(
+            context, database_context(context), design, found, firebird=True)))
+        steps.append(("the appearance", lambda context, found: check_appearance(
+            context, database_context(context), appearance_document(design), found,
+            firebird=True)))
+    for stem, (_, tables) in expected.items():
+        steps.append((stem, on_databases(check_fixture, os.path.join(converted, stem + ".odb"), tables)))
+    return steps
 
 
-def with_office(environment, body):
-    """Starts a headless LibreOffice with its own profile, runs body(context), stops it."""
-    profile = tempfile.mkdtemp(prefix="varrowmere-lo-profile-")
-    pipe = f"varrowmere_acceptance_{os.getpid()}_{len(environment)}"
-    office = subprocess.Popen(
-        [SOFFICE, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-         "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
-         f"--accept=pipe,name={pipe};urp;"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
-        env={**os.environ, **environment})
-    desktop = None
-    try:
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext(
-            "com.sun.star.bridge.UnoUrlResolver", local)
-        context = None
-        deadline = time.time() + 90
-        while context is None:
+# How long one step may wait for LibreOffice. The slowest step (migrating the bulk table) takes
+# a few minutes on a loaded machine; an office that has not answered by then is hung.
+STEP_SECONDS = float(os.environ.get("VARROWMERE_LO_STEP_SECONDS", "480"))
+
+
+class Office:
+    """A headless LibreOffice with its own profile, reached through a named pipe."""
+
+    started = 0  # offices this test started, for unique pipe names
+
+    def __init__(self, environment):
+        self.profile = tempfile.mkdtemp(prefix="varrowmere-lo-profile-")
+        Office.started += 1
+        self.pipe = f"varrowmere_acceptance_{os.getpid()}_{Office.started}"
+        self.process = subprocess.Popen(
+            [SOFFICE, "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+             "-env:UserInstallation=" + uno.systemPathToFileUrl(self.profile),
+             f"--accept=pipe,name={self.pipe};urp;"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+            env={**os.environ, **environment})
+        self.killed = False
+        self.context = None
+        self.desktop = None
+        # An office that never answers is ended like one hung in a step.
+        watchdog = threading.Timer(STEP_SECONDS, self.kill)
+        watchdog.start()
+        try:
+            local = uno.getComponentContext()
+            resolver = local.ServiceManager.createInstanceWithContext(
+                "com.sun.star.bridge.UnoUrlResolver", local)
+            deadline = time.time() + 90
+            while self.context is None:
+                try:
+                    self.context = resolver.resolve(
+                        f"uno:pipe,name={self.pipe};urp;StarOffice.ComponentContext")
+                except Exception:
+                    if time.time() > deadline or not self.answering():
+                        raise RuntimeError("LibreOffice did not start")
+                    time.sleep(0.5)
+            self.desktop = self.context.ServiceManager.createInstanceWithContext(
+                "com.sun.star.frame.Desktop", self.context)
+        except BaseException as error:
+            hung = self.killed
+            self.stop()
+            if hung:
+                raise RuntimeError("LibreOffice did not answer") from error
+            raise
+        finally:
+            watchdog.cancel()
+
+    def answering(self):
+        return not self.killed and self.process.poll() is None
+
+    def kill(self):
+        """Ends a hung office; a call waiting on it then fails with the bridge gone."""
+        self.killed = True
+        try:
+            os.killpg(self.process.pid, 9)
+        except ProcessLookupError:
+            pass
+
+    def stop(self):
+        if self.answering():
             try:
-                context = resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
+                self.desktop.terminate()
             except Exception:
-                if time.time() > deadline or office.poll() is not None:
-                    raise RuntimeError("LibreOffice did not start")
-                time.sleep(0.5)
-        desktop = context.ServiceManager.createInstanceWithContext(
-            "com.sun.star.frame.Desktop", context)
-        body(context)
-    finally:
+                pass  # not connected, or the bridge went down with the office
         try:
-            desktop.terminate()
-        except Exception:
-            pass  # not connected, or the bridge went down with the office
-        try:
-            office.wait(timeout=30)
+            self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
-            os.killpg(office.pid, 9)
-            office.wait()
-        shutil.rmtree(profile, ignore_errors=True)
+            self.kill()
+            self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
         # The office leaves its named pipe's socket file behind.
-        for leftover in glob.glob(os.path.join(tempfile.gettempdir(), f"OSL_PIPE_*_{pipe}")):
+        for leftover in glob.glob(os.path.join(tempfile.gettempdir(), f"OSL_PIPE_*_{self.pipe}")):
             os.remove(leftover)
+
+
+def with_office(environment, steps, failures):
+    """Runs each step(context, failures) of the (name, step) list in a headless LibreOffice.
+
+    LibreOffice's Firebird driver has been seen to corrupt its own heap while a connection is
+    disposed and then hang in its crash handler. A step whose office dies or stops answering
+    (no return within STEP_SECONDS) is run once more in a new office; the failures of an attempt
+    cut short are dropped with it, and a second loss of the office is a failure of that step."""
+    office = None
+    try:
+        for name, step in steps:
+            for attempt in (1, 2):
+                if office is None:
+                    try:
+                        office = Office(environment)
+                    except RuntimeError as error:
+                        if attempt == 2:
+                            failures.append(f"{name}: {error}")
+                            break
+                        print(f"note: {error} for {name}; trying a new office", flush=True)
+                        continue
+                found = []
+                watchdog = threading.Timer(STEP_SECONDS, office.kill)
+                watchdog.start()
+                try:
+                    step(office.context, found)
+                    failures.extend(found)
+                    break
+                except Exception as error:
+                    if office.answering():
+                        raise  # the check itself went wrong: LibreOffice is still there
+                    how = "stopped answering" if office.killed else "died"
+                    office.stop()
+                    office = None
+                    if attempt == 2:
+                        failures.append(f"{name}: LibreOffice {how} twice ({error})")
+                    else:
+                        print(f"note: LibreOffice {how} during {name}; running it again in a new "
+                              f"office", flush=True)
+                finally:
+                    watchdog.cancel()
+    finally:
+        if office is not None:
+            office.stop()
+
+
+def on_databases(check, *args, **kwargs):
+    """A step that runs check(databases, *args, found, **kwargs)."""
+    return lambda context, found: check(database_context(context), *args, found, **kwargs)
 
 
 def database_context(context):
@@ -620,29 +706,33 @@ def check_hsqldb(args, failures):
     shutil.copyfile(sample, migrated_sample)
     shutil.copyfile(bulk, migrated_bulk)
 
-    def read_as_written(context):
-        databases = database_context(context)
-        check_document(databases, sample, EXPECTED, failures)
-        check_document(databases, empty, {}, failures)
-        check_document(databases, initial, {}, failures)
-        check_bulk(databases, bulk, failures)
-        if design:
-            check_design(context, databases, design, failures)
-            check_appearance(context, databases, appearance_document(design), failures)
+    as_written = [("the sample document", on_databases(check_document, sample, EXPECTED)),
+                  ("an empty document", on_databases(check_document, empty, {})),
+                  ("an initial document", on_databases(check_document, initial, {})),
+                  ("the bulk table", on_databases(check_bulk, bulk))]
+    if design:
+        as_written.append(("the design", lambda context, found: check_design(
+            context, database_context(context), design, found)))
+        as_written.append(("the appearance", lambda context, found: check_appearance(
+            context, database_context(context), appearance_document(design), found)))
 
-    def read_migrated(context):
+    def migrated_sample_check(context, found):
         allow_migration(context)
-        databases = database_context(context)
         # LibreOffice 7.4's migration cuts a table name at a doubled quote ('Odd "Names"' arrives
         # as 'Odd'), so only the plainly named table is compared here.
-        check_document(databases, migrated_sample, {"Customers": EXPECTED["Customers"]}, failures,
-                       other_tables_allowed=True)
-        product = check_bulk(databases, migrated_bulk, failures)
-        if product is not None and "firebird" not in product.lower():
-            failures.append(f"{migrated_bulk}: not migrated to Firebird (the database is {product})")
+        check_document(database_context(context), migrated_sample,
+                       {"Customers": EXPECTED["Customers"]}, found, other_tables_allowed=True)
 
-    with_office({}, read_as_written)
-    with_office({"DBACCESS_HSQL_MIGRATION": "1"}, read_migrated)
+    def migrated_bulk_check(context, found):
+        allow_migration(context)
+        product = check_bulk(database_context(context), migrated_bulk, found)
+        if product is not None and "firebird" not in product.lower():
+            found.append(f"{migrated_bulk}: not migrated to Firebird (the database is {product})")
+
+    with_office({}, as_written, failures)
+    with_office({"DBACCESS_HSQL_MIGRATION": "1"},
+                [("the migrated sample", migrated_sample_check),
+                 ("the migrated bulk table", migrated_bulk_check)], failures)
     return (", also after migrating to Firebird" +
             ("; the converted design is editable, numbered, related and exact" if design else ""))
 
@@ -650,8 +740,7 @@ def check_hsqldb(args, failures):
 def main():
     failures = []
     if sys.argv[1] == "--firebird":
-        checks = prepare_firebird(sys.argv[2:7])
-        with_office({}, lambda context: checks(context, failures))
+        with_office({}, prepare_firebird(sys.argv[2:7]), failures)
         summary = " in Firebird documents; the keyed table is editable" + (
             "; the converted design is editable, numbered and related" if len(sys.argv) > 6 else "")
     else:

@@ -13,12 +13,8 @@ using namespace varrowmere::test;
 
 namespace {
 
-const QString CopiedSql =
-    "Results have been copied to the clipboard.\r\rClick a text area where you normally type "
-    "and press Ctrl+V to paste the clipboard.";
-const QString CopiedError =
-    "Error message have been copied to the clipboard.\r\rClick a text area where you normally "
-    "type and press Ctrl+V to paste the clipboard.";
+const QString CopiedSql = "The statements have been copied to the clipboard.";
+const QString CopiedError = "The error message has been copied to the clipboard.";
 
 QString clipboardText() {
     return QGuiApplication::clipboard()->text();

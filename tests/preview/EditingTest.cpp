@@ -5,7 +5,9 @@
 #include "preview/StatementListView.h"
 #include "preview/TypeMappingDialog.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,7 +31,9 @@ QPoint rowText(StatementListView* view, int row) {
 
 } // namespace
 
-TEST_F(PreviewFixture, ClickingARowEditsItInEditLine) {
+// A double-click on a row's text, or Enter on the selected row, opens it in Edit; a row whose
+// text changed is marked.
+TEST_F(PreviewFixture, DoubleClickOrEnterEditsARowAndAnEditedRowIsMarked) {
     struct Case {
         const char* name;
         std::function<void(EditStatementDialog&)> act;
@@ -61,36 +65,57 @@ TEST_F(PreviewFixture, ClickingARowEditsItInEditLine) {
          },
          "INSERT INTO T VALUES ('x', 1)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fill({Create, "INSERT INTO T VALUES ('x', 1)"});
-        std::string rowAfter;
-        QString selectedOnOpen;
-        whileShown([&] {
-            EditStatementDialog& edit = form.editStatement();
-            inNextModal(
-                [&] {
-                    EXPECT_TRUE(edit.isVisible());
-                    EXPECT_EQ(edit.windowTitle(), "Edit Line - Varrowmere");
-                    EXPECT_EQ(edit.editedRow, 2);
-                    selectedOnOpen = edit.statementEdit()->textCursor().selectedText();
-                    c.act(edit);
-                },
-                [&] {
-                    QTest::mouseClick(form.listView()->viewport(), Qt::LeftButton, {},
-                                      rowText(form.listView(), 2));
-                });
-            rowAfter = form.statements().text(2);
-        });
-        EXPECT_EQ(selectedOnOpen, "INSERT INTO T VALUES ('x', 1)"); // all of it, ready to type over
-        EXPECT_EQ(rowAfter, c.rowAfter);
+    const std::function<void(SqlPreviewDialog&)> opens[] = {
+        [](SqlPreviewDialog& f) {
+            QTest::mouseDClick(f.listView()->viewport(), Qt::LeftButton, {},
+                               rowText(f.listView(), 2));
+        },
+        [](SqlPreviewDialog& f) {
+            f.listView()->selectRow(2);
+            QTest::keyClick(f.listView(), Qt::Key_Return);
+        },
+    };
+    for (const auto& open : opens) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            fill({Create, "INSERT INTO T VALUES ('x', 1)"});
+            std::string rowAfter;
+            QString selectedOnOpen;
+            bool marked = false;
+            bool otherMarked = true;
+            whileShown([&] {
+                EditStatementDialog& edit = form.editStatement();
+                inNextModal(
+                    [&] {
+                        EXPECT_TRUE(edit.isVisible());
+                        EXPECT_EQ(edit.windowTitle(), "Edit statement 2 – Varrowmere");
+                        EXPECT_EQ(edit.editedRow, 2);
+                        selectedOnOpen = edit.statementEdit()->textCursor().selectedText();
+                        c.act(edit);
+                    },
+                    [&] { open(form); });
+                rowAfter = form.statements().text(2);
+                marked = form.statements().edited(2);
+                otherMarked = form.statements().edited(1);
+                const QVariant font =
+                    form.statements().data(form.statements().index(1, 0), Qt::FontRole);
+                EXPECT_EQ(marked, font.isValid() && font.value<QFont>().bold());
+            });
+            EXPECT_EQ(selectedOnOpen, "INSERT INTO T VALUES ('x', 1)"); // ready to type over
+            EXPECT_EQ(rowAfter, c.rowAfter);
+            EXPECT_EQ(marked, c.rowAfter != "INSERT INTO T VALUES ('x', 1)");
+            EXPECT_FALSE(otherMarked);
+        }
     }
-    EXPECT_TRUE(reports.reports.empty());
+    EXPECT_TRUE(errorReports().isEmpty());
 }
 
-TEST_F(PreviewFixture, TickingARowDoesNotOpenEditLineNorDoesAClickBesideTheRows) {
-    fill({Create});
+// Clicks browse: a click on a row's text selects it, on its check box ticks it; neither opens
+// the modal Edit window (the test would hang if one did).
+TEST_F(PreviewFixture, ClicksSelectAndTickWithoutOpeningEdit) {
+    fill({Create, "INSERT INTO T VALUES (1)"});
     bool ticked = false;
+    int selected = 0;
     whileShown([&] {
         StatementListView* view = form.listView();
         QStyleOptionViewItem option;
@@ -99,45 +124,85 @@ TEST_F(PreviewFixture, TickingARowDoesNotOpenEditLineNorDoesAClickBesideTheRows)
         option.features = QStyleOptionViewItem::HasCheckIndicator;
         const QRect box =
             view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-        // Neither click may open the modal Edit Line window: the test would hang if it did.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
         ticked = state.statements.checked(1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowText(view, 2));
+        selected = view->selectedRow();
+        QTest::keyClick(view, Qt::Key_Up);
+        EXPECT_EQ(view->selectedRow(), 1);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                           QPoint(20, view->viewport()->height() - 5));
     });
     EXPECT_TRUE(ticked);
+    EXPECT_EQ(selected, 2);
 }
 
-TEST_F(PreviewFixture, FindAndReplaceChangesTheFirstOccurrenceInEveryRow) {
+// Long statements are not cut: the column is as wide as the longest one.
+TEST_F(PreviewFixture, TheLongestStatementFitsItsColumn) {
+    const std::string longRow = "INSERT INTO T VALUES ('" + std::string(600, 'w') + "')";
+    fill({Create, longRow});
+    whileShown([&] {
+        StatementListView* view = form.listView();
+        EXPECT_GE(view->columnWidth(0),
+                  view->fontMetrics().horizontalAdvance(QString::fromStdString(longRow)));
+        EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+    });
+}
+
+TEST_F(PreviewFixture, ReplaceAllChangesEveryMatchInEveryRowAndCountsThem) {
     struct Case {
         const char* name;
         QString find;
         QString replacement;
+        bool matchCase;
+        bool wholeWord;
         std::vector<std::string> rows;
         std::vector<std::string> after;
+        QString status;
     };
     const Case cases[] = {
         {"a datatype, typed in other letter case",
          "varchar",
          "LONGVARCHAR",
+         false,
+         false,
          {Create},
-         {"CREATE TABLE T (A LONGVARCHAR(50), B VARCHAR(10))"}},
+         {"CREATE TABLE T (A LONGVARCHAR(50), B LONGVARCHAR(10))"},
+         "Replaced 2 occurrence(s) in 1 statement(s)."},
         {"replacement holding the text found",
          "a",
          "aa",
+         false,
+         false,
          {"Alpha", "banana", "xyz"},
-         {"aalpha", "baanana", "xyz"}},
-        {"empty Find what", "", "X", {"abc", ""}, {"abc", ""}},
-        {"empty Replace with",
-         "INSERT ",
-         "",
-         {"INSERT INTO T VALUES (1)", "insert insert"},
-         {"INTO T VALUES (1)", "insert"}},
-        {"spaces kept as typed",
-         " T ",
-         "  U ",
-         {Create},
-         {"CREATE TABLE  U (A VARCHAR(50), B VARCHAR(10))"}},
+         {"aalphaa", "baanaanaa", "xyz"},
+         "Replaced 5 occurrence(s) in 2 statement(s)."},
+        {"match case",
+         "a",
+         "_",
+         true,
+         false,
+         {"Alpha"},
+         {"Alph_"},
+         "Replaced 1 occurrence(s) in 1 statement(s)."},
+        {"whole words",
+         "T",
+         "U",
+         false,
+         true,
+         {"INSERT INTO T VALUES (t, Tt)"},
+         {"INSERT INTO U VALUES (U, Tt)"},
+         "Replaced 2 occurrence(s) in 1 statement(s)."},
+        {"backslashes taken as typed",
+         "A",
+         "\\1",
+         true,
+         false,
+         {"A"},
+         {"\\1"},
+         "Replaced 1 occurrence(s) in 1 statement(s)."},
+        {"empty Find", "", "X", false, false, {"abc", ""}, {"abc", ""}, "Type the text to find."},
+        {"not found", "zzz", "X", false, false, {"abc"}, {"abc"}, "\"zzz\" was not found."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,59 +210,68 @@ TEST_F(PreviewFixture, FindAndReplaceChangesTheFirstOccurrenceInEveryRow) {
         for (const std::string& row : c.rows)
             state.statements.append(row);
         std::vector<std::string> after;
-        bool replaceWindowOpen = true;
+        QString status;
         whileShown([&] {
             FindReplaceDialog& find = form.findReplace();
             inNextModal(
                 [&] {
-                    EXPECT_EQ(find.windowTitle(), "Find and Replace - Varrowmere");
-                    EXPECT_TRUE(find.findEdit()->text().isEmpty());
-                    EXPECT_TRUE(find.replaceEdit()->text().isEmpty());
+                    EXPECT_EQ(find.windowTitle(), "Find and Replace – Varrowmere");
                     find.findEdit()->setText(c.find);
                     find.replaceEdit()->setText(c.replacement);
-                    find.replaceButton()->click();
-                    replaceWindowOpen = find.isVisible();
+                    find.matchCaseCheck()->setChecked(c.matchCase);
+                    find.wholeWordCheck()->setChecked(c.wholeWord);
+                    find.replaceAllButton()->click();
+                    status = find.statusLabel()->text();
+                    EXPECT_TRUE(find.isVisible()) << "stays open for the next search";
+                    find.cancelButton()->click();
                 },
                 [&] { form.findReplaceButton()->click(); });
             for (int i = 1; i <= form.statements().count(); ++i)
                 after.push_back(form.statements().text(i));
         });
         EXPECT_EQ(after, c.after);
-        EXPECT_FALSE(replaceWindowOpen);
-        EXPECT_EQ(dialogs.texts(), QStringList{"Done."});
+        EXPECT_EQ(status, c.status);
+        EXPECT_TRUE(dialogs.messages.empty()) << "the count is in the window, not a box";
     }
 }
 
-TEST_F(PreviewFixture, FindAndReplaceCancelledOrOnAnEmptyListChangesNothing) {
-    fill({Create});
-    std::string after;
+TEST_F(PreviewFixture, FindNextAndPreviousSelectTheMatchingRowsAndReplaceChangesOneAtATime) {
+    fill({"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)", "INSERT INTO B VALUES (2)",
+          "insert into a values (3)"});
+    std::vector<int> rows;
+    std::vector<std::string> after;
     whileShown([&] {
         FindReplaceDialog& find = form.findReplace();
         inNextModal(
             [&] {
-                find.findEdit()->setText("VARCHAR");
+                find.findEdit()->setText("INSERT INTO A");
+                find.matchCaseCheck()->setChecked(true);
+                find.findNextButton()->click(); // from the selected first row on
+                rows.push_back(form.listView()->selectedRow());
+                find.findNextButton()->click(); // the only other match: wraps round to it
+                rows.push_back(form.listView()->selectedRow());
+                find.matchCaseCheck()->setChecked(false);
+                find.findNextButton()->click();
+                rows.push_back(form.listView()->selectedRow());
+                find.findPreviousButton()->click();
+                rows.push_back(form.listView()->selectedRow());
+                find.replaceEdit()->setText("INSERT INTO C");
+                find.replaceButton()->click(); // row 2 changes, row 4 is found next
+                rows.push_back(form.listView()->selectedRow());
+                EXPECT_TRUE(
+                    find.statusLabel()->text().startsWith("Replaced 1 occurrence in statement 2."));
+                find.findEdit()->setText("nowhere");
+                EXPECT_FALSE(find.onFindNext());
                 find.cancelButton()->click();
             },
             [&] { form.findReplaceButton()->click(); });
-        after = form.statements().text(1);
+        for (int i = 1; i <= form.statements().count(); ++i)
+            after.push_back(form.statements().text(i));
     });
-    EXPECT_EQ(after, Create);
-    EXPECT_TRUE(dialogs.messages.empty());
-
-    bool stayedOpen = false;
-    whileShown([&] {
-        FindReplaceDialog& find = form.findReplace();
-        inNextModal(
-            [&] {
-                find.findEdit()->setText("VARCHAR");
-                find.replaceButton()->click();
-                stayedOpen = find.isVisible();
-                find.cancelButton()->click();
-            },
-            [&] { form.findReplaceButton()->click(); });
-    });
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(dialogs.texts(), QStringList{"No SQL to run."});
+    EXPECT_EQ(rows, (std::vector<int>{2, 2, 4, 2, 4}));
+    EXPECT_EQ(after,
+              (std::vector<std::string>{"CREATE TABLE A (X INTEGER)", "INSERT INTO C VALUES (1)",
+                                        "INSERT INTO B VALUES (2)", "insert into a values (3)"}));
 }
 
 TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWindow) {
@@ -228,7 +302,7 @@ TEST_F(PreviewFixture, DatatypeConversionShowsEveryFieldAndTheRowsOutliveTheWind
                                   model->headerData(c, Qt::Horizontal).toString()) +
                                   8)
                         << c;
-                EXPECT_EQ(types.windowTitle(), "Datatypes Conversion - Varrowmere");
+                EXPECT_EQ(types.windowTitle(), "Field types – Varrowmere");
                 types.backButton()->click();
             },
             [&] { form.typeMappingButton()->click(); });

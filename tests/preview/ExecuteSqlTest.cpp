@@ -38,7 +38,7 @@ class ExecuteSqlTest : public PreviewFixture {
         return OdbDatabase::open(path).query(sql);
     }
 
-    // Rewrites a row the way a user does: a click on it, a new text, "OK".
+    // Rewrites a row the way a user does: Enter on it, a new text, "OK".
     void editRow(int row, const std::string& text) {
         form.listView()->selectRow(row);
         inNextModal(
@@ -55,7 +55,8 @@ class ExecuteSqlTest : public PreviewFixture {
             [&] {
                 form.findReplace().findEdit()->setText(find);
                 form.findReplace().replaceEdit()->setText(replacement);
-                form.findReplace().replaceButton()->click();
+                form.findReplace().replaceAllButton()->click();
+                form.findReplace().cancelButton()->click();
             },
             [&] { form.findReplaceButton()->click(); });
     }
@@ -73,6 +74,9 @@ class ExecuteSqlTest : public PreviewFixture {
         return form.statements().index(row - 1).data(Qt::ForegroundRole).isValid();
     }
 };
+
+const QString RejectedMessage = "The database rejected statement 2. Its message is shown under the "
+                                "list; mend the statement (double-click it) and run again.";
 
 TextRow row(std::initializer_list<const char*> values) {
     TextRow cells;
@@ -103,13 +107,16 @@ TEST_F(ExecuteSqlTest, ARejectedRowMendedRunsOnFromThereAndNoRowRunsTwice) {
     const bool open = whileShown([&] {
         form.executeButton()->click();
         waitForRunEnd(form);
-        EXPECT_EQ(dialogs.texts(), QStringList{"Error found."});
+        EXPECT_EQ(dialogs.texts(), QStringList{RejectedMessage});
+        EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Warning);
         EXPECT_EQ(form.failedRow, 2);
         EXPECT_EQ(form.listView()->selectedRow(), 2);
         EXPECT_TRUE(form.errorTextValue().contains("java.sql.SQLException"));
         EXPECT_TRUE(form.errorTextValue().contains("Value too long"))
             << form.errorTextValue().toStdString();
-        EXPECT_EQ(form.errorText()->toPlainText(), form.errorTextValue());
+        // Shown without the Java class; copied and mailed whole.
+        EXPECT_FALSE(form.errorText()->toPlainText().contains("java.sql"));
+        EXPECT_TRUE(form.errorTextValue().endsWith(form.errorText()->toPlainText()));
         EXPECT_EQ(form.decision(), PreviewDecision::Stop);
         EXPECT_TRUE(state.statements.executed(1));
         EXPECT_FALSE(state.statements.executed(2));
@@ -137,13 +144,13 @@ TEST_F(ExecuteSqlTest, ARejectedRowMendedRunsOnFromThereAndNoRowRunsTwice) {
     EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
     EXPECT_EQ(state.statements.count(), 0);
     EXPECT_EQ(dialogs.texts(),
-              (QStringList{"Error found.", "Done.",
+              (QStringList{RejectedMessage,
                            "Row 1 has already run in the document and can no longer be changed."}));
     ASSERT_FALSE(atMessages.empty());
     EXPECT_EQ(atMessages[0].value, 0);
     EXPECT_EQ(atMessages[0].format, "");
     EXPECT_EQ(atMessages[0].pointer, Qt::ArrowCursor);
-    EXPECT_TRUE(reports.reports.empty());
+    EXPECT_TRUE(errorReports().isEmpty());
 
     EXPECT_EQ(
         finishAndQuery("SELECT \"ID\", \"NAME\" FROM \"T\" ORDER BY \"ID\""),
@@ -291,13 +298,13 @@ TEST_F(ExecuteSqlTest, FailuresOtherThanRejectedStatementsAreReportedAndTheRunGo
     document->finish(); // its statement object now refuses every statement
     const bool open = whileShown([&] { form.executeButton()->click(); });
     EXPECT_FALSE(open);
-    ASSERT_EQ(reports.reports.size(), 2u);
-    for (const auto& report : reports.reports) {
-        EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.onExecute ");
-        EXPECT_EQ(report.line, 112);
-        EXPECT_NE(report.description.find("has been finished"), std::string::npos);
+    const QStringList reports = errorReports();
+    ASSERT_EQ(reports.size(), 2);
+    for (const QString& report : reports) {
+        EXPECT_TRUE(report.startsWith("Running a statement failed: ")) << report.toStdString();
+        EXPECT_TRUE(report.contains("has been finished")) << report.toStdString();
     }
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
 }
 
@@ -311,10 +318,10 @@ TEST_F(ExecuteSqlTest, AFailureWhoseTextNamesAnSqlExceptionIsStillNotARejection)
     fill({"CREATE TABLE \"Q\" (\"ID\" INTEGER)"});
     const bool open = whileShown([&] { form.executeButton()->click(); });
     EXPECT_FALSE(open);
-    ASSERT_EQ(reports.reports.size(), 1u);
-    EXPECT_NE(reports.reports[0].description.find("SQLException.odb"), std::string::npos)
-        << reports.reports[0].description;
+    const QStringList reports = errorReports();
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains("SQLException.odb")) << reports[0].toStdString();
     EXPECT_EQ(form.failedRow, 0);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
 }

@@ -2,7 +2,6 @@
 // A SqlPreviewDialog over its own work state, with scripted answers, and a way to act while it is
 // shown.
 
-#include "RecordedReports.h"
 #include "convert/BaseDocument.h"
 #include "convert/PreviewSession.h"
 #include "convert/StatementListRunner.h"
@@ -29,10 +28,17 @@ class PreviewFixture : public ::testing::Test {
   protected:
     PreviewSession state;
     ScriptedDialogs dialogs;
-    RecordedReports reports;
-    SqlPreviewDialog form{state, dialogs, reports.reporter(), nullptr};
+    SqlPreviewDialog form{state, dialogs, nullptr};
     // Runs the listed statements as the conversion driver does; a test gives it its document.
     StatementListRunner runner{state.statements, nullptr};
+
+    // The error reports shown, as their summaries.
+    QStringList errorReports() const {
+        QStringList shown;
+        for (const auto& m : dialogs.ofKind(ScriptedDialogs::Kind::Error))
+            shown << m.text;
+        return shown;
+    }
 
     void fill(std::initializer_list<std::string> rows) {
         for (const std::string& row : rows)

@@ -21,13 +21,7 @@ namespace varrowmere::test {
 
 class PreviewHost : public ConversionHost {
   public:
-    explicit PreviewHost(PreviewSession& state)
-        : form(
-              state, dialogs,
-              [this](const std::string& d, const std::string& l, int n) {
-                  reports.push_back(l + "at line " + std::to_string(n) + ": " + d);
-              },
-              nullptr) {}
+    explicit PreviewHost(PreviewSession& state) : form(state, dialogs, nullptr) {}
 
     std::vector<std::string> files;
     ConversionOptions opts;

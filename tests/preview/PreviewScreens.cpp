@@ -85,9 +85,9 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         save(&form, "previewDialog-error");
         form.onBack();
     }};
-    ConversionDriver driver(state,
-                            {[] { return std::make_unique<MdbSourceProvider>(); },
-                             [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
+    ConversionDriver driver(
+        state, {[] { return std::make_unique<MdbSourceProvider>(); },
+                [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
     driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
 }
@@ -98,7 +98,7 @@ TEST(PreviewScreens, ExecuteSqlWhileItRuns) {
     auto document = office.createDocument(out.path() + "/Running.odb");
     PreviewSession state;
     ScriptedDialogs dialogs;
-    SqlPreviewDialog form(state, dialogs, {}, nullptr);
+    SqlPreviewDialog form(state, dialogs, nullptr);
     StatementListRunner runner(state.statements, nullptr);
     runner.setTarget(&document->statement());
     state.statements.append("CREATE TABLE \"N\" (\"ID\" INTEGER)");

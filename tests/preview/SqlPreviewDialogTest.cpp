@@ -2,11 +2,13 @@
 #include "preview/StatementListModel.h"
 #include "preview/StatementListView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLayout>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -47,7 +49,6 @@ TEST_F(PreviewFixture, EachWayOfLeavingReturnsItsDecisionAndDiscardsTheList) {
         EXPECT_EQ(form.decision(), c.decision);
         EXPECT_EQ(state.statements.count(), 0);
         EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_TRUE(reports.reports.empty());
     }
 }
 
@@ -64,20 +65,19 @@ TEST_F(PreviewFixture, JumpToErrorLineSelectsAndRevealsTheFailedRowOnly) {
         const char* name;
         int rows;
         int errorLine;
-        int selectedAfter; // 0: nothing selected
-        std::vector<int> reportedLines;
+        int selectedAfter; // the row selected afterwards (the first row is selected on showing)
+        int errorReports;
     };
     const Case cases[] = {
-        {"no failure recorded", 3, 0, 0, {}},
-        {"empty list", 0, 2, 0, {}},
-        {"row of a long list", 300, 250, 250, {}},
-        // The list is shorter than the remembered row: selecting fails, and so does the
-        // scrolling that is tried after it.
-        {"row past the end", 3, 5, 0, {102, 104}},
+        {"no failure recorded", 3, 0, 1, 0},
+        {"empty list", 0, 2, 0, 0},
+        {"row of a long list", 300, 250, 250, 0},
+        // The list is shorter than the remembered row: one report of the failure.
+        {"row past the end", 3, 5, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reports.reports.clear();
+        dialogs.messages.clear();
         for (int i = 1; i <= c.rows; ++i)
             state.statements.append("INSERT INTO \"T\" VALUES (" + std::to_string(i) + ")");
         form.failedRow = c.errorLine;
@@ -96,32 +96,28 @@ TEST_F(PreviewFixture, JumpToErrorLineSelectsAndRevealsTheFailedRowOnly) {
         if (c.selectedAfter > 0) {
             EXPECT_TRUE(visible);
         }
-        std::vector<int> lines;
-        for (const auto& report : reports.reports) {
-            EXPECT_EQ(report.location, "in Tovelkin2021/08/31.SqlPreviewDialog.onJumpToError ");
-            lines.push_back(report.line);
+        const QStringList reports = errorReports();
+        ASSERT_EQ(reports.size(), c.errorReports);
+        for (const QString& report : reports) {
+            EXPECT_TRUE(report.startsWith("Jump to Error failed: ")) << report.toStdString();
+            EXPECT_FALSE(report.contains(" at line ")) << report.toStdString();
         }
-        EXPECT_EQ(lines, c.reportedLines);
     }
 }
 
 namespace {
 
-// What a person needs of the layout: the controls in their order from top to bottom (pairs side
-// by side), none narrower or lower than its contents need, all inside a window of fixed size.
+// What a person needs of the layout: the controls in their order from top to bottom, none
+// narrower or lower than its contents need, all inside a window that can be resized.
 void expectLaidOut(SqlPreviewDialog& form) {
     form.layout()->activate();
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window can be resized";
-    EXPECT_EQ(form.size(), form.minimumSize());
+    EXPECT_NE(form.minimumSize(), form.maximumSize()) << "the window cannot be resized";
     const std::vector<std::vector<QWidget*>> rows = {
-        {form.backButton(), form.skipTableButton()},
+        {form.findReplaceButton(), form.copySqlButton(), form.typeMappingButton()},
         {form.listView()},
-        {form.executeButton()},
-        {form.findReplaceButton(), form.copySqlButton()},
         {form.errorFrame()},
-        {form.jumpToErrorButton(), form.copyErrorButton()},
-        {form.mailErrorButton(), form.typeMappingButton()},
         {form.progressBar()},
+        {form.backButton(), form.skipTableButton(), form.executeButton()},
     };
     int bottom = 0;
     for (const auto& row : rows) {
@@ -138,8 +134,7 @@ void expectLaidOut(SqlPreviewDialog& form) {
             EXPECT_GE(g.height(), w->minimumSizeHint().height());
             if (auto* button = qobject_cast<QPushButton*>(w)) {
                 // The caption fits whole.
-                EXPECT_GE(g.width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
-                    << button->text().toStdString();
+                EXPECT_GE(g.width(), button->sizeHint().width()) << button->text().toStdString();
                 EXPECT_GE(g.height(), button->sizeHint().height());
             }
         }
@@ -149,50 +144,77 @@ void expectLaidOut(SqlPreviewDialog& form) {
 
 } // namespace
 
-TEST_F(PreviewFixture, LoadsWithItsCaptionLayoutAndFreshErrorAndProgress) {
+TEST_F(PreviewFixture, LoadsWithItsSubjectInTheTitleTheDesktopFontAndFreshErrorAndProgress) {
     fill({"CREATE TABLE \"T\" (\"A\" INTEGER)"});
     form.setErrorText("left over from an earlier showing");
+    form.setSubject("/data/Sales.mdb", "Orders");
     whileShown([&] {
-        EXPECT_EQ(form.windowTitle(), "SQL Preview - Varrowmere");
-        EXPECT_EQ(form.executeButton()->text(), "Execute SQL");
-        EXPECT_EQ(form.mailErrorButton()->text(), "Email Error Message To Quenlow");
-        EXPECT_TRUE(form.copySqlButton()->font().bold());
-        EXPECT_DOUBLE_EQ(form.copySqlButton()->font().pointSizeF(), 11.25);
-        EXPECT_DOUBLE_EQ(form.listView()->font().pointSizeF(), 9.0);
+        EXPECT_EQ(form.windowTitle(), "SQL Preview: table Orders of Sales.mdb – Varrowmere");
+        EXPECT_EQ(form.executeButton()->text(), "&Execute SQL");
+        EXPECT_EQ(form.copySqlButton()->font(), QApplication::font(form.copySqlButton()));
+        EXPECT_EQ(form.listView()->font(), QApplication::font(form.listView()));
         expectLaidOut(form);
-        EXPECT_EQ(form.listView()->model()->headerData(0, Qt::Horizontal).toString(),
-                  "SQL Preview");
-        EXPECT_TRUE(form.listView()->toolTip().startsWith("Click item to edit it."));
-        EXPECT_EQ(form.errorFrame()->title(), "Error:");
+        // The check boxes say what they are for.
+        EXPECT_TRUE(form.listView()
+                        ->model()
+                        ->headerData(0, Qt::Horizontal)
+                        .toString()
+                        .contains("ticked rows are what Copy SQL copies"));
         EXPECT_TRUE(form.errorTextValue().isEmpty());
         EXPECT_EQ(form.progressBar()->value(), 0);
-        EXPECT_EQ(form.progressBar()->format(), "Progress Bar");
-        // Every row shows a check box, unticked.
+        EXPECT_TRUE(form.progressBar()->text().isEmpty()) << "an idle bar says nothing";
+        // Every row shows a check box, unticked; the first row is selected for the keys.
         EXPECT_EQ(form.listView()->model()->data(form.listView()->model()->index(0, 0),
                                                  Qt::CheckStateRole),
                   Qt::Unchecked);
+        EXPECT_EQ(form.listView()->selectedRow(), 1);
     });
-    EXPECT_TRUE(reports.reports.empty());
+    form.setSubject("/data/Sales.mdb");
+    fill({"x"});
+    whileShown([&] { EXPECT_EQ(form.windowTitle(), "SQL Preview: Sales.mdb – Varrowmere"); });
+    EXPECT_TRUE(errorReports().isEmpty());
 }
 
-// A larger font (or a larger scale of it) makes the window grow, not its captions clip.
+// A larger font (or a larger scale of it) makes the controls grow, not their captions clip.
 TEST_F(PreviewFixture, NothingIsClippedWithTwiceTheFontSize) {
-    const QSize before = (form.layout()->activate(), form.size());
     for (QWidget* w : form.findChildren<QWidget*>()) {
         QFont font = w->font();
         font.setPointSizeF(font.pointSizeF() * 2);
         w->setFont(font);
     }
     fill({"x"});
-    whileShown([&] { expectLaidOut(form); });
-    EXPECT_GT(form.width(), before.width());
-    EXPECT_GT(form.height(), before.height());
+    whileShown([&] {
+        form.resize(form.layout()->sizeHint().expandedTo(form.size()));
+        QCoreApplication::processEvents();
+        expectLaidOut(form);
+    });
+}
+
+// The error box shows the engine's message without the Java class that carried it; what is
+// copied and mailed stays whole.
+TEST_F(PreviewFixture, ErrorIsShownWithoutTheExceptionClassName) {
+    const struct {
+        const char* given;
+        const char* shown;
+    } cases[] = {
+        {"java.sql.SQLException: Table not found in statement [INSERT INTO \"X\"]",
+         "Table not found in statement [INSERT INTO \"X\"]"},
+        {"org.hsqldb.HsqlException: unexpected token: FROM", "unexpected token: FROM"},
+        {"Dynamic SQL Error: SQL error code = -104", "Dynamic SQL Error: SQL error code = -104"},
+        {"ERROR: relation \"x\" does not exist", "ERROR: relation \"x\" does not exist"},
+    };
+    for (const auto& c : cases) {
+        form.setErrorText(c.given);
+        EXPECT_EQ(form.errorText()->toPlainText(), c.shown);
+        EXPECT_EQ(form.errorTextValue(), c.given);
+    }
 }
 
 TEST_F(PreviewFixture, PushButtonsShowThePointingHandAndTheWindowTheArrow) {
     fill({"x"});
     whileShown([&] {
         for (QPushButton* button : form.findChildren<QPushButton*>()) {
+            if (button->parent() != &form && button->window() != &form) continue;
             SCOPED_TRACE(button->text().toStdString());
             EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
         }

@@ -1,9 +1,12 @@
 #include "ScriptedDialogs.h"
 
+#include "platform/qt/ApplicationTitle.h"
+
 namespace varrowmere::test {
 
-void ScriptedDialogs::record(Kind kind, const QString& title, const QString& text) {
-    messages.push_back({kind, title, text});
+void ScriptedDialogs::record(Kind kind, const QString& title, const QString& text,
+                             const QString& details) {
+    messages.push_back({kind, title, text, details});
     if (onMessage) onMessage(messages.back());
 }
 
@@ -13,6 +16,10 @@ void ScriptedDialogs::information(QWidget*, const QString& title, const QString&
 
 void ScriptedDialogs::warning(QWidget*, const QString& title, const QString& text) {
     record(Kind::Warning, title, text);
+}
+
+void ScriptedDialogs::errorReport(QWidget*, const QString& summary, const QString& details) {
+    record(Kind::Error, applicationTitle(), summary, details);
 }
 
 bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& text) {
@@ -31,8 +38,10 @@ QStringList ScriptedDialogs::openFileNames(QWidget*, const QString&, const QStri
     return answer;
 }
 
-QString ScriptedDialogs::existingDirectory(QWidget*, const QString&, const QString& startFolder) {
+QString ScriptedDialogs::existingDirectory(QWidget*, const QString& title,
+                                           const QString& startFolder) {
     folderStarts.push_back(startFolder);
+    folderCaptions << title;
     if (folderAnswers.empty()) return {};
     QString answer = folderAnswers.front();
     folderAnswers.pop_front();

@@ -14,11 +14,12 @@ namespace varrowmere::test {
 
 class ScriptedDialogs : public Dialogs {
   public:
-    enum class Kind { Information, Warning, Question };
+    enum class Kind { Information, Warning, Question, Error };
     struct Message {
         Kind kind;
         QString title;
         QString text;
+        QString details; // error reports only
     };
 
     // Answers taken from the front; an empty queue answers No / cancels.
@@ -29,12 +30,14 @@ class ScriptedDialogs : public Dialogs {
     // What was shown and asked.
     std::vector<Message> messages;
     std::vector<QString> folderStarts; // start folder of each folder dialog
+    QStringList folderCaptions;        // caption of each folder dialog
     std::vector<QString> openedUrls;
     // Runs after each message is recorded (for example to act while a run is under way).
     std::function<void(const Message&)> onMessage;
 
     void information(QWidget* owner, const QString& title, const QString& text) override;
     void warning(QWidget* owner, const QString& title, const QString& text) override;
+    void errorReport(QWidget* owner, const QString& summary, const QString& details) override;
     bool question(QWidget* owner, const QString& title, const QString& text) override;
     QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filter) override;
@@ -47,7 +50,7 @@ class ScriptedDialogs : public Dialogs {
     QStringList texts() const;
 
   private:
-    void record(Kind kind, const QString& title, const QString& text);
+    void record(Kind kind, const QString& title, const QString& text, const QString& details = {});
 };
 
 } // namespace varrowmere::test

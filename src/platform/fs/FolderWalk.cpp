@@ -57,71 +57,35 @@ std::vector<std::string> FolderWalk::getFiles(const std::string& folder,
 std::vector<std::string> FolderWalk::subfolderNames(const std::string& folder) {
     std::vector<std::string> result;
     for (const std::string& name : namesIn(folder)) {
-        processEvents();
-        if (name.size() >= 260 || hasUnusableChars(name) || name.find('?') != std::string::npos)
-            continue;
+        if (!isValidUtf8(name)) continue;
         if (isFolder(joinPath(withoutAddedSeparator(folder), name))) result.push_back(name);
     }
     return result;
 }
 
 void FolderWalk::addSubfolders(std::vector<std::string>& folders, bool recurse) {
-    ErrorTrap trap(report_, locationText("Mistlow", "FolderWalk", "addSubfolders"));
     std::vector<std::string> found;
-    bool innerArmed = false;
-
     const std::vector<std::string> entries = folders;
     for (const std::string& entry : entries) {
-        bool done = false;
-        // Before the first listing a failing step is reported and the next one runs; from the
-        // first listing on, a failure ends this entry silently and drops it when its folder is
-        // denied or gone.
-        auto run = [&](int line, auto&& body) {
-            if (done) return;
-            if (!innerArmed) {
-                trap.step(line, body);
-                return;
-            }
-            try {
-                body();
-            } catch (const FsError& e) {
-                if (e.deniedOrGone()) removeFirst(folders, entry);
-                done = true;
-            } catch (const std::exception&) {
-                done = true;
-            }
-        };
-        run(102, [&] { done = !isFolder(entry); });
-        run(104, [&] { done = entry.size() >= PATH_MAX; });
+        if (!isFolder(entry) || entry.size() >= PATH_MAX) continue;
+        processEvents();
         struct stat st {};
-        run(106, [&] {
-            if (::stat(entry.c_str(), &st) != 0) throwErrno(errno, "Cannot look up", entry);
-            processEvents();
-        });
-        run(108, [&] {
-            if (!entered_.insert({st.st_dev, st.st_ino}).second) {
-                removeFirst(folders, entry);
-                done = true;
-            }
-        });
-        if (!done) innerArmed = true;
-        run(110, [&] {
+        if (::stat(entry.c_str(), &st) != 0 || !entered_.insert({st.st_dev, st.st_ino}).second) {
+            // Gone since it was listed, or entered before through another path.
+            removeFirst(folders, entry);
+            continue;
+        }
+        try {
             const std::string parent = entry == "//" ? "/" : entry;
             for (const std::string& name : subfolderNames(entry))
                 found.push_back(parent + name + "/");
-        });
+        } catch (const FsError& error) {
+            if (error.deniedOrGone()) removeFirst(folders, entry);
+        }
     }
-
-    trap.step(112, [&] {
-        if (recurse && !found.empty()) addSubfolders(found, true);
-    });
-    for (const std::string& folder : found) {
-        trap.step(114, [&] {
-            if (!isFolder(folder)) return;
-            processEvents();
-            folders.push_back(folder);
-        });
-    }
+    if (recurse && !found.empty()) addSubfolders(found, true);
+    for (const std::string& folder : found)
+        if (isFolder(folder)) folders.push_back(folder);
 }
 
 bool FolderWalk::isAccessFileName(std::string_view name) {

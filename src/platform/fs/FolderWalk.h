@@ -2,8 +2,6 @@
 // The folder walk behind "Add All Access File(s) In Folder" and the dropping of folders:
 // a breadth-first listing of every folder below the given ones, and the file lister.
 
-#include "convert/ErrorTrap.h"
-
 #include <functional>
 #include <set>
 #include <string>
@@ -15,14 +13,16 @@ namespace varrowmere::fs {
 
 class FolderWalk {
   public:
-    // `report` shows the uniform error report; `processEvents` lets pending window events run.
-    FolderWalk(ErrorReporter report, std::function<void()> processEvents)
-        : report_(std::move(report)), processEvents_(std::move(processEvents)) {}
+    // `processEvents` is called between folders, so that a window scanning a large tree stays
+    // live (and can end the scan by throwing).
+    explicit FolderWalk(std::function<void()> processEvents = {})
+        : processEvents_(std::move(processEvents)) {}
 
     // Appends to `folders` every folder below its entries (each entry ends with one added "/"),
     // level by level. A folder is entered at most once per walk (device and inode), so
     // symbolic-link loops end; an entry naming a folder already entered is dropped. An entry
-    // whose listing is denied or has vanished is dropped silently.
+    // whose listing is denied or has vanished is dropped silently. Subfolders whose names are
+    // not valid UTF-8 are passed over.
     void addSubfolders(std::vector<std::string>& folders, bool recurse);
 
     // The one rule for which files count as Access files, for the folder scan of the window
@@ -33,7 +33,7 @@ class FolderWalk {
     // writable. Throws FsError when the file cannot be examined.
     static bool countsAsAccessFile(const std::string& folder, const std::string& name);
     // Every Access file in `folder` and all its subfolders, folder by folder, level by level,
-    // each folder entered once. Failures to list are reported through the walk's reporter.
+    // each folder entered once. Folders that cannot be listed are passed over.
     std::vector<std::string> accessFilesBelow(const std::string& folder);
 
     // Names (without folder) of the openable files directly in `folder` matching `pattern`
@@ -48,7 +48,6 @@ class FolderWalk {
     // Subfolder names of `folder` worth entering, sorted. Throws FsError.
     std::vector<std::string> subfolderNames(const std::string& folder);
 
-    ErrorReporter report_;
     std::function<void()> processEvents_;
     std::set<std::pair<unsigned long, unsigned long>> entered_; // device, inode
 };

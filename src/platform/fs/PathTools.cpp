@@ -25,18 +25,13 @@ bool fileCanBeOpened(const std::string& path) {
     return true;
 }
 
-bool hasUnusableChars(std::string_view name) {
+bool isValidUtf8(std::string_view name) {
     for (size_t i = 0; i < name.size();) {
-        const size_t start = i;
         bool valid = true;
         decodeUtf8(name, i, &valid);
-        if (!valid) return true;
-        for (size_t k = start; k < i; ++k) {
-            const auto code = static_cast<unsigned char>(name[k]);
-            if (code < 32 || code == '?' || (code >= 127 && code <= 159)) return true;
-        }
+        if (!valid) return false;
     }
-    return false;
+    return true;
 }
 
 void throwErrno(int err, const std::string& what, const std::string& path) {

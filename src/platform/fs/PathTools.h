@@ -45,9 +45,9 @@ bool isFolder(const std::string& path);
 bool pathExists(const std::string& path);
 // A regular file that open(O_RDONLY) accepts.
 bool fileCanBeOpened(const std::string& path);
-// True when a byte of the name's UTF-8 form is below 32, is "?", or lies from 127 to 159;
-// invalid UTF-8 counts as unusable.
-bool hasUnusableChars(std::string_view name);
+// True when the name is valid UTF-8: only such names survive the trip through the window's
+// text and back to the file system unchanged.
+bool isValidUtf8(std::string_view name);
 // Windows-style attribute value of a path: Directory, Hidden, ReadOnly, ReparsePoint, and Archive
 // for every file that is not a folder. Throws FsError when the path cannot be examined.
 int attributesOf(const std::string& path);

@@ -13,11 +13,14 @@ namespace varrowmere {
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
-    // Modal, OK only, no icon.
+    // Modal, OK only, information icon.
     virtual void information(QWidget* owner, const QString& title, const QString& text) = 0;
     // Modal, OK only, warning icon.
     virtual void warning(QWidget* owner, const QString& title, const QString& text) = 0;
-    // Modal, Yes/No. True for Yes.
+    // The report of an internal failure: modal, error icon, titled with the program's name.
+    // `summary` says what failed; `details` (everything known about it) can be copied.
+    virtual void errorReport(QWidget* owner, const QString& summary, const QString& details) = 0;
+    // Modal, Yes/No, question icon. True for Yes.
     virtual bool question(QWidget* owner, const QString& title, const QString& text) = 0;
     // Multiple selection; empty when cancelled.
     virtual QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,

@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "ErrorReportBox.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -27,15 +29,21 @@ QMessageBox::StandardButton showBox(QWidget* owner, QMessageBox::Icon icon, cons
 } // namespace
 
 void QtDialogs::information(QWidget* owner, const QString& title, const QString& text) {
-    showBox(owner, QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    showBox(owner, QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 void QtDialogs::warning(QWidget* owner, const QString& title, const QString& text) {
     showBox(owner, QMessageBox::Warning, title, text, QMessageBox::Ok);
 }
 
+void QtDialogs::errorReport(QWidget* owner, const QString& summary, const QString& details) {
+    ErrorReportBox box(withLineBreaks(summary), withLineBreaks(details), owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
 bool QtDialogs::question(QWidget* owner, const QString& title, const QString& text) {
-    return showBox(owner, QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No) ==
+    return showBox(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 

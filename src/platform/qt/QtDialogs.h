@@ -10,6 +10,7 @@ class QtDialogs : public Dialogs {
   public:
     void information(QWidget* owner, const QString& title, const QString& text) override;
     void warning(QWidget* owner, const QString& title, const QString& text) override;
+    void errorReport(QWidget* owner, const QString& summary, const QString& details) override;
     bool question(QWidget* owner, const QString& title, const QString& text) override;
     QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filter) override;

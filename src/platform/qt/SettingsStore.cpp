@@ -28,6 +28,14 @@ void SettingsStore::writeSetting(const QString& key, const QString& value) {
         throw SettingError("Cannot write the setting " + key.toStdString());
 }
 
+void SettingsStore::removeSetting(const QString& key) {
+    QSettings settings(Organisation, Application);
+    settings.remove(settingKey(key));
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw SettingError("Cannot write the setting " + key.toStdString());
+}
+
 bool SettingsStore::hasSetting(const QString& key) const {
     const QSettings settings(Organisation, Application);
     return settings.contains(settingKey(key));
@@ -69,6 +77,21 @@ bool SettingsStore::toBoolean(const QString& text) {
     if (!ok || std::isnan(number))
         throw SettingError("Type mismatch: \"" + text.toStdString() + "\" is not a Boolean");
     return number != 0;
+}
+
+} // namespace varrowmere
+
+namespace varrowmere {
+
+QByteArray SettingsStore::readGeometry(const QString& window) const {
+    const QSettings settings(Organisation, Application);
+    return settings.value(QStringLiteral("geometry/") + window).toByteArray();
+}
+
+void SettingsStore::writeGeometry(const QString& window, const QByteArray& geometry) {
+    // Geometry is a convenience: a store that cannot be written costs only the next start's size.
+    QSettings settings(Organisation, Application);
+    settings.setValue(QStringLiteral("geometry/") + window, geometry);
 }
 
 } // namespace varrowmere

@@ -2,6 +2,7 @@
 // The per-user settings store: text values under organisation "Quenlow", application
 // "Varrowmere", group "Varrowmere". Every write reaches the store at once.
 
+#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 #include <utility>
@@ -26,6 +27,12 @@ class SettingsStore {
     // Throws SettingError when the store cannot be written.
     void writeSetting(const QString& key, const QString& value);
     bool hasSetting(const QString& key) const;
+    // Throws SettingError when the store cannot be written.
+    void removeSetting(const QString& key);
+
+    // Where windows keep their size and place (QWidget::saveGeometry), per window name.
+    QByteArray readGeometry(const QString& window) const;
+    void writeGeometry(const QString& window, const QByteArray& geometry);
 
     // Moves each stored value from its old key to its new one (a value already under the new
     // key is kept) and removes the old keys, so that stores written under earlier names keep

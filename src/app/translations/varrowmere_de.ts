@@ -1,0 +1,651 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>ApplicationErrorReport</name>
+    <message>
+        <source>Running a statement for table '%1' of %2</source>
+        <translation>Das Ausführen einer Anweisung für die Tabelle „%1“ von %2</translation>
+    </message>
+    <message>
+        <source>Running a statement for %1</source>
+        <translation>Das Ausführen einer Anweisung für %1</translation>
+    </message>
+    <message>
+        <source>Running a statement</source>
+        <translation>Das Ausführen einer Anweisung</translation>
+    </message>
+    <message>
+        <source>table '%1'</source>
+        <translation>Tabelle „%1“</translation>
+    </message>
+    <message>
+        <source>table '%1' of %2</source>
+        <translation>Tabelle „%1“ von %2</translation>
+    </message>
+    <message>
+        <source>Reading field '%1' of row %2 of %3</source>
+        <translation>Das Lesen des Feldes „%1“ in Zeile %2 von %3</translation>
+    </message>
+    <message>
+        <source>Reading row %1 of %2</source>
+        <translation>Das Lesen der Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Das Lesen von %1</translation>
+    </message>
+    <message>
+        <source>Converting %1</source>
+        <translation>Das Umwandeln von %1</translation>
+    </message>
+    <message>
+        <source>The conversion</source>
+        <translation>Die Umwandlung</translation>
+    </message>
+    <message>
+        <source>%1 failed.</source>
+        <translation>%1 ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>Table: %1</source>
+        <translation>Tabelle: %1</translation>
+    </message>
+    <message>
+        <source>Row: %1</source>
+        <translation>Zeile: %1</translation>
+    </message>
+    <message>
+        <source>Field: %1</source>
+        <translation>Feld: %1</translation>
+    </message>
+    <message>
+        <source>Statement: %1</source>
+        <translation>Anweisung: %1</translation>
+    </message>
+    <message>
+        <source>Cause: %1</source>
+        <translation>Ursache: %1</translation>
+    </message>
+    <message>
+        <source>Program: %1 %2</source>
+        <translation>Programm: %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>HelpText</name>
+    <message>
+        <source>What it does</source>
+        <translation>Was es tut</translation>
+    </message>
+    <message>
+        <source>Varrowmere copies the tables of Microsoft Access databases (.mdb and .accdb files) into LibreOffice Base documents (.odb), one document for each Access file: every row, the field types closest to Access's, and (unless switched off) keys, autonumbers, indexes and relationships. The document embeds an HSQLDB or a Firebird database, or it is a front end to tables it creates on a PostgreSQL server.</source>
+        <translation>Varrowmere kopiert die Tabellen von Microsoft-Access-Datenbanken (.mdb- und .accdb-Dateien) in LibreOffice-Base-Dokumente (.odb), ein Dokument je Access-Datei: jede Zeile, die Feldtypen, die denen von Access am nächsten kommen, und (sofern nicht abgeschaltet) Schlüssel, Autowerte, Indizes und Beziehungen. Das Dokument enthält eine HSQLDB- oder Firebird-Datenbank oder ist die Oberfläche zu Tabellen, die es auf einem PostgreSQL-Server anlegt.</translation>
+    </message>
+    <message>
+        <source>Collect Access files in the list with Add Files, Add Folder (every Access file in a folder and its subfolders), Add Samples, by dropping files or folders on the list, or by naming them on the command line. A file that is listed already is not added again. A file that cannot be converted, such as one protected by a database password or one that is not an Access database, is marked as it is added. Then press Start Converting (or Enter); Escape stops a run at its next row.</source>
+        <translation>Sammeln Sie Access-Dateien in der Liste mit „Dateien hinzufügen“, „Ordner hinzufügen“ (jede Access-Datei eines Ordners und seiner Unterordner), „Beispiele hinzufügen“, indem Sie Dateien oder Ordner auf die Liste ziehen, oder indem Sie sie auf der Befehlszeile nennen. Eine Datei, die schon in der Liste steht, kommt nicht noch einmal hinzu. Eine Datei, die sich nicht umwandeln lässt, etwa eine mit Datenbankpasswort oder eine, die keine Access-Datenbank ist, wird beim Hinzufügen markiert. Drücken Sie dann „Umwandlung starten“ (oder die Eingabetaste); Escape hält einen Lauf an seiner nächsten Zeile an.</translation>
+    </message>
+    <message>
+        <source>Where documents go</source>
+        <translation>Wohin die Dokumente kommen</translation>
+    </message>
+    <message>
+        <source>Save documents in this folder: every document is written to the folder in the box (Browse chooses it). Save each document beside its Access file: each document goes to the folder of its Access file.</source>
+        <translation>Dokumente in diesem Ordner speichern: jedes Dokument wird in den Ordner im Feld geschrieben („Ordner wählen“ wählt ihn). Jedes Dokument neben seiner Access-Datei speichern: jedes Dokument kommt in den Ordner seiner Access-Datei.</translation>
+    </message>
+    <message>
+        <source>A document takes its Access file's name with .odb in place of .mdb or .accdb. It replaces a Base document of that name only once its file has been converted to the end; a file that is not a Base document, or one of the Access files being converted, is never written over. Two Access files of the same name in one run give NAME.odb and NAME (2).odb.</source>
+        <translation>Ein Dokument trägt den Namen seiner Access-Datei mit .odb statt .mdb oder .accdb. Es ersetzt ein Base-Dokument dieses Namens erst, wenn seine Datei bis zum Ende umgewandelt ist; eine Datei, die kein Base-Dokument ist, oder eine der umzuwandelnden Access-Dateien wird nie überschrieben. Zwei Access-Dateien gleichen Namens in einem Lauf ergeben NAME.odb und NAME (2).odb.</translation>
+    </message>
+    <message>
+        <source>Document options</source>
+        <translation>Dokumentoptionen</translation>
+    </message>
+    <message>
+        <source>Carry keys, autonumbers and relationships: primary keys, autonumbers (numbering on from the largest stored value), unique and other indexes, required fields, default values and relationships with their cascade rules. A rule that the stored rows break is left out and named, never a row.</source>
+        <translation>Schlüssel, Autowerte und Beziehungen übernehmen: Primärschlüssel, Autowerte (die ab dem größten gespeicherten Wert weiterzählen), eindeutige und andere Indizes, Pflichtfelder, Standardwerte und Beziehungen mit ihren Weitergaberegeln. Eine Regel, die die gespeicherten Zeilen verletzen, wird weggelassen und genannt, nie eine Zeile.</translation>
+    </message>
+    <message>
+        <source>Add a key column where a table has none: gives such tables an identity column ID, so that Base can edit them (tables without a key open read-only in Base).</source>
+        <translation>Schlüsselspalte ergänzen, wo eine Tabelle keine hat: gibt solchen Tabellen eine Identitätsspalte ID, damit Base sie bearbeiten kann (Tabellen ohne Schlüssel öffnet Base nur zum Lesen).</translation>
+    </message>
+    <message>
+        <source>Numbers and dates as text, as earlier versions wrote them: the older mapping of field types, for documents that must match ones made before.</source>
+        <translation>Zahlen und Daten als Text, wie frühere Versionen sie schrieben: die ältere Zuordnung der Feldtypen, für Dokumente, die früher erstellten gleichen müssen.</translation>
+    </message>
+    <message>
+        <source>Carry pictures, files and attachments: binary and OLE Object fields, with pictures and packaged files unwrapped, and attachment and multi-value fields as tables of their own.</source>
+        <translation>Bilder, Dateien und Anlagen übernehmen: Binär- und OLE-Objekt-Felder, Bilder und verpackte Dateien ausgepackt, und Anlage- und mehrwertige Felder als eigene Tabellen.</translation>
+    </message>
+    <message>
+        <source>Carry saved queries: select, union and crosstab queries become queries of the document.</source>
+        <translation>Gespeicherte Abfragen übernehmen: Auswahl-, Union- und Kreuztabellenabfragen werden Abfragen des Dokuments.</translation>
+    </message>
+    <message>
+        <source>Database engine in the document: HSQLDB (LibreOffice needs Java for it), Firebird (LibreOffice 6.1 or later), or a PostgreSQL server, whose host, port, database and user are then asked for; the password comes from ~/.pgpass or PGPASSWORD, never from the document.</source>
+        <translation>Datenbankmodul im Dokument: HSQLDB (LibreOffice braucht dafür Java), Firebird (LibreOffice 6.1 oder neuer) oder ein PostgreSQL-Server, nach dessen Rechner, Port, Datenbank und Benutzer dann gefragt wird; das Passwort kommt aus ~/.pgpass oder PGPASSWORD, nie aus dem Dokument.</translation>
+    </message>
+    <message>
+        <source>SQL Preview</source>
+        <translation>SQL-Vorschau</translation>
+    </message>
+    <message>
+        <source>With Review the SQL statements on, the statements of each file (or each table) are shown before they run. Rows can be browsed, searched, edited (double-click or Enter), ticked (Copy SQL then copies only those), found and replaced, and run with Execute SQL. A statement the database rejects is selected and its message shown. The preview works for tables of any size.</source>
+        <translation>Ist „SQL-Anweisungen vor dem Ausführen prüfen“ an, werden die Anweisungen jeder Datei (oder jeder Tabelle) vor dem Ausführen gezeigt. Die Zeilen lassen sich durchblättern, durchsuchen, bearbeiten (Doppelklick oder Eingabetaste), ankreuzen („SQL kopieren“ kopiert dann nur diese), suchen und ersetzen und mit „SQL ausführen“ ausführen. Eine Anweisung, die die Datenbank ablehnt, wird ausgewählt und ihre Meldung gezeigt. Die Vorschau taugt für Tabellen jeder Größe.</translation>
+    </message>
+    <message>
+        <source>Questions</source>
+        <translation>Fragen</translation>
+    </message>
+    <message>
+        <source>Questions and reports of failures go to Team Quenlow: %1 or %2.</source>
+        <translation>Fragen und Fehlerberichte an Team Quenlow: %1 oder %2.</translation>
+    </message>
+</context>
+<context>
+    <name>OutputOptions</name>
+    <message>
+        <source>Where documents go</source>
+        <translation>Wohin die Dokumente kommen</translation>
+    </message>
+    <message>
+        <source>Save documents in this f&amp;older:</source>
+        <translation>Dokumente in diesem Ordner &amp;speichern:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse…</source>
+        <translation>Ordner &amp;wählen …</translation>
+    </message>
+    <message>
+        <source>Choose the folder the documents are saved in</source>
+        <translation>Den Ordner wählen, in dem die Dokumente gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Save each document beside its &amp;Access file</source>
+        <translation>Jedes Dokument neben seiner &amp;Access-Datei speichern</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Carry &amp;keys, autonumbers and relationships</source>
+        <translation>Schlüssel, Au&amp;towerte und Beziehungen übernehmen</translation>
+    </message>
+    <message>
+        <source>Add a key col&amp;umn where a table has none</source>
+        <translation>Schlüsselspalte er&amp;gänzen, wo eine Tabelle keine hat</translation>
+    </message>
+    <message>
+        <source>&amp;Numbers and dates as text, as earlier versions wrote them</source>
+        <translation>&amp;Zahlen und Daten als Text, wie frühere Versionen sie schrieben</translation>
+    </message>
+    <message>
+        <source>Carry &amp;pictures, files and attachments</source>
+        <translation>Bilder, Dateien und Anlagen über&amp;nehmen</translation>
+    </message>
+    <message>
+        <source>Carry saved &amp;queries</source>
+        <translation>Gespeicherte Ab&amp;fragen übernehmen</translation>
+    </message>
+    <message>
+        <source>Database &amp;engine in the document:</source>
+        <translation>Datenbank&amp;modul im Dokument:</translation>
+    </message>
+    <message>
+        <source>HSQLDB (needs Java in LibreOffice)</source>
+        <translation>HSQLDB (braucht Java in LibreOffice)</translation>
+    </message>
+    <message>
+        <source>Firebird (LibreOffice 6.1 or later)</source>
+        <translation>Firebird (LibreOffice 6.1 oder neuer)</translation>
+    </message>
+    <message>
+        <source>PostgreSQL server…</source>
+        <translation>PostgreSQL-Server …</translation>
+    </message>
+    <message>
+        <source>SQL Preview</source>
+        <translation>SQL-Vorschau</translation>
+    </message>
+    <message>
+        <source>Revie&amp;w the SQL statements before they run, to check or change them</source>
+        <translation>SQL-Anweisungen vor dem Ausführen &amp;prüfen oder ändern</translation>
+    </message>
+    <message>
+        <source>Once for each f&amp;ile</source>
+        <translation>Einmal &amp;je Datei</translation>
+    </message>
+    <message>
+        <source>Once for each &amp;table</source>
+        <translation>E&amp;inmal je Tabelle</translation>
+    </message>
+</context>
+<context>
+    <name>SampleFiles</name>
+    <message>
+        <source>Would you like to open the folder where the sample files are stored, to look at them before converting them?</source>
+        <translation>Möchten Sie den Ordner mit den Beispieldateien öffnen, um sie vor dem Umwandeln anzusehen?</translation>
+    </message>
+</context>
+<context>
+    <name>ServerOptions</name>
+    <message>
+        <source>PostgreSQL server</source>
+        <translation>PostgreSQL-Server</translation>
+    </message>
+    <message>
+        <source>host name, or socket folder such as /var/run/postgresql</source>
+        <translation>Rechnername oder Socket-Ordner wie /var/run/postgresql</translation>
+    </message>
+    <message>
+        <source>Test connection</source>
+        <translation>Verbindung testen</translation>
+    </message>
+    <message>
+        <source>Host:</source>
+        <translation>Rechner:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Database:</source>
+        <translation>Datenbank:</translation>
+    </message>
+    <message>
+        <source>User (password from ~/.pgpass or PGPASSWORD):</source>
+        <translation>Benutzer (Passwort aus ~/.pgpass oder PGPASSWORD):</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::EditStatementDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Edit statement %1 – %2</source>
+        <translation>Anweisung %1 bearbeiten – %2</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::ErrorReportBox</name>
+    <message>
+        <source>The program met a failure it did not expect. The details say where; Help names where to send them.</source>
+        <translation>Im Programm ist ein unerwarteter Fehler aufgetreten. Die Details sagen, wo; die Hilfe nennt, wohin sie zu senden sind.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy details</source>
+        <translation>Details &amp;kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::FileListView</name>
+    <message>
+        <source>Access file</source>
+        <translation>Access-Datei</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Will not convert</source>
+        <translation>Wird nicht umgewandelt</translation>
+    </message>
+    <message>
+        <source>&amp;Remove from list</source>
+        <translation>Aus der Liste &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Clear list</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::FindReplaceDialog</name>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>&amp;Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>&amp;Whole words only</source>
+        <translation>Nur ganze Wör&amp;ter</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>&amp;Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Find &amp;Previous</source>
+        <translation>&amp;Rückwärts suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>&amp;Alle ersetzen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Replace &amp;with:</source>
+        <translation>Ersetzen &amp;durch:</translation>
+    </message>
+    <message>
+        <source>Find and Replace – %1</source>
+        <translation>Suchen und Ersetzen – %1</translation>
+    </message>
+    <message>
+        <source>The list is empty.</source>
+        <translation>Die Liste ist leer.</translation>
+    </message>
+    <message>
+        <source>Type the text to find.</source>
+        <translation>Geben Sie den zu suchenden Text ein.</translation>
+    </message>
+    <message>
+        <source>"%1" was not found.</source>
+        <translation>„%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Found in statement %1.</source>
+        <translation>Gefunden in Anweisung %1.</translation>
+    </message>
+    <message>
+        <source>Statement %1 has run already and can no longer be changed.</source>
+        <translation>Anweisung %1 wurde schon ausgeführt und kann nicht mehr geändert werden.</translation>
+    </message>
+    <message>
+        <source>Replaced 1 occurrence in statement %1.</source>
+        <translation>1 Vorkommen in Anweisung %1 ersetzt.</translation>
+    </message>
+    <message>
+        <source> Next: statement %1.</source>
+        <translation> Nächstes: Anweisung %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced %n occurrence(s)</source>
+        <translation><numerusform>%n Vorkommen ersetzt</numerusform><numerusform>%n Vorkommen ersetzt</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source> in %n statement(s).</source>
+        <translation><numerusform> in %n Anweisung.</numerusform><numerusform> in %n Anweisungen.</numerusform></translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::HelpWindow</name>
+    <message>
+        <source>Help – %1</source>
+        <translation>Hilfe – %1</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::MainWindow</name>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Drop Access files or folders here. Drag an entry up or down to change the order; Delete or the context menu removes it.</source>
+        <translation>Access-Dateien oder Ordner hierher ziehen. Einen Eintrag nach oben oder unten ziehen, um die Reihenfolge zu ändern; Entf oder das Kontextmenü entfernt ihn.</translation>
+    </message>
+    <message>
+        <source>Add &amp;Files…</source>
+        <translation>&amp;Dateien hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add Fol&amp;der…</source>
+        <translation>&amp;Ordner hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Adds every Access file in a folder and its subfolders</source>
+        <translation>Fügt jede Access-Datei eines Ordners und seiner Unterordner hinzu</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Clear &amp;List</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Add &amp;Samples</source>
+        <translation>&amp;Beispiele hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adds the sample Access files that come with the program</source>
+        <translation>Fügt die Access-Beispieldateien des Programms hinzu</translation>
+    </message>
+    <message>
+        <source>Start &amp;Converting</source>
+        <translation>&amp;Umwandlung starten</translation>
+    </message>
+    <message>
+        <source>Adding files</source>
+        <translation>Das Hinzufügen von Dateien</translation>
+    </message>
+    <message>
+        <source>Showing the help</source>
+        <translation>Das Anzeigen der Hilfe</translation>
+    </message>
+    <message>
+        <source>Adding a folder</source>
+        <translation>Das Hinzufügen eines Ordners</translation>
+    </message>
+    <message>
+        <source>Removing a file from the list</source>
+        <translation>Das Entfernen einer Datei aus der Liste</translation>
+    </message>
+    <message>
+        <source>Starting the conversion</source>
+        <translation>Das Starten der Umwandlung</translation>
+    </message>
+    <message>
+        <source>Clearing the list</source>
+        <translation>Das Leeren der Liste</translation>
+    </message>
+    <message>
+        <source>Adding the sample files</source>
+        <translation>Das Hinzufügen der Beispieldateien</translation>
+    </message>
+    <message>
+        <source>Your choice cannot be saved for the next start (%1). It holds until the program is closed.</source>
+        <translation>Ihre Wahl kann nicht für den nächsten Start gespeichert werden (%1). Sie gilt, bis das Programm geschlossen wird.</translation>
+    </message>
+    <message>
+        <source>Some saved options could not be read; they start as they would the first time:
+%1</source>
+        <translation>Einige gespeicherte Optionen konnten nicht gelesen werden; sie beginnen wie beim ersten Start:
+%1</translation>
+    </message>
+    <message>
+        <source>Add Access files</source>
+        <translation>Access-Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Access databases (*.mdb *.accdb)</source>
+        <translation>Access-Datenbanken (*.mdb *.accdb)</translation>
+    </message>
+    <message>
+        <source>Choose a folder to add its Access files (subfolders included)</source>
+        <translation>Einen Ordner wählen, um seine Access-Dateien hinzuzufügen (mit Unterordnern)</translation>
+    </message>
+    <message>
+        <source>Adding the dropped files</source>
+        <translation>Das Hinzufügen der abgelegten Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::SqlPreviewDialog</name>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Table</source>
+        <translation>Tabelle ü&amp;berspringen</translation>
+    </message>
+    <message>
+        <source>Leaves this table's statements unrun</source>
+        <translation>Führt die Anweisungen dieser Tabelle nicht aus</translation>
+    </message>
+    <message>
+        <source>&amp;Execute SQL</source>
+        <translation>SQL &amp;ausführen</translation>
+    </message>
+    <message>
+        <source>&amp;Find and Replace…</source>
+        <translation>&amp;Suchen und Ersetzen …</translation>
+    </message>
+    <message>
+        <source>&amp;Copy SQL</source>
+        <translation>SQL &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the ticked statements, or all of them when none is ticked</source>
+        <translation>Kopiert die angekreuzten Anweisungen, oder alle, wenn keine angekreuzt ist</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&amp;Jump to Error</source>
+        <translation>Zum &amp;Fehler springen</translation>
+    </message>
+    <message>
+        <source>Copy E&amp;rror</source>
+        <translation>Fehler k&amp;opieren</translation>
+    </message>
+    <message>
+        <source>&amp;Mail Error…</source>
+        <translation>Fehler &amp;mailen …</translation>
+    </message>
+    <message>
+        <source>Field &amp;Types…</source>
+        <translation>Feld&amp;typen …</translation>
+    </message>
+    <message>
+        <source>Shows each field's Access type beside its column's</source>
+        <translation>Zeigt den Access-Typ jedes Feldes neben dem seiner Spalte</translation>
+    </message>
+    <message>
+        <source>Editing a statement</source>
+        <translation>Das Bearbeiten einer Anweisung</translation>
+    </message>
+    <message>
+        <source>%1 failed: %2</source>
+        <translation>%1 ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>Table: %1</source>
+        <translation>Tabelle: %1</translation>
+    </message>
+    <message>
+        <source>table %1</source>
+        <translation>Tabelle %1</translation>
+    </message>
+    <message>
+        <source>table %1 of %2</source>
+        <translation>Tabelle %1 von %2</translation>
+    </message>
+    <message>
+        <source>SQL Preview – %1</source>
+        <translation>SQL-Vorschau – %1</translation>
+    </message>
+    <message>
+        <source>SQL Preview: %1 – %2</source>
+        <translation>SQL-Vorschau: %1 – %2</translation>
+    </message>
+    <message>
+        <source>Please wait.. Processing row: %1 of %2</source>
+        <translation>Bitte warten … Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>No SQL to run.</source>
+        <translation>Keine SQL-Anweisung auszuführen.</translation>
+    </message>
+    <message>
+        <source>Running a statement</source>
+        <translation>Das Ausführen einer Anweisung</translation>
+    </message>
+    <message>
+        <source>The database rejected statement %1. Its message is shown under the list; mend the statement (double-click it) and run again.</source>
+        <translation>Die Datenbank hat Anweisung %1 abgelehnt. Ihre Meldung steht unter der Liste; berichtigen Sie die Anweisung (Doppelklick) und führen Sie sie erneut aus.</translation>
+    </message>
+    <message>
+        <source>The statements have been copied to the clipboard.</source>
+        <translation>Die Anweisungen wurden in die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>The error message has been copied to the clipboard.</source>
+        <translation>Die Fehlermeldung wurde in die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>No mail program could be opened. The error message can be copied with "Copy Error".</source>
+        <translation>Es konnte kein E-Mail-Programm geöffnet werden. Die Fehlermeldung lässt sich mit „Fehler kopieren“ kopieren.</translation>
+    </message>
+    <message>
+        <source>Row %1 has already run in the document and can no longer be changed.</source>
+        <translation>Zeile %1 wurde im Dokument schon ausgeführt und kann nicht mehr geändert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::StatementListModel</name>
+    <message>
+        <source>Saved query "%1": </source>
+        <translation>Gespeicherte Abfrage „%1“: </translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Changed in this window&lt;/b&gt;</source>
+        <translation>&lt;b&gt;In diesem Fenster geändert&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Has run in the document&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Im Dokument ausgeführt&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>SQL statements (ticked rows are what Copy SQL copies; changed rows are bold)</source>
+        <translation>SQL-Anweisungen (angekreuzte Zeilen kopiert „SQL kopieren“; geänderte Zeilen sind fett)</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::TypeMappingDialog</name>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Field types – %1</source>
+        <translation>Feldtypen – %1</translation>
+    </message>
+</context>
+</TS>
