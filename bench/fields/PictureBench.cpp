@@ -59,15 +59,12 @@ class QuietHost : public ConversionHost {
     int fileCount() override { return 1; }
     std::string fileAt(int) override { return file_; }
     ConversionOptions options() override { return options_; }
-    void setProgressValue(int) override {}
-    void setProgressText(const std::string&) override {}
-    void setBusy(bool) override {}
-    void processEvents() override {}
-    void showMessage(const std::string&) override {}
-    void reportError(const Fault& fault) override {
-        std::fprintf(stderr, "error at line %d: %s\n", fault.line, fault.cause.c_str());
+    void fault(const Fault& fault) override {
+        std::fprintf(stderr, "%s: %s\n", faultKindName(fault.kind), fault.cause.c_str());
     }
-    PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
+    PreviewResult showPreview(PreviewRun& run) override {
+        return run.result(PreviewDecision::RunAll);
+    }
 
   private:
     std::string file_;
@@ -131,7 +128,7 @@ int main(int argc, char** argv) {
         auto database = sources.open(source);
         auto rows = database->openTable("Pictures");
         DatatypeList datatypes;
-        const TableSchema schema = describeTable("Pictures", rows->fields(), datatypes, nullptr,
+        const TableSchema schema = describeTable("Pictures", rows->fields(), datatypes,
                                                  {.carryBinary = true});
         InsertBuilder builder(schema);
         size_t bytes = 0;

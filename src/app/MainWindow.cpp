@@ -4,6 +4,7 @@
 #include "ApplicationErrorReport.h"
 #include "ConversionThread.h"
 #include "HelpWindow.h"
+#include "MainWindowRunHost.h"
 #include "ProgramClosing.h"
 #include "SampleFiles.h"
 #include "filelist/BrowseForFolder.h"
@@ -39,124 +40,12 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace varrowmere {
-
-namespace {
-// The progress bar follows the rows of a table at most this often.
-constexpr auto RowProgressInterval = std::chrono::milliseconds(200);
-} // namespace
-
-// The host a run sees on the conversion thread. Questions (the list, the options, messages,
-// error reports, the preview) are answered on the window's thread while the run waits; progress
-// is queued to the window, row progress at most a few times a second. Once a stop has been
-// asked for, every call that would wait for the window stops the run instead.
-class MainWindow::RunHost : public ConversionHost {
-  public:
-    RunHost(MainWindow& window, ConversionThread& thread) : window_(window), thread_(thread) {}
-
-    int fileCount() override {
-        int count = 0;
-        ask([&] { count = window_.fileCount(); });
-        return count;
-    }
-    std::string fileAt(int index) override {
-        std::string path;
-        ask([&] { path = window_.fileAt(index); });
-        return path;
-    }
-    ConversionOptions options() override {
-        ConversionOptions options;
-        ask([&] { options = window_.options(); });
-        return options;
-    }
-    void setProgressValue(int percent) override {
-        postRowProgress();
-        thread_.postToWindow([w = &window_, percent] { w->setProgressValue(percent); });
-    }
-    void setProgressText(const std::string& text) override {
-        text_ = text;
-        textWaiting_ = true;
-        postWhenDue();
-    }
-    void setRowProgress(long long done, long long total) override {
-        done_ = done;
-        total_ = total;
-        rowWaiting_ = true;
-        postWhenDue();
-    }
-    void setBusy(bool busy) override {
-        postRowProgress();
-        thread_.postToWindow([w = &window_, busy] { w->setBusy(busy); });
-    }
-    void processEvents() override {
-        // The window handles its own events; a run only looks whether it is to stop.
-        if (stopRequested()) throw Cancelled{};
-    }
-    void showMessage(const std::string& text) override {
-        // What the run noted (renamed documents, shortened names, fields not carried) is shown
-        // once, before the run's own message.
-        if (!notes_.empty()) {
-            std::string list = "Notes on this conversion:";
-            for (const std::string& note : notes_)
-                list += "\n" + note;
-            notes_.clear();
-            ask([&] { window_.showMessage(list); });
-        }
-        ask([&] { window_.showMessage(text); });
-    }
-    void reportError(const Fault& fault) override {
-        ask([&] { window_.reportError(fault); });
-    }
-    void reportNote(const std::string& text) override { notes_.push_back(text); }
-    void reportFieldNotCarried(const std::string& text) override { notes_.push_back(text); }
-    PreviewDecision showPreview(StatementRunner& runner) override {
-        PreviewDecision decision = PreviewDecision::Stop;
-        ask([&] { decision = window_.showPreview(runner); });
-        return decision;
-    }
-    bool stopRequested() override { return window_.stop_; }
-
-    // Sends what the window has not been shown yet.
-    void postRowProgress() {
-        if (!textWaiting_ && !rowWaiting_) return;
-        const bool withText = textWaiting_, withRow = rowWaiting_;
-        thread_.postToWindow(
-            [w = &window_, text = text_, done = done_, total = total_, withText, withRow] {
-                if (withRow) w->setRowProgress(done, total);
-                if (withText) w->setProgressText(text);
-            });
-        textWaiting_ = rowWaiting_ = false;
-        lastPost_ = std::chrono::steady_clock::now();
-    }
-
-  private:
-    void postWhenDue() {
-        if (std::chrono::steady_clock::now() - lastPost_ >= RowProgressInterval) postRowProgress();
-    }
-
-    void ask(const std::function<void()>& question) {
-        if (stopRequested()) throw Cancelled{};
-        postRowProgress();
-        try {
-            thread_.callOnWindow(question);
-        } catch (const ProgramClosing&) {
-            throw Cancelled{};
-        }
-    }
-
-    MainWindow& window_;
-    ConversionThread& thread_;
-    std::string text_;
-    long long done_ = 0;
-    long long total_ = 0;
-    bool textWaiting_ = false;
-    bool rowWaiting_ = false;
-    std::chrono::steady_clock::time_point lastPost_{};
-    std::vector<std::string> notes_;
-};
 
 MainWindow::Environment MainWindow::Environment::standard() {
     return {dataFolder(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),

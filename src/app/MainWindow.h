@@ -29,7 +29,7 @@ class FolderWalk;
 class ConversionThread;
 class HelpWindow;
 
-class MainWindow : public QWidget, public ConversionHost {
+class MainWindow : public QWidget {
     Q_OBJECT
 
   public:
@@ -86,20 +86,20 @@ class MainWindow : public QWidget, public ConversionHost {
     // The file the run asked for last: the one it converts now.
     const QString& currentFile() const { return currentFile_; }
 
-    // ConversionHost, on the window's thread. A run reaches these through the conversion
-    // thread's host, which brings every call here.
-    int fileCount() override;
-    std::string fileAt(int index) override;
-    ConversionOptions options() override;
-    void setProgressValue(int percent) override;
-    void setProgressText(const std::string& text) override;
-    void setRowProgress(long long done, long long total) override;
-    void setBusy(bool busy) override;
-    void processEvents() override;
-    void showMessage(const std::string& text) override;
-    void reportError(const Fault& fault) override;
-    PreviewDecision showPreview(StatementRunner& runner) override;
-    bool stopRequested() override { return stop_; }
+    // What a run asks and shows, on the window's thread. A run reaches these through the
+    // conversion thread's host, which brings every call here. Files are numbered from 1.
+    int fileCount();
+    std::string fileAt(int index);
+    ConversionOptions options();
+    void setProgressValue(int percent);
+    void setProgressText(const std::string& text);
+    void setRowProgress(long long done, long long total);
+    void setBusy(bool busy);
+    void processEvents();
+    void showMessage(const std::string& text);
+    void reportError(const Fault& fault);
+    PreviewDecision showPreview(StatementRunner& runner);
+    bool stopRequested() { return stop_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,7 +69,7 @@ class OrderedOutput {
     int files_;
     bool interactive_;
     std::map<int, std::string> waiting_;
-    int next_ = 1;
+    int next_ = 0;
     int done_ = 0;
     bool barShown_ = false;
 };
@@ -83,7 +82,7 @@ struct SharedList {
     std::unique_ptr<std::atomic<bool>[]> taken;
 };
 
-// One run's host: the shared list, and what the run prints kept per file.
+// One run's host: the shared list, and what the run prints kept per file, by the file's index.
 class WorkerHost : public ConversionHost {
   public:
     WorkerHost(SharedList& list, ConversionOptions options, OrderedOutput& output, bool interactive)
@@ -91,93 +90,72 @@ class WorkerHost : public ConversionHost {
 
     int fileCount() override { return static_cast<int>(list_.files.size()); }
     std::string fileAt(int index) override {
-        if (index < 1 || index > fileCount())
-            throw std::out_of_range("There is no file number " + std::to_string(index));
-        return list_.files[static_cast<size_t>(index - 1)];
+        if (index < 0 || index >= fileCount())
+            throw std::out_of_range("There is no file number " + std::to_string(index + 1));
+        return list_.files[static_cast<size_t>(index)];
     }
     ConversionOptions options() override { return options_; }
-
     bool claimFile(int index) override {
-        endFile();
-        if (index < 1 || index > fileCount() || list_.taken[index - 1].exchange(true)) return false;
+        if (index < 0 || index >= fileCount() || list_.taken[index].exchange(true)) return false;
         current_ = index;
-        claimed_.push_back(index);
         return true;
-    }
-
-    void setProgressValue(int) override {}
-    void setProgressText(const std::string& text) override {
-        // As on a terminal without a bar: a line for each file and table, none for rows.
-        if (interactive_ || text.empty() || text.rfind("Please wait.. Processing row: ", 0) == 0 ||
-            text == lastLine_)
-            return;
-        lastLine_ = text;
-        textFor().append(printable(text)).append("\n");
-    }
-    void setBusy(bool) override {}
-    void processEvents() override {}
-    void showMessage(const std::string& text) override {
-        runText_.push_back(printable(withLineBreaks(text)) + "\n");
-    }
-    void reportNote(const std::string& text) override {
-        textFor().append("varrowmere-convert: note: ").append(printable(text)).append("\n");
     }
     // A signal stops every run at whatever stage it is.
     bool stopRequested() override { return stopSignal() != 0; }
-    void reportError(const Fault& fault) override {
-        textFor().append(faultLine(fault)).append("\n");
+    PreviewResult showPreview(PreviewRun& run) override {
+        return run.result(PreviewDecision::RunAll);
     }
-    void reportFieldNotCarried(const std::string& text) override {
-        textFor().append("Field not carried: ").append(printable(text)).append("\n");
-    }
-    PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
 
-    // Hands the current file's text on; called when the run moves on or ends.
-    void endFile() {
-        if (current_ == 0) return;
-        output_.publish(current_, std::move(buffer_));
-        buffer_.clear();
-        current_ = 0;
+    // As on a terminal without a bar: a line for each file and table, none for rows.
+    void fileStarted(int, const std::string& path) override {
+        file_ = path;
+        progressLine(fileProgressText(path));
     }
+    void tableStarted(const std::string& table, long long) override {
+        progressLine(tableProgressText(table, file_));
+    }
+    void note(const Note& note) override {
+        if (note.kind == NoteKind::ReadOnlyTable) readOnly_.emplace_back(current_, note.text);
+        if (note.kind == NoteKind::DesignNotCarried) notCarried_.emplace_back(current_, note.text);
+        const std::string line = noteLine(note);
+        if (!line.empty()) textFor().append(line).append("\n");
+    }
+    void fault(const Fault& fault) override { textFor().append(faultLine(fault)).append("\n"); }
+    // Hands the file's text on.
+    void fileEnded(int index, FileOutcome) override {
+        output_.publish(index, std::move(buffer_));
+        buffer_.clear();
+        current_ = -1;
+        file_.clear();
+    }
+    void runEnded(const ConversionSummary&) override { runText_.push_back("Done.\n"); }
+
     const std::vector<std::string>& runText() const { return runText_; }
     const std::string& runLevelText() const { return runLevel_; }
-    // The files this run converted, in its order.
-    const std::vector<int>& claimed() const { return claimed_; }
+    // Tables without a key and design not carried, with the index of their file.
+    const std::vector<std::pair<int, std::string>>& readOnly() const { return readOnly_; }
+    const std::vector<std::pair<int, std::string>>& notCarried() const { return notCarried_; }
 
   private:
-    std::string& textFor() { return current_ ? buffer_ : runLevel_; }
+    std::string& textFor() { return current_ >= 0 ? buffer_ : runLevel_; }
+    void progressLine(const std::string& text) {
+        if (interactive_ || text == lastLine_) return;
+        lastLine_ = text;
+        textFor().append(printable(text)).append("\n");
+    }
 
     SharedList& list_;
     ConversionOptions options_;
     OrderedOutput& output_;
     bool interactive_;
-    int current_ = 0;
-    std::vector<int> claimed_;
+    int current_ = -1; // the file being converted
+    std::string file_;
     std::string buffer_;
     std::string runLevel_; // reports outside any file
     std::string lastLine_;
     std::vector<std::string> runText_;
+    std::vector<std::pair<int, std::string>> readOnly_, notCarried_;
 };
-
-// A run's entries start with the name of their file ("name: ..."), grouped file by file in the
-// order the run converted them: each entry gets the index of its file in the list.
-void placeByFile(const std::vector<std::string>& entries, const std::vector<int>& claimed,
-                 const std::vector<std::string>& files,
-                 std::vector<std::pair<int, std::string>>& out) {
-    size_t file = 0;
-    for (const std::string& entry : entries) {
-        auto belongs = [&](size_t k) {
-            const std::string name =
-                std::filesystem::path(files[static_cast<size_t>(claimed[k] - 1)]).filename();
-            return entry.compare(0, name.size() + 2, name + ": ") == 0;
-        };
-        size_t k = file;
-        while (k < claimed.size() && !belongs(k))
-            ++k;
-        if (k < claimed.size()) file = k;
-        out.emplace_back(file < claimed.size() ? claimed[file] : 0, entry);
-    }
-}
 
 void add(ConversionSummary& total, const ConversionSummary& part) {
     total.filesWritten += part.filesWritten;
@@ -212,14 +190,12 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     for (int i = 0; i < runs; ++i) {
         threads.emplace_back([&, i] {
             WorkerHost& host = *hosts[static_cast<size_t>(i)];
-            PreviewSession state;
-            ConversionDriver driver(state, engine);
+            ConversionDriver driver(engine);
             try {
                 driver.run(host);
             } catch (...) {
                 failures[static_cast<size_t>(i)] = std::current_exception();
             }
-            host.endFile();
             summaries[static_cast<size_t>(i)] = driver.lastSummary();
         });
     }
@@ -246,9 +222,9 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
         add(total, summary);
     // The runs' lists of tables and notes, file by file in the order of the files.
     std::vector<std::pair<int, std::string>> readOnly, notCarried;
-    for (size_t i = 0; i < hosts.size(); ++i) {
-        placeByFile(summaries[i].readOnlyTables, hosts[i]->claimed(), files, readOnly);
-        placeByFile(summaries[i].notCarried, hosts[i]->claimed(), files, notCarried);
+    for (const auto& host : hosts) {
+        readOnly.insert(readOnly.end(), host->readOnly().begin(), host->readOnly().end());
+        notCarried.insert(notCarried.end(), host->notCarried().begin(), host->notCarried().end());
     }
     for (auto* list : {&readOnly, &notCarried})
         std::stable_sort(list->begin(), list->end(),

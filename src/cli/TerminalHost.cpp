@@ -1,9 +1,10 @@
 #include "TerminalHost.h"
 
-#include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
 #include "platform/process/Leftovers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <stdexcept>
 
@@ -26,10 +27,6 @@ namespace {
 constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 constexpr int BarWidth = 24;
 constexpr size_t TextWidth = 70;
-
-bool startsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 extern "C" void onStopSignal(int signal) {
     StopRequest::raise(signal);
@@ -99,25 +96,69 @@ TerminalHost::TerminalHost(std::vector<std::string> files, ConversionOptions opt
 }
 
 std::string TerminalHost::fileAt(int index) {
-    if (index < 1 || index > fileCount())
-        throw std::out_of_range("There is no file number " + std::to_string(index));
-    return files_[static_cast<size_t>(index - 1)];
+    if (index < 0 || index >= fileCount())
+        throw std::out_of_range("There is no file number " + std::to_string(index + 1));
+    return files_[static_cast<size_t>(index)];
 }
 
-void TerminalHost::setProgressValue(int percent) {
-    percent_ = percent;
+std::string fileProgressText(const std::string& sourcePath) {
+    return "Please wait.. Processing file " + sourcePath;
+}
+
+std::string tableProgressText(const std::string& table, const std::string& sourcePath) {
+    return "Please wait.. Processing table " + table + " in file " + sourcePath;
+}
+
+std::string rowProgressText(long long row, long long recordCount, const std::string& table,
+                            const std::string& sourcePath) {
+    return "Please wait.. Processing row: " + std::to_string(row) + " of " +
+           std::to_string(recordCount) + " in table " + table + " in file " + sourcePath;
+}
+
+void TerminalHost::runRefused(RunRefusal why) {
+    printLine(why == RunRefusal::NoFiles ? "No files added."
+                                         : "Folder does not exist. Please select another folder.");
+}
+
+void TerminalHost::fileStarted(int index, const std::string& path) {
+    file_ = path;
+    const double share = static_cast<double>(index + 1) / fileCount() * 100;
+    percent_ = static_cast<int>(std::nearbyint(share));
     if (interactive_) drawBar(true);
+    setProgressText(fileProgressText(path), true);
 }
 
-void TerminalHost::setProgressText(const std::string& text) {
+void TerminalHost::tableStarted(const std::string& table, long long) {
+    table_ = table;
+    setProgressText(tableProgressText(table, file_), true);
+}
+
+void TerminalHost::rowsDone(long long done, long long total, size_t) {
+    // Plain lines name each file and table; the rows would flood a log.
+    if (interactive_) setProgressText(rowProgressText(std::min(done + 1, std::max(total, done)),
+                                                      total, table_, file_),
+                                      false);
+}
+
+void TerminalHost::fileEnded(int, FileOutcome) {
+    file_.clear();
+    table_.clear();
+    setProgressText({}, false);
+}
+
+void TerminalHost::runEnded(const ConversionSummary&) {
+    printLine("Done.");
+    percent_ = 0;
+    setProgressText({}, false);
+}
+
+void TerminalHost::setProgressText(const std::string& text, bool everyLine) {
     text_ = text;
     if (interactive_) {
         drawBar(false);
         return;
     }
-    // Plain lines name each file and table; the text of every row would flood a log.
-    if (text.empty() || startsWith(text, "Please wait.. Processing row: ") || text == lastLine_)
-        return;
+    if (!everyLine || text.empty() || text == lastLine_) return;
     lastLine_ = text;
     std::fprintf(err_, "%s\n", printable(text).c_str());
 }
@@ -144,13 +185,10 @@ void TerminalHost::clearBar() {
     barShown_ = false;
 }
 
-void TerminalHost::showMessage(const std::string& text) {
+void TerminalHost::printLine(const std::string& line) {
     clearBar();
-    // Line breaks of the message stay; any other control character is shown escaped.
-    std::string shown;
-    for (const char c : withLineBreaks(text))
-        shown += c == '\n' ? std::string("\n") : printable(std::string(1, c));
-    std::fprintf(err_, "%s\n", shown.c_str());
+    std::fprintf(err_, "%s\n", printable(line).c_str());
+    std::fflush(err_);
 }
 
 std::string faultLine(const Fault& fault) {
@@ -176,21 +214,30 @@ std::string faultLine(const Fault& fault) {
     return "varrowmere-convert: " + line;
 }
 
-void TerminalHost::reportNote(const std::string& text) {
+std::string noteLine(const Note& note) {
+    const std::string text = note.file.empty() ? note.text : note.file + ": " + note.text;
+    switch (note.kind) {
+    case NoteKind::ReadOnlyTable:
+    case NoteKind::DesignNotCarried:
+        return {}; // listed in the summary
+    case NoteKind::FieldNotCarried:
+        return "Field not carried: " + printable(text);
+    default:
+        return "varrowmere-convert: note: " + printable(text);
+    }
+}
+
+void TerminalHost::note(const Note& note) {
+    const std::string line = noteLine(note);
+    if (line.empty()) return;
     clearBar();
-    std::fprintf(err_, "varrowmere-convert: note: %s\n", printable(text).c_str());
+    std::fprintf(err_, "%s\n", line.c_str());
     std::fflush(err_);
 }
 
-void TerminalHost::reportError(const Fault& fault) {
+void TerminalHost::fault(const Fault& fault) {
     clearBar();
     std::fprintf(err_, "%s\n", faultLine(fault).c_str());
-    std::fflush(err_);
-}
-
-void TerminalHost::reportFieldNotCarried(const std::string& text) {
-    clearBar();
-    std::fprintf(err_, "Field not carried: %s\n", printable(text).c_str());
     std::fflush(err_);
 }
 

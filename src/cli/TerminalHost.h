@@ -31,6 +31,15 @@ std::string withLineBreaks(const std::string& text);
 // the parts that do not apply left out.
 std::string faultLine(const Fault& fault);
 
+// The words of the terminal's progress lines.
+std::string fileProgressText(const std::string& sourcePath);
+std::string tableProgressText(const std::string& table, const std::string& sourcePath);
+std::string rowProgressText(long long row, long long recordCount, const std::string& table,
+                            const std::string& sourcePath);
+// The line a note is printed as; empty for notes that only the summary lists (tables without a
+// key, design not carried).
+std::string noteLine(const Note& note);
+
 class TerminalHost : public ConversionHost {
   public:
     TerminalHost(std::vector<std::string> files, ConversionOptions options, std::FILE* err,
@@ -39,23 +48,27 @@ class TerminalHost : public ConversionHost {
     int fileCount() override { return static_cast<int>(files_.size()); }
     std::string fileAt(int index) override;
     ConversionOptions options() override { return options_; }
-
-    void setProgressValue(int percent) override;
-    void setProgressText(const std::string& text) override;
-    void setBusy(bool) override {}
-    void processEvents() override {}
-    void showMessage(const std::string& text) override;
-    void reportError(const Fault& fault) override;
-    void reportNote(const std::string& text) override;
     // True once SIGINT, SIGTERM or SIGHUP has arrived (the process's StopRequest).
     bool stopRequested() override { return stopSignal() != 0; }
     // The batch converter never previews: statements run as they are made.
-    PreviewDecision showPreview(StatementRunner&) override { return PreviewDecision::RunAll; }
-    void reportFieldNotCarried(const std::string& text) override;
+    PreviewResult showPreview(PreviewRun& run) override {
+        return run.result(PreviewDecision::RunAll);
+    }
+
+    void runRefused(RunRefusal why) override;
+    void fileStarted(int index, const std::string& path) override;
+    void tableStarted(const std::string& table, long long rows) override;
+    void rowsDone(long long done, long long total, size_t previewBytes) override;
+    void note(const Note& note) override;
+    void fault(const Fault& fault) override;
+    void fileEnded(int index, FileOutcome outcome) override;
+    void runEnded(const ConversionSummary& totals) override;
 
   private:
+    void setProgressText(const std::string& text, bool everyLine);
     void drawBar(bool force);
     void clearBar();
+    void printLine(const std::string& line);
 
     std::vector<std::string> files_;
     ConversionOptions options_;
@@ -64,6 +77,8 @@ class TerminalHost : public ConversionHost {
     int percent_ = 0;
     std::string text_;
     std::string lastLine_;
+    std::string file_;  // the file being converted
+    std::string table_; // and its table
     bool barShown_ = false;
     std::chrono::steady_clock::time_point lastDraw_{};
 };

@@ -4,7 +4,6 @@
 #include "ParallelRun.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
-#include "convert/ErrorTrap.h"
 #include "convert/Paths.h"
 #include "convert/StopRequest.h"
 #include "platform/engine/EngineFactory.h"
@@ -49,6 +48,57 @@ bool collectFiles(const std::vector<std::string>& inputs, std::vector<std::strin
     return true;
 }
 
+// The run's options from the command line; a message when the output folder cannot be used.
+std::string optionsOf(const cli::CommandLine& line, ConversionOptions& options) {
+    options.preview = PreviewMode::Off;
+    options.destination =
+        line.besideSource ? OutputDestination::BesideSource : OutputDestination::Folder;
+    options.engine = line.engine;
+    options.server = line.server;
+    options.carryBinary = line.carryBinary;
+    options.carryDesign = !line.noKeys;
+    options.carryQueries = !line.noQueries;
+    options.addKeyColumns = line.addKeys;
+    options.textMapping = line.textMapping;
+    if (line.besideSource) return {};
+    std::error_code error;
+    const auto folder = std::filesystem::absolute(line.outputFolder, error);
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
+        return "output folder " + line.outputFolder + " is a file, not a folder";
+    if (!std::filesystem::is_directory(folder, error))
+        return "output folder " + line.outputFolder + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "output folder " + line.outputFolder + " is not writable";
+    options.outputFolder = folder.lexically_normal().string() + "/";
+    return {};
+}
+
+// The run's totals on standard output.
+void printSummary(const ConversionSummary& s, size_t files, bool stopped) {
+    std::string damaged;
+    if (s.filesDamaged > 0)
+        damaged = ", " + std::to_string(s.filesDamaged) + " damaged (" +
+                  std::to_string(s.tablesDamaged) + " tables)";
+    std::printf("%d of %zu files converted%s, %d tables, %lld rows written, %d statements "
+                "rejected, %d errors reported%s\n",
+                s.filesWritten, files, damaged.c_str(), s.tables, s.rowsWritten,
+                s.statementsRejected, s.errorsReported, stopped ? ", stopped" : "");
+    if (!s.fieldsNotCarried.empty())
+        std::printf("%zu fields not carried (listed on standard error)\n",
+                    s.fieldsNotCarried.size());
+    if (!s.readOnlyTables.empty()) {
+        std::printf("Tables without a primary key (read-only in Base; --add-keys adds one):\n");
+        for (const std::string& table : s.readOnlyTables)
+            std::printf("  %s\n", cli::printable(table).c_str());
+    }
+    if (!s.notCarried.empty()) {
+        std::printf("Design not carried:\n");
+        for (const std::string& note : s.notCarried)
+            std::printf("  %s\n", cli::printable(note).c_str());
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -65,27 +115,8 @@ int main(int argc, char* argv[]) {
     }
 
     ConversionOptions options;
-    options.preview = false;
-    options.saveBesideSource = line.besideSource;
-    options.engine = line.engine;
-    options.server = line.server;
-    options.saveToFolder = !line.besideSource;
-    options.carryBinary = line.carryBinary;
-    options.carryDesign = !line.noKeys;
-    options.carryQueries = !line.noQueries;
-    options.addKeyColumns = line.addKeys;
-    options.textMapping = line.textMapping;
-    if (!line.besideSource) {
-        std::error_code error;
-        const auto folder = std::filesystem::absolute(line.outputFolder, error);
-        if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
-            return usageError("output folder " + line.outputFolder + " is a file, not a folder");
-        if (!std::filesystem::is_directory(folder, error))
-            return usageError("output folder " + line.outputFolder + " does not exist");
-        if (::access(folder.c_str(), W_OK) != 0)
-            return usageError("output folder " + line.outputFolder + " is not writable");
-        options.outputFolder = folder.lexically_normal().string() + "/";
-    }
+    if (const std::string error = optionsOf(line, options); !error.empty())
+        return usageError(error);
 
     std::vector<std::string> files;
     if (!collectFiles(line.inputs, files)) return 2;
@@ -101,7 +132,7 @@ int main(int argc, char* argv[]) {
     // order; parallel runs could not agree on the order, so such a list runs one file at a time.
     std::set<std::string> outputs;
     for (const std::string& file : files)
-        if (!outputs.insert(outputPathFor(file, options.outputFolder, options.saveBesideSource))
+        if (!outputs.insert(outputPathFor(file, options.outputFolder, line.besideSource))
                  .second)
             jobs = 1;
     if (jobs > 1 && files.size() > 1 && options.engine == DocumentEngine::Hsqldb) {
@@ -116,46 +147,24 @@ int main(int argc, char* argv[]) {
 
     ConversionSummary s;
     bool stopped = false;
-    try {
-        if (jobs > 1 && files.size() > 1) {
+    if (jobs > 1 && files.size() > 1) {
+        try {
             s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive);
-        } else {
-            cli::TerminalHost host(files, options, stderr, interactive);
-            PreviewSession state;
-            ConversionDriver driver(state, engine);
-            struct KeepSummary {
-                ConversionDriver& driver;
-                ConversionSummary& summary;
-                ~KeepSummary() { summary = driver.lastSummary(); }
-            } keep{driver, s};
-            driver.run(host);
+        } catch (const Cancelled&) {
+            stopped = true;
         }
-    } catch (const Cancelled&) {
-        stopped = true;
+    } else {
+        cli::TerminalHost host(files, options, stderr, interactive);
+        ConversionDriver driver(engine);
+        try {
+            driver.run(host);
+        } catch (const Cancelled&) {
+            stopped = true;
+        }
+        s = driver.lastSummary(); // a stopped run's totals leave out the file it was in
     }
 
-    std::string damaged;
-    if (s.filesDamaged > 0)
-        damaged = ", " + std::to_string(s.filesDamaged) + " damaged (" +
-                  std::to_string(s.tablesDamaged) + " tables)";
-    std::printf("%d of %zu files converted%s, %d tables, %lld rows written, %d statements "
-                "rejected, %d errors reported%s\n",
-                s.filesWritten, files.size(), damaged.c_str(), s.tables, s.rowsWritten,
-                s.statementsRejected, s.errorsReported, stopped ? ", stopped" : "");
-    if (!s.fieldsNotCarried.empty())
-        std::printf("%zu fields not carried (listed on standard error)\n",
-                    s.fieldsNotCarried.size());
-    if (!s.readOnlyTables.empty()) {
-        std::printf("Tables without a primary key (read-only in Base; --add-keys adds one):\n");
-        for (const std::string& table : s.readOnlyTables)
-            std::printf("  %s\n", cli::printable(table).c_str());
-    }
-    if (!s.notCarried.empty()) {
-        std::printf("Design not carried:\n");
-        for (const std::string& note : s.notCarried)
-            std::printf("  %s\n", cli::printable(note).c_str());
-    }
-    std::fflush(stdout);
+    printSummary(s, files.size(), stopped);
     if (stopped) {
         // Ended here, before the engines' own ends at exit (which would wait for their work):
         // the documents being written are gone with their temporary files already.

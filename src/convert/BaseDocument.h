@@ -23,9 +23,9 @@ namespace varrowmere {
 // rejection (a statement the engine does not understand, a value it cannot take).
 enum class BrokenRule { None, Duplicate, Null, MissingReference, Check };
 
-// The database rejected a statement; later statements still run. what() is the engine's own
-// text with the statement, e.g. "java.sql.SQLException: Table already exists: T in statement
-// [...]" from HSQLDB. A failure of the engine itself (its files, its memory) is a DocumentError.
+// The database rejected a statement; later statements still run. what() is the engine's own text
+// with the statement, brokenRule() the rule it breaks by the engine's error codes. A failure of
+// the engine itself (its files, its memory, its connection) is a DocumentError, in every engine.
 class SqlError : public std::runtime_error {
   public:
     explicit SqlError(const std::string& text, BrokenRule rule = BrokenRule::None)

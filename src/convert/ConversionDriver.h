@@ -30,30 +30,14 @@ struct ConversionEngine {
         guardTargets = {};
 };
 
-// Totals of one run, for batch front ends.
-// Tables and rows count only what is in the finished documents.
-struct ConversionSummary {
-    int filesWritten = 0;
-    int filesFailed = 0;
-    int filesDamaged = 0;  // files with a damaged catalog or at least one damaged table
-    int tablesDamaged = 0; // tables whose definition or rows could not all be read
-    int tables = 0;
-    long long rowsWritten = 0;
-    int statementsRejected = 0;
-    int errorsReported = 0;
-    // Every field not carried for a reason other than the run's options, as reported.
-    std::vector<std::string> fieldsNotCarried;
-    int documentsRenamed = 0; // documents named "NAME (2).odb"... to keep an earlier one
-    // Tables written without a primary key ("file: table"): Base opens them read-only.
-    std::vector<std::string> readOnlyTables;
-    // Design read from the files but not carried ("file: table.field: why").
-    std::vector<std::string> notCarried;
-};
-
 class ConversionDriver {
   public:
     ConversionDriver(PreviewSession& state, ConversionEngine engine)
         : state_(state), engine_(std::move(engine)) {}
+    // A driver with a statement list of its own, for hosts that show no preview.
+    explicit ConversionDriver(ConversionEngine engine)
+        : ownState_(std::make_unique<PreviewSession>()), state_(*ownState_),
+          engine_(std::move(engine)) {}
 
     // Converts every file of the host's list. Returns at once when a run is already under way.
     void run(ConversionHost& host);
@@ -62,6 +46,7 @@ class ConversionDriver {
 
   private:
     class Run;
+    std::unique_ptr<PreviewSession> ownState_;
     PreviewSession& state_;
     ConversionEngine engine_;
     ConversionSummary summary_;

@@ -1,10 +1,15 @@
 #pragma once
 // What the conversion driver needs from the window (or terminal) that starts it.
 
+#include "Outcome.h"
 #include "PreviewSession.h"
 #include "SqlDialect.h"
+#include "StatementListRunner.h"
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
@@ -21,13 +26,23 @@ inline SqlDialect dialectOf(DocumentEngine engine) {
     }
 }
 
+// Where the documents go.
+enum class OutputDestination {
+    Folder,      // into outputFolder
+    BesideSource // beside their Access files
+};
+
+// Whether the statements are shown before they run, and how many at a time.
+enum class PreviewMode {
+    Off,      // statements run as they are made
+    PerFile,  // one preview per Access file
+    PerTable, // one preview per table
+};
+
 struct ConversionOptions {
-    std::string outputFolder;      // "Save results to this folder:"
-    bool saveToFolder = true;      // documents go to outputFolder
-    bool saveBesideSource = false; // documents go beside their Access files
-    bool preview = false;          // show the statements before they run
-    bool previewPerFile = true;    // one preview per Access file
-    bool previewPerTable = false;  // one preview per table
+    std::string outputFolder; // "Save results to this folder:"
+    OutputDestination destination = OutputDestination::Folder;
+    PreviewMode preview = PreviewMode::Off;
     bool carryDesign = true;       // keys, autonumbers, indexes and relationships
     bool addKeyColumns = false;    // an identity column for tables without a primary key
     bool textMapping = false;      // numbers and dates as text, as earlier versions wrote them
@@ -39,60 +54,114 @@ struct ConversionOptions {
     std::string server;
 };
 
-// One fault met during a run, with what it concerns. Each front end formats it its own way:
-// the main window as an "Application Error" box, the batch converter as one line.
-struct Fault {
-    std::string cause;     // what went wrong, as the component that failed said it
-    std::string file;      // the Access file being converted; empty before the first
-    std::string table;     // the table being converted; empty outside a table
-    long long row = 0;     // the row of that table (from 1); 0 when not about a row
-    std::string field;     // the field of that row whose value was lost; empty otherwise
-    std::string statement; // the statement that was rejected; empty otherwise
-    std::string location;  // the procedure that met it, as locationText gives it
-    int line = 0;          // its step number
+// Totals of one run, for batch front ends.
+// Tables and rows count only what is in the finished documents.
+struct ConversionSummary {
+    int filesWritten = 0;
+    int filesFailed = 0;
+    int filesDamaged = 0;  // files with a damaged catalog or at least one damaged table
+    int tablesDamaged = 0; // tables whose definition or rows could not all be read
+    int tables = 0;
+    long long rowsWritten = 0;
+    int statementsRejected = 0;
+    int errorsReported = 0;
+    // Every field not carried for a reason other than the run's options, as reported.
+    std::vector<std::string> fieldsNotCarried;
+    int documentsRenamed = 0; // documents named "NAME (2).odb"... to keep an earlier one
+    // Tables written without a primary key ("file: table"): Base opens them read-only.
+    std::vector<std::string> readOnlyTables;
+    // Design read from the files but not carried ("file: table.field: why").
+    std::vector<std::string> notCarried;
 };
 
+// Something the user should know about a file that is not a fault.
+enum class NoteKind {
+    DocumentRenamed, // an earlier file of the run already took this file's document name
+    NameChanged,     // a table, field, constraint or index has another name in the document
+    ValueChanged,    // a value written as Null or cut: the document's engine has no room for it
+    FieldNotCarried, // a field the reader cannot read ("table \"T\", field \"F\": ...")
+    QueryNotCarried, // a saved query the engine does not run, or not stored for another reason
+    ReadOnlyTable,   // a table written without a primary key ("T"): Base opens it read-only
+    DesignNotCarried // a key, index or rule read from the file but not carried ("T.F: why")
+};
+
+struct Note {
+    NoteKind kind = NoteKind::NameChanged;
+    std::string file; // the Access file it concerns
+    std::string text; // what, without the file's name
+};
+
+// Why a run did not start.
+enum class RunRefusal {
+    NoFiles, // the list is empty
+    NoFolder // the output folder does not exist
+};
+
+// What a preview ended with: how the user left it, and what ran in the document meanwhile.
+struct PreviewResult {
+    PreviewDecision decision = PreviewDecision::Stop;
+    long long rowsRun = 0;      // row statements that ran
+    int statementsRejected = 0; // statements the database rejected
+    // The saved queries' statements as they ran, by name (edited or not).
+    std::map<std::string, std::string> queriesRun;
+};
+
+// The statements of a preview, run at the user's word on the preview's own thread. It counts
+// what ran; the host hands the count back with the user's decision (see result()).
+class PreviewRun : public StatementListRunner {
+  public:
+    using StatementListRunner::StatementListRunner;
+    // What ran so far, with `decision`. Called once the preview has ended.
+    PreviewResult result(PreviewDecision decision) const;
+
+  protected:
+    void ran(int i) override;
+    void rejected() override;
+
+  private:
+    mutable std::mutex mutex_;
+    PreviewResult tally_;
+};
+
+// The window or terminal that starts a run: it supplies the file list and the options, and
+// hears what happens. Events come on the run's own thread, in order.
 class ConversionHost {
   public:
     virtual ~ConversionHost() = default;
 
-    // The file list, read when the driver asks (items numbered from 1).
+    // The file list, read when the driver asks (items numbered from 0).
     virtual int fileCount() = 0;
     virtual std::string fileAt(int index) = 0; // throws std::out_of_range past the end
     virtual ConversionOptions options() = 0;
-
-    virtual void setProgressValue(int percent) = 0;
-    virtual void setProgressText(const std::string& text) = 0;
-    // Rows of the current table done so far, told before each row; `total` is the table's
-    // record count (0 when unknown).
-    virtual void setRowProgress(long long done, long long total) { (void)done, (void)total; }
-    virtual void setBusy(bool busy) = 0;                   // busy pointer on/off
-    virtual void processEvents() = 0;                      // one turn of the message loop
-    virtual void showMessage(const std::string& text) = 0; // modal, OK only
-    virtual void reportError(const Fault& fault) = 0;
-    // Shows the statements of the session for review and returns how the user left them.
-    // `runner` runs listed statements in the document being written while the preview is
-    // shown ("Execute SQL").
-    virtual PreviewDecision showPreview(StatementRunner& runner) = 0;
-
-    // Something the user should know that is not a fault, e.g. that a document got another
-    // name because an earlier file of the run already took its own.
-    virtual void reportNote(const std::string& text) { (void)text; }
-
     // Asked before every row and every file, from the thread the run is on: true stops the
     // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.
     virtual bool stopRequested() { return false; }
-    // A field that the run does not carry although the document should have it (a kind of
-    // field the reader does not know, a damaged definition): "file: table "T", field "F": why".
-    // Not an error of the run; hosts list it in the run's report.
-    virtual void reportFieldNotCarried(const std::string& text) { (void)text; }
-
     // Whether this run converts file `index`. A host whose list several runs share at once (the
     // batch converter's jobs) gives each file to one run only; the others pass over it.
     virtual bool claimFile(int index) {
         (void)index;
         return true;
     }
+    // Shows the statements of the session for review and returns how the user left them, with
+    // `run.result(decision)`. `run` runs listed statements in the document being written while
+    // the preview is shown ("Execute SQL").
+    virtual PreviewResult showPreview(PreviewRun& run) = 0;
+
+    virtual void runRefused(RunRefusal why) { (void)why; }
+    virtual void runStarted(int files) { (void)files; }
+    virtual void fileStarted(int index, const std::string& path) { (void)index, (void)path; }
+    // `rows`: the table's record count (0 when unknown).
+    virtual void tableStarted(const std::string& table, long long rows) { (void)table, (void)rows; }
+    // Rows of the current table done so far; told now and then, and once at the table's end.
+    // `previewBytes`: the hexadecimal text of binary values the preview's list holds by now
+    // (showing a list of many megabytes takes a while).
+    virtual void rowsDone(long long done, long long total, size_t previewBytes) {
+        (void)done, (void)total, (void)previewBytes;
+    }
+    virtual void note(const Note& note) { (void)note; }
+    virtual void fault(const Fault& fault) { (void)fault; }
+    virtual void fileEnded(int index, FileOutcome outcome) { (void)index, (void)outcome; }
+    virtual void runEnded(const ConversionSummary& totals) { (void)totals; }
 };
 
 } // namespace varrowmere

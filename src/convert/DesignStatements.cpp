@@ -237,12 +237,57 @@ std::optional<size_t> identityField(const TableSchema& schema, const TableDesign
     return static_cast<size_t>(i);
 }
 
+namespace {
+// NOT NULL and defaults of the table's fields outside `keyFields`, and what of their
+// autonumbers is kept only as values.
+void fieldStatements(const TableSchema& schema, const TableDesign& design,
+                     const std::vector<std::string>& keyFields, DesignNotes* notes,
+                     std::vector<std::string>& out) {
+    const std::string alter = "ALTER TABLE " + schema.quotedName;
+    auto note = [&](const std::string& field, const std::string& what) {
+        if (notes) notes->notCarried.push_back(schema.name + "." + field + ": " + what);
+    };
+    auto rule = [&](const std::string& statement, const std::string& name, const char* what) {
+        if (notes) notes->rules[statement] = schema.name + "." + name + ": " + what;
+    };
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        const ColumnMapping& column = schema.columns[i];
+        if (!column.transferable()) continue;
+        const FieldDesign* field = design.field(schema.fields[i].name);
+        if (!field) continue;
+        const std::string quotedColumn = sql::quotedIdentifier(columnName(schema, i));
+        const bool inKey =
+            std::find(keyFields.begin(), keyFields.end(), field->name) != keyFields.end();
+        if (field->required && !inKey) {
+            out.push_back(alter + " ALTER COLUMN " + quotedColumn + " SET NOT NULL");
+            rule(out.back(), field->name, "required field");
+        }
+        // A GUID autonumber's default (GenGUID()) is how the source numbers it: noted below.
+        if (field->defaultValue && field->autoNumber != AutoNumberKind::Guid) {
+            const DefaultLiteral literal = parseDefaultValue(*field->defaultValue);
+            const std::string text = literal.kind == DefaultLiteral::Kind::Expression
+                                         ? std::string()
+                                         : defaultText(literal, column);
+            if (text.empty())
+                note(field->name, "default value " + *field->defaultValue + " not carried");
+            else
+                out.push_back(alter + " ALTER COLUMN " + quotedColumn + " SET DEFAULT " + text);
+        }
+        if (field->autoNumber == AutoNumberKind::Guid)
+            note(field->name, "GUID autonumber kept as values; new rows get no GUID");
+        else if (field->autoNumber == AutoNumberKind::Increment &&
+                 !(identityField(schema, design) &&
+                   schema.fields[*identityField(schema, design)].name == field->name))
+            note(field->name, "autonumber that is not the whole primary key kept as values");
+    }
+}
+} // namespace
+
 std::vector<std::string> tableDesignStatements(const TableSchema& schema, const TableDesign& design,
                                                int64_t nextIdentity, DocumentNames& names,
                                                DesignNotes* notes) {
     std::vector<std::string> out;
     const std::string& table = schema.documentName;
-    const std::string alter = "ALTER TABLE " + schema.quotedName;
     auto note = [&](const std::string& field, const std::string& what) {
         if (notes) notes->notCarried.push_back(schema.name + "." + field + ": " + what);
     };
@@ -274,36 +319,7 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
         out.push_back(restartIdentityStatement(table, columnName(schema, *identity),
                                                nextIdentity - 1, schema.dialect));
 
-    for (size_t i = 0; i < schema.fields.size(); ++i) {
-        const ColumnMapping& column = schema.columns[i];
-        if (!column.transferable()) continue;
-        const FieldDesign* field = design.field(schema.fields[i].name);
-        if (!field) continue;
-        const std::string quotedColumn = sql::quotedIdentifier(columnName(schema, i));
-        const bool inKey =
-            std::find(keyFields.begin(), keyFields.end(), field->name) != keyFields.end();
-        if (field->required && !inKey) {
-            out.push_back(alter + " ALTER COLUMN " + quotedColumn + " SET NOT NULL");
-            rule(out.back(), field->name, "required field");
-        }
-        // A GUID autonumber's default (GenGUID()) is how the source numbers it: noted below.
-        if (field->defaultValue && field->autoNumber != AutoNumberKind::Guid) {
-            const DefaultLiteral literal = parseDefaultValue(*field->defaultValue);
-            const std::string text = literal.kind == DefaultLiteral::Kind::Expression
-                                         ? std::string()
-                                         : defaultText(literal, column);
-            if (text.empty())
-                note(field->name, "default value " + *field->defaultValue + " not carried");
-            else
-                out.push_back(alter + " ALTER COLUMN " + quotedColumn + " SET DEFAULT " + text);
-        }
-        if (field->autoNumber == AutoNumberKind::Guid)
-            note(field->name, "GUID autonumber kept as values; new rows get no GUID");
-        else if (field->autoNumber == AutoNumberKind::Increment &&
-                 !(identityField(schema, design) &&
-                   schema.fields[*identityField(schema, design)].name == field->name))
-            note(field->name, "autonumber that is not the whole primary key kept as values");
-    }
+    fieldStatements(schema, design, keyFields, notes, out);
 
     for (const IndexDesign& index : design.indexes) {
         if (index.columns == keyFields) continue; // the primary key covers it

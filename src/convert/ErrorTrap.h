@@ -4,6 +4,7 @@
 // number, and the procedure goes on with the next step.
 
 #include "Product.h"
+#include "StopRequest.h"
 
 #include <functional>
 #include <string>
@@ -25,10 +26,6 @@ inline std::string windowLocation(std::string_view form, std::string_view proced
 
 // D CR LF L "at line " N CR CR "Please email screenshot of this message to " address.
 std::string composeErrorReport(std::string_view description, std::string_view location, int line);
-
-// Thrown to stop a running procedure at once (the window that runs it was closed). It is not a
-// failure: no trap reports it, every trap lets it through.
-class Cancelled {};
 
 class ErrorTrap {
   public:

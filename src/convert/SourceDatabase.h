@@ -19,6 +19,13 @@ class SourceError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The file is not one this program reads: not an Access database, or one protected by a
+// password or encrypted. Converting it again as it is gives the same answer.
+class SourceRefused : public SourceError {
+  public:
+    using SourceError::SourceError;
+};
+
 // The file is damaged: a table, its definition or the catalog does not hold what the file says
 // it holds (rows missing, pages past the file's end, an empty catalog in a file of many pages).
 // what() names the file, and the table when one is concerned.

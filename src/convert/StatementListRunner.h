@@ -18,6 +18,7 @@ class StatementListRunner : public StatementRunner {
     void setTarget(Statement* target) { target_ = target; }
 
   protected:
+    const StatementList& statements() const { return list_; }
     // Item i ran in the database (it is marked executed already).
     virtual void ran(int i) { (void)i; }
     // The database rejected an item (an SqlError follows).

@@ -1,6 +1,5 @@
 #include "Statements.h"
 
-#include "ErrorTrap.h"
 #include "OleObject.h"
 #include "SqlText.h"
 #include "Utf.h"
@@ -40,7 +39,7 @@ const char* kindName(Value::Kind kind) {
 }
 
 [[noreturn]] void mismatch(const Value& value, const char* expected) {
-    throw std::invalid_argument(std::string("Type mismatch: ") + expected + " expected, " +
+    throw ValueError(std::string("Type mismatch: ") + expected + " expected, " +
                                 kindName(value.kind) + " value found");
 }
 
@@ -52,7 +51,7 @@ void requireHoldableDate(const DateTime& d) {
     if (d.year == 1582 && d.month == 10 && d.day >= 5 && d.day <= 14) {
         std::string text;
         sql::appendDateLiteral(text, d);
-        throw std::invalid_argument("The date " + text.substr(4, 10) +
+        throw ValueError("The date " + text.substr(4, 10) +
                                     " cannot be held by the database: its calendar has no such "
                                     "day (1582-10-05 to 1582-10-14)");
     }
@@ -339,7 +338,7 @@ void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_v
 }
 
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap, const MappingOptions& options,
+                          DatatypeList& datatypes, const MappingOptions& options,
                           NameScope* tableNames) {
     const SqlDialect dialect = options.dialect;
     const bool firebird = dialect == SqlDialect::Firebird;
@@ -361,24 +360,16 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         if (field.name.size() <= nameLimit && !hasSupplementaryCharacter(field.name))
             columnScope.reserve(field.name);
     std::vector<int> datatypeRows(fields.size(), 0);
-    auto step = [trap](int line, auto&& body) {
-        if (trap)
-            trap->step(line, body);
-        else
-            body();
-    };
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];
-        step(202, [&] { datatypes.append(name); });
-        step(204, [&] { datatypes.setSubItem(datatypes.count(), 1, field.name); });
+        datatypes.append(name);
+        datatypes.setSubItem(datatypes.count(), 1, field.name);
         datatypeRows[i] = datatypes.count();
         ColumnMapping& column = schema.columns[i];
-        column = mapField(field, trap, options);
+        column = mapField(field, options);
         if (!column.transferable()) {
-            step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, accessTypeLabel(field)); });
-            step(256, [&] {
-                datatypes.setSubItem(datatypes.count(), 3, std::string(NotTransferredLabel));
-            });
+            datatypes.setSubItem(datatypes.count(), 2, accessTypeLabel(field));
+            datatypes.setSubItem(datatypes.count(), 3, std::string(NotTransferredLabel));
             continue;
         }
         schema.columnNames[i] = columnScope.claim(field.name, nameLimit);
@@ -390,8 +381,8 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
         }
         if (!column.note.empty())
             schema.notes.push_back("Table " + schema.documentName + ": " + column.note);
-        step(254, [&] { datatypes.setSubItem(datatypes.count(), 2, column.accessLabel); });
-        step(256, [&] { datatypes.setSubItem(datatypes.count(), 3, column.baseLabel); });
+        datatypes.setSubItem(datatypes.count(), 2, column.accessLabel);
+        datatypes.setSubItem(datatypes.count(), 3, column.baseLabel);
     }
     if (firebird) fitFirebirdRow(schema, datatypeRows, datatypes);
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -421,26 +412,7 @@ std::string insertPrefix(const TableSchema& schema) {
     return "INSERT INTO " + schema.quotedName + "( " + columns + " ) VALUES (";
 }
 
-namespace {
-// The line label of the step that writes a value of this form.
-int valueLine(ValueForm form) {
-    switch (form) {
-    case ValueForm::Number:
-        return 314;
-    case ValueForm::Boolean:
-        return 322;
-    case ValueForm::Date:
-    case ValueForm::Timestamp:
-        return 330;
-    case ValueForm::Binary:
-        return 340;
-    default:
-        return 336;
-    }
-}
-} // namespace
-
-bool InsertBuilder::build(const Row& row, ErrorTrap* trap) {
+bool InsertBuilder::build(const Row& row, std::vector<LostValue>* lost) {
     text_.assign(prefix_);
     binaryTextSize_ = 0;
     const size_t start = text_.size();
@@ -449,40 +421,21 @@ bool InsertBuilder::build(const Row& row, ErrorTrap* trap) {
         const ColumnMapping& column = schema_.columns[i];
         if (!column.transferable()) continue;
         const size_t before = text_.size();
-        if (trap)
-            whole &= trap->step(valueLine(column.form),
-                                [&] { appendValueText(text_, column, row[i], schema_.dialect); });
-        else
+        try {
             appendValueText(text_, column, row[i], schema_.dialect);
+        } catch (const ValueError& e) {
+            if (!lost) throw;
+            text_.resize(before);
+            text_.append("Null");
+            lost->push_back({i, e.what()});
+            whole = false;
+        }
         if (column.form == ValueForm::Binary) binaryTextSize_ += text_.size() - before;
         text_.append(", ");
     }
     if (text_.size() > start) text_.resize(text_.size() - 2);
     text_.append(" )");
     return whole;
-}
-
-std::string displayName(const std::string& quotedName) {
-    std::string name;
-    name.reserve(quotedName.size());
-    for (char c : quotedName)
-        if (c != '"') name.push_back(c);
-    return name;
-}
-
-std::string fileProgressText(const std::string& sourcePath) {
-    return "Please wait.. Processing file " + sourcePath;
-}
-
-std::string tableProgressText(const std::string& quotedName, const std::string& sourcePath) {
-    return "Please wait.. Processing table " + displayName(quotedName) + " in file " + sourcePath;
-}
-
-std::string rowProgressText(int32_t row, int32_t recordCount, const std::string& quotedName,
-                            const std::string& sourcePath) {
-    return "Please wait.. Processing row: " + std::to_string(row) + " of " +
-           std::to_string(recordCount) + " in table " + displayName(quotedName) + " in file " +
-           sourcePath;
 }
 
 } // namespace varrowmere

@@ -15,7 +15,6 @@
 
 namespace varrowmere {
 
-class ErrorTrap;
 
 // `name` cut to at most `maxBytes` bytes (0: no limit), never inside a character, and a cut
 // never ends in a blank (the engine ignores trailing blanks in names). With a
@@ -61,15 +60,14 @@ struct TableSchema {
 };
 
 // Maps every field, appends one datatype row per field (transferable or not: a field that is
-// not says so) and builds the column definitions. Steps run under `trap` with their line labels
-// when one is given. `options` as mapField takes them.
+// not says so) and builds the column definitions. `options` as mapField takes them.
 // For Firebird, names longer than the engine takes are shortened (table names within
 // `tableNames`, the document's scope, when given) and Text columns beyond the row limit become
 // BLOB SUB_TYPE TEXT, each change named in `notes` (and a changed name or type in the datatype
 // row's Base label).
 TableSchema describeTable(const std::string& name, const std::vector<Field>& fields,
-                          DatatypeList& datatypes, ErrorTrap* trap = nullptr,
-                          const MappingOptions& options = {}, NameScope* tableNames = nullptr);
+                          DatatypeList& datatypes, const MappingOptions& options = {},
+                          NameScope* tableNames = nullptr);
 
 // Null is written as Null in every column, an empty text as ''.
 // CREATE TABLE "T"( "A" BIGINT , "B" DATE  )
@@ -78,6 +76,12 @@ std::string createTableStatement(const TableSchema& schema);
 // INSERT INTO "T"( "A", "B" ) VALUES (
 std::string insertPrefix(const TableSchema& schema);
 
+// A value of a row that its column cannot take: the field's index and why.
+struct LostValue {
+    size_t field = 0;
+    std::string cause;
+};
+
 // Builds the INSERT INTO statements of a table's rows into one reused buffer.
 class InsertBuilder {
   public:
@@ -85,9 +89,9 @@ class InsertBuilder {
         : schema_(schema), prefix_(insertPrefix(schema)) {}
 
     // Builds the statement for `row` (one value per field) into text(). A value that does not
-    // fit its column's form throws; under a trap it is reported with its line label instead
-    // and build returns false: the statement is then incomplete and must not be run.
-    bool build(const Row& row, ErrorTrap* trap = nullptr);
+    // fit its column's form throws ValueError; with `lost` given it is written as Null instead
+    // and added there, and build returns false (the rest of the row is whole).
+    bool build(const Row& row, std::vector<LostValue>* lost = nullptr);
     const std::string& text() const { return text_; }
     // Bytes of hexadecimal text that binary values take in the last statement.
     size_t binaryTextSize() const { return binaryTextSize_; }
@@ -126,13 +130,5 @@ bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value
 // in the dialect's forms.
 void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,
                    SqlDialect dialect = SqlDialect::Hsqldb);
-
-// The name as the progress texts show it: the quoted name with every double quote removed.
-std::string displayName(const std::string& quotedName);
-
-std::string fileProgressText(const std::string& sourcePath);
-std::string tableProgressText(const std::string& quotedName, const std::string& sourcePath);
-std::string rowProgressText(int32_t row, int32_t recordCount, const std::string& quotedName,
-                            const std::string& sourcePath);
 
 } // namespace varrowmere

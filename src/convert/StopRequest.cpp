@@ -1,7 +1,5 @@
 #include "StopRequest.h"
 
-#include "ErrorTrap.h"
-
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>

@@ -15,6 +15,10 @@
 
 namespace varrowmere {
 
+// Thrown to stop a run at once (a stop was asked for, or the window that runs it was closed).
+// It is not a failure: nothing reports it as one, and every scope lets it through.
+class Cancelled {};
+
 class StopRequest {
   public:
     // Asks for the stop; `reason` is the signal number (> 0). Safe in a signal handler.

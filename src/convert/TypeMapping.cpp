@@ -1,7 +1,5 @@
 #include "TypeMapping.h"
 
-#include "ErrorTrap.h"
-
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
@@ -9,17 +7,6 @@
 namespace varrowmere {
 
 namespace {
-
-int32_t checkedAdd(int32_t a, int32_t b) {
-    int32_t sum;
-    if (__builtin_add_overflow(a, b, &sum)) throw std::overflow_error("Overflow");
-    return sum;
-}
-
-int32_t checkedAbs(int32_t v) {
-    if (v == std::numeric_limits<int32_t>::min()) throw std::overflow_error("Overflow");
-    return v < 0 ? -v : v;
-}
 
 ColumnMapping fixed(ValueForm form, const std::string& type) {
     return {form, " " + type + " ", {}, type, 0};
@@ -123,7 +110,7 @@ ColumnMapping accessTyped(const Field& field, SqlDialect dialect) {
 
 // The mapping earlier versions wrote: numbers other than Long Integer, Single and Double, and
 // every text, as VARCHAR of the length varcharLength gives.
-ColumnMapping textMapped(const Field& field, ErrorTrap* trap, SqlDialect dialect) {
+ColumnMapping textMapped(const Field& field, SqlDialect dialect) {
     switch (field.type) {
     case FieldType::DateTimeExtended:
         // Date/Time Extended always keeps its time of day and fraction.
@@ -145,29 +132,15 @@ ColumnMapping textMapped(const Field& field, ErrorTrap* trap, SqlDialect dialect
         break;
     }
     if (!field.transferable()) return {};
-    return varchar(std::max(varcharLength(field.definedSize, trap), minimumTextLength(field)));
+    return varchar(std::max(varcharLength(field.definedSize), minimumTextLength(field)));
 }
 
 } // namespace
 
-int32_t varcharLength(int32_t d, ErrorTrap* trap) {
-    int32_t n = 0;
-    auto run = [trap](int line, auto&& body) {
-        if (trap)
-            trap->step(line, body);
-        else
-            try {
-                body();
-            } catch (const std::exception&) {
-            }
-    };
-    run(242, [&] { n = 255; });
-    run(244, [&] { n = d; });
-    run(246, [&] { n = checkedAdd(n, checkedAbs(checkedAdd(25, -n))); });
-    run(248, [&] {
-        if (n <= 0 || n > 255) n = 255;
-    });
-    return n;
+int32_t varcharLength(int32_t d) {
+    const int64_t size = d;
+    const int64_t n = size + (size < 25 ? 25 - size : size - 25);
+    return n <= 0 || n > 255 ? 255 : static_cast<int32_t>(n);
 }
 
 std::optional<std::string> exactNumericType(int precision, int scale, SqlDialect dialect) {
@@ -248,7 +221,7 @@ std::string accessTypeLabel(const Field& field) {
     return "Calculated: " + name;
 }
 
-ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions& options) {
+ColumnMapping mapField(const Field& field, const MappingOptions& options) {
     // Complex fields become tables of their own (see ComplexFields.h), never a column.
     if (!field.readable() || field.complex != ComplexKind::None) return {};
     const SqlDialect dialect = options.dialect;
@@ -258,7 +231,7 @@ ColumnMapping mapField(const Field& field, ErrorTrap* trap, const MappingOptions
                        typeName(dialect, "LONGVARBINARY", "BLOB SUB_TYPE BINARY", "BYTEA"));
         column.unwrapOle = field.type == FieldType::OleObject;
     } else if (options.textMapping) {
-        column = textMapped(field, trap, dialect);
+        column = textMapped(field, dialect);
     } else {
         column = accessTyped(field, dialect);
     }

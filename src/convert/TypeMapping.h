@@ -11,7 +11,6 @@
 
 namespace varrowmere {
 
-class ErrorTrap;
 
 // How a field's values are written into INSERT statements.
 enum class ValueForm : uint8_t {
@@ -48,10 +47,9 @@ inline constexpr std::string_view NotTransferredLabel = "not transferred";
 // "Text (60)", "Yes/No", "OLE Object"; a calculated field's as "Calculated: Text".
 std::string accessTypeLabel(const Field& field);
 
-// VARCHAR length from a field's defined size: 25 up to 25, 2·d − 25 above, 255 at most.
-// Runs as the numbered steps 242–250 under `trap` when one is given, so that an overflow is
-// reported; the result is 255 then.
-int32_t varcharLength(int32_t definedSize, ErrorTrap* trap = nullptr);
+// VARCHAR length from a field's defined size: 25 up to 25, 2·d − 25 above, 255 at most (also
+// when the arithmetic would overflow).
+int32_t varcharLength(int32_t definedSize);
 
 // What the run's options change in the mapping of fields.
 struct MappingOptions {
@@ -73,8 +71,7 @@ struct MappingOptions {
 // The mapping of one field. Not transferable for codes 204 and above and for fields the source
 // cannot read; binary fields and number types as `options` say. Calculated fields map as their
 // result type, their Access label marked.
-ColumnMapping mapField(const Field& field, ErrorTrap* trap = nullptr,
-                       const MappingOptions& options = {});
+ColumnMapping mapField(const Field& field, const MappingOptions& options = {});
 
 // The exact decimal column type of a Decimal field with this precision and scale, or nothing
 // when the engine cannot hold that many digits exactly (Firebird 3: at most 18); such a field

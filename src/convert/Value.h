@@ -2,11 +2,19 @@
 // What a source database delivers: fields with their kinds, and typed row values.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace varrowmere {
+
+// A value that the document's column cannot take as it is (a text where a number belongs, a
+// date the engine's calendar does not have). It costs that value alone.
+class ValueError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
 
 // The kind of an Access field. The values are the type codes the Access database engine reports
 // for each kind (ADO's DataTypeEnum); the datatype view and the type mapping switch on them, and

@@ -299,11 +299,11 @@ void OutputOptions::onBrowse() {
 ConversionOptions OutputOptions::options() const {
     ConversionOptions o;
     o.outputFolder = outputFolderEdit->text().toStdString();
-    o.saveToFolder = saveToFolder->isChecked();
-    o.saveBesideSource = saveBesideSource->isChecked();
-    o.preview = previewCheckValue() == 1;
-    o.previewPerFile = previewPerFile->isChecked();
-    o.previewPerTable = previewPerTable->isChecked();
+    // With neither save option selected the chosen folder is used, as with the first.
+    o.destination = saveBesideSource->isChecked() ? OutputDestination::BesideSource
+                                                  : OutputDestination::Folder;
+    if (previewCheckValue() == 1)
+        o.preview = previewPerTable->isChecked() ? PreviewMode::PerTable : PreviewMode::PerFile;
     o.carryDesign = carryDesignCheck->isChecked();
     o.addKeyColumns = addKeyColumnsCheck->isChecked();
     o.textMapping = textMappingCheck->isChecked();

@@ -25,6 +25,22 @@ TEST_F(AppTest, PreviewOptionsWriteBothKeysOfTheirPair) {
     EXPECT_EQ(stored("saveToFolder"), "<absent>");
 }
 
+// The options a run gets: one value for the preview (its box and the pair of buttons) and one
+// for where the documents go.
+TEST_F(AppTest, EachChoiceOfTheFormIsOneValueOfTheRunsOptions) {
+    OutputOptions& o = *load().outputOptions;
+    if (!o.previewCheck->isChecked()) o.previewCheck->click();
+    o.previewPerTable->click();
+    EXPECT_EQ(o.options().preview, PreviewMode::PerTable);
+    o.previewPerFile->click();
+    EXPECT_EQ(o.options().preview, PreviewMode::PerFile);
+    o.previewCheck->click();
+    EXPECT_EQ(o.options().preview, PreviewMode::Off);
+    EXPECT_EQ(o.options().destination, OutputDestination::Folder);
+    o.saveBesideSource->click();
+    EXPECT_EQ(o.options().destination, OutputDestination::BesideSource);
+}
+
 TEST_F(AppTest, PreviewCheckBoxEnablesTheGranularityAndKeepsItsSelection) {
     OutputOptions& o = *load().outputOptions;
     o.previewPerTable->click();
@@ -53,7 +69,7 @@ TEST_F(AppTest, OutputPlaceOptionsWriteTheirPairAndSwitchTheFolderBox) {
     EXPECT_EQ(stored("saveToFolder"), "True");
     EXPECT_EQ(stored("saveBesideSource"), "False");
     EXPECT_TRUE(o.folderGroup->isEnabled());
-    EXPECT_EQ(form->options().saveToFolder, true);
+    EXPECT_EQ(form->options().destination, OutputDestination::Folder);
 }
 
 TEST_F(AppTest, TypingInTheFolderBoxStoresEveryKeystrokeAndTheNextStartRestoresIt) {
@@ -169,7 +185,7 @@ TEST_F(AppTest, AnUnwritableSettingsStoreIsReportedOnceAndTheWindowGoesOn) {
     EXPECT_FALSE(o.previewPerFile->isEnabled());
     EXPECT_FALSE(o.folderGroup->isEnabled());
     EXPECT_TRUE(f.options().carryBinary);
-    EXPECT_TRUE(f.options().saveBesideSource);
+    EXPECT_EQ(f.options().destination, OutputDestination::BesideSource);
     const auto warnings = dialogs.ofKind(ScriptedDialogs::Kind::Warning);
     ASSERT_EQ(warnings.size(), 1u) << dialogs.texts().join("\n").toStdString();
     EXPECT_EQ(warnings[0].title, "Varrowmere");

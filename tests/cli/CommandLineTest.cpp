@@ -114,7 +114,7 @@ TEST(FaultLine, NamesWhatTheFaultConcernsOnOneLine) {
                     long long row = 0) {
         varrowmere::Fault f;
         f.cause = std::move(cause), f.file = std::move(file), f.table = std::move(table);
-        f.row = row, f.location = "in X ", f.line = 358;
+        f.row = row;
         return f;
     };
     const std::pair<varrowmere::Fault, std::string> cases[] = {
@@ -148,8 +148,8 @@ TEST(TerminalHost, AFieldNotCarriedIsPrintedWithControlCharactersEscaped) {
     ASSERT_NE(err, nullptr);
     {
         varrowmere::cli::TerminalHost host({}, {}, err, false);
-        host.reportFieldNotCarried("/in/a.mdb: table \"T\", field \"F\x1b]0;x\x07\nDone.\": "
-                                   "not transferred, unknown kind");
+        host.note({varrowmere::NoteKind::FieldNotCarried, "/in/a.mdb",
+                   "table \"T\", field \"F\x1b]0;x\x07\nDone.\": not transferred, unknown kind"});
     }
     std::rewind(err);
     std::string printed(4096, '\0');
@@ -157,4 +157,19 @@ TEST(TerminalHost, AFieldNotCarriedIsPrintedWithControlCharactersEscaped) {
     std::fclose(err);
     EXPECT_EQ(printed, "Field not carried: /in/a.mdb: table \"T\", field "
                        "\"F\\x1b]0;x\\x07\\nDone.\": not transferred, unknown kind\n");
+}
+
+// The terminal's own words for progress, and the notes it prints and those only its summary
+// lists.
+TEST(TerminalHost, ProgressTextsAndNoteLines) {
+    using namespace varrowmere;
+    EXPECT_EQ(cli::fileProgressText("/in/a.mdb"), "Please wait.. Processing file /in/a.mdb");
+    EXPECT_EQ(cli::tableProgressText("Order \"Details\"", "/in/a.mdb"),
+              "Please wait.. Processing table Order \"Details\" in file /in/a.mdb");
+    EXPECT_EQ(cli::rowProgressText(3, 10, "T", "/in/a.mdb"),
+              "Please wait.. Processing row: 3 of 10 in table T in file /in/a.mdb");
+    EXPECT_EQ(cli::noteLine({NoteKind::DocumentRenamed, "/in/a.mdb", "x.odb was already written"}),
+              "varrowmere-convert: note: /in/a.mdb: x.odb was already written");
+    EXPECT_EQ(cli::noteLine({NoteKind::ReadOnlyTable, "/in/a.mdb", "a.mdb: T"}), "");
+    EXPECT_EQ(cli::noteLine({NoteKind::DesignNotCarried, "/in/a.mdb", "a.mdb: T.F: why"}), "");
 }

@@ -5,6 +5,7 @@
 #include "../driver/Fixtures.h"
 #include "ConverterChild.h"
 #include "jetwriter/DatabasePlan.h"
+#include "support/FailureSetups.h"
 #include "support/OdbDatabase.h"
 
 #include <algorithm>
@@ -199,25 +200,6 @@ TEST_F(Interruption, AJavaHeapSettingThatCannotBeUsedIsOneClearReport) {
         EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"});
     }
 }
-
-// A small tmpfs mounted at `folder` for as long as the object lives (root only).
-class SmallDisk {
-  public:
-    SmallDisk(const fs::path& folder, const std::string& size) : folder_(folder) {
-        fs::create_directories(folder);
-        const std::string command =
-            "mount -t tmpfs -o size=" + size + " tmpfs '" + folder.string() + "' 2>/dev/null";
-        mounted_ = ::geteuid() == 0 && std::system(command.c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) std::system(("umount '" + folder_.string() + "'").c_str());
-    }
-    bool mounted() const { return mounted_; }
-
-  private:
-    fs::path folder_;
-    bool mounted_ = false;
-};
 
 // The same for each engine the document can hold: the engine's files full is an I/O failure
 // of the engine (HSQLDB's Java I/O exception, Firebird's I/O error), never one report per row.

@@ -24,7 +24,7 @@ Field field(const std::string& name, FieldType type, int32_t size = 4) {
 // versions wrote them; `textMapping` false gives each field its Access type's column.
 TableSchema schemaOf(const std::vector<Field>& fields, bool textMapping = true) {
     DatatypeList datatypes;
-    return describeTable("T", fields, datatypes, nullptr, {.textMapping = textMapping});
+    return describeTable("T", fields, datatypes, {.textMapping = textMapping});
 }
 
 } // namespace
@@ -125,7 +125,7 @@ TEST(DesignStatements, FirebirdKeyFollowsTheRowsAndItsIdentityRestartsAtTheLarge
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
         "T", {field("ID", FieldType::LongInteger), field("Name", FieldType::Text, 10)}, datatypes,
-        nullptr, {.textMapping = true, .dialect = SqlDialect::Firebird});
+        {.textMapping = true, .dialect = SqlDialect::Firebird});
     TableDesign design;
     design.fields = {{"ID", AutoNumberKind::Increment, false, {}}};
     design.primaryKey = {"ID"};
@@ -156,7 +156,7 @@ TEST(DesignStatements, FirebirdConstraintNamesAreCutAndKeptApart) {
         table,
         {field("ID", FieldType::LongInteger), field(phone, FieldType::Text, 20),
          field("Notes", FieldType::Memo, 0)},
-        datatypes, nullptr, {.textMapping = true, .dialect = SqlDialect::Firebird}, &tables);
+        datatypes, {.textMapping = true, .dialect = SqlDialect::Firebird}, &tables);
     ASSERT_EQ(schema.documentName, "Customer addresses of the north");
     TableDesign design;
     design.fields = {{"ID", AutoNumberKind::Increment, false, {}}};
@@ -210,13 +210,13 @@ TEST(DesignStatements, FirebirdConstraintNamesAreCutAndKeptApart) {
     EXPECT_EQ(designedCreateTableStatement(schema, design, names, false),
               createTableStatement(schema));
     const TableSchema bytes =
-        describeTable("B", {field("Code", FieldType::Binary, 16)}, datatypes, nullptr,
+        describeTable("B", {field("Code", FieldType::Binary, 16)}, datatypes,
                       {.carryBinary = true, .dialect = SqlDialect::Firebird});
     design.primaryKey = {"Code"};
     EXPECT_FALSE(carriesPrimaryKey(bytes, design));
     // HSQLDB indexes its binary columns.
     EXPECT_TRUE(carriesPrimaryKey(describeTable("B", {field("Code", FieldType::Binary, 16)},
-                                                datatypes, nullptr, {.carryBinary = true}),
+                                                datatypes, {.carryBinary = true}),
                                   design));
 }
 
@@ -311,16 +311,16 @@ TEST(TypeMapping, AccessTypesWithBinaryFieldsCarried) {
     const MappingOptions both{.carryBinary = true};
     Field total = field("Total", FieldType::Currency, 8);
     total.calculated = true;
-    const ColumnMapping calculated = mapField(total, nullptr, both);
+    const ColumnMapping calculated = mapField(total, both);
     EXPECT_EQ(calculated.columnType, " DECIMAL(19,4) ");
     EXPECT_EQ(calculated.accessLabel, "Calculated: Currency");
-    const ColumnMapping ole = mapField(field("Photo", FieldType::OleObject, 0), nullptr, both);
+    const ColumnMapping ole = mapField(field("Photo", FieldType::OleObject, 0), both);
     EXPECT_EQ(ole.columnType, " LONGVARBINARY ");
     EXPECT_EQ(ole.accessLabel, "OLE Object");
     EXPECT_TRUE(ole.unwrapOle);
     EXPECT_FALSE(mapField(field("Photo", FieldType::OleObject, 0)).transferable());
     // The text mapping leaves Currency text.
     EXPECT_EQ(
-        mapField(field("F", FieldType::Currency, 8), nullptr, {.textMapping = true}).columnType,
+        mapField(field("F", FieldType::Currency, 8), {.textMapping = true}).columnType,
         " VARCHAR(25) ");
 }

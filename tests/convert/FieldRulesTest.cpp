@@ -102,7 +102,7 @@ TEST(FieldRules, ValidationRulesBecomeChecksOrAreNamed) {
         options.textMapping = c.textMapping;
         options.dialect = c.dialect;
         const TableSchema schema =
-            describeTable("T", {field("F", c.type, 8)}, datatypes, nullptr, options);
+            describeTable("T", {field("F", c.type, 8)}, datatypes, options);
         TableDesign design;
         design.fields.resize(1);
         design.fields[0].name = "F";
@@ -142,7 +142,7 @@ TEST(FieldRules, DescriptionsAreCommentsWhereTheEngineKeepsThem) {
                                                  {field("Name", FieldType::Text, 20),
                                                   field("Price", FieldType::Currency, 8),
                                                   field("Code", FieldType::Text, 5)},
-                                                 datatypes, nullptr, options);
+                                                 datatypes, options);
         DesignNotes notes;
         const bool hsqldb = dialect == SqlDialect::Hsqldb;
         EXPECT_EQ(descriptionStatements(schema, design, &notes),

@@ -29,7 +29,7 @@ TEST(FirebirdDialect, TypesAndLiteralsOfEveryForm) {
         field("Notes", FieldType::Memo, 0),        field("Name", FieldType::Text, 50),
         field("Photo", FieldType::OleObject, 0)};
     DatatypeList datatypes;
-    const TableSchema schema = describeTable("Stock", fields, datatypes, nullptr, FirebirdText);
+    const TableSchema schema = describeTable("Stock", fields, datatypes, FirebirdText);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Stock"( "ID" BIGINT , "Price" DOUBLE PRECISION , )"
               R"("Weight" DOUBLE PRECISION , "Born" DATE , "At" TIMESTAMP , "Active" BOOLEAN , )"
@@ -74,9 +74,9 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
         field("Telephone number of the contac", FieldType::Text, 20),
         field(std::string(30, 'a') + "éé", FieldType::Text, 20)};
     const TableSchema first =
-        describeTable(longTable, fields, datatypes, nullptr, FirebirdText, &tables);
+        describeTable(longTable, fields, datatypes, FirebirdText, &tables);
     const TableSchema second = describeTable(otherLong, {field("ID", FieldType::LongInteger, 4)},
-                                             datatypes, nullptr, FirebirdText, &tables);
+                                             datatypes, FirebirdText, &tables);
     EXPECT_EQ(first.documentName, "Customer addresses of the nor_2");
     EXPECT_EQ(second.documentName, "Customer addresses of the nor_3");
     EXPECT_EQ(first.quotedName, "\"Customer addresses of the nor_2\"");
@@ -98,7 +98,7 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
 
     // HSQLDB keeps every name whole.
     DatatypeList hsqldb;
-    const TableSchema kept = describeTable(longTable, fields, hsqldb, nullptr, HsqldbText);
+    const TableSchema kept = describeTable(longTable, fields, hsqldb, HsqldbText);
     EXPECT_EQ(kept.documentName, longTable);
     EXPECT_EQ(kept.columnNames[1], fields[1].name);
     EXPECT_TRUE(kept.notes.empty());
@@ -110,7 +110,7 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
     for (int i = 1; i <= 70; ++i)
         fields.push_back(field("T" + std::to_string(i), FieldType::Text, i == 5 ? 100 : 255));
     DatatypeList datatypes;
-    const TableSchema schema = describeTable("Wide", fields, datatypes, nullptr, FirebirdText);
+    const TableSchema schema = describeTable("Wide", fields, datatypes, FirebirdText);
     size_t bytes = 0, blobs = 0;
     for (const ColumnMapping& column : schema.columns) {
         bytes += firebirdRecordBytes(column);
@@ -128,7 +128,7 @@ TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
     EXPECT_EQ(datatypes.row(1).subItems[2], "BLOB SUB_TYPE TEXT");
 
     DatatypeList hsqldb;
-    const TableSchema kept = describeTable("Wide", fields, hsqldb, nullptr, HsqldbText);
+    const TableSchema kept = describeTable("Wide", fields, hsqldb, HsqldbText);
     for (const ColumnMapping& column : kept.columns)
         EXPECT_FALSE(column.blob);
 }
@@ -142,8 +142,8 @@ TEST(FirebirdDialect, ExactNumbersUpToEighteenDigits) {
     Field decimal = field("Big", FieldType::Decimal, 17);
     decimal.precision = 28;
     decimal.scale = 6;
-    EXPECT_EQ(mapField(decimal, nullptr, FirebirdText).columnType, " VARCHAR(30) ");
-    EXPECT_EQ(mapField(decimal, nullptr, HsqldbText).columnType, " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, FirebirdText).columnType, " VARCHAR(30) ");
+    EXPECT_EQ(mapField(decimal, HsqldbText).columnType, " VARCHAR(30) ");
 }
 
 TEST(FirebirdDialect, AccessTypedColumnsInFirebirdsForms) {
@@ -164,7 +164,7 @@ TEST(FirebirdDialect, AccessTypedColumnsInFirebirdsForms) {
                                        wide};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("T", fields, datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+        describeTable("T", fields, datatypes, {.dialect = SqlDialect::Firebird});
     EXPECT_EQ(schema.columnDefinitions,
               "\"B\" SMALLINT , \"I\" SMALLINT , \"L\" INTEGER , \"N\" BIGINT , "
               "\"C\" NUMERIC(18,4) , \"S\" FLOAT , \"D\" DOUBLE PRECISION , "
@@ -181,7 +181,7 @@ TEST(FirebirdDialect, BinaryFieldsAreBinaryBlobsWithHexadecimalLiterals) {
                                        field("Key", FieldType::Binary, 16)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Pictures", fields, datatypes, nullptr,
+        describeTable("Pictures", fields, datatypes,
                       {.carryBinary = true, .textMapping = true, .dialect = SqlDialect::Firebird});
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Pictures"( "ID" BIGINT , "Photo" BLOB SUB_TYPE BINARY , )"
@@ -194,7 +194,7 @@ TEST(FirebirdDialect, BinaryFieldsAreBinaryBlobsWithHexadecimalLiterals) {
     EXPECT_FALSE(schema.columns[2].unwrapOle);
     // Without --binary they stay out, as for HSQLDB.
     DatatypeList plain;
-    EXPECT_EQ(createTableStatement(describeTable("Pictures", fields, plain, nullptr, FirebirdText)),
+    EXPECT_EQ(createTableStatement(describeTable("Pictures", fields, plain, FirebirdText)),
               R"(CREATE TABLE "Pictures"( "ID" BIGINT  ))");
 
     // The statement text and a batch's row (the bytes bound as they are) say the same; an empty
@@ -229,7 +229,7 @@ TEST(FirebirdDialect, DaysTheOldCalendarSkipsAreHeldInFirebirdOnly) {
     row[0].setDateTime({1582, 10, 5});
     row[1].setDateTime({1582, 10, 14, 23, 59, 59});
     DatatypeList datatypes;
-    const TableSchema firebird = describeTable("T", fields, datatypes, nullptr, FirebirdText);
+    const TableSchema firebird = describeTable("T", fields, datatypes, FirebirdText);
     RowBatch batch(firebird);
     batch.add(row);
     EXPECT_EQ(batch.statementText(0), R"(INSERT INTO "T"( "Day", "At" ) VALUES )"
@@ -238,7 +238,7 @@ TEST(FirebirdDialect, DaysTheOldCalendarSkipsAreHeldInFirebirdOnly) {
     ASSERT_TRUE(builder.build(row));
     EXPECT_EQ(builder.text(), batch.statementText(0));
 
-    const TableSchema hsqldb = describeTable("T", fields, datatypes, nullptr, HsqldbText);
+    const TableSchema hsqldb = describeTable("T", fields, datatypes, HsqldbText);
     RowBatch refused(hsqldb);
     Row onlyTimestamp = row;
     onlyTimestamp[0].setNull();

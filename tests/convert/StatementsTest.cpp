@@ -1,6 +1,5 @@
 #include "convert/Statements.h"
 
-#include "convert/ErrorTrap.h"
 #include "support/TestFields.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +46,7 @@ Value date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
 TEST(Statements, ExampleTableCreateAndDatatypeRows) {
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Customers", customers(), datatypes, nullptr, TextMapping);
+        describeTable("Customers", customers(), datatypes, TextMapping);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Customers"( "ID" BIGINT , "Name" VARCHAR(75) , "Born" DATE  ))");
     ASSERT_EQ(datatypes.count(), 4);
@@ -69,7 +68,7 @@ TEST(Statements, ExampleTableCreateAndDatatypeRows) {
 TEST(Statements, ExampleTableInserts) {
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Customers", customers(), datatypes, nullptr, TextMapping);
+        describeTable("Customers", customers(), datatypes, TextMapping);
     InsertBuilder builder(schema);
     Value photo;
     photo.setBinary("\x01\x02");
@@ -86,7 +85,7 @@ TEST(Statements, BinaryFieldFirstLeavesColumnsAligned) {
     const std::vector<Field> fields = {
         field("Pic", FieldType::OleObject, 0), field("A", FieldType::Integer, 2),
         field("Blob", FieldType::Binary, 100), field("B", FieldType::Boolean, 2)};
-    const TableSchema schema = describeTable("T", fields, datatypes, nullptr, TextMapping);
+    const TableSchema schema = describeTable("T", fields, datatypes, TextMapping);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "T"( "A" VARCHAR(25) , "B" BOOLEAN  ))");
     Value yes;
@@ -99,7 +98,7 @@ TEST(Statements, BinaryFieldFirstLeavesColumnsAligned) {
 TEST(Statements, QuotesInNamesAndValuesAreDoubled) {
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
-        R"(Say "Hi")", {field(R"(Col"X)", FieldType::Text, 20)}, datatypes, nullptr, TextMapping);
+        R"(Say "Hi")", {field(R"(Col"X)", FieldType::Text, 20)}, datatypes, TextMapping);
     EXPECT_EQ(createTableStatement(schema),
               R"(CREATE TABLE "Say ""Hi"""( "Col""X" VARCHAR(25)  ))");
     InsertBuilder builder(schema);
@@ -111,7 +110,7 @@ TEST(Statements, QuotesInNamesAndValuesAreDoubled) {
 TEST(Statements, MemoBecomesLongvarcharAndIsNeverCut) {
     DatatypeList datatypes;
     const TableSchema schema = describeTable("Notes", {field("Body", FieldType::Memo, 536870910)},
-                                             datatypes, nullptr, TextMapping);
+                                             datatypes, TextMapping);
     EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Notes"( "Body" LONGVARCHAR  ))");
     EXPECT_EQ(datatypes.row(1).subItems[1], "Memo");
     EXPECT_EQ(datatypes.row(1).subItems[2], "LONGVARCHAR");
@@ -125,7 +124,7 @@ TEST(Statements, DateColumnsWithTimeOfDayBecomeTimestamps) {
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
         "Log", {field("At", FieldType::DateTime, 8, true), field("On", FieldType::DateTime, 8)},
-        datatypes, nullptr, TextMapping);
+        datatypes, TextMapping);
     EXPECT_EQ(createTableStatement(schema), R"(CREATE TABLE "Log"( "At" TIMESTAMP , "On" DATE  ))");
     EXPECT_EQ(datatypes.row(1).subItems[1], "Date/Time");
     EXPECT_EQ(datatypes.row(1).subItems[2], "TIMESTAMP");
@@ -181,13 +180,13 @@ TEST(Statements, ValueTextByType) {
     };
     for (const Case& c : cases) {
         std::string out;
-        appendValueText(out, mapField(c.field, nullptr, TextMapping), c.value);
+        appendValueText(out, mapField(c.field, TextMapping), c.value);
         EXPECT_EQ(out, c.expected) << c.what;
     }
 }
 
 TEST(Statements, TextIsCutTo255UnitsBeforeApostrophesAreDoubled) {
-    const ColumnMapping column = mapField(field("F", FieldType::Text, 255), nullptr, TextMapping);
+    const ColumnMapping column = mapField(field("F", FieldType::Text, 255), TextMapping);
     std::string out;
     appendValueText(out, column, text(std::string(300, 'a')));
     EXPECT_EQ(out, "'" + std::string(255, 'a') + "'");
@@ -203,27 +202,19 @@ TEST(Statements, TextIsCutTo255UnitsBeforeApostrophesAreDoubled) {
     EXPECT_EQ(out, "'" + std::string(254, 'a') + "'");
 }
 
-TEST(Statements, ValuesThatCannotBeConvertedAreReportedOnceAndTheRowRefused) {
+TEST(Statements, AValueItsColumnCannotTakeCostsThatValueAlone) {
     DatatypeList datatypes;
     const TableSchema schema =
         describeTable("T", {field("N", FieldType::LongInteger, 4), field("S", FieldType::Text, 5)},
-                      datatypes, nullptr, TextMapping);
-    std::vector<std::pair<std::string, int>> reports;
-    ErrorTrap trap(
-        [&](const std::string& d, const std::string&, int line) { reports.emplace_back(d, line); },
-        "in X ");
+                      datatypes, TextMapping);
     InsertBuilder builder(schema);
-    EXPECT_FALSE(builder.build({text("abc"), text("x")}, &trap));
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].second, 314);
-    EXPECT_NE(reports[0].first.find("Type mismatch"), std::string::npos);
-    EXPECT_THROW(builder.build({text("abc"), text("x")}), std::invalid_argument);
+    std::vector<LostValue> lost;
+    EXPECT_FALSE(builder.build({text("abc"), text("x")}, &lost));
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].field, 0u);
+    EXPECT_NE(lost[0].cause.find("Type mismatch"), std::string::npos);
+    EXPECT_EQ(builder.text(), R"(INSERT INTO "T"( "N", "S" ) VALUES (Null, 'x' ))");
+    // Without a list to put it in, the value's fault is thrown.
+    EXPECT_THROW(builder.build({text("abc"), text("x")}), ValueError);
 }
 
-TEST(Statements, ProgressTexts) {
-    EXPECT_EQ(fileProgressText("/in/a.mdb"), "Please wait.. Processing file /in/a.mdb");
-    EXPECT_EQ(tableProgressText(R"("Order ""Details""")", "/in/a.mdb"),
-              "Please wait.. Processing table Order Details in file /in/a.mdb");
-    EXPECT_EQ(rowProgressText(3, 10, R"("T")", "/in/a.mdb"),
-              "Please wait.. Processing row: 3 of 10 in table T in file /in/a.mdb");
-}

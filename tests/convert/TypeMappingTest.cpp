@@ -1,7 +1,5 @@
 #include "convert/TypeMapping.h"
 
-#include "convert/ErrorTrap.h"
-
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -11,21 +9,11 @@ TEST(TypeMapping, VarcharLengthTable) {
     const std::vector<std::pair<int32_t, int32_t>> cases = {
         {1, 25},    {25, 25},   {26, 27}, {50, 75}, {100, 175},       {140, 255},
         {141, 255}, {255, 255}, {0, 25},  {-5, 25}, {536870910, 255},
+        // Sizes whose arithmetic would overflow 32 bits.
+        {std::numeric_limits<int32_t>::max(), 255}, {std::numeric_limits<int32_t>::min(), 25},
     };
     for (auto [d, n] : cases)
         EXPECT_EQ(varcharLength(d), n) << "d = " << d;
-}
-
-TEST(TypeMapping, OverflowIsReportedAndGives255) {
-    std::vector<int> lines;
-    ErrorTrap trap(
-        [&](const std::string& d, const std::string&, int line) {
-            lines.push_back(line);
-            EXPECT_EQ(d, "Overflow");
-        },
-        "in X ");
-    EXPECT_EQ(varcharLength(std::numeric_limits<int32_t>::max(), &trap), 255);
-    EXPECT_EQ(lines, std::vector<int>{246});
 }
 
 // Numbers and dates as text, as earlier versions wrote them.
@@ -62,7 +50,7 @@ TEST(TypeMapping, TextMappingColumnTypes) {
         f.type = c.type;
         f.definedSize = c.size;
         f.precision = c.precision;
-        const ColumnMapping m = mapField(f, nullptr, {.textMapping = true});
+        const ColumnMapping m = mapField(f, {.textMapping = true});
         const int code = typeCode(c.type);
         EXPECT_EQ(m.columnType, c.columnType) << "type " << code;
         EXPECT_EQ(m.baseLabel, c.baseLabel) << "type " << code;
@@ -119,8 +107,8 @@ TEST(TypeMapping, AccessTypedColumnsInEachEngine) {
         f.scale = c.scale;
         const int code = typeCode(c.type);
         const ColumnMapping h = mapField(f);
-        const ColumnMapping fb = mapField(f, nullptr, {.dialect = SqlDialect::Firebird});
-        const ColumnMapping pg = mapField(f, nullptr, {.dialect = SqlDialect::Postgres});
+        const ColumnMapping fb = mapField(f, {.dialect = SqlDialect::Firebird});
+        const ColumnMapping pg = mapField(f, {.dialect = SqlDialect::Postgres});
         EXPECT_EQ(h.baseLabel, c.hsqldb) << "type " << code;
         EXPECT_EQ(fb.baseLabel, c.firebird) << "type " << code;
         EXPECT_EQ(pg.baseLabel, c.postgres) << "type " << code;

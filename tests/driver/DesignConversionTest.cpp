@@ -62,7 +62,7 @@ TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {
     convert();
     // The one rule the stored rows break, a visit of customer 99 who does not exist, is left
     // out and named: no failure.
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_EQ(summary.statementsRejected, 0);
     EXPECT_EQ(summary.rowsWritten, 16);
     EXPECT_EQ(summary.readOnlyTables,
@@ -118,7 +118,7 @@ TEST_P(DesignConversion, AUniqueIndexTheRowsBreakIsLeftOutAndCostsNoRow) {
     fs::remove(source);
     jet::writeDatabase(plan, source, format());
     convert();
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_NE(std::find(summary.notCarried.begin(), summary.notCarried.end(),
                         "design" + jet::fileExtension(format()) +
                             ": Orders.OneOrderEach: unique index not carried: the stored rows "
@@ -147,7 +147,7 @@ TEST_P(DesignConversion, APrimaryKeyTheRowsBreakCostsNoRow) {
     fs::remove(source);
     jet::writeDatabase(plan, source, format());
     convert();
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     const std::string file = "design" + jet::fileExtension(format());
     EXPECT_NE(std::find(summary.readOnlyTables.begin(), summary.readOnlyTables.end(),
                         file + ": OrderLines"),
@@ -216,7 +216,7 @@ TEST_P(DesignConversion, TablesWithoutKeyGetAnIdentityColumnWhenAsked) {
 TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
     host.opts.carryDesign = false;
     convert();
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_EQ(summary.readOnlyTables.size(), 6u);
     EngineDocument db = document();
     EXPECT_TRUE(db.primaryKeys().empty());
@@ -229,7 +229,7 @@ TEST_P(DesignConversion, WithoutDesignOnlyFieldsAndRowsArrive) {
 TEST_P(DesignConversion, AccessTypedColumnsKeepNumbersExact) {
     host.opts.textMapping = false;
     convert();
-    EXPECT_TRUE(host.reports.empty()); // the broken relationship is left out, not a failure
+    EXPECT_TRUE(host.faults.empty()); // the broken relationship is left out, not a failure
     EngineDocument db = document();
     std::vector<std::string> types;
     for (const auto& [name, type] : db.columns("Customers"))
@@ -254,7 +254,7 @@ TEST_P(DesignConversion, AccessTypedColumnsKeepNumbersExact) {
 }
 
 TEST_P(DesignConversion, PreviewListsDesignStatementsWhereTheyRun) {
-    host.opts.preview = true;
+    host.opts.preview = PreviewMode::PerFile;
     std::vector<std::string> statements;
     std::vector<DatatypeRow> datatypes;
     host.onShowPreview = [&](StatementRunner&) {
@@ -306,9 +306,7 @@ TEST_P(DesignConversion, PreviewListsDesignStatementsWhereTheyRun) {
 }
 
 TEST_P(DesignConversion, PreviewPerTableShowsTheRelationshipsLast) {
-    host.opts.preview = true;
-    host.opts.previewPerFile = false;
-    host.opts.previewPerTable = true;
+    host.opts.preview = PreviewMode::PerTable;
     std::vector<std::vector<std::string>> previews;
     host.onShowPreview = [&](StatementRunner&) {
         previews.emplace_back();

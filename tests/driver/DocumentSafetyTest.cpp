@@ -113,7 +113,7 @@ class DocumentSafety : public ::testing::Test {
 
 TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
     ASSERT_FALSE(runOver({source.string()}));
-    ASSERT_TRUE(host.reports.empty()) << host.reports.front().description;
+    ASSERT_TRUE(host.faults.empty()) << host.faults.front().cause;
     const std::string oldDocument = readAll(out("Sales.odb"));
     ASSERT_FALSE(oldDocument.empty());
 
@@ -139,15 +139,15 @@ TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
          [&] { writeAll(source, goodSource.substr(0, 4 * PageSize)); }, false, "damaged"},
         {"stop mid-table",
          [&] {
-             host.onStopRequested = [&] {
-                 return !host.progressTexts.empty() &&
-                        host.progressTexts.back().starts_with("Please wait.. Processing row: 50 of");
+             // Asked before every row: the fiftieth time is within the first table's rows.
+             host.onStopRequested = [&, asked = 0]() mutable {
+                 return !host.tablesStarted.empty() && ++asked == 50;
              };
          },
          true, ""},
         {"< Back in per-file preview after running the statements",
          [&] {
-             host.opts.preview = true;
+             host.opts.preview = PreviewMode::PerFile;
              host.onShowPreview = [&](StatementRunner& runner) {
                  for (int i = 1; i <= state.statements.count(); ++i)
                      runner.execute(i);
@@ -163,11 +163,11 @@ TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
         c.prepare();
         EXPECT_EQ(runOver({source.string()}), c.stops) << c.name;
         if (c.message.empty()) {
-            EXPECT_TRUE(host.reports.empty()) << c.name << ": " << host.reports.front().description;
+            EXPECT_TRUE(host.faults.empty()) << c.name << ": " << host.faults.front().cause;
         } else {
-            ASSERT_EQ(host.reports.size(), 1u) << c.name;
-            EXPECT_NE(host.reports[0].description.find(c.message), std::string::npos)
-                << c.name << ": " << host.reports[0].description;
+            ASSERT_EQ(host.faults.size(), 1u) << c.name;
+            EXPECT_NE(host.faults[0].cause.find(c.message), std::string::npos)
+                << c.name << ": " << host.faults[0].cause;
         }
         EXPECT_TRUE(readAll(out("Sales.odb")) == oldDocument) << c.name << ": document changed";
         EXPECT_EQ(contents(root.path() / "out"), std::vector<std::string>{"Sales.odb"}) << c.name;
@@ -186,8 +186,7 @@ TEST_F(DocumentSafety, ASourceThatCannotBeReadLeavesNoDocument) {
     EXPECT_TRUE(contents(root.path() / "out").empty());
     // A document named as a source beside itself is refused before anything is written.
     host = ScriptedHost{};
-    host.opts.saveToFolder = false;
-    host.opts.saveBesideSource = true;
+    host.opts.destination = OutputDestination::BesideSource;
     const std::string before = readAll(odbSource);
     EXPECT_FALSE(runOver({odbSource.string()}));
     EXPECT_EQ(host.faults.size(), 1u);
@@ -202,7 +201,7 @@ TEST_F(DocumentSafety, ASecondSourceOfTheSameNameGetsANumberedDocument) {
     const fs::path third = root.path() / "in" / "Sales.accdb";
     jet::writeDatabase(salesPlan("Third"), third, jet::Format::Ace12);
     EXPECT_FALSE(runOver({source.string(), second.string(), third.string()}));
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     EXPECT_EQ(contents(root.path() / "out"),
               (std::vector<std::string>{"Sales (2).odb", "Sales (3).odb", "Sales.odb"}));
     EXPECT_EQ(OdbDatabase::open(out("Sales.odb").string()).tables(),

@@ -42,12 +42,12 @@ class DriverRun : public ::testing::Test {
 
 } // namespace
 
-TEST_F(DriverRun, EmptyListOnlySaysNoFilesAdded) {
+TEST_F(DriverRun, AnEmptyListIsRefusedAndStartsNoRun) {
     driver.run(host);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"No files added."});
-    EXPECT_TRUE(host.progressValues.empty());
-    EXPECT_TRUE(host.busyChanges.empty());
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(host.refusals, std::vector<RunRefusal>{RunRefusal::NoFiles});
+    EXPECT_EQ(host.runsStarted, 0);
+    EXPECT_TRUE(host.runsEnded.empty());
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_FALSE(state.running);
 }
 
@@ -59,21 +59,21 @@ TEST_F(DriverRun, MissingOutputFolderStopsTheRunUnlessSavingBesideTheSource) {
     host.files = {source.string()};
     host.opts.outputFolder = (out.path() / "missing/").string();
     driver.run(host);
-    EXPECT_EQ(host.messages,
-              std::vector<std::string>{"Folder does not exist. Please select another folder."});
-    EXPECT_TRUE(host.busyChanges.empty());
+    EXPECT_EQ(host.refusals, std::vector<RunRefusal>{RunRefusal::NoFolder});
+    EXPECT_EQ(host.runsStarted, 0);
 
-    host.messages.clear();
-    host.opts.saveToFolder = false;
-    host.opts.saveBesideSource = true;
+    host = ScriptedHost{};
+    host.files = {source.string()};
+    host.opts.destination = OutputDestination::BesideSource;
     driver.run(host);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.refusals.empty());
+    EXPECT_EQ(host.runsStarted, 1);
+    EXPECT_EQ(host.runsEnded.size(), 1u);
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_TRUE(fs::exists(in.path() / "Sales.2021.odb"));
-    EXPECT_EQ(host.busyChanges, (std::vector<bool>{true, false}));
 }
 
-TEST_F(DriverRun, FourFilesShowTheirShareOfTheRun) {
+TEST_F(DriverRun, FourFilesAreToldInOrderWithTheirTablesAndRows) {
     REQUIRE_FIXTURES();
     const std::vector<std::string> names = {"v2000-types.mdb", "v2003-types.mdb",
                                             "v2007-types.accdb", "v2016-currency.accdb"};
@@ -81,19 +81,21 @@ TEST_F(DriverRun, FourFilesShowTheirShareOfTheRun) {
         host.files.push_back(accessFixture(name));
     driver.run(host);
 
-    EXPECT_EQ(host.progressValues, (std::vector<int>{25, 50, 75, 100, 0}));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    ASSERT_EQ(host.filesStarted.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(host.filesStarted[static_cast<size_t>(i)],
+                  std::make_pair(i, host.files[static_cast<size_t>(i)]));
+    EXPECT_EQ(host.outcomes(), std::vector<FileOutcome>(4, FileOutcome::Converted));
+    ASSERT_EQ(host.runsEnded.size(), 1u);
+    EXPECT_EQ(host.runsEnded[0].filesWritten, 4);
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     EXPECT_FALSE(state.running);
     for (const auto& name : names)
         EXPECT_TRUE(fs::exists(output(name.substr(0, name.find('.')))));
-    // The progress text is emptied after every file and at the end.
-    EXPECT_EQ(std::count(host.progressTexts.begin(), host.progressTexts.end(), ""), 5);
-    EXPECT_EQ(host.progressTexts.front(), "Please wait.. Processing file " + host.files[0]);
-    EXPECT_NE(
-        std::find(host.progressTexts.begin(), host.progressTexts.end(),
-                  "Please wait.. Processing row: 2 of 2 in table Table1 in file " + host.files[0]),
-        host.progressTexts.end());
+    // Each table's end is told with all of its rows.
+    EXPECT_EQ(host.tablesStarted.front(), "Table1");
+    EXPECT_NE(std::find(host.rowsTold.begin(), host.rowsTold.end(), std::make_pair(2LL, 2LL)),
+              host.rowsTold.end());
     // Preview off: the statement list stays empty, the datatype list holds the last file.
     EXPECT_EQ(state.statements.count(), 0);
     ASSERT_EQ(state.datatypes.count(), 2);
@@ -106,16 +108,16 @@ TEST_F(DriverRun, PasswordProtectedFileIsReportedOnceAndTheOthersConverted) {
                   accessFixture("v2016-currency.accdb")};
     driver.run(host);
 
-    ASSERT_EQ(host.reports.size(), 1u);
-    const Report& report = host.reports[0];
-    EXPECT_EQ(report.line, 176);
-    EXPECT_EQ(composeErrorReport(report.description, report.location, report.line),
-              report.description +
-                  "\r\nin Tovelkin2021/08/31.MainWindow.onStart at line 176\r\r"
-                  "Please email screenshot of this message to support@varrowmere.example.org");
-    EXPECT_NE(report.description.find("Not a valid password."), std::string::npos);
-    EXPECT_NE(report.description.find("v2000-password.mdb"), std::string::npos);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
+    ASSERT_EQ(host.faults.size(), 1u);
+    const Fault& report = host.faults[0];
+    EXPECT_EQ(report.kind, FaultKind::SourceRefused);
+    EXPECT_EQ(report.file, host.files[1]);
+    EXPECT_TRUE(report.table.empty());
+    EXPECT_NE(report.cause.find("Not a valid password."), std::string::npos);
+    EXPECT_NE(report.cause.find("v2000-password.mdb"), std::string::npos);
+    EXPECT_EQ(host.outcomes(), (std::vector<FileOutcome>{FileOutcome::Converted,
+                                                        FileOutcome::Refused,
+                                                        FileOutcome::Converted}));
 
     // The protected file leaves no document; the others hold their rows.
     EXPECT_FALSE(fs::exists(output("v2000-password")));
@@ -129,22 +131,26 @@ TEST_F(DriverRun, SecondClickDuringTheRunIsIgnored) {
     REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2016-bigint.accdb")};
     int clicks = 0;
-    host.onProcessEvents = [&] {
-        ++clicks;
-        driver.run(host);
+    host.onStopRequested = [&] {
+        if (host.tablesStarted.size() == static_cast<size_t>(clicks) + 1) {
+            ++clicks;
+            driver.run(host); // a second run while this one is under way
+        }
+        return false;
     };
     driver.run(host);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
-    EXPECT_EQ(host.progressValues, (std::vector<int>{50, 100, 0}));
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(host.runsStarted, 1);
+    EXPECT_EQ(host.runsEnded.size(), 1u);
+    EXPECT_EQ(host.filesStarted.size(), 2u);
+    EXPECT_TRUE(host.faults.empty());
 }
 
 TEST_F(DriverRun, PerFilePreviewRunThenClosedEndsTheRun) {
     REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2016-bigint.accdb"),
                   accessFixture("v2000-types.mdb")};
-    host.opts.preview = true;
+    host.opts.preview = PreviewMode::PerFile;
     int shown = 0;
     host.onShowPreview = [&](StatementRunner& runner) {
         PreviewDecision decision = PreviewDecision::Stop;
@@ -158,22 +164,23 @@ TEST_F(DriverRun, PerFilePreviewRunThenClosedEndsTheRun) {
     driver.run(host);
 
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(host.runsEnded.size(), 1u);
+    EXPECT_TRUE(host.faults.empty());
     auto first = OdbDatabase::open(output("v2016-currency").string());
     EXPECT_EQ(first.query("SELECT \"Money\" FROM \"Table\"").size(), 1u);
     // The file left with "< Back" is not written; the run ends there.
     EXPECT_FALSE(fs::exists(output("v2016-bigint")));
     EXPECT_FALSE(fs::exists(output("v2000-types")));
-    EXPECT_EQ(host.progressValues.back(), 0);
+    EXPECT_EQ(host.outcomes(),
+              (std::vector<FileOutcome>{FileOutcome::Converted, FileOutcome::Skipped}));
+    // What ran in the preview counts as written.
+    EXPECT_EQ(host.runsEnded[0].rowsWritten, 1);
 }
 
 TEST_F(DriverRun, PerTablePreviewRunsSkipsAndStops) {
     REQUIRE_FIXTURES();
     host.files = {accessFixture("v2000-types.mdb"), accessFixture("v2016-currency.accdb")};
-    host.opts.preview = true;
-    host.opts.previewPerFile = false;
-    host.opts.previewPerTable = true;
+    host.opts.preview = PreviewMode::PerTable;
     // File 1 has Table1..Table4: run 1, skip 2, run 3, leave 4 with Back. File 2: run.
     std::vector<std::string> seen;
     host.onShowPreview = [&](StatementRunner& runner) {
@@ -191,7 +198,7 @@ TEST_F(DriverRun, PerTablePreviewRunsSkipsAndStops) {
     driver.run(host);
 
     EXPECT_EQ(seen, (std::vector<std::string>{"Table1", "Table2", "Table3", "Table4", "Table"}));
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     auto first = OdbDatabase::open(output("v2000-types").string());
     EXPECT_EQ(first.tables(), (std::vector<std::string>{"Table1", "Table3"}));
     EXPECT_EQ(first.query("SELECT COUNT(*) FROM \"Table1\"")[0][0], "2");
@@ -202,9 +209,7 @@ TEST_F(DriverRun, PerTablePreviewRunsSkipsAndStops) {
 TEST_F(DriverRun, PerTablePreviewLeftWithBackSkipsTheRestOfTheFile) {
     REQUIRE_FIXTURES();
     host.files = {accessFixture("v2000-types.mdb"), accessFixture("v2016-currency.accdb")};
-    host.opts.preview = true;
-    host.opts.previewPerFile = false;
-    host.opts.previewPerTable = true;
+    host.opts.preview = PreviewMode::PerTable;
     int shown = 0;
     host.onShowPreview = [&](StatementRunner& runner) {
         ++shown;
@@ -226,13 +231,16 @@ TEST_F(DriverRun, PerTablePreviewLeftWithBackSkipsTheRestOfTheFile) {
 TEST_F(DriverRun, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {
     REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")};
-    int turns = 0;
-    host.onProcessEvents = [&] {
-        if (++turns == 2) throw Cancelled{};
+    // The window's host throws Cancelled from any call once the window has closed.
+    host.onStopRequested = [&] {
+        if (host.filesStarted.size() == 2) throw Cancelled{};
+        return false;
     };
     EXPECT_THROW(driver.run(host), Cancelled);
     EXPECT_FALSE(state.running);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.runsEnded.empty());
+    EXPECT_EQ(host.outcomes(),
+              (std::vector<FileOutcome>{FileOutcome::Converted, FileOutcome::Stopped}));
     EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
               std::vector<std::string>{"Table"});
     EXPECT_FALSE(fs::exists(output("v2000-types")));
@@ -242,15 +250,23 @@ TEST_F(DriverRun, AStopAskedForWithinATableEndsTheRunBeforeTheNextRow) {
     REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")};
     // Stop once the first row of the second file's first table has been written.
+    // Stop once the first row of the second file's first table is under way.
+    size_t toldBefore = 0;
+    bool inSecond = false;
     host.onStopRequested = [&] {
-        return !host.progressTexts.empty() &&
-               host.progressTexts.back().starts_with("Please wait.. Processing row: 1 of") &&
-               host.progressTexts.back().find("v2000-types") != std::string::npos;
+        if (host.filesStarted.size() < 2 || host.tablesStarted.size() < 2) return false;
+        if (!inSecond) {
+            inSecond = true;
+            toldBefore = host.rowsTold.size();
+            return false;
+        }
+        return host.rowsTold.size() > toldBefore;
     };
     EXPECT_THROW(driver.run(host), Cancelled);
-    EXPECT_EQ(host.progressTexts.back().substr(0, 34), "Please wait.. Processing row: 1 of");
+    ASSERT_EQ(host.rowsTold.size(), toldBefore + 1);
+    EXPECT_EQ(host.rowsTold.back().first, 0);
     EXPECT_FALSE(state.running);
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
               std::vector<std::string>{"Table"});
 }

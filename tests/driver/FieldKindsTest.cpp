@@ -88,7 +88,7 @@ class FieldKinds : public ::testing::Test {
 
 TEST_F(FieldKinds, CalculatedFieldsArriveAsTheirResults) {
     OdbDatabase db = convert("calculated");
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     EXPECT_TRUE(host.fieldsNotCarried.empty());
 
     const auto types = columnTypes(db, "Calculated Fields");
@@ -134,7 +134,7 @@ TEST_F(FieldKinds, ExtendedDatesKeepTheirDigitsOrAreReported) {
         {"3", "2024-02-29 13:45:30.123456700"}, {"4", "1899-12-29 06:00:00.000000100"},
         {"5", std::nullopt}, {"6", std::nullopt}};
     EXPECT_EQ(db.query(R"(SELECT "ID", "Moment" FROM "Moments" ORDER BY "ID")"), expected);
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_TRUE(std::any_of(host.notes.begin(), host.notes.end(), [](const std::string& n) {
         return n.find("table \"Moments\", row 6, field \"Moment\": the date 1582-10-10 cannot "
                       "be held") != std::string::npos;
@@ -152,7 +152,7 @@ TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {
                "damaged (a Long Integer declared 2 bytes long)"};
     EXPECT_EQ(host.fieldsNotCarried, expected);
     EXPECT_EQ(driver.lastSummary().fieldsNotCarried, expected);
-    EXPECT_TRUE(host.reports.empty());
+    EXPECT_TRUE(host.faults.empty());
     EXPECT_EQ(datatypeOf("Mystery"),
               std::make_pair(std::string("Unreadable"), std::string("not transferred")));
     EXPECT_EQ(datatypeOf("Broken").second, "not transferred");
@@ -174,7 +174,7 @@ TEST_F(FieldKinds, PicturesAndFilesStayBehindUnlessAskedFor) {
 
 TEST_F(FieldKinds, PicturesAndFilesArriveUnwrappedWhenAskedFor) {
     OdbDatabase db = convert("pictures", true);
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     const auto types = columnTypes(db, "Pictures");
     EXPECT_EQ(types.at("Picture"), "LONGVARBINARY");
     EXPECT_EQ(types.at("Code"), "LONGVARBINARY");
@@ -208,7 +208,7 @@ TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
     host.files = {source.string()};
     host.opts.outputFolder = out.asFolderText();
     host.opts.carryBinary = true;
-    host.opts.preview = true;
+    host.opts.preview = PreviewMode::PerFile;
     int statements = 0;
     host.onShowPreview = [&](StatementRunner&) {
         statements = state.statements.count();
@@ -219,16 +219,10 @@ TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
     EXPECT_EQ(statements, 65);
     EXPECT_TRUE(state.statements.text(2).starts_with(
         R"(INSERT INTO "Album"( "ID", "Picture" ) VALUES (0, '424D)"));
-    size_t noted = 0;
-    std::string last;
-    for (const std::string& text : host.progressTexts)
-        if (text.find("MB of binary values") != std::string::npos) ++noted, last = text;
-    // Rows 53 to 64 come after the first 10 MB.
-    EXPECT_EQ(noted, 12u);
-    EXPECT_EQ(last, "Please wait.. Processing row: 64 of 64 in table Album in file " +
-                        source.string() +
-                        " (the statement list holds 12 MB of binary values; showing it takes a "
-                        "while)");
+    // The host hears how much binary text the list holds: 64 pictures of about 200 kB.
+    ASSERT_FALSE(host.rowsTold.empty());
+    EXPECT_EQ(host.rowsTold.back(), std::make_pair(64LL, 64LL));
+    EXPECT_EQ(host.previewBytes >> 20, 12u);
 }
 
 TEST_F(FieldKinds, AttachmentsArriveAsTablesOfTheirOwn) {
@@ -237,7 +231,7 @@ TEST_F(FieldKinds, AttachmentsArriveAsTablesOfTheirOwn) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.carryBinary = true;
     driver.run(host);
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     OdbDatabase db = OdbDatabase::open((out.path() / "v2016-attachments.odb").string());
 
     const std::vector<TextRow> parent = {
@@ -269,7 +263,7 @@ TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.carryBinary = true;
     driver.run(host);
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     // The version history of the append-only Memo is named, not dropped without a word.
     ASSERT_EQ(host.fieldsNotCarried.size(), 1u);
     EXPECT_NE(host.fieldsNotCarried[0].find("field \"VersionHistory_F5F8918F-0A3F-4DA9-AE71-"
@@ -295,7 +289,7 @@ TEST_F(FieldKinds, MultiValueFieldsKeepEveryValueAndShowThemJoined) {
 
 TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
     OdbDatabase attachments = convert("attachments", true);
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     const std::vector<TextRow> gallery = {{"1", "two files", "notes.txt; photo.bmp", "1"},
                                           {"2", "none", std::nullopt, "2"},
                                           {"3", "a scan", "scan.bmp", "3"}};
@@ -312,7 +306,7 @@ TEST_F(FieldKinds, WrittenAttachmentsAndMultiValueFieldsArriveWhole) {
 
     host = ScriptedHost{};
     OdbDatabase multi = convert("multi-value", true);
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     const std::vector<TextRow> members = {{"1", "Ann", "red; green; Ωμέγα", "10"},
                                           {"2", "Bob", std::nullopt, "11"},
                                           {"3", "Cy", "blue; navy", "12"}};
@@ -341,7 +335,7 @@ TEST_P(ValueTableKeys, ValueTablesReferToTheirRowByItsPrimaryKey) {
     jet::DatabasePlan gallery = fieldKindPlan("attachments");
     gallery.tables[0].rules.indexes = {{"PrimaryKey", {"ID"}, true, true}};
     EngineDocument attachments = convertInto(gallery);
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     EXPECT_EQ(attachments.query(R"(SELECT "ID", "Files_Key", "FileName" FROM "Gallery_Files"
                                    ORDER BY "FileName")"),
               (std::vector<TextRow>{
@@ -354,7 +348,7 @@ TEST_P(ValueTableKeys, ValueTablesReferToTheirRowByItsPrimaryKey) {
     jet::DatabasePlan members = fieldKindPlan("multi-value");
     members.tables[0].rules.indexes = {{"PrimaryKey", {"Name", "ID"}, true, true}};
     EngineDocument multi = convertInto(members, /*writable=*/true);
-    EXPECT_TRUE(host.reports.empty()) << host.reports.front().description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
     EXPECT_EQ(
         multi.foreignKeys(),
         (std::vector<TextRow>{{"Members_Colours", "Name", "Members", "Name", "CASCADE", "CASCADE"},

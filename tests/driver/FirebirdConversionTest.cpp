@@ -35,8 +35,8 @@ class FirebirdConversion : public ::testing::Test {
         host.opts.outputFolder = out.asFolderText();
         host.opts.engine = DocumentEngine::Firebird;
         driver.run(host);
-        for (const Report& r : host.reports)
-            ADD_FAILURE() << r.line << ": " << r.description;
+        for (const Fault& r : host.faults)
+            ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
         return FirebirdOdb::open((out.path() / (plan.name + ".odb")).string());
     }
     const std::vector<std::string>& notes() const { return host.notes; }

@@ -146,8 +146,8 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
-    for (const Report& r : host.reports)
-        ADD_FAILURE() << r.line << ": " << r.description;
+    for (const Fault& r : host.faults)
+        ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
 
     const std::string path = (out.path() / (name + ".odb")).string();
     std::unique_ptr<WrittenDocument> reader;
@@ -307,8 +307,8 @@ TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
-    for (const Report& r : host.reports)
-        ADD_FAILURE() << r.line << ": " << r.description;
+    for (const Fault& r : host.faults)
+        ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
 
     EngineDocument document = EngineDocument::open(engine, (out.path() / (name + ".odb")).string());
     std::map<std::string, std::vector<std::string>> written;

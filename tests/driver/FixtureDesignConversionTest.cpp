@@ -188,8 +188,8 @@ TEST_P(IndexLayoutConversion, EveryIndexOnItsColumns) {
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
-    for (const Report& r : host.reports)
-        ADD_FAILURE() << r.line << ": " << r.description;
+    for (const Fault& r : host.faults)
+        ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
     EXPECT_EQ(driver.lastSummary().rowsWritten, 9);
 
     EngineDocument document =

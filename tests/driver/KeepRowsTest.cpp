@@ -49,8 +49,8 @@ class KeepRows : public ::testing::TestWithParam<DocumentEngine> {
                                         [](const ConversionOptions& o) { return makeOffice(o); }});
         driver.run(host);
         summary = driver.lastSummary();
-        for (const Report& r : host.reports)
-            ADD_FAILURE() << r.line << ": " << r.description;
+        for (const Fault& r : host.faults)
+            ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
     }
     EngineDocument document(const std::string& name) {
         return EngineDocument::open(engine(), (out.path() / (name + ".odb")).string());

@@ -164,13 +164,12 @@ TEST_P(RealFiles, ConvertWholeWithEveryRow) {
         EXPECT_FALSE(fs::exists(out.path() / (fs::path(path).stem().string() + ".odb")));
         return;
     }
-    // Rows the document refused, by table (reported at the steps that build and run a row's
-    // statement); anything the reader could not read (the step that moves to the next row) or
-    // any other fault is a failure.
-    constexpr int ReadStep = 360;
+    // Rows the document refused, by table; anything the reader could not read or any other
+    // fault is a failure.
     std::map<std::string, long long> rejected;
     for (const Fault& fault : host.faults) {
-        if (fault.row > 0 && fault.line != ReadStep) {
+        if (fault.row > 0 &&
+            (fault.kind == FaultKind::StatementRejected || fault.kind == FaultKind::ValueLost)) {
             ++rejected[fault.table];
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include "Fixtures.h"
 #include "ScriptedHost.h"
+#include "support/FailureSetups.h"
 #include "convert/ConversionDriver.h"
 #include "convert/Statements.h"
 #include "jetwriter/DatabasePlan.h"
@@ -25,54 +26,6 @@ namespace {
 
 int insertTexts = 0; // INSERT statements run as text
 
-// The real statement object, with a constraint on "ID" added to every table it creates.
-class CheckedStatement : public Statement {
-  public:
-    CheckedStatement(Statement& inner, std::string check) : inner_(inner), check_(std::move(check)) {}
-    void execute(const std::string& sql) override {
-        if (sql.rfind("INSERT ", 0) == 0) ++insertTexts;
-        inner_.execute(sql);
-        if (sql.rfind("CREATE TABLE ", 0) == 0) {
-            const std::string table = sql.substr(13, sql.find('(') - 13);
-            inner_.execute("ALTER TABLE " + table + " ADD CONSTRAINT \"Checked\" CHECK (" +
-                           check_ + ")");
-        }
-    }
-    std::unique_ptr<RowInserter> prepareRows(const RowBatch& shape) override {
-        return inner_.prepareRows(shape);
-    }
-
-  private:
-    Statement& inner_;
-    std::string check_;
-};
-
-class CheckedDocument : public BaseDocument {
-  public:
-    CheckedDocument(std::unique_ptr<BaseDocument> inner, const std::string& check)
-        : inner_(std::move(inner)), statement_(inner_->statement(), check) {}
-    Statement& statement() override { return statement_; }
-    void finish() override { inner_->finish(); }
-    void abandon() override { inner_->abandon(); }
-
-  private:
-    std::unique_ptr<BaseDocument> inner_;
-    CheckedStatement statement_;
-};
-
-class CheckedOffice : public Office {
-  public:
-    CheckedOffice(DocumentEngine engine, std::string check)
-        : office_(makeOffice(engine)), check_(std::move(check)) {}
-    std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override {
-        return std::make_unique<CheckedDocument>(office_->createDocument(outputPath), check_);
-    }
-
-  private:
-    std::unique_ptr<Office> office_;
-    std::string check_;
-};
-
 class RowBatchRun : public ::testing::TestWithParam<DocumentEngine> {};
 
 TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStatements) {
@@ -89,7 +42,8 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](const ConversionOptions& options) {
                                         return std::make_unique<CheckedOffice>(
-                                            options.engine, "\"ID\" NOT IN (3, 1500, 2500)");
+                                            options.engine, "\"ID\" NOT IN (3, 1500, 2500)",
+                                            &insertTexts);
                                     }});
     insertTexts = 0;
     driver.run(host);
@@ -102,7 +56,8 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
         const Fault& fault = host.faults[i];
         EXPECT_EQ(fault.row, rejectedRows[i]);
         EXPECT_EQ(fault.table, "People");
-        EXPECT_EQ(fault.line, 358);
+        EXPECT_EQ(fault.kind, FaultKind::StatementRejected);
+        EXPECT_EQ(fault.rule, BrokenRule::Check);
         // The engine's own words: the row breaks the check (the key stays as it was).
         std::string cause = fault.cause;
         std::transform(cause.begin(), cause.end(), cause.begin(),

@@ -147,8 +147,7 @@ TEST_P(SavedQueryConversion, QueriesAreListedInThePreviewAndStoredAsEdited) {
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = GetParam();
-    host.opts.preview = true;
-    host.opts.previewPerFile = true;
+    host.opts.preview = PreviewMode::PerFile;
     PreviewSession state;
     std::vector<std::string> listedQueries;
     std::string edited;

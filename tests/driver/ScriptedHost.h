@@ -1,21 +1,16 @@
 #pragma once
-// A conversion host for tests: a file list and options set by the test, and a record of
-// everything the driver shows. The preview window is a callback the test supplies.
+// A conversion host for tests: a file list and options set by the test, and a record of every
+// event the driver sends. The preview window is a callback the test supplies.
 
 #include "convert/ConversionHost.h"
-#include "convert/ErrorTrap.h"
+#include "convert/StopRequest.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varrowmere::test {
-
-struct Report {
-    std::string description;
-    std::string location;
-    int line;
-};
 
 class ScriptedHost : public ConversionHost {
   public:
@@ -23,41 +18,64 @@ class ScriptedHost : public ConversionHost {
     // Numbers and dates as text, as earlier versions wrote them: what most driver tests were
     // written for. Tests of the typed columns (the program's default) switch it off.
     ConversionOptions opts{.textMapping = true};
-    std::function<void()> onProcessEvents;
     // Acts the preview out; without it the preview is left with "< Back".
     std::function<PreviewDecision(StatementRunner&)> onShowPreview;
     std::function<bool()> onStopRequested;
 
-    std::vector<int> progressValues;
-    std::vector<std::string> progressTexts;
-    std::vector<std::string> messages;
+    std::vector<RunRefusal> refusals;
+    int runsStarted = 0;
+    std::vector<ConversionSummary> runsEnded;
+    std::vector<std::pair<int, std::string>> filesStarted;
+    std::vector<std::pair<int, FileOutcome>> filesEnded;
+    std::vector<std::string> tablesStarted;
+    std::vector<std::pair<long long, long long>> rowsTold; // done, total
+    size_t previewBytes = 0;                               // as last told
+    std::vector<Note> allNotes;
+    // Notes other than fields not carried and the summary's lists, as "file: text".
     std::vector<std::string> notes;
-    std::vector<Report> reports;
+    std::vector<std::string> fieldsNotCarried; // "file: text"
     std::vector<Fault> faults;
-    std::vector<bool> busyChanges;
-    std::vector<std::string> fieldsNotCarried;
 
     int fileCount() override { return static_cast<int>(files.size()); }
-    std::string fileAt(int index) override { return files.at(static_cast<size_t>(index - 1)); }
+    std::string fileAt(int index) override { return files.at(static_cast<size_t>(index)); }
     ConversionOptions options() override { return opts; }
-    void setProgressValue(int percent) override { progressValues.push_back(percent); }
-    void setProgressText(const std::string& text) override { progressTexts.push_back(text); }
-    void setBusy(bool busy) override { busyChanges.push_back(busy); }
-    void processEvents() override {
-        if (onProcessEvents) onProcessEvents();
-    }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    void reportError(const Fault& fault) override {
-        reports.push_back({fault.cause, fault.location, fault.line});
-        faults.push_back(fault);
-    }
-    void reportNote(const std::string& text) override { notes.push_back(text); }
     bool stopRequested() override { return onStopRequested && onStopRequested(); }
-    PreviewDecision showPreview(StatementRunner& runner) override {
-        return onShowPreview ? onShowPreview(runner) : PreviewDecision::Stop;
+    PreviewResult showPreview(PreviewRun& run) override {
+        return run.result(onShowPreview ? onShowPreview(run) : PreviewDecision::Stop);
     }
-    void reportFieldNotCarried(const std::string& text) override {
-        fieldsNotCarried.push_back(text);
+
+    void runRefused(RunRefusal why) override { refusals.push_back(why); }
+    void runStarted(int) override { ++runsStarted; }
+    void fileStarted(int index, const std::string& path) override {
+        filesStarted.emplace_back(index, path);
+    }
+    void tableStarted(const std::string& table, long long) override {
+        tablesStarted.push_back(table);
+    }
+    void rowsDone(long long done, long long total, size_t bytes) override {
+        rowsTold.emplace_back(done, total);
+        previewBytes = bytes;
+    }
+    void note(const Note& note) override {
+        allNotes.push_back(note);
+        const std::string text = note.file + ": " + note.text;
+        if (note.kind == NoteKind::FieldNotCarried)
+            fieldsNotCarried.push_back(text);
+        else if (note.kind != NoteKind::ReadOnlyTable && note.kind != NoteKind::DesignNotCarried)
+            notes.push_back(text);
+    }
+    void fault(const Fault& fault) override { faults.push_back(fault); }
+    void fileEnded(int index, FileOutcome outcome) override {
+        filesEnded.emplace_back(index, outcome);
+    }
+    void runEnded(const ConversionSummary& totals) override { runsEnded.push_back(totals); }
+
+    // The outcome of every file that ended, in order.
+    std::vector<FileOutcome> outcomes() const {
+        std::vector<FileOutcome> list;
+        for (const auto& [index, outcome] : filesEnded)
+            list.push_back(outcome);
+        return list;
     }
 };
 

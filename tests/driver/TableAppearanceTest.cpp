@@ -66,7 +66,7 @@ TEST_P(TableAppearanceConversion, TypedColumnsDefaultsAndRulesArriveAndTheRestIs
     // The one rule the stored rows break: Notes may not be empty, one row holds ''. It is left
     // out and named, in both engines (Firebird checks only rows written after a CHECK is
     // added: the stored rows are checked by rewriting those that break it). Every row stays.
-    EXPECT_TRUE(host.reports.empty()) << host.reports[0].description;
+    EXPECT_TRUE(host.faults.empty()) << host.faults[0].cause;
     EXPECT_TRUE(noted("Products.Notes: rule that the text is not empty not carried: the stored "
                       "rows break it (values the rule refuses)"));
     EXPECT_EQ(summary.rowsWritten, 5);

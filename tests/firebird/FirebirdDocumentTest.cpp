@@ -154,8 +154,8 @@ TEST_F(FirebirdDocumentTest, EveryValueFormComesBackExactlyThroughRowsAndThrough
     DatatypeList datatypes;
     // The value forms of the text mapping (every form there is); typed columns have their own test.
     const MappingOptions forms{.textMapping = true, .dialect = SqlDialect::Firebird};
-    const TableSchema byRow = describeTable("By row", everyForm(), datatypes, nullptr, forms);
-    const TableSchema byText = describeTable("By text", everyForm(), datatypes, nullptr, forms);
+    const TableSchema byRow = describeTable("By row", everyForm(), datatypes, forms);
+    const TableSchema byText = describeTable("By text", everyForm(), datatypes, forms);
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
     RowBatch batch(byRow);
@@ -215,8 +215,8 @@ TEST_F(FirebirdDocumentTest, AccessTypedColumnsKeepCurrencyAndDecimalsExact) {
                                        field("Small", FieldType::Integer, 2)};
     const MappingOptions options{.dialect = SqlDialect::Firebird};
     DatatypeList datatypes;
-    const TableSchema byRow = describeTable("By row", fields, datatypes, nullptr, options);
-    const TableSchema byText = describeTable("By text", fields, datatypes, nullptr, options);
+    const TableSchema byRow = describeTable("By row", fields, datatypes, options);
+    const TableSchema byText = describeTable("By text", fields, datatypes, options);
     EXPECT_EQ(byRow.columnDefinitions,
               "\"Money\" NUMERIC(18,4) , \"Decimal\" NUMERIC(18,4) , \"Small\" SMALLINT ");
 
@@ -287,8 +287,8 @@ TEST_F(FirebirdDocumentTest, BinaryValuesAndSkippedCalendarDaysComeBackExactly) 
         field("Day", FieldType::DateTime, 8),   field("At", FieldType::DateTime, 8, true)};
     DatatypeList datatypes;
     const MappingOptions options{.carryBinary = true, .dialect = SqlDialect::Firebird};
-    const TableSchema byRow = describeTable("By row", fields, datatypes, nullptr, options);
-    const TableSchema byText = describeTable("By text", fields, datatypes, nullptr, options);
+    const TableSchema byRow = describeTable("By row", fields, datatypes, options);
+    const TableSchema byText = describeTable("By text", fields, datatypes, options);
     document->statement().execute(createTableStatement(byRow));
     document->statement().execute(createTableStatement(byText));
 
@@ -363,7 +363,7 @@ TEST_F(FirebirdDocumentTest, MemosOnEitherSideOfTheLongestParameterComeBackWhole
                                        field("Data", FieldType::OleObject, 0)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Memos", fields, datatypes, nullptr,
+        describeTable("Memos", fields, datatypes,
                       {.carryBinary = true, .dialect = SqlDialect::Firebird});
     document->statement().execute(createTableStatement(schema));
     struct Length {
@@ -544,7 +544,7 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     DatatypeList datatypes;
     const TableSchema schema = describeTable(
         "K", {field("ID", FieldType::LongInteger, 4), field("Name", FieldType::Text, 10)},
-        datatypes, nullptr, {.dialect = SqlDialect::Firebird});
+        datatypes, {.dialect = SqlDialect::Firebird});
     // One batch: a row, a duplicate key, a row; the refused one is named, the others stored.
     RowBatch batch(schema);
     auto inserter = statement.prepareRows(batch);
@@ -569,7 +569,7 @@ TEST_F(FirebirdDocumentTest, RefusedStatementsAndRowsAreReportedAndTheRestIsKept
     // A table that does not exist cannot take rows.
     DatatypeList more;
     const TableSchema missing = describeTable("Missing", {field("ID", FieldType::LongInteger, 4)},
-                                              more, nullptr, {.dialect = SqlDialect::Firebird});
+                                              more, {.dialect = SqlDialect::Firebird});
     EXPECT_THROW(statement.prepareRows(RowBatch(missing)), SqlError);
     document->finish();
     EXPECT_THROW(statement.execute("DELETE FROM \"K\""), DocumentError);

@@ -88,9 +88,9 @@ void writeShortened(const std::string& path) {
         describeTable("Customer addresses of the northern region",
                       {longField("ID"), textField("Telephone number of the contact person"),
                        textField("Telephone number of the contact person, mobile")},
-                      datatypes, nullptr, {.textMapping = true, .dialect = SqlDialect::Firebird},
+                      datatypes, {.textMapping = true, .dialect = SqlDialect::Firebird},
                       &tables);
-    const TableSchema second = describeTable(fits, {longField("ID")}, datatypes, nullptr,
+    const TableSchema second = describeTable(fits, {longField("ID")}, datatypes,
                                              {.textMapping = true, .dialect = SqlDialect::Firebird},
                                              &tables);
     document->statement().execute(createTableStatement(first));

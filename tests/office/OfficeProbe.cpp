@@ -56,7 +56,7 @@ void writeBulk(const std::string& path, long rows) {
     fields[3] = {"Notes", FieldType::Memo, 0};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("Bulk", fields, datatypes, nullptr, {.textMapping = true});
+        describeTable("Bulk", fields, datatypes, {.textMapping = true});
     HsqldbOffice office;
     auto document = office.createDocument(path);
     document->statement().execute(createTableStatement(schema));

@@ -72,7 +72,7 @@ TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
         field("Picture", FieldType::OleObject, 0)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("T", fields, datatypes, nullptr, {.carryBinary = true});
+        describeTable("T", fields, datatypes, {.carryBinary = true});
     const std::vector<Row> rows = sampleRows();
 
     HsqldbOffice office;
@@ -137,7 +137,7 @@ TEST_F(RowBatchTest, MissingCalendarDaysStayOutOfBatches) {
                                        field("At", FieldType::DateTimeExtended, 42)};
     DatatypeList datatypes;
     const TableSchema schema =
-        describeTable("T", fields, datatypes, nullptr, {.carryBinary = true});
+        describeTable("T", fields, datatypes, {.carryBinary = true});
     RowBatch batch(schema);
     Row bytes(2);
     bytes[0].setBinary(std::string("\x01\xff", 2));

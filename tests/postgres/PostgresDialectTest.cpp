@@ -37,7 +37,7 @@ TEST(PostgresDialect, TypesLiteralsAndKeys) {
                                        field("Bytes", FieldType::OleObject),
                                        field("Flag", FieldType::Boolean)};
     const TableSchema schema = describeTable(
-        "T", fields, datatypes, nullptr,
+        "T", fields, datatypes,
         {.carryBinary = true, .dialect = SqlDialect::Postgres});
     EXPECT_EQ(createTableStatement(schema),
               "CREATE TABLE \"T\"( \"Memo\" TEXT , \"Real\" DOUBLE PRECISION , \"Bytes\" BYTEA , "
@@ -78,7 +78,7 @@ TEST(PostgresDialect, RowsInCopyTextFormat) {
         "T",
         {field("Name", FieldType::Text, 50), field("Flag", FieldType::Boolean),
          field("Bytes", FieldType::OleObject), field("N", FieldType::LongInteger)},
-        datatypes, nullptr, {.carryBinary = true, .dialect = SqlDialect::Postgres});
+        datatypes, {.carryBinary = true, .dialect = SqlDialect::Postgres});
     RowBatch batch(schema);
     Value no;
     no.kind = Value::Kind::Boolean;

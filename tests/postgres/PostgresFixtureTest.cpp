@@ -75,8 +75,8 @@ TEST_P(ServerFixture, EveryTableAndValueArrives) {
     ScriptedHost host;
     host.opts.textMapping = false; // the program's default: typed columns
     convertFiles(host, {fixtureSource(name)}, out, DocumentEngine::Postgres);
-    for (const Report& r : host.reports)
-        ADD_FAILURE() << r.line << ": " << r.description;
+    for (const Fault& r : host.faults)
+        ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
     ASSERT_TRUE(fs::exists(out.path() / (name + ".odb")));
 
     const std::string schema = "'" + name + "'";
@@ -159,8 +159,8 @@ TEST_P(ServerDesign, KeysRelationshipsAndIdentitiesAsInTheEmbeddedDocument) {
     ScriptedHost toServer, toDocument;
     toServer.opts.textMapping = toDocument.opts.textMapping = false;
     convertFiles(toServer, {fixtureSource(name)}, out, DocumentEngine::Postgres);
-    for (const Report& r : toServer.reports)
-        ADD_FAILURE() << r.line << ": " << r.description;
+    for (const Fault& r : toServer.faults)
+        ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
     ScratchFolder embedded;
     convertFiles(toDocument, {fixtureSource(name)}, embedded, DocumentEngine::Hsqldb);
     EngineDocument document =
@@ -275,8 +275,8 @@ TEST_P(ServerTableRules, DescriptionsDefaultsAndChecksAsInTheEmbeddedDocument) {
     ScriptedHost toServer, toDocument;
     toServer.opts.textMapping = toDocument.opts.textMapping = false;
     convertFiles(toServer, {fixtureSource(name)}, out, DocumentEngine::Postgres);
-    for (const Report& r : toServer.reports)
-        ADD_FAILURE() << r.line << ": " << r.description;
+    for (const Fault& r : toServer.faults)
+        ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
     ScratchFolder embedded;
     convertFiles(toDocument, {fixtureSource(name)}, embedded, DocumentEngine::Hsqldb);
     EngineDocument document =
@@ -347,7 +347,7 @@ TEST(ServerPreview, ThePreviewListsAndRunsTheServersStatements) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = DocumentEngine::Postgres;
     host.opts.server = TestServer::uri();
-    host.opts.preview = true;
+    host.opts.preview = PreviewMode::PerFile;
     std::set<std::string> baseTypes;
     std::string firstStatement;
     host.onShowPreview = [&](StatementRunner& runner) {
@@ -361,8 +361,8 @@ TEST(ServerPreview, ThePreviewListsAndRunsTheServersStatements) {
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
-    for (const Report& r : host.reports)
-        ADD_FAILURE() << r.line << ": " << r.description;
+    for (const Fault& r : host.faults)
+        ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
     EXPECT_TRUE(baseTypes.count("TEXT") && baseTypes.count("DOUBLE PRECISION") &&
                 baseTypes.count("BOOLEAN"))
         << ::testing::PrintToString(baseTypes);

@@ -33,7 +33,7 @@ class ServerSafety : public ::testing::Test {
     std::vector<std::string> convertedOnce() {
         ScriptedHost host;
         convertFiles(host, {fixtureSource("asset-items")}, out, DocumentEngine::Postgres);
-        EXPECT_TRUE(host.reports.empty());
+        EXPECT_TRUE(host.faults.empty());
         return server->contents();
     }
     std::optional<TestServer> server;
@@ -89,7 +89,7 @@ TEST_F(ServerSafety, AReRunReplacesTheSchemaAndAStopMidFileLeavesTheEarlierOneWh
     // A second run replaces the schema with an equal one: no work schema is left.
     ScriptedHost again;
     convertFiles(again, {fixtureSource("asset-items")}, out, DocumentEngine::Postgres);
-    EXPECT_TRUE(again.reports.empty());
+    EXPECT_TRUE(again.faults.empty());
     EXPECT_EQ(server->contents(), before);
 
     // Stopped among the rows of a large table of the next file, and before the end of this one.

@@ -28,7 +28,7 @@ class PreviewDriverTest : public ::testing::Test {
         if (!fs::is_directory(Fixtures / "access"))
             GTEST_SKIP() << "shared Access fixtures not found at " << Fixtures;
         host.opts.outputFolder = out.path() + "/";
-        host.opts.preview = true;
+        host.opts.preview = PreviewMode::PerFile;
     }
 
     void run(std::initializer_list<const char*> fixtures) {
@@ -55,8 +55,7 @@ class PreviewDriverTest : public ::testing::Test {
 
 // A file of four tables: run, skip, run, then Back; the next file is converted as usual.
 TEST_F(PreviewDriverTest, PerTableEachWayOfLeavingDecidesTheNextTableOrFile) {
-    host.opts.previewPerFile = false;
-    host.opts.previewPerTable = true;
+    host.opts.preview = PreviewMode::PerTable;
     host.leaveBy = {PreviewHost::execute, PreviewHost::skip, PreviewHost::execute,
                     PreviewHost::back, PreviewHost::execute};
     run({"v2003-types.mdb", "v2000-numeric.mdb"});
@@ -69,13 +68,12 @@ TEST_F(PreviewDriverTest, PerTableEachWayOfLeavingDecidesTheNextTableOrFile) {
               (std::vector<std::string>{"Table1", "Table3"}));
     EXPECT_EQ(rows("v2003-types.odb", "Table1"), 2);
     EXPECT_EQ(rows("v2000-numeric.odb", "test"), 1);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
+    EXPECT_EQ(host.runsEnded, 1);
 }
 
 // The three tables of a file: run the first and third, skip the second.
 TEST_F(PreviewDriverTest, PerTableSkippedTableIsNeitherCreatedNorFilled) {
-    host.opts.previewPerFile = false;
-    host.opts.previewPerTable = true;
+    host.opts.preview = PreviewMode::PerTable;
     host.leaveBy = {PreviewHost::execute, PreviewHost::skip, PreviewHost::execute};
     run({"v2003-queries.mdb"});
     EXPECT_EQ(OdbDatabase::open(written("v2003-queries.odb")).tables(),
@@ -92,7 +90,7 @@ TEST_F(PreviewDriverTest, PerFileLeavingWithoutRunningEndsTheRun) {
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
         host.files.clear();
-        host.messages.clear();
+        host.runsEnded = 0;
         host.firstRows.clear();
         for (const char* f : {"v2003-types.odb", "v2000-numeric.odb", "v2016-bigint.odb"})
             fs::remove(written(f));
@@ -106,7 +104,7 @@ TEST_F(PreviewDriverTest, PerFileLeavingWithoutRunningEndsTheRun) {
         // The file left without running is not written, and the run ends there.
         EXPECT_FALSE(fs::exists(written("v2000-numeric.odb")));
         EXPECT_FALSE(fs::exists(written("v2016-bigint.odb")));
-        EXPECT_EQ(host.messages, std::vector<std::string>{"Done."});
+        EXPECT_EQ(host.runsEnded, 1);
         EXPECT_EQ(state.statements.count(), 0);
     }
 }

@@ -32,24 +32,17 @@ class PreviewHost : public ConversionHost {
     std::deque<std::function<void(SqlPreviewDialog&)>> leaveBy;
     // The first row of the statement list at each showing.
     std::vector<std::string> firstRows;
-    std::vector<std::string> messages;
+    int runsEnded = 0;
     std::vector<std::string> reports;
 
     int fileCount() override { return static_cast<int>(files.size()); }
-    std::string fileAt(int index) override { return files.at(static_cast<size_t>(index - 1)); }
+    std::string fileAt(int index) override { return files.at(static_cast<size_t>(index)); }
     ConversionOptions options() override { return opts; }
-    void setProgressValue(int) override {}
-    void setProgressText(const std::string&) override {}
-    void setBusy(bool) override {}
-    void processEvents() override {}
-    void showMessage(const std::string& text) override { messages.push_back(text); }
-    void reportError(const Fault& fault) override {
-        reportError(fault.cause, fault.location, fault.line);
+    void fault(const Fault& fault) override {
+        reports.push_back(std::string(faultKindName(fault.kind)) + ": " + fault.cause);
     }
-    void reportError(const std::string& description, const std::string& location, int line) {
-        reports.push_back(location + "at line " + std::to_string(line) + ": " + description);
-    }
-    PreviewDecision showPreview(StatementRunner& runner) override {
+    void runEnded(const ConversionSummary&) override { ++runsEnded; }
+    PreviewResult showPreview(PreviewRun& runner) override {
         std::function<void(SqlPreviewDialog&)> leave = [](SqlPreviewDialog& f) {
             f.backButton()->click();
         };
@@ -67,7 +60,7 @@ class PreviewHost : public ConversionHost {
                 form.backButton()->click();
             }
         });
-        return form.showModal(runner);
+        return runner.result(form.showModal(runner));
     }
 
     static void execute(SqlPreviewDialog& f) { f.executeButton()->click(); }

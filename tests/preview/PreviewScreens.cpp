@@ -53,9 +53,7 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
     PreviewHost host(state);
     host.files = {(fixtures / "access" / "v2003-types.mdb").string()};
     host.opts.outputFolder = out.path() + "/";
-    host.opts.preview = true;
-    host.opts.previewPerFile = false;
-    host.opts.previewPerTable = true;
+    host.opts.preview = PreviewMode::PerTable;
     host.leaveBy = {[](SqlPreviewDialog& form) {
         form.statements().setChecked(2, true);
         save(&form, "previewDialog-opened");

@@ -46,8 +46,14 @@ std::string quoted(const std::string& path) {
     return "'" + path + "'";
 }
 
-[[noreturn]] void refuse(std::string message) {
+// A file that cannot be read at all (missing, a folder, no permission, cut short).
+[[noreturn]] void unreadable(std::string message) {
     throw SourceError(std::move(message));
+}
+
+// A file that is read but is not one to convert (not Access, a password, encrypted).
+[[noreturn]] void refuse(std::string message) {
+    throw SourceRefused(std::move(message));
 }
 
 // Jet 3 keeps the password as plain bytes; Jet 4 and ACE mask it further with the integer part
@@ -74,21 +80,21 @@ bool hasPassword(const uint8_t* header, int jetVersion) {
 } // namespace
 
 AccessFileInfo AccessFileCheck::inspect(const std::string& path) {
-    if (path.empty()) refuse("No Access file is named in the connection string.");
+    if (path.empty()) unreadable("No Access file is named in the connection string.");
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            refuse("Could not find file " + quoted(path) + ".");
-        refuse("Cannot open " + quoted(path) + ": " + std::strerror(errno) + ".");
+            unreadable("Could not find file " + quoted(path) + ".");
+        unreadable("Cannot open " + quoted(path) + ": " + std::strerror(errno) + ".");
     }
     if (S_ISDIR(status.st_mode))
-        refuse(quoted(path) + " is a folder, not an Access database file.");
+        unreadable(quoted(path) + " is a folder, not an Access database file.");
     if (!S_ISREG(status.st_mode))
-        refuse(quoted(path) + " is not a regular file, so it cannot be an Access database.");
+        unreadable(quoted(path) + " is not a regular file, so it cannot be an Access database.");
     if (status.st_size == 0) refuse(quoted(path) + " is empty; it is not an Access database.");
 
     std::ifstream in(path, std::ios::binary);
-    if (!in) refuse("Cannot open " + quoted(path) + ": " + std::strerror(errno) + ".");
+    if (!in) unreadable("Cannot open " + quoted(path) + ": " + std::strerror(errno) + ".");
     std::array<uint8_t, HeaderSize> header{};
     in.read(reinterpret_cast<char*>(header.data()), header.size());
     const auto got = static_cast<size_t>(in.gcount());
@@ -109,7 +115,7 @@ AccessFileInfo AccessFileCheck::inspect(const std::string& path) {
     const auto size = static_cast<uint64_t>(status.st_size);
     // Page 0 (header), page 1 and page 2 (the catalog's definition) exist in every database.
     if (got < HeaderSize || size < 3u * info.pageSize || size % info.pageSize != 0)
-        refuse(quoted(path) + " is truncated or damaged: " + std::to_string(size) +
+        unreadable(quoted(path) + " is truncated or damaged: " + std::to_string(size) +
                " bytes is not a whole number of database pages.");
     info.pageCount = size / info.pageSize;
 

@@ -10,7 +10,7 @@ namespace varrowmere {
 std::unique_ptr<SourceDatabase> MdbSourceProvider::open(const std::string& path) {
     AccessFileCheck::inspect(path);
     MdbHandlePtr mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
-    if (!mdb) throw SourceError("Unrecognized database format '" + path + "'.");
+    if (!mdb) throw SourceRefused("Unrecognized database format '" + path + "'.");
     SharedMdbHandle shared = shareMdbHandle(std::move(mdb));
     auto catalog = MdbCatalog::read(shared, path);
     return std::make_unique<MdbSourceDatabase>(shared, std::move(catalog), path);

@@ -1,7 +1,6 @@
 #include "platform/firebird/FbClient.h"
 
 #include "convert/BaseDocument.h"
-#include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
 #include "platform/odb/TempFolder.h"
 #include "platform/process/SynchronousSignals.h"

@@ -1,7 +1,6 @@
 #include "platform/firebird/FirebirdBackupStream.h"
 
 #include "convert/BaseDocument.h"
-#include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
 #include "platform/firebird/FbClient.h"
 

@@ -3,7 +3,6 @@
 #include "convert/BaseDocument.h"
 #include "platform/odb/OdbXml.h"
 #include "platform/process/Leftovers.h"
-#include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
 
 #include <cerrno>

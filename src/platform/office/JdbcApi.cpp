@@ -1,7 +1,6 @@
 #include "platform/office/JdbcApi.h"
 
 #include "convert/BaseDocument.h"
-#include "convert/ErrorTrap.h"
 #include "convert/StopRequest.h"
 #include "convert/Utf.h"
 #include "platform/office/JavaVm.h"

@@ -1,0 +1,189 @@
+// The file scope of a run: one Access file into one document, or nothing of it.
+
+#include "DriverRun.h"
+
+#include "Paths.h"
+#include "StopRequest.h"
+
+#include <stdexcept>
+
+namespace varrowmere {
+
+std::optional<FileOutcome> ConversionDriver::Run::convertFile(int index) {
+    fileStart_.reset(); // the files before are whole
+    if (host_.stopRequested()) throw Cancelled{};
+    if (!host_.claimFile(index)) return std::nullopt;
+    beginFile();
+    try {
+        source_ = host_.fileAt(index);
+    } catch (const std::out_of_range& gone) {
+        // An entry removed from the list during the run is reported once and passed over.
+        fault(FaultKind::Internal, gone.what());
+        ++summary_.filesFailed;
+        return FileOutcome::Skipped;
+    }
+    host_.fileStarted(index, source_);
+    fileStart_ = totals();
+    try {
+        // The source is opened before any document exists: a file that cannot be read (not
+        // an Access database, a password, damage) leaves whatever is at the output path.
+        FileWork work = openFile();
+        openDocument(work);
+        convertTables(work);
+        return finishFile(work);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        return fileFailed(std::current_exception());
+    }
+}
+
+void ConversionDriver::Run::beginFile() {
+    state_.statements.clear();
+    state_.datatypes.clear();
+    previewBinaryBytes_ = 0;
+    source_.clear();
+}
+
+ConversionDriver::Run::FileWork ConversionDriver::Run::openFile() {
+    FileWork work;
+    work.outputPath = outputPathFor(source_, options_.outputFolder,
+                                    options_.destination == OutputDestination::BesideSource);
+    if (!sources_) throw SourceError("The Access reader is not available.");
+    work.database = sources_->open(source_);
+    work.tables = work.database->tables();
+    StopRequest::holdAt("reading");
+    reserveTableNames(work.tables);
+    return work;
+}
+
+// Names that fit the engine stay as they are; only longer ones give way.
+void ConversionDriver::Run::reserveTableNames(const std::vector<TableEntry>& tables) {
+    tableNames_ = NameScope();
+    for (const TableEntry& table : tables)
+        if ((nameBytes(dialect_) == 0 || table.name.size() <= nameBytes(dialect_)) &&
+            !hasSupplementaryCharacter(table.name))
+            tableNames_.reserve(table.name);
+}
+
+void ConversionDriver::Run::openDocument(FileWork& work) {
+    if (host_.stopRequested()) throw Cancelled{};
+    work.outputPath = unusedOutputPath(work.outputPath);
+    // A document never replaces an Access file of the run, nor a file that is not one.
+    const std::string why = targets_ ? targets_->refusal(work.outputPath) : std::string();
+    if (!why.empty()) throw TargetRefused(why);
+    if (!office_) throw EngineError("The database engine is not available.");
+    document_ = office_->createDocument(work.outputPath);
+    outputsOfRun_.insert(work.outputPath);
+}
+
+void ConversionDriver::Run::convertTables(FileWork& work) {
+    design_.beginFile(options_, source_, dialect_);
+    // A file with a damaged table counts as damaged, however the file ends.
+    struct CountDamage {
+        ConversionSummary& summary;
+        const int before;
+        ~CountDamage() {
+            if (summary.tablesDamaged > before) ++summary.filesDamaged;
+        }
+    } countDamage{summary_, summary_.tablesDamaged};
+    for (const TableEntry& table : work.tables) {
+        if (table.type != "TABLE") continue;
+        if (!convertTable(*work.database, table.name)) {
+            work.tablesEnded = true;
+            break;
+        }
+    }
+}
+
+// The file's preview, when the run shows one per file: false when it was left without running
+// its statements.
+bool ConversionDriver::Run::previewFile(FileWork& work) {
+    if (options_.preview != PreviewMode::PerFile) return true;
+    if (options_.carryQueries) listQueries(*work.database);
+    return showPreview() == PreviewDecision::RunAll;
+}
+
+FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
+    if (!work.tablesEnded) carryRelationships(*work.database);
+    if (!previewFile(work)) return abandonFile(true);
+    if (options_.carryQueries) carryQueries(*work.database);
+    numbersAsText_.clear();
+    renamedNames_ = {};
+    work.database.reset();
+    if (host_.stopRequested()) throw Cancelled{};
+    // Taken out first: a document whose finish failed is dropped, never abandoned after it.
+    std::unique_ptr<BaseDocument> document = std::move(document_);
+    document->finish();
+    document.reset();
+    const bool damaged = summary_.tablesDamaged > fileStart_->tablesDamaged;
+    if (summary_.errorsReported == fileStart_->errorsReported) {
+        ++summary_.filesWritten;
+        return damaged ? FileOutcome::Damaged : FileOutcome::Converted;
+    }
+    ++summary_.filesFailed;
+    return damaged ? FileOutcome::Damaged : FileOutcome::ConvertedWithNotes;
+}
+
+FileOutcome ConversionDriver::Run::fileFailed(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileAbandoned&) {
+        return abandonFile(false); // reported where it happened
+    } catch (...) {
+    }
+    const FaultKind kind = faultKindOf(error);
+    // A catalog that cannot be read makes a damaged file, as a table that cannot be read does.
+    if (kind == FaultKind::TableDamaged && !document_) ++summary_.filesDamaged;
+    if (kind == FaultKind::EngineUnavailable) runEnded_ = true; // no document can be written
+    fault(error);
+    abandonFile(false);
+    return kind == FaultKind::SourceRefused ? FileOutcome::Refused : FileOutcome::Failed;
+}
+
+// Nothing of this file is written: an earlier document at its path stays whole. With
+// `endRun` (its preview was left) the run converts no further file.
+FileOutcome ConversionDriver::Run::abandonFile(bool endRun) {
+    if (document_) {
+        document_->abandon();
+        document_.reset();
+    }
+    if (fileStart_) restore(*fileStart_);
+    ++summary_.filesFailed;
+    if (endRun) runEnded_ = true;
+    return endRun ? FileOutcome::Skipped : FileOutcome::Failed;
+}
+
+ConversionDriver::Run::FileTotals ConversionDriver::Run::totals() const {
+    return {summary_.tables, summary_.rowsWritten, summary_.errorsReported,
+            summary_.tablesDamaged};
+}
+
+void ConversionDriver::Run::restore(const FileTotals& before) {
+    summary_.tables = before.tables;
+    summary_.rowsWritten = before.rowsWritten;
+}
+
+// `path`, or when an earlier file of this run already wrote there, "NAME (2).odb",
+// "NAME (3).odb"... beside it: a document of the run is never replaced by a later one.
+std::string ConversionDriver::Run::unusedOutputPath(const std::string& path) {
+    if (!outputsOfRun_.count(path)) return path;
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string extension;
+    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+        extension = name.substr(dot);
+        name.erase(dot);
+    }
+    std::string candidate;
+    for (int n = 2;; ++n) {
+        candidate = folder + name + " (" + std::to_string(n) + ")" + extension;
+        if (!outputsOfRun_.count(candidate)) break;
+    }
+    ++summary_.documentsRenamed;
+    note(NoteKind::DocumentRenamed, path + " was already written in this run; this file's document is " + candidate);
+    return candidate;
+}
+
+} // namespace varrowmere

@@ -1,0 +1,217 @@
+// The table scope of a run: one user table of the file, its definition, rows and design.
+
+#include "DriverRun.h"
+
+#include "ComplexFields.h"
+#include "StopRequest.h"
+
+namespace varrowmere {
+
+// Returns false when the rest of the file's tables is not to be read.
+bool ConversionDriver::Run::convertTable(SourceDatabase& database, const std::string& name) {
+    table_ = name;
+    row_ = 0;
+    rejectedInTable_ = 0;
+    struct LeaveTable {
+        Run& run;
+        ~LeaveTable() { run.table_.clear(), run.row_ = 0, run.field_.clear(); }
+    } leaveTable{*this};
+    std::unique_ptr<RowSource> rows;
+    try {
+        rows = database.openTable(name);
+    } catch (const std::exception& e) {
+        // A table in the catalog that cannot be opened is damage: the file says it is there.
+        ++summary_.tablesDamaged;
+        fault(FaultKind::TableDamaged, e.what());
+        return true;
+    }
+    ++summary_.tables;
+    try {
+        std::vector<std::string> complexFields;
+        if (options_.carryBinary)
+            rows = expandComplexFields(database, name, std::move(rows), complexFields);
+        fillTable(database, name, *rows, complexFields);
+    } catch (const DocumentError&) {
+        // The document takes no further statement (disk full, folder gone): the file ends.
+        fault(std::current_exception());
+        throw FileAbandoned{};
+    } catch (const std::exception&) {
+        fault(std::current_exception()); // the rest of this table is not carried
+        return true;
+    }
+    rows.reset();
+    return previewTable();
+}
+
+void ConversionDriver::Run::fillTable(SourceDatabase& database, const std::string& name,
+                                      RowSource& rows,
+                                      const std::vector<std::string>& complexFields) {
+    host_.tableStarted(name, rows.recordCount());
+    if (options_.preview == PreviewMode::PerTable) {
+        state_.statements.clear();
+        previewBinaryBytes_ = 0;
+        state_.datatypes.clear();
+    }
+    readDesign(database, name);
+    const int firstDatatype = state_.datatypes.count() + 1;
+    const TableSchema schema = describe(name, rows.fields(), mappingOptions(options_, dialect_));
+    noteNumbersAsText(schema);
+    design_.markDatatypes(state_.datatypes, firstDatatype, schema);
+    reportFieldsNotCarried(name, rows.fields());
+    if (!schema.hasColumns()) {
+        fault(FaultKind::TableNotCarried,
+              "Table " + name + " has no field that can be transferred; it is skipped.");
+        return;
+    }
+    // A table the document refuses to create is reported once and not counted as carried;
+    // its rows are not tried, since every one would be refused too.
+    if (!deliver(design_.createTableStatement(schema), false) &&
+        options_.preview == PreviewMode::Off) {
+        --summary_.tables;
+        reportDesignNotes();
+        return;
+    }
+    reportDesignNotes();
+    // With its own primary key, the table's key goes with its complex fields' values.
+    ParentKeys parentKeys;
+    if (!complexFields.empty() && design_.primaryKeyCarried())
+        parentKeys = ParentKeys(schema.fields, design_.design().primaryKey, complexFields);
+    copyRows(rows, schema, true, &parentKeys);
+    reportUnlistedRejections();
+    carryAfterRows(database, name, schema, complexFields, parentKeys);
+}
+
+// A design that cannot be read leaves the table to be converted without it.
+void ConversionDriver::Run::readDesign(SourceDatabase& database, const std::string& name) {
+    try {
+        design_.readTable(database, name);
+    } catch (const std::exception&) {
+        fault(std::current_exception());
+        design_.clearTable();
+    }
+}
+
+TableSchema ConversionDriver::Run::describe(const std::string& name,
+                                            const std::vector<Field>& fields,
+                                            MappingOptions mapping) {
+    TableSchema schema = describeTable(name, fields, state_.datatypes, mapping, &tableNames_);
+    for (const std::string& text : schema.notes)
+        note(NoteKind::NameChanged, text);
+    return schema;
+}
+
+// Indexes and field rules come after the rows: a rule the stored rows break is left out on
+// its own and costs no row.
+void ConversionDriver::Run::carryAfterRows(SourceDatabase& database, const std::string& name,
+                                           const TableSchema& schema,
+                                           const std::vector<std::string>& complexFields,
+                                           ParentKeys& parentKeys) {
+    const std::vector<std::string> after = design_.afterRows(schema);
+    reportDesignNotes();
+    StopRequest::holdAt("keys");
+    for (const std::string& statement : after)
+        deliverDesign(statement);
+    TableAppearance appearance = design_.appearance(schema);
+    if (document_) document_->addTableAppearance(std::move(appearance));
+    for (const std::string& field : complexFields)
+        copyComplexValues(database, name, field, parentKeys);
+}
+
+// The table's own preview, when the run shows one per table: false when it was left with Stop.
+bool ConversionDriver::Run::previewTable() {
+    if (options_.preview != PreviewMode::PerTable) return true;
+    return showPreview() != PreviewDecision::Stop;
+}
+
+// With attachment or multi-value fields, the table's rows with each such field expanded into
+// the text of its values and its key (see ComplexFields.h); `carried` names the fields whose
+// values will follow in tables of their own.
+std::unique_ptr<RowSource> ConversionDriver::Run::expandComplexFields(
+    SourceDatabase& database, const std::string& table, std::unique_ptr<RowSource> rows,
+    std::vector<std::string>& carried) {
+    std::map<size_t, std::map<int64_t, std::string>> joined;
+    const std::vector<Field>& fields = rows->fields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].readable() || fields[i].complex == ComplexKind::None) continue;
+        try {
+            auto values = database.openComplexValues(table, fields[i].name);
+            joined[i] = joinComplexValues(*values);
+            carried.push_back(fields[i].name);
+        } catch (const SourceError&) {
+            fault(std::current_exception()); // the field's values are not carried
+        }
+    }
+    if (joined.empty()) return rows;
+    return std::make_unique<ExpandedRows>(std::move(rows), std::move(joined));
+}
+
+namespace {
+bool sharesName(const std::vector<Field>& a, const std::vector<Field>& b) {
+    for (const Field& x : a)
+        for (const Field& y : b)
+            if (x.name == y.name) return true;
+    return false;
+}
+} // namespace
+
+// The table "T_field" of a complex field's values; with the keys of the table's rows, the key
+// of the row each value belongs to comes first, and a foreign key to the table follows with
+// the file's relationships.
+void ConversionDriver::Run::copyComplexValues(SourceDatabase& database, const std::string& table,
+                                              const std::string& field,
+                                              const ParentKeys& parentKeys) {
+    std::unique_ptr<RowSource> values;
+    try {
+        values = std::make_unique<ComplexValueTable>(database.openComplexValues(table, field),
+                                                     field);
+    } catch (const SourceError&) {
+        fault(std::current_exception());
+        return;
+    }
+    const bool keyed = !parentKeys.empty() && !sharesName(parentKeys.keyFields(), values->fields());
+    if (keyed) values = std::make_unique<KeyedValueRows>(std::move(values), parentKeys, field);
+    MappingOptions mapping = mappingOptions(options_, dialect_);
+    mapping.carryBinary = true; // the files of attachments
+    const TableSchema schema = describe(complexTableName(table, field), values->fields(), mapping);
+    deliver(createTableStatement(schema), false);
+    rejectedInTable_ = 0;
+    copyRows(*values, schema, false);
+    reportUnlistedRejections();
+    if (keyed) {
+        std::vector<std::string> key;
+        for (const Field& f : parentKeys.keyFields())
+            key.push_back(f.name);
+        design_.addDependentTable(schema, key, table);
+    }
+}
+
+void ConversionDriver::Run::reportFieldsNotCarried(const std::string& table,
+                                                   const std::vector<Field>& fields) {
+    for (const Field& field : fields) {
+        if (field.readable()) continue;
+        const std::string text =
+            "table \"" + table + "\", field \"" + field.name + "\": not transferred, " + field.problem;
+        note(NoteKind::FieldNotCarried, text);
+        summary_.fieldsNotCarried.push_back(source_ + ": " + text);
+    }
+}
+
+// Number fields whose columns hold their numbers as text: queries compute with them as numbers.
+void ConversionDriver::Run::noteNumbersAsText(const TableSchema& schema) {
+    for (size_t i = 0; i < schema.fields.size() && i < schema.columns.size(); ++i) {
+        const FieldType type = schema.fields[i].type;
+        const bool number = type == FieldType::Integer || type == FieldType::LongInteger ||
+                            type == FieldType::Single || type == FieldType::Double ||
+                            type == FieldType::Currency || type == FieldType::Byte ||
+                            type == FieldType::LargeNumber || type == FieldType::Decimal;
+        if (number && schema.columns[i].form == ValueForm::Text)
+            numbersAsText_.insert(schema.fields[i].name);
+    }
+    // Queries name the table and its columns as the source does.
+    renamedNames_.addTable(schema.name, schema.documentName);
+    for (size_t i = 0; i < schema.fields.size() && i < schema.columnNames.size(); ++i)
+        if (!schema.columnNames[i].empty())
+            renamedNames_.addColumn(schema.name, schema.fields[i].name, schema.columnNames[i]);
+}
+
+} // namespace varrowmere
