@@ -9,7 +9,8 @@
 #include "TypeMappingDialog.h"
 #include "WindowLook.h"
 #include "convert/BaseDocument.h"
-#include "convert/ErrorTrap.h"
+#include "convert/Outcome.h"
+#include "convert/StopRequest.h"
 #include "convert/PreviewSession.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FitOnScreen.h"
@@ -336,7 +337,7 @@ void SqlPreviewDialog::runStatements(Run& run, int first) {
             int failed = i;
             while (failed < last && list.executed(failed))
                 ++failed;
-            std::string description = currentExceptionText();
+            std::string description = causeOf(std::current_exception());
             if (isRejectedStatement(std::current_exception())) {
                 run.rejectedRow = failed;
                 run.rejection = std::move(description);
