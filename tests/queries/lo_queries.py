@@ -243,11 +243,11 @@ def main():
     folders = {engine: convert_fixtures(convert, fixtures, work, engine)
                for engine in ("hsqldb", "firebird")}
 
-    def body(context):
-        for engine, out in folders.items():
-            check_engine(context, fixtures, out, engine, failures)
+    def engine_step(engine, out):
+        return lambda context, found: check_engine(context, fixtures, out, engine, found)
 
-    office.with_office({}, body)
+    office.with_office({}, [(f"the {engine} documents", engine_step(engine, out))
+                            for engine, out in folders.items()], failures)
     for failure in failures:
         print("FAIL:", failure)
     print("passed" if not failures else f"{len(failures)} failures")
