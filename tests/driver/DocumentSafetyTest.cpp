@@ -7,6 +7,7 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/FileBytes.h"
 #include "support/OdbDatabase.h"
 
 #include <algorithm>
@@ -47,16 +48,6 @@ jet::DatabasePlan salesPlan(const std::string& smallName = "Small") {
     };
     plan.tables.push_back(big);
     return plan;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 std::vector<std::string> contents(const fs::path& folder) {

@@ -8,6 +8,7 @@
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FailureSetups.h"
+#include "support/FileBytes.h"
 
 #include <cstring>
 #include <filesystem>
@@ -47,15 +48,6 @@ jet::DatabasePlan salesPlan(std::uint64_t bigRows) {
     };
     plan.tables.push_back(big);
     return plan;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The file with the data pages of its smaller user table zeroed: that table cannot be read,
