@@ -2,10 +2,11 @@
 // would drive a terminal: the old document stays byte for byte, nothing is left in the temp or
 // output folders, and what is printed is what happened.
 
-#include "../driver/Fixtures.h"
 #include "ConverterChild.h"
+#include "../driver/Fixtures.h"
 #include "jetwriter/DatabasePlan.h"
 #include "support/FailureSetups.h"
+#include "support/FileBytes.h"
 #include "support/OdbDatabase.h"
 
 #include <algorithm>
@@ -26,11 +27,6 @@ using jet::Cell;
 using jet::ColumnType;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> contents(const fs::path& folder) {
     std::vector<std::string> names;

@@ -1,9 +1,10 @@
 // No document is ever written over an Access file of the run, nor over a file that is not a
 // Base document: such a file is refused with one line, the others are converted.
 
-#include "../driver/Fixtures.h"
 #include "ConverterChild.h"
+#include "../driver/Fixtures.h"
 #include "jetwriter/DatabasePlan.h"
+#include "support/FileBytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,11 +17,6 @@ using jet::Cell;
 using jet::ColumnType;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 size_t count(const std::string& text, const std::string& what) {
     size_t n = 0;

@@ -3,9 +3,10 @@
 // but the stop, nothing left behind. And a run killed at every stage: a later run of either
 // engine removes what it left, in the output folder and in the temporary folder.
 
-#include "../driver/Fixtures.h"
 #include "ConverterChild.h"
+#include "../driver/Fixtures.h"
 #include "jetwriter/DatabasePlan.h"
+#include "support/FileBytes.h"
 
 #include <algorithm>
 #include <csignal>
@@ -22,11 +23,6 @@ using jet::Cell;
 using jet::ColumnType;
 
 namespace {
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::vector<std::string> contents(const fs::path& folder) {
     std::vector<std::string> names;
