@@ -4,69 +4,24 @@
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
-#include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FailureSetups.h"
 #include "support/FileBytes.h"
+#include "support/JetPages.h"
+#include "support/SalesPlan.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 
 using namespace varrowmere;
 using namespace varrowmere::test;
 namespace fs = std::filesystem;
-using jet::Cell;
-using jet::ColumnType;
 
 namespace {
-
-constexpr size_t PageSize = 4096;
-
-// "Big" (bigRows rows) and "Small" (4 rows), in that order in the catalog.
-jet::DatabasePlan salesPlan(std::uint64_t bigRows) {
-    jet::DatabasePlan plan;
-    plan.name = "Sales";
-    plan.tables.push_back(jet::listedTable(
-        "Small", {{"ID", ColumnType::Long}, {"Name", ColumnType::Text, 20}},
-        {{Cell::integer(1), Cell::text("one")},
-         {Cell::integer(2), Cell::text("two")},
-         {Cell::integer(3), Cell::text("three")},
-         {Cell::integer(4), Cell::text("four")}}));
-    jet::TablePlan big;
-    big.name = "Big";
-    big.columns = {{"ID", ColumnType::Long}, {"Note", ColumnType::Text, 100}};
-    big.rowCount = bigRows;
-    big.row = [](std::uint64_t i) {
-        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
-                                 Cell::text("row number " + std::to_string(i))};
-    };
-    plan.tables.push_back(big);
-    return plan;
-}
-
-// The file with the data pages of its smaller user table zeroed: that table cannot be read,
-// the other one still can.
-std::string withSmallTableDamaged(std::string bytes) {
-    std::map<uint32_t, std::vector<size_t>> owned;
-    for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page) {
-        if (bytes[page * PageSize] != 1) continue; // data pages only
-        uint32_t owner = 0;
-        std::memcpy(&owner, bytes.data() + page * PageSize + 4, 4);
-        if (owner != 2) owned[owner].push_back(page); // 2: the catalog
-    }
-    const auto small = std::min_element(owned.begin(), owned.end(), [](auto& a, auto& b) {
-        return a.second.size() < b.second.size();
-    });
-    for (size_t page : small->second)
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * PageSize), PageSize, 0);
-    return bytes;
-}
 
 class Outcomes : public ::testing::TestWithParam<DocumentEngine> {
   protected:
@@ -111,7 +66,12 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
              writeAll(source, bytes);
          },
          source.string(), {FileOutcome::Refused, FaultKind::SourceRefused, ""}},
-        {"damaged table", [&](ScriptedHost&) { writeAll(source, withSmallTableDamaged(good)); },
+        {"damaged table",
+         [&](ScriptedHost&) {
+             std::string bytes = good;
+             zeroSmallestTable(bytes); // Small
+             writeAll(source, bytes);
+         },
          source.string(), {FileOutcome::Damaged, FaultKind::TableDamaged, "Small"}},
         {"rejected row", [](ScriptedHost&) {}, source.string(),
          {FileOutcome::ConvertedWithNotes, FaultKind::StatementRejected, "Small"}, "\"ID\" <> 2"},

@@ -1,10 +1,13 @@
 #pragma once
-// A file's bytes read whole, and written over whole: for tests that damage or compare files.
+// A file's bytes read whole, and written over whole, and the names in a folder: for tests that
+// damage or compare files and check what a run left behind.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace varrowmere::test {
 
@@ -15,6 +18,15 @@ inline std::string readAll(const std::filesystem::path& path) {
 
 inline void writeAll(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The names of the entries of `folder`, sorted.
+inline std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace varrowmere::test
