@@ -6,6 +6,7 @@
 #include "convert/ConversionDriver.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "platform/firebird/FbClient.h"
 #include "support/FailureSetups.h"
 #include "support/FileBytes.h"
 #include "support/JetPages.h"
@@ -88,6 +89,9 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
          },
          source.string(), {FileOutcome::Stopped, std::nullopt, ""}},
     };
+    // The embedded Firebird engine keeps its lock files for the life of the process: they go
+    // to the usual temporary folder, not to the ones the cases give the runs.
+    varrowmere::firebird::prepareEmbeddedEngine();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAll(source, good);
@@ -123,6 +127,9 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
         } catch (const Cancelled&) {
             stopped = true;
         }
+        // Whatever the outcome, nothing of the run stays open (a disk that still holds a file
+        // stays busy).
+        EXPECT_EQ(openFilesUnder(tmp), std::vector<std::string>{});
         if (previousTmp.empty()) ::unsetenv("TMPDIR");
         else ::setenv("TMPDIR", previousTmp.c_str(), 1);
 
