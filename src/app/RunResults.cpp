@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 namespace varrowmere {
 
@@ -87,6 +88,20 @@ QString runSummaryText(const RunResults& results) {
         if (const int n = results.count(outcome))
             counts << tr("%1: %2").arg(outcomeText(outcome)).arg(n);
     if (!counts.isEmpty()) lines << counts.join(QStringLiteral(" · "));
+    // How many notes of each kind the files have, so that none goes unseen.
+    std::vector<std::pair<NoteKind, int>> notes;
+    for (const FileResult& file : results.files)
+        for (const Note& note : file.notes) {
+            auto kind = std::find_if(notes.begin(), notes.end(), [&](const auto& counted) {
+                return counted.first == note.kind;
+            });
+            if (kind == notes.end())
+                notes.emplace_back(note.kind, 1);
+            else
+                ++kind->second;
+        }
+    for (const auto& [kind, n] : notes)
+        lines << tr("%1: %2").arg(noteHeading(kind)).arg(n);
     if (results.stopped) lines << tr("The run was stopped.");
     for (const Fault& fault : results.runFaults)
         lines << describeFault(fault).summary;

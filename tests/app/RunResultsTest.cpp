@@ -99,8 +99,11 @@ TEST_F(RunResultsTest, EveryOutcomeIsShownInTheResultsAndTheListWithoutAMessageB
               QStringList({"Shop.odb", "Damaged.odb", "", ""}));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(f.fileList->status(i), outcomes[i - 1]) << i;
-    EXPECT_TRUE(view->summaryLabel->text().startsWith("Documents written: 2 of 4 files."))
-        << view->summaryLabel->text().toStdString();
+    const QString summary = view->summaryLabel->text();
+    EXPECT_TRUE(summary.startsWith("Documents written: 2 of 4 files.")) << summary.toStdString();
+    // The notes of the run are counted where they are seen first.
+    EXPECT_TRUE(summary.contains("Tables without a primary key (Base opens them read-only): "))
+        << summary.toStdString();
 
     // The selected file's notes and faults; Open only where a document was written.
     struct Expected {
