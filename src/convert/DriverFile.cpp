@@ -43,6 +43,7 @@ void ConversionDriver::Run::beginFile() {
     state_.datatypes.clear();
     previewBinaryBytes_ = 0;
     source_.clear();
+    writtenDocument_.clear();
 }
 
 ConversionDriver::Run::FileWork ConversionDriver::Run::openFile() {
@@ -116,6 +117,7 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     std::unique_ptr<BaseDocument> document = std::move(document_);
     document->finish();
     document.reset();
+    writtenDocument_ = work.outputPath;
     const bool damaged = summary_.tablesDamaged > fileStart_->tablesDamaged;
     if (summary_.errorsReported == fileStart_->errorsReported) {
         ++summary_.filesWritten;

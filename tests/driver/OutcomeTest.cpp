@@ -67,12 +67,7 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
              writeAll(source, bytes);
          },
          source.string(), {FileOutcome::Refused, FaultKind::SourceRefused, ""}},
-        {"damaged table",
-         [&](ScriptedHost&) {
-             std::string bytes = good;
-             zeroSmallestTable(bytes); // Small
-             writeAll(source, bytes);
-         },
+        {"damaged table", [&](ScriptedHost&) { writeAll(source, withSmallestTableDamaged(good)); },
          source.string(), {FileOutcome::Damaged, FaultKind::TableDamaged, "Small"}},
         {"rejected row", [](ScriptedHost&) {}, source.string(),
          {FileOutcome::ConvertedWithNotes, FaultKind::StatementRejected, "Small"}, "\"ID\" <> 2"},
@@ -137,9 +132,11 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
         ASSERT_EQ(host.filesEnded.size(), 1u);
         EXPECT_EQ(host.filesEnded[0].first, 0);
         EXPECT_EQ(fileOutcomeName(host.filesEnded[0].second), fileOutcomeName(c.expected.outcome));
+        ASSERT_EQ(host.documentsTold.size(), 1u);
         if (!c.expected.kind) {
             EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
             EXPECT_FALSE(fs::exists(out / "Sales.odb"));
+            EXPECT_EQ(host.documentsTold[0], "");
             continue;
         }
         std::string causes;
@@ -161,7 +158,10 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
         const ConversionSummary& summary = driver.lastSummary();
         const bool written = c.expected.outcome == FileOutcome::ConvertedWithNotes ||
                              c.expected.outcome == FileOutcome::Damaged;
-        EXPECT_EQ(fs::exists(out / (fs::path(c.file).stem().string() + ".odb")), written);
+        const fs::path document = out / (fs::path(c.file).stem().string() + ".odb");
+        EXPECT_EQ(fs::exists(document), written);
+        // The host is told the document's path only when one was written.
+        EXPECT_EQ(host.documentsTold[0], written ? document.string() : "");
         if (c.expected.outcome == FileOutcome::ConvertedWithNotes)
             EXPECT_EQ(summary.rowsWritten, 300 + 3);
         if (c.expected.outcome == FileOutcome::Damaged) EXPECT_EQ(summary.tablesDamaged, 1);

@@ -1,6 +1,9 @@
 #pragma once
 // A file's bytes read whole, and written over whole, and the names in a folder: for tests that
-// damage or compare files and check what a run left behind.
+// damage or compare files and check what a run left behind. The page helpers for damaging an
+// Access file come with it.
+
+#include "support/JetPages.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace varrowmere::test {
@@ -51,6 +52,13 @@ template <class Bytes> uint32_t zeroSmallestTable(Bytes& bytes) {
     for (size_t page : smallest->second)
         zeroPage(bytes, page);
     return smallest->first;
+}
+
+// The bytes of an Access file with the data pages of its user table with the fewest of them
+// zeroed: that table cannot be read, the others still can.
+inline std::string withSmallestTableDamaged(std::string bytes) {
+    zeroSmallestTable(bytes);
+    return bytes;
 }
 
 } // namespace varrowmere::test
