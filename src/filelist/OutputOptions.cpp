@@ -48,9 +48,18 @@ std::vector<std::pair<QString, QString>> earlierOptionKeys() {
 OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs,
                              std::function<void(const SettingError&)> writeFailed)
     : form_(form), settings_(settings), dialogs_(dialogs), writeFailed_(std::move(writeFailed)) {
-    // Save Option: the folder choice with its own frame for the folder box and its button.
+    // The controls are made in the order the keyboard focus moves through them.
+    buildSaveGroup();
+    buildDocumentGroup();
+    buildPreviewGroup();
+    setInitialChoices();
+    connectHandlers();
+}
+
+// Save Option: the folder choice with its own frame for the folder box and its button.
+void OutputOptions::buildSaveGroup() {
     saveGroup = named(
-        new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Where documents go")), form),
+        new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Where documents go")), form_),
         "saveGroup");
     saveToFolder =
         named(new QRadioButton(
@@ -81,10 +90,12 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     indented->addWidget(folderGroup, 1);
     saveColumn->addLayout(indented);
     saveColumn->addWidget(saveBesideSource);
+}
 
-    // Document: what the written documents carry and which engine they embed.
+// Document: what the written documents carry and which engine they embed.
+void OutputOptions::buildDocumentGroup() {
     documentGroup =
-        named(new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Document")), form),
+        named(new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Document")), form_),
               "documentGroup");
     carryDesignCheck =
         named(new QCheckBox(caption(QT_TRANSLATE_NOOP(
@@ -134,14 +145,16 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     documentGrid->addWidget(carryQueriesCheck, 2, 0);
     documentGrid->addLayout(engineRow, 3, 0, 1, 2);
     server = std::make_unique<ServerOptions>(
-        form, documentGroup, settings, dialogs,
+        form_, documentGroup, settings_, dialogs_,
         [](const std::string& uri) { return ServerCheck::describe(uri); }, writeFailed_);
     documentGrid->addWidget(server->serverGroup, 4, 0, 1, 2);
     showServerFields();
+}
 
-    // SQL Preview: on or off, and per file or per table.
+// SQL Preview: on or off, and per file or per table.
+void OutputOptions::buildPreviewGroup() {
     previewGroup =
-        named(new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "SQL Preview")), form),
+        named(new QGroupBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "SQL Preview")), form_),
               "previewGroup");
     previewCheck = named(
         new QCheckBox(caption(QT_TRANSLATE_NOOP(
@@ -164,8 +177,10 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     granularity->addWidget(previewPerTable);
     granularity->addStretch(1);
     previewColumn->addLayout(granularity);
+}
 
-    // Design-time selections; each pair excludes itself only.
+// Design-time selections; each pair excludes itself only.
+void OutputOptions::setInitialChoices() {
     previewPerFile->setChecked(true);
     saveToFolder->setChecked(true);
     auto* preview = new QButtonGroup(previewGroup);
@@ -174,21 +189,23 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     auto* output = new QButtonGroup(saveGroup);
     output->addButton(saveToFolder);
     output->addButton(saveBesideSource);
+}
 
-    QObject::connect(previewCheck, &QCheckBox::clicked, form, [this] { onPreviewToggled(); });
-    QObject::connect(previewPerFile, &QRadioButton::clicked, form, [this] { onPreviewPerFile(); });
-    QObject::connect(previewPerTable, &QRadioButton::clicked, form,
+void OutputOptions::connectHandlers() {
+    QObject::connect(previewCheck, &QCheckBox::clicked, form_, [this] { onPreviewToggled(); });
+    QObject::connect(previewPerFile, &QRadioButton::clicked, form_, [this] { onPreviewPerFile(); });
+    QObject::connect(previewPerTable, &QRadioButton::clicked, form_,
                      [this] { onPreviewPerTable(); });
-    QObject::connect(saveToFolder, &QRadioButton::clicked, form, [this] { onSaveToFolder(); });
-    QObject::connect(saveBesideSource, &QRadioButton::clicked, form,
+    QObject::connect(saveToFolder, &QRadioButton::clicked, form_, [this] { onSaveToFolder(); });
+    QObject::connect(saveBesideSource, &QRadioButton::clicked, form_,
                      [this] { onSaveBesideSource(); });
-    QObject::connect(outputFolderEdit, &QLineEdit::textChanged, form,
+    QObject::connect(outputFolderEdit, &QLineEdit::textChanged, form_,
                      [this] { onOutputFolderEdited(); });
-    QObject::connect(browseButton, &QPushButton::clicked, form, [this] { onBrowse(); });
+    QObject::connect(browseButton, &QPushButton::clicked, form_, [this] { onBrowse(); });
     for (QCheckBox* box : {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck,
                            carryQueriesCheck})
-        QObject::connect(box, &QCheckBox::clicked, form, [this] { onDocumentOptionChanged(); });
-    QObject::connect(engineChoice, &QComboBox::activated, form, [this] {
+        QObject::connect(box, &QCheckBox::clicked, form_, [this] { onDocumentOptionChanged(); });
+    QObject::connect(engineChoice, &QComboBox::activated, form_, [this] {
         showServerFields();
         onDocumentOptionChanged();
     });

@@ -98,6 +98,13 @@ class OutputOptions {
     ConversionOptions options() const;
 
   private:
+    // The groups' controls and layouts, made as children of the form.
+    void buildSaveGroup();
+    void buildDocumentGroup();
+    void buildPreviewGroup();
+    // The radio choices selected at start, and each pair made one choice.
+    void setInitialChoices();
+    void connectHandlers();
     // Shows the server's fields when the choice is the server.
     void showServerFields();
     void writePreviewPair();

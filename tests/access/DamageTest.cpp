@@ -5,6 +5,8 @@
 #include "AccessFixtures.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
+#include "support/JetPages.h"
+#include "support/SalesPlan.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,47 +18,8 @@ namespace varrowmere {
 namespace {
 
 namespace fs = std::filesystem;
-using jet::Cell;
-using jet::ColumnType;
 
-constexpr size_t PageSize = 4096; // Jet 4 and ACE
-
-// Two tables: "Small" on one data page, "Big" over many.
-jet::DatabasePlan twoTables() {
-    jet::DatabasePlan plan;
-    plan.name = "Sales";
-    plan.tables.push_back(jet::listedTable(
-        "Small", {{"ID", ColumnType::Long}, {"Name", ColumnType::Text, 20}},
-        {{Cell::integer(1), Cell::text("one")},
-         {Cell::integer(2), Cell::text("two")},
-         {Cell::integer(3), Cell::text("three")},
-         {Cell::integer(4), Cell::text("four")}}));
-    jet::TablePlan big;
-    big.name = "Big";
-    big.columns = {{"ID", ColumnType::Long}, {"Note", ColumnType::Text, 100}};
-    big.rowCount = 2000;
-    big.row = [](std::uint64_t i) {
-        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
-                                 Cell::text("row number " + std::to_string(i) + " of the table")};
-    };
-    plan.tables.push_back(big);
-    return plan;
-}
-
-uint32_t u32(const std::vector<char>& bytes, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
-    return v;
-}
-
-// Data pages (type 1) by the definition page of the table that owns them.
-std::map<uint32_t, std::vector<size_t>> dataPages(const std::vector<char>& bytes) {
-    std::map<uint32_t, std::vector<size_t>> pages;
-    for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page)
-        if (bytes[page * PageSize] == 1) pages[u32(bytes, page * PageSize + 4)].push_back(page);
-    return pages;
-}
+using test::JetPageSize;
 
 // What a reader made of a file: refused as damaged, or per table the rows read or "damaged".
 struct Reading {
@@ -99,7 +62,7 @@ class Damage : public ::testing::TestWithParam<jet::Format> {
         std::string pattern = (fs::temp_directory_path() / "varrowmere-damage-XXXXXX").string();
         folder_ = ::mkdtemp(pattern.data());
         original_ = folder_ / ("Sales" + jet::fileExtension(GetParam()));
-        jet::writeDatabase(twoTables(), original_, GetParam());
+        jet::writeDatabase(test::salesPlan(2000), original_, GetParam()); // Small on one data page
         bytes_ = test::readBytes(original_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -125,11 +88,11 @@ TEST_P(Damage, TheUndamagedFileReadsWhole) {
 }
 
 TEST_P(Damage, EveryCutAtAPageBoundaryIsRefusedOrNamesTheDamagedTable) {
-    const size_t pages = bytes_.size() / PageSize;
+    const size_t pages = bytes_.size() / JetPageSize;
     ASSERT_GT(pages, 10u);
     for (size_t keep = 3; keep < pages; ++keep) {
-        const Reading reading =
-            readAllTables(damaged([&](std::vector<char>& bytes) { bytes.resize(keep * PageSize); }));
+        const Reading reading = readAllTables(
+            damaged([&](std::vector<char>& bytes) { bytes.resize(keep * JetPageSize); }));
         if (reading.refusedAsDamaged) continue;
         // Whatever is read is whole, and what is not is named as damaged.
         ASSERT_EQ(reading.tables.size(), 2u) << "cut at page " << keep;
@@ -142,8 +105,8 @@ TEST_P(Damage, EveryCutAtAPageBoundaryIsRefusedOrNamesTheDamagedTable) {
 }
 
 TEST_P(Damage, ZeroedPagesAreFoundOut) {
-    const auto owners = dataPages(bytes_);
-    ASSERT_TRUE(owners.count(2)) << "no catalog data page";
+    const auto owners = test::dataPagesByOwner(bytes_);
+    ASSERT_TRUE(owners.count(test::CatalogDefinitionPage)) << "no catalog data page";
     struct Case {
         std::string what;
         std::function<void(std::vector<char>&)> change;
@@ -151,15 +114,12 @@ TEST_P(Damage, ZeroedPagesAreFoundOut) {
         std::string damagedTable; // else: the table reported as damaged
     };
     auto zero = [](size_t page) {
-        return [page](std::vector<char>& bytes) {
-            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page * PageSize),
-                      bytes.begin() + static_cast<std::ptrdiff_t>((page + 1) * PageSize), 0);
-        };
+        return [page](std::vector<char>& bytes) { test::zeroPage(bytes, page); };
     };
     // The table with most data pages is Big; the other user table with one page is Small.
     size_t bigPage = 0, smallPage = 0;
     for (const auto& [owner, pages] : owners) {
-        if (owner == 2) continue;
+        if (owner == test::CatalogDefinitionPage) continue;
         if (pages.size() > 5) bigPage = pages[pages.size() / 2];
         else if (!smallPage) smallPage = pages.front();
     }
@@ -170,7 +130,7 @@ TEST_P(Damage, ZeroedPagesAreFoundOut) {
         {"the one data page of Small", zero(smallPage), false, "Small"},
         {"every catalog data page (an empty catalog)",
          [&](std::vector<char>& bytes) {
-             for (size_t page : owners.at(2))
+             for (size_t page : owners.at(test::CatalogDefinitionPage))
                  zero(page)(bytes);
          },
          true, ""},

@@ -8,6 +8,7 @@
 #include "support/FailureSetups.h"
 #include "support/FileBytes.h"
 #include "support/OdbDatabase.h"
+#include "support/SalesPlan.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,33 +24,8 @@
 using namespace varrowmere;
 using namespace varrowmere::test;
 namespace fs = std::filesystem;
-using jet::Cell;
-using jet::ColumnType;
 
 namespace {
-
-std::vector<std::string> contents(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-jet::DatabasePlan rowsPlan(const std::string& table, std::uint64_t rows) {
-    jet::DatabasePlan plan;
-    plan.name = "Sales";
-    jet::TablePlan t;
-    t.name = table;
-    t.columns = {{"ID", ColumnType::Long}, {"Note", ColumnType::Text, 100}};
-    t.rowCount = rows;
-    t.row = [](std::uint64_t i) {
-        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
-                                 Cell::text("row number " + std::to_string(i))};
-    };
-    plan.tables.push_back(t);
-    return plan;
-}
 
 // The converter started in the background with TMPDIR set; stderr goes to a file.
 class Converter : public ConverterChild {
@@ -82,13 +58,13 @@ class Interruption : public ::testing::Test {
             fs::create_directory(root.path() / name);
         // The document a user already has.
         const fs::path small = root.path() / "in" / "Sales.mdb";
-        jet::writeDatabase(rowsPlan("Old", 3), small, jet::Format::Jet4);
+        jet::writeDatabase(notesOnlyPlan("Old", 3), small, jet::Format::Jet4);
         Converter first({"-o", out().string(), small.string()}, tmp(), log());
         EXPECT_EQ(first.wait(), 0) << readAll(log());
         oldDocument = readAll(out() / "Sales.odb");
         // Its source since replaced by a large one.
         fs::remove(small);
-        jet::writeDatabase(rowsPlan("New", 150000), small, jet::Format::Jet4);
+        jet::writeDatabase(notesOnlyPlan("New", 150000), small, jet::Format::Jet4);
         source = small.string();
     }
     fs::path out() const { return root.path() / "out"; }
@@ -112,8 +88,8 @@ TEST_F(Interruption, ASignalMidFileLeavesTheOldDocumentAndNoDebris) {
         EXPECT_EQ(run.wait(), status) << "signal " << signal << "\n" << readAll(log());
         EXPECT_NE(readAll(log()).find("stopped by signal"), std::string::npos) << readAll(log());
         EXPECT_TRUE(readAll(out() / "Sales.odb") == oldDocument) << "signal " << signal;
-        EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"}) << "signal " << signal;
-        EXPECT_TRUE(contents(tmp()).empty()) << "signal " << signal;
+        EXPECT_EQ(folderNames(out()), std::vector<std::string>{"Sales.odb"}) << "signal " << signal;
+        EXPECT_TRUE(folderNames(tmp()).empty()) << "signal " << signal;
     }
 }
 
@@ -123,17 +99,18 @@ TEST_F(Interruption, AKilledRunLeavesTheOldDocumentAndTheNextRunCleansUp) {
     ::kill(killed.pid(), SIGKILL);
     EXPECT_EQ(killed.wait(), 1000 + SIGKILL);
     EXPECT_TRUE(readAll(out() / "Sales.odb") == oldDocument);
-    EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"});
-    ASSERT_EQ(contents(tmp()).size(), 1u); // the killed run's database folder
-    EXPECT_NE(contents(tmp())[0].find("-" + std::to_string(killed.pid()) + "-"), std::string::npos);
+    EXPECT_EQ(folderNames(out()), std::vector<std::string>{"Sales.odb"});
+    ASSERT_EQ(folderNames(tmp()).size(), 1u); // the killed run's database folder
+    EXPECT_NE(folderNames(tmp())[0].find("-" + std::to_string(killed.pid()) + "-"),
+              std::string::npos);
 
     // Any later run removes what a process that is gone left behind.
     const fs::path other = root.path() / "in" / "Other.accdb";
-    jet::writeDatabase(rowsPlan("T", 2), other, jet::Format::Ace12);
+    jet::writeDatabase(notesOnlyPlan("T", 2), other, jet::Format::Ace12);
     Converter next({"-o", out().string(), other.string()}, tmp(), log());
     EXPECT_EQ(next.wait(), 0) << readAll(log());
-    EXPECT_TRUE(contents(tmp()).empty());
-    EXPECT_EQ(contents(out()), (std::vector<std::string>{"Other.odb", "Sales.odb"}));
+    EXPECT_TRUE(folderNames(tmp()).empty());
+    EXPECT_EQ(folderNames(out()), (std::vector<std::string>{"Other.odb", "Sales.odb"}));
 }
 
 TEST_F(Interruption, FilesThatAreNotAccessDatabasesAreRefusedAndNothingIsTouched) {
@@ -146,7 +123,7 @@ TEST_F(Interruption, FilesThatAreNotAccessDatabasesAreRefusedAndNothingIsTouched
         text << "not a database, whatever its name says\n";
     }
     const fs::path small = folder / "Small.mdb";
-    jet::writeDatabase(rowsPlan("T", 2), small, jet::Format::Jet4);
+    jet::writeDatabase(notesOnlyPlan("T", 2), small, jet::Format::Jet4);
     Converter run({"--beside-source", (folder / "Sales.odb").string(),
                    (folder / "notes.mdb").string(), small.string()},
                   tmp(), log());
@@ -155,13 +132,13 @@ TEST_F(Interruption, FilesThatAreNotAccessDatabasesAreRefusedAndNothingIsTouched
     EXPECT_NE(err.find("Sales.odb: Unrecognized database format"), std::string::npos) << err;
     EXPECT_NE(err.find("notes.mdb: Unrecognized database format"), std::string::npos) << err;
     EXPECT_TRUE(readAll(folder / "Sales.odb") == oldDocument);
-    EXPECT_EQ(contents(folder),
+    EXPECT_EQ(folderNames(folder),
               (std::vector<std::string>{"Sales.odb", "Small.mdb", "Small.odb", "notes.mdb"}));
 }
 
 TEST_F(Interruption, ControlCharactersInNamesArePrintedEscaped) {
     const fs::path file = root.path() / "in" / "Odd.mdb";
-    jet::writeDatabase(rowsPlan("T\x1b]0;title\x07\nDone.", 2), file, jet::Format::Jet4);
+    jet::writeDatabase(notesOnlyPlan("T\x1b]0;title\x07\nDone.", 2), file, jet::Format::Jet4);
     Converter run({"-o", out().string(), file.string()}, tmp(), log());
     EXPECT_EQ(run.wait(), 0);
     const std::string err = readAll(log());
@@ -177,9 +154,9 @@ TEST_F(Interruption, ControlCharactersInNamesArePrintedEscaped) {
 
 TEST_F(Interruption, AJavaHeapSettingThatCannotBeUsedIsOneClearReport) {
     const fs::path file = root.path() / "in" / "Small.accdb";
-    jet::writeDatabase(rowsPlan("T", 2), file, jet::Format::Ace12);
+    jet::writeDatabase(notesOnlyPlan("T", 2), file, jet::Format::Ace12);
     const fs::path second = root.path() / "in" / "Second.mdb";
-    jet::writeDatabase(rowsPlan("T", 2), second, jet::Format::Jet4);
+    jet::writeDatabase(notesOnlyPlan("T", 2), second, jet::Format::Jet4);
     for (const auto& [heap, message] : std::vector<std::pair<std::string, std::string>>{
              {"99999999g", "is more than this machine's"}, {"lots", "is not a size"}}) {
         ::setenv("VARROWMERE_JAVA_HEAP", heap.c_str(), 1);
@@ -193,7 +170,7 @@ TEST_F(Interruption, AJavaHeapSettingThatCannotBeUsedIsOneClearReport) {
              at = err.find("varrowmere-convert: ", at + 1))
             ++reports;
         EXPECT_EQ(reports, 1u) << err;
-        EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"});
+        EXPECT_EQ(folderNames(out()), std::vector<std::string>{"Sales.odb"});
     }
 }
 
@@ -212,7 +189,7 @@ TEST_P(FullDisk, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
     // 100,000 rows: the engine's files outgrow 600 kB (Firebird: 8 MB, with its empty database
     // and lock files), the document outgrows 256 kB.
     fs::remove(source);
-    jet::writeDatabase(rowsPlan("New", 100000), source, jet::Format::Jet4);
+    jet::writeDatabase(notesOnlyPlan("New", 100000), source, jet::Format::Jet4);
     struct Case {
         std::string stage;
         std::string tmpSize; // the temp folder on a disk this small; empty: not limited
@@ -243,8 +220,8 @@ TEST_P(FullDisk, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
         EXPECT_EQ(reports, 1u) << c.stage << "\n" << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.stage << "\n" << err;
         EXPECT_TRUE(readAll(outFolder / "Sales.odb") == oldDocument) << c.stage;
-        EXPECT_EQ(contents(outFolder), std::vector<std::string>{"Sales.odb"}) << c.stage;
-        EXPECT_TRUE(contents(tmpFolder).empty()) << c.stage;
+        EXPECT_EQ(folderNames(outFolder), std::vector<std::string>{"Sales.odb"}) << c.stage;
+        EXPECT_TRUE(folderNames(tmpFolder).empty()) << c.stage;
     }
 }
 

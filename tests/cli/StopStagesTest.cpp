@@ -24,14 +24,6 @@ using jet::ColumnType;
 
 namespace {
 
-std::vector<std::string> contents(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The lines of a run's standard error that are reports (not progress).
 std::vector<std::string> reports(const std::string& err) {
     std::vector<std::string> lines;
@@ -120,8 +112,8 @@ TEST_P(StopStages, ASignalAtEachStageStopsTheRunAndLeavesNothing) {
                   std::vector<std::string>{"varrowmere-convert: stopped by signal " +
                                            std::to_string(signal)});
         EXPECT_TRUE(readAll(out() / "Sales.odb") == oldDocument);
-        EXPECT_EQ(contents(out()), std::vector<std::string>{"Sales.odb"});
-        EXPECT_TRUE(contents(tmp()).empty()) << contents(tmp()).front();
+        EXPECT_EQ(folderNames(out()), std::vector<std::string>{"Sales.odb"});
+        EXPECT_TRUE(folderNames(tmp()).empty()) << folderNames(tmp()).front();
     }
 }
 
@@ -143,7 +135,7 @@ TEST_P(StopStages, ARunKilledAtEachStageIsClearedByALaterRunOfEitherEngine) {
         const std::string pid = std::to_string(killed.pid());
         std::vector<std::string> left;
         for (const fs::path& folder : {out(), tmp()})
-            for (const std::string& name : contents(folder))
+            for (const std::string& name : folderNames(folder))
                 if (name.find("." + pid + ".") != std::string::npos ||
                     name.find("-" + pid + "-") != std::string::npos)
                     left.push_back(name);
@@ -161,8 +153,8 @@ TEST_P(StopStages, ARunKilledAtEachStageIsClearedByALaterRunOfEitherEngine) {
         ConverterChild next(withEngine(later, {"-o", out(), other}), tmp(), log());
         EXPECT_EQ(next.wait(), 0) << readAll(log());
         EXPECT_TRUE(readAll(out() / "Sales.odb") == oldDocument);
-        EXPECT_EQ(contents(out()), (std::vector<std::string>{"Other.odb", "Sales.odb"}));
-        EXPECT_TRUE(contents(tmp()).empty()) << contents(tmp()).front();
+        EXPECT_EQ(folderNames(out()), (std::vector<std::string>{"Other.odb", "Sales.odb"}));
+        EXPECT_TRUE(folderNames(tmp()).empty()) << folderNames(tmp()).front();
         fs::remove(out() / "Other.odb");
     }
 }

@@ -8,10 +8,11 @@
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FileBytes.h"
+#include "support/JetPages.h"
 #include "support/OdbDatabase.h"
+#include "support/SalesPlan.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,37 +28,6 @@ using jet::ColumnType;
 
 namespace {
 
-constexpr size_t PageSize = 4096;
-
-jet::DatabasePlan salesPlan(const std::string& smallName = "Small") {
-    jet::DatabasePlan plan;
-    plan.name = "Sales";
-    plan.tables.push_back(jet::listedTable(
-        smallName, {{"ID", ColumnType::Long}, {"Name", ColumnType::Text, 20}},
-        {{Cell::integer(1), Cell::text("one")},
-         {Cell::integer(2), Cell::text("two")},
-         {Cell::integer(3), Cell::text("three")},
-         {Cell::integer(4), Cell::text("four")}}));
-    jet::TablePlan big;
-    big.name = "Big";
-    big.columns = {{"ID", ColumnType::Long}, {"Note", ColumnType::Text, 100}};
-    big.rowCount = 300;
-    big.row = [](std::uint64_t i) {
-        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
-                                 Cell::text("row number " + std::to_string(i))};
-    };
-    plan.tables.push_back(big);
-    return plan;
-}
-
-std::vector<std::string> contents(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 ConversionEngine realEngine() {
     return makeConversionEngine();
 }
@@ -72,7 +42,7 @@ class DocumentSafety : public ::testing::Test {
         previousTmp = tmp ? tmp : "";
         ::setenv("TMPDIR", (root.path() / "tmp").c_str(), 1);
         source = root.path() / "in" / "Sales.mdb";
-        jet::writeDatabase(salesPlan(), source, jet::Format::Jet4);
+        jet::writeDatabase(salesPlan(300), source, jet::Format::Jet4);
         goodSource = readAll(source);
         host.opts.outputFolder = (root.path() / "out").string() + "/";
     }
@@ -127,7 +97,7 @@ TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
          [&] { writeAll(source, "Name;Amount\nSmith;12\n"); }, false,
          "Unrecognized database format"},
         {"an Access file cut short (its catalog lost)",
-         [&] { writeAll(source, goodSource.substr(0, 4 * PageSize)); }, false, "damaged"},
+         [&] { writeAll(source, goodSource.substr(0, 4 * JetPageSize)); }, false, "damaged"},
         {"stop mid-table",
          [&] {
              // Asked before every row: the fiftieth time is within the first table's rows.
@@ -161,8 +131,9 @@ TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
                 << c.name << ": " << host.faults[0].cause;
         }
         EXPECT_TRUE(readAll(out("Sales.odb")) == oldDocument) << c.name << ": document changed";
-        EXPECT_EQ(contents(root.path() / "out"), std::vector<std::string>{"Sales.odb"}) << c.name;
-        EXPECT_TRUE(contents(root.path() / "tmp").empty()) << c.name;
+        EXPECT_EQ(folderNames(root.path() / "out"), std::vector<std::string>{"Sales.odb"})
+            << c.name;
+        EXPECT_TRUE(folderNames(root.path() / "tmp").empty()) << c.name;
     }
 }
 
@@ -174,7 +145,7 @@ TEST_F(DocumentSafety, ASourceThatCannotBeReadLeavesNoDocument) {
     ASSERT_EQ(host.faults.size(), 2u);
     EXPECT_EQ(host.faults[0].file, source.string());
     EXPECT_EQ(host.faults[1].file, odbSource.string());
-    EXPECT_TRUE(contents(root.path() / "out").empty());
+    EXPECT_TRUE(folderNames(root.path() / "out").empty());
     // A document named as a source beside itself is refused before anything is written.
     host = ScriptedHost{};
     host.opts.destination = OutputDestination::BesideSource;
@@ -188,12 +159,12 @@ TEST_F(DocumentSafety, ASecondSourceOfTheSameNameGetsANumberedDocument) {
     // Same stem in two folders, and the same stem with another extension.
     fs::create_directory(root.path() / "in" / "y");
     const fs::path second = root.path() / "in" / "y" / "Sales.accdb";
-    jet::writeDatabase(salesPlan("Second"), second, jet::Format::Ace12);
+    jet::writeDatabase(salesPlan(300, "Second"), second, jet::Format::Ace12);
     const fs::path third = root.path() / "in" / "Sales.accdb";
-    jet::writeDatabase(salesPlan("Third"), third, jet::Format::Ace12);
+    jet::writeDatabase(salesPlan(300, "Third"), third, jet::Format::Ace12);
     EXPECT_FALSE(runOver({source.string(), second.string(), third.string()}));
     EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
-    EXPECT_EQ(contents(root.path() / "out"),
+    EXPECT_EQ(folderNames(root.path() / "out"),
               (std::vector<std::string>{"Sales (2).odb", "Sales (3).odb", "Sales.odb"}));
     EXPECT_EQ(OdbDatabase::open(out("Sales.odb").string()).tables(),
               (std::vector<std::string>{"Big", "Small"}));
@@ -211,22 +182,10 @@ TEST_F(DocumentSafety, ASecondSourceOfTheSameNameGetsANumberedDocument) {
 TEST_F(DocumentSafety, ADamagedTableIsReportedAndTheOthersAreCarried) {
     // Zero the data pages of Small (the user table with fewer pages): Big is still whole.
     std::string bytes = goodSource;
-    std::map<uint32_t, std::vector<size_t>> owned;
-    for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page) {
-        if (bytes[page * PageSize] != 1) continue;
-        uint32_t owner = 0;
-        std::memcpy(&owner, bytes.data() + page * PageSize + 4, 4);
-        if (owner != 2) owned[owner].push_back(page); // 2: the catalog
-    }
+    std::map<uint32_t, std::vector<size_t>> owned = dataPagesByOwner(bytes);
+    owned.erase(CatalogDefinitionPage);
     ASSERT_EQ(owned.size(), 2u);
-    const auto small = std::min_element(owned.begin(), owned.end(), [](auto& a, auto& b) {
-        return a.second.size() < b.second.size();
-    });
-    const uint32_t smallDefinition = small->first;
-    for (size_t page : small->second)
-        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(page * PageSize),
-                  bytes.begin() + static_cast<std::ptrdiff_t>((page + 1) * PageSize), 0);
-    ASSERT_NE(smallDefinition, 0u);
+    ASSERT_NE(zeroSmallestTable(bytes), 0u);
     writeAll(source, bytes);
     ConversionDriver driver(state, realEngine());
     host.files = {source.string()};
@@ -252,7 +211,7 @@ TEST_F(DocumentSafety, ADamagedTableIsReportedAndTheOthersAreCarried) {
 // named one by one with their row, the rest counted in one note at the table's end. Every row
 // arrives, and none of this is an error.
 TEST_F(DocumentSafety, NullsForValuesTheEngineCannotHoldAreNamedUpToAHundredPerTableThenCounted) {
-    jet::DatabasePlan plan = salesPlan();
+    jet::DatabasePlan plan = salesPlan(300);
     jet::TablePlan odd;
     odd.name = "Odd";
     odd.columns = {{"ID", ColumnType::Long}, {"Ratio", ColumnType::Double}};

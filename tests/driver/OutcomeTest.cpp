@@ -4,11 +4,13 @@
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
-#include "jetwriter/DatabasePlan.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "platform/firebird/FbClient.h"
 #include "support/FailureSetups.h"
 #include "support/FileBytes.h"
+#include "support/JetPages.h"
+#include "support/SalesPlan.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,32 +21,8 @@
 using namespace varrowmere;
 using namespace varrowmere::test;
 namespace fs = std::filesystem;
-using jet::Cell;
-using jet::ColumnType;
 
 namespace {
-
-// "Big" (bigRows rows) and "Small" (4 rows), in that order in the catalog.
-jet::DatabasePlan salesPlan(std::uint64_t bigRows) {
-    jet::DatabasePlan plan;
-    plan.name = "Sales";
-    plan.tables.push_back(jet::listedTable(
-        "Small", {{"ID", ColumnType::Long}, {"Name", ColumnType::Text, 20}},
-        {{Cell::integer(1), Cell::text("one")},
-         {Cell::integer(2), Cell::text("two")},
-         {Cell::integer(3), Cell::text("three")},
-         {Cell::integer(4), Cell::text("four")}}));
-    jet::TablePlan big;
-    big.name = "Big";
-    big.columns = {{"ID", ColumnType::Long}, {"Note", ColumnType::Text, 100}};
-    big.rowCount = bigRows;
-    big.row = [](std::uint64_t i) {
-        return std::vector<Cell>{Cell::integer(static_cast<int64_t>(i)),
-                                 Cell::text("row number " + std::to_string(i))};
-    };
-    plan.tables.push_back(big);
-    return plan;
-}
 
 class Outcomes : public ::testing::TestWithParam<DocumentEngine> {
   protected:
@@ -106,6 +84,9 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
          },
          source.string(), {FileOutcome::Stopped, std::nullopt, ""}},
     };
+    // The embedded Firebird engine keeps its lock files for the life of the process: they go
+    // to the usual temporary folder, not to the ones the cases give the runs.
+    varrowmere::firebird::prepareEmbeddedEngine();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeAll(source, good);
@@ -141,6 +122,9 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
         } catch (const Cancelled&) {
             stopped = true;
         }
+        // Whatever the outcome, nothing of the run stays open (a disk that still holds a file
+        // stays busy).
+        EXPECT_EQ(openFilesUnder(tmp), std::vector<std::string>{});
         if (previousTmp.empty()) ::unsetenv("TMPDIR");
         else ::setenv("TMPDIR", previousTmp.c_str(), 1);
 

@@ -7,6 +7,8 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/FileBytes.h"
+#include "support/JetPages.h"
 #include "support/OdbDatabase.h"
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 
 using namespace varrowmere;
 using namespace varrowmere::test;
@@ -26,7 +27,6 @@ using jet::ColumnType;
 
 namespace {
 
-constexpr size_t PageSize = 4096;
 constexpr int Rows = 10;
 
 // Each long value has a length of its own, so that its reference in the row is found by it.
@@ -67,11 +67,6 @@ jet::DatabasePlan notesPlan() {
     return plan;
 }
 
-uint32_t u32(const std::string& b, size_t at) {
-    uint32_t v;
-    std::memcpy(&v, b.data() + at, 4);
-    return v;
-}
 void put32(std::string& b, size_t at, uint32_t v) {
     std::memcpy(b.data() + at, &v, 4);
 }
@@ -80,9 +75,9 @@ void put32(std::string& b, size_t at, uint32_t v) {
 // is in the file: its length (3 bytes) and a kind of 0x40 or 0x00.
 size_t referenceOf(const std::string& bytes, size_t length) {
     for (size_t at = 0; at + 12 <= bytes.size(); ++at) {
-        const uint32_t head = u32(bytes, at);
+        const uint32_t head = u32At(bytes, at);
         if ((head & 0x00FFFFFF) == length && ((head >> 24) == 0x40 || (head >> 24) == 0x00) &&
-            u32(bytes, at + 8) == 0 && u32(bytes, at + 4) != 0)
+            u32At(bytes, at + 8) == 0 && u32At(bytes, at + 4) != 0)
             return at;
     }
     return std::string::npos;
@@ -92,7 +87,7 @@ size_t referenceOf(const std::string& bytes, size_t length) {
 size_t rowOffsetOf(const std::string& bytes, int id) {
     const std::string title = "title " + std::to_string(id);
     const size_t at = bytes.find(title);
-    const size_t page = at / PageSize * PageSize;
+    const size_t page = at / JetPageSize * JetPageSize;
     return page + 14 + 2 * static_cast<size_t>(id - 1); // rows written in order
 }
 
@@ -118,16 +113,9 @@ TEST_P(ValueDamage, CostsOneValueOrRowAndNamesIt) {
     ScratchFolder in, out;
     const fs::path source = in.path() / "Notes.accdb";
     jet::writeDatabase(notesPlan(), source, jet::Format::Ace12);
-    std::string bytes;
-    {
-        std::ifstream file(source, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), {});
-    }
+    std::string bytes = readAll(source);
     c.damage(bytes);
-    {
-        std::ofstream file(source, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    writeAll(source, bytes);
 
     PreviewSession state;
     ScriptedHost host;
@@ -185,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
              [](std::string& b) {
                  const size_t at = referenceOf(b, pictureLength(5));
                  ASSERT_NE(at, std::string::npos);
-                 put32(b, at + 4, (u32(b, at + 4) & 0xFFFFFF00u) | 0xF0);
+                 put32(b, at + 4, (u32At(b, at + 4) & 0xFFFFFF00u) | 0xF0);
              },
              5, "Picture", Rows},
         Case{"a date beyond the year 9999",
@@ -204,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                  const size_t offsetAt = rowOffsetOf(b, 7);
                  uint16_t offset;
                  std::memcpy(&offset, b.data() + offsetAt, 2);
-                 const size_t rowAt = offsetAt / PageSize * PageSize + (offset & 0x1FFF);
+                 const size_t rowAt = offsetAt / JetPageSize * JetPageSize + (offset & 0x1FFF);
                  put32(b, rowAt, 0x7FFFFF00u); // row 0 of a page past the file's end
                  offset |= 0x4000;
                  std::memcpy(b.data() + offsetAt, &offset, 2);

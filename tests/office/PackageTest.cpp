@@ -3,6 +3,7 @@
 
 #include "OfficeTestSupport.h"
 #include "platform/office/HsqldbOffice.h"
+#include "support/FileBytes.h"
 #include "support/OdbDatabase.h"
 
 #include <cstdlib>
@@ -44,14 +45,6 @@ const Entry* find(const std::vector<Entry>& entries, const std::string& name) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
-}
-
-std::vector<std::string> folderContents(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder))
-        names.push_back(item.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Runs each test with TMPDIR pointing at a folder of its own, so the writer's private folders
@@ -121,8 +114,8 @@ TEST_F(PackageTest, FinishedDocumentHasTheLayoutLibreOfficeReads) {
     EXPECT_EQ(script.rfind("SET DATABASE COLLATION \"Latin1_General\"\n", 0), 0u) << script;
     EXPECT_NE(script.find("CREATE CACHED TABLE \"T\""), std::string::npos) << script;
 
-    EXPECT_EQ(folderContents(at("out")), std::vector<std::string>{"Sales.odb"});
-    EXPECT_TRUE(folderContents(at("tmp")).empty());
+    EXPECT_EQ(folderNames(at("out")), std::vector<std::string>{"Sales.odb"});
+    EXPECT_TRUE(folderNames(at("tmp")).empty());
 }
 
 TEST_F(PackageTest, NothingIsWrittenBeforeTheDocumentIsFinished) {
@@ -137,12 +130,12 @@ TEST_F(PackageTest, NothingIsWrittenBeforeTheDocumentIsFinished) {
     for (bool abandon : {true, false}) {
         auto document = office.createDocument(path);
         document->statement().execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
-        EXPECT_EQ(folderContents(at("out")), std::vector<std::string>{"Sales.odb"});
+        EXPECT_EQ(folderNames(at("out")), std::vector<std::string>{"Sales.odb"});
         if (abandon) document->abandon();
         document.reset();
         EXPECT_EQ(readOld(), old);
-        EXPECT_EQ(folderContents(at("out")), std::vector<std::string>{"Sales.odb"});
-        EXPECT_TRUE(folderContents(at("tmp")).empty());
+        EXPECT_EQ(folderNames(at("out")), std::vector<std::string>{"Sales.odb"});
+        EXPECT_TRUE(folderNames(at("tmp")).empty());
     }
     // A document finished with no statement is an empty database the office opens.
     const std::string empty = at("out/Empty.odb");
@@ -166,12 +159,12 @@ TEST_F(PackageTest, StaleTemporaryFilesOfGoneProcessesAreRemoved) {
     fs::create_directory(at("tmp/varrowmere-db-" + alive + "-abcdef"));
 
     HsqldbOffice laterRun; // a run starting removes stale database folders
-    EXPECT_EQ(folderContents(at("tmp")),
+    EXPECT_EQ(folderNames(at("tmp")),
               std::vector<std::string>{"varrowmere-db-" + alive + "-abcdef"});
     laterRun.createDocument(at("out/Sales.odb"))->finish();
     // Every stale file in the folder written to goes, whatever its document's name; a living
     // process's file stays.
-    EXPECT_EQ(folderContents(at("out")),
+    EXPECT_EQ(folderNames(at("out")),
               (std::vector<std::string>{".Sales.odb." + alive + ".abcdef", "Sales.odb"}));
     fs::remove(at("tmp/varrowmere-db-" + alive + "-abcdef"));
 }
@@ -187,7 +180,7 @@ TEST_F(PackageTest, ExistingFileIsReplacedWhole) {
     document->finish();
     EXPECT_LT(fs::file_size(path), 1u << 20);
     EXPECT_EQ(OdbDatabase::open(path).tables(), std::vector<std::string>{"New"});
-    EXPECT_EQ(folderContents(at("out")), std::vector<std::string>{"Old.odb"});
+    EXPECT_EQ(folderNames(at("out")), std::vector<std::string>{"Old.odb"});
 }
 
 // Creating at `path` fails with a DocumentError naming the folder, leaving nothing behind.
@@ -207,7 +200,7 @@ TEST_F(PackageTest, MissingOutputFolderIsOneClearDocumentError) {
     { std::ofstream notAFolder(at("out/file")); }
     expectRefused(office, at("out/missing/Sales.odb"));
     expectRefused(office, at("out/file/Sales.odb"));
-    EXPECT_TRUE(folderContents(at("tmp")).empty());
+    EXPECT_TRUE(folderNames(at("tmp")).empty());
 }
 
 TEST_F(PackageTest, ReadOnlyOutputFolderIsOneClearDocumentError) {
@@ -221,8 +214,8 @@ TEST_F(PackageTest, ReadOnlyOutputFolderIsOneClearDocumentError) {
         expectRefused(office, locked + "/Sales.odb");
     }
     fs::permissions(locked, fs::perms::owner_all);
-    EXPECT_TRUE(folderContents(locked).empty());
-    EXPECT_TRUE(folderContents(at("tmp")).empty());
+    EXPECT_TRUE(folderNames(locked).empty());
+    EXPECT_TRUE(folderNames(at("tmp")).empty());
 }
 
 TEST_F(PackageTest, DocumentWhoseFolderVanishedFailsAtFinishAndCleansUp) {
@@ -231,7 +224,7 @@ TEST_F(PackageTest, DocumentWhoseFolderVanishedFailsAtFinishAndCleansUp) {
     document->statement().execute(R"(CREATE TABLE "T"( "N" INTEGER ))");
     fs::remove_all(at("out/gone"));
     EXPECT_THROW(document->finish(), DocumentError);
-    EXPECT_TRUE(folderContents(at("tmp")).empty());
+    EXPECT_TRUE(folderNames(at("tmp")).empty());
     EXPECT_THROW(document->statement().execute(R"(INSERT INTO "T"( "N" ) VALUES (1 ))"),
                  DocumentError);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Ways to make a conversion fail for real, shared by the tests that provoke failures: a disk
 // that fills up (a small tmpfs, when the tests run as root) and documents whose engine rejects
-// chosen rows (a CHECK constraint added after each CREATE TABLE).
+// chosen rows (a CHECK constraint added after each CREATE TABLE); and what a failure must not
+// leave behind, open files.
 
 #include "convert/BaseDocument.h"
 #include "convert/ConversionHost.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace varrowmere::test {
 
@@ -25,7 +27,8 @@ class SmallDisk {
             "mount -t tmpfs -o size=" + size + " tmpfs '" + folder.string() + "' 2>/dev/null";
         mounted_ = ::geteuid() == 0 && std::system(command.c_str()) == 0;
     }
-    // Detached even while an engine still holds a file there.
+    // Detached even while something still holds a file there (a test that checks for that
+    // says so itself, with openFilesUnder).
     ~SmallDisk() {
         if (mounted_) std::system(("umount -l '" + folder_.string() + "'").c_str());
     }
@@ -37,6 +40,20 @@ class SmallDisk {
     std::filesystem::path folder_;
     bool mounted_ = false;
 };
+
+// The files under `folder` this process has open (as the system names them).
+inline std::vector<std::string> openFilesUnder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::weakly_canonical(folder).string() + "/";
+    std::vector<std::string> open;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code gone;
+        const std::string target = fs::read_symlink(entry.path(), gone).string();
+        if (!gone && target.compare(0, prefix.size(), prefix) == 0) open.push_back(target);
+    }
+    return open;
+}
 
 // The real statement object, with a constraint added to the table it creates (`table`, quoted;
 // every table when empty). Counts the INSERT statements run as text in `insertTexts` if given.

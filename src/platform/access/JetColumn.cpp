@@ -103,25 +103,8 @@ std::string problemOf(const JetColumn& c) {
     return {};
 }
 
-} // namespace
-
-JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescriptor* descriptor,
-                          int resultType) {
-    JetColumn c;
-    c.jetType = column.col_type;
-    c.field.name = column.name;
-    c.place.columnNumber = static_cast<unsigned>(column.col_num);
-    c.place.fixed = column.is_fixed != 0;
-    c.place.fixedOffset = static_cast<unsigned>(column.fixed_offset);
-    c.place.variableIndex = column.var_col_num;
-    c.place.size = column.col_size > 0 ? static_cast<unsigned>(column.col_size) : 0;
-
-    c.calculated = descriptor && isCalculated(*descriptor);
-    if (descriptor) c.complexId = descriptor->complexId;
-    if (c.calculated && resultType != 0) c.jetType = resultType;
-
-    Field& f = c.field;
-    f.calculated = c.calculated;
+// The field's type and defined size (and a Decimal's digits) from the column's kind.
+void describeField(Field& f, const JetColumn& c, const MdbColumn& column, bool jet3) {
     switch (c.jetType) {
     case MDB_BOOL:
         f.type = FieldType::Boolean, f.definedSize = 2;
@@ -183,6 +166,28 @@ JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescri
         f.type = FieldType::OleObject, f.definedSize = column.col_size;
         break;
     }
+}
+
+} // namespace
+
+JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescriptor* descriptor,
+                          int resultType) {
+    JetColumn c;
+    c.jetType = column.col_type;
+    c.field.name = column.name;
+    c.place.columnNumber = static_cast<unsigned>(column.col_num);
+    c.place.fixed = column.is_fixed != 0;
+    c.place.fixedOffset = static_cast<unsigned>(column.fixed_offset);
+    c.place.variableIndex = column.var_col_num;
+    c.place.size = column.col_size > 0 ? static_cast<unsigned>(column.col_size) : 0;
+
+    c.calculated = descriptor && isCalculated(*descriptor);
+    if (descriptor) c.complexId = descriptor->complexId;
+    if (c.calculated && resultType != 0) c.jetType = resultType;
+
+    Field& f = c.field;
+    f.calculated = c.calculated;
+    describeField(f, c, column, jet3);
     f.problem = problemOf(c);
     c.place.ignored = !f.problem.empty();
     return c;

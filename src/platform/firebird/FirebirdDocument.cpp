@@ -2,6 +2,7 @@
 
 #include "platform/firebird/FirebirdBackupStream.h"
 #include "platform/firebird/FirebirdDatabase.h"
+#include "platform/firebird/FirebirdRowWriter.h"
 #include "platform/odb/OdbXml.h"
 
 #include <filesystem>

@@ -2,10 +2,14 @@
 
 #include "convert/BaseDocument.h"
 #include "convert/StopRequest.h"
+#include "platform/office/JavaVm.h"
 #include "platform/office/JdbcApi.h"
+#include "platform/office/JniLocalFrame.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace varrowmere {
 
@@ -39,6 +43,49 @@ std::string databaseUrl(const std::string& folder) {
     return "jdbc:hsqldb:file:" + folder + "/" + std::string(EmbeddedDatabase::fileName);
 }
 
+// Whether this process has a file of `folder` open.
+bool holdsFileIn(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path real = fs::weakly_canonical(folder, error);
+    const std::string prefix = (error ? folder : real).string() + "/";
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable; // a descriptor closed meanwhile
+        const std::string target = fs::read_symlink(entry.path(), unreadable).string();
+        if (!unreadable && target.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
+// HSQLDB 1.8 leaves files open when a SHUTDOWN fails while writing them (a full disk): it
+// closes neither the new script nor the data file, yet lets go of the database all the same.
+// Nothing refers to them any more, and Java closes them when it collects them: collect until
+// no file of the folder is open (the closing happens on Java's cleaner thread), for about a
+// second at most. Otherwise the files stay open, and their disk busy, until the JVM happens to
+// collect.
+void releaseAbandonedFiles(const std::string& folder) {
+    if (!holdsFileIn(folder)) return;
+    JNIEnv* env = JavaVm::instance().env();
+    JniLocalFrame frame(env);
+    jclass system = env->FindClass("java/lang/System");
+    const jmethodID gc = system ? env->GetStaticMethodID(system, "gc", "()V") : nullptr;
+    const jmethodID finalize =
+        system ? env->GetStaticMethodID(system, "runFinalization", "()V") : nullptr;
+    if (!gc || !finalize) {
+        env->ExceptionClear();
+        return;
+    }
+    for (int round = 0; round < 20; ++round) {
+        // The engine's script writer has a finalizer: what it holds goes at the second collection.
+        env->CallStaticVoidMethod(system, gc);
+        env->CallStaticVoidMethod(system, finalize);
+        env->CallStaticVoidMethod(system, gc);
+        env->ExceptionClear();
+        if (!holdsFileIn(folder)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * round));
+    }
+}
+
 } // namespace
 
 EmbeddedDatabase::EmbeddedDatabase()
@@ -66,6 +113,12 @@ EmbeddedDatabase::~EmbeddedDatabase() {
             // Nothing more can be done: the folder is removed below all the same.
         }
         connection_.close();
+    }
+    // Before the folder goes: a disk still holding its files stays busy.
+    try {
+        releaseAbandonedFiles(folder_.path());
+    } catch (...) {
+        // No JNI environment for this thread: the files go when Java collects them.
     }
 }
 

@@ -19,7 +19,8 @@ class EmbeddedDatabase {
 
     // Creates the database. Throws DocumentError (or SqlError when the engine refuses).
     EmbeddedDatabase();
-    // Shuts an open database down without writing it, then removes the folder.
+    // Shuts an open database down without writing it, closes whatever of its files the engine
+    // left open (after a SHUTDOWN that failed), then removes the folder.
     ~EmbeddedDatabase();
     EmbeddedDatabase(const EmbeddedDatabase&) = delete;
     EmbeddedDatabase& operator=(const EmbeddedDatabase&) = delete;

@@ -1,0 +1,224 @@
+#include "platform/firebird/FirebirdRowWriter.h"
+
+#include "convert/SqlText.h"
+#include "platform/firebird/FirebirdDatabase.h"
+#include "platform/firebird/FirebirdValues.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace varrowmere {
+
+using namespace firebird;
+
+namespace {
+
+constexpr short UnicodeCharset = 4; // UTF8
+// The longest text a VARCHAR parameter carries. A text column's value is sent as one whether
+// the column is a VARCHAR or a BLOB SUB_TYPE TEXT: the engine writes the blob itself, which
+// saves three calls per value (create, write, close); longer texts go as blobs made here.
+constexpr size_t MaxVaryingBytes = 32765;
+
+} // namespace
+
+// One parameter's value buffers; sqldata points into the one that the value's type uses.
+struct FirebirdRowWriter::Parameter {
+    short nullFlag = 0;
+    bool integerNumber = false; // a Number bound as BIGINT rather than DOUBLE PRECISION
+    bool exactDecimal = false;  // the column is NUMERIC with a scale (see the constructor)
+    bool decimalText = false;   // a Number bound as its text
+    int64_t integer = 0;
+    double real = 0;
+    char boolean = 0;
+    ISC_DATE date = 0;
+    ISC_TIMESTAMP timestamp{};
+    ISC_QUAD blobId{};
+    bool inBlob = false; // a text column's value went into blobId rather than varying
+    std::string varying; // 2-byte length, then the bytes
+    std::string text;    // scratch
+
+    // Points `var` at the buffer of the type this parameter's value is sent in; the engine
+    // converts it to the column's.
+    void describe(XSQLVAR& var, const ColumnMapping& column);
+};
+
+void FirebirdRowWriter::Parameter::describe(XSQLVAR& var, const ColumnMapping& column) {
+    var.sqlscale = 0;
+    var.sqlsubtype = 0;
+    if (nullFlag < 0) {
+        var.sqltype = SQL_TEXT | 1;
+        var.sqllen = 0;
+        var.sqldata = varying.data();
+        return;
+    }
+    if (column.form == ValueForm::Binary || inBlob) {
+        var.sqltype = SQL_BLOB | 1;
+        var.sqlsubtype = column.form == ValueForm::Binary ? 0 : 1;
+        var.sqllen = sizeof(ISC_QUAD);
+        var.sqldata = reinterpret_cast<char*>(&blobId);
+        return;
+    }
+    switch (decimalText ? ValueForm::Text : column.form) {
+    case ValueForm::Number:
+        if (integerNumber) {
+            var.sqltype = SQL_INT64 | 1;
+            var.sqllen = sizeof(int64_t);
+            var.sqldata = reinterpret_cast<char*>(&integer);
+        } else {
+            var.sqltype = SQL_DOUBLE | 1;
+            var.sqllen = sizeof(double);
+            var.sqldata = reinterpret_cast<char*>(&real);
+        }
+        break;
+    case ValueForm::Boolean:
+        var.sqltype = SQL_BOOLEAN | 1;
+        var.sqllen = 1;
+        var.sqldata = &boolean;
+        break;
+    case ValueForm::Date:
+        var.sqltype = SQL_TYPE_DATE | 1;
+        var.sqllen = sizeof(ISC_DATE);
+        var.sqldata = reinterpret_cast<char*>(&date);
+        break;
+    case ValueForm::Timestamp:
+        var.sqltype = SQL_TIMESTAMP | 1;
+        var.sqllen = sizeof(ISC_TIMESTAMP);
+        var.sqldata = reinterpret_cast<char*>(&timestamp);
+        break;
+    default:
+        var.sqltype = SQL_VARYING | 1;
+        var.sqlsubtype = UnicodeCharset;
+        var.sqllen = static_cast<ISC_SHORT>(varying.size() - 2);
+        var.sqldata = varying.data();
+        break;
+    }
+}
+
+FirebirdRowWriter::FirebirdRowWriter(FirebirdDatabase& database, const TableSchema& schema)
+    : database_(database), schema_(schema) {
+    std::string columns, marks;
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        if (!schema.columns[i].transferable()) continue;
+        if (!columns.empty()) columns += ", ", marks += ", ";
+        sql::appendIdentifier(columns, schema.columnNames.size() > i ? schema.columnNames[i]
+                                                                     : schema.fields[i].name);
+        marks += "?";
+        fieldIndexes_.push_back(i);
+    }
+    sql_ = "INSERT INTO " + schema.quotedName + " (" + columns + ") VALUES (" + marks + ")";
+    statement_.allocate(database.attachment(), sql_);
+    Status status;
+    isc_dsql_prepare(status.get(), database.rowTransaction().get(), statement_.get(), 0,
+                     sql_.c_str(), SQL_DIALECT_V6, nullptr);
+    checkStatement(status, sql_);
+    parameters_.resize(fieldIndexes_.size());
+    sqlda_.assign(XSQLDA_LENGTH(parameters_.size()), 0);
+    XSQLDA* sqlda = reinterpret_cast<XSQLDA*>(sqlda_.data());
+    sqlda->version = SQLDA_VERSION1;
+    sqlda->sqln = sqlda->sqld = static_cast<ISC_SHORT>(parameters_.size());
+    // Which parameters go into exact decimal columns (NUMERIC(p,s), s > 0): a fraction bound
+    // as a double would reach them rounded twice, so theirs go as text, which the engine reads
+    // exactly as it reads the literal.
+    if (!parameters_.empty()) {
+        Status describe;
+        isc_dsql_describe_bind(describe.get(), statement_.get(), SQL_DIALECT_V6, sqlda);
+        checkStatement(describe, sql_);
+        for (size_t p = 0; p < parameters_.size(); ++p)
+            parameters_[p].exactDecimal = sqlda->sqlvar[p].sqlscale < 0;
+    }
+}
+
+FirebirdRowWriter::~FirebirdRowWriter() = default;
+
+void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
+    XSQLDA* sqlda = reinterpret_cast<XSQLDA*>(sqlda_.data());
+    Transaction& transaction = database_.rowTransaction();
+    const std::string& text = batch.text();
+    size_t at = batch.rowStart(index);
+    for (size_t p = 0; p < parameters_.size(); ++p) {
+        const int32_t length = batch.lengths()[index * parameters_.size() + p];
+        Parameter& parameter = parameters_[p];
+        if (length < 0) {
+            parameter.nullFlag = -1;
+            parameter.varying.assign(2, '\0');
+        } else {
+            bind(parameter, schema_.columns[fieldIndexes_[p]],
+                 std::string_view(text).substr(at, static_cast<size_t>(length)));
+            at += static_cast<size_t>(length);
+        }
+        sqlda->sqlvar[p].sqlind = &parameter.nullFlag;
+    }
+    for (size_t p = 0; p < parameters_.size(); ++p)
+        parameters_[p].describe(sqlda->sqlvar[p], schema_.columns[fieldIndexes_[p]]);
+    Status status;
+    clearFloatingPointFlags();
+    isc_dsql_execute(status.get(), transaction.get(), statement_.get(), SQL_DIALECT_V6, sqlda);
+    checkStatement(status, sql_);
+    database_.rowWritten();
+}
+
+void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
+                             std::string_view text) {
+    parameter.nullFlag = 0;
+    parameter.integerNumber = false;
+    parameter.inBlob = false;
+    parameter.decimalText = false;
+    switch (column.form) {
+    case ValueForm::Number: {
+        // Whole numbers as BIGINT, others as the double their decimal text reads back as, or
+        // for an exact decimal column as the text itself.
+        const char* end = text.data() + text.size();
+        if (text.find_first_of(".eE") == std::string_view::npos) {
+            const auto result = std::from_chars(text.data(), end, parameter.integer);
+            if (result.ec == std::errc() && result.ptr == end) {
+                parameter.integerNumber = true;
+                return;
+            }
+        }
+        const auto result = std::from_chars(text.data(), end, parameter.real);
+        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parameter.real))
+            throw std::invalid_argument("Type mismatch: number expected");
+        if (parameter.exactDecimal) {
+            parameter.decimalText = true;
+            break; // bound as text below
+        }
+        return;
+    }
+    case ValueForm::Boolean:
+        // The plain form is a number: 0 for No, anything else (-1, 1) for Yes.
+        parameter.boolean = text == "0" ? 0 : 1;
+        return;
+    case ValueForm::Date:
+        parameter.date = encodeDate(parseDate(text));
+        return;
+    case ValueForm::Timestamp: {
+        const DateTime stamp = parseTimestamp(text);
+        parameter.timestamp.timestamp_date = encodeDate(stamp);
+        parameter.timestamp.timestamp_time = encodeTime(stamp);
+        return;
+    }
+    case ValueForm::Binary: // the bytes themselves
+        parameter.blobId =
+            writeBlob(database_.attachment(), database_.rowTransaction(), text, sql_);
+        return;
+    default:
+        break;
+    }
+    // Text, already cut to the column's length.
+    if (text.size() > MaxVaryingBytes) {
+        if (!column.blob && column.form != ValueForm::Memo)
+            throw std::invalid_argument("Text too long for a VARCHAR column");
+        parameter.blobId =
+            writeBlob(database_.attachment(), database_.rowTransaction(), text, sql_);
+        parameter.inBlob = true;
+        return;
+    }
+    parameter.varying.resize(2 + text.size());
+    const auto length = static_cast<uint16_t>(text.size());
+    std::memcpy(parameter.varying.data(), &length, 2);
+    std::memcpy(parameter.varying.data() + 2, text.data(), text.size());
+}
+
+} // namespace varrowmere
