@@ -15,6 +15,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,10 @@ class DesignCarrier {
                            const std::string& parent);
     // Their foreign keys, once every table of the file is filled.
     std::vector<std::string> dependentTableStatements();
+    // The table `name` (source name) is left out of the document after all: it is no longer
+    // named among the file's read-only tables or its design not carried, and each enforced
+    // relationship naming it is named among what was not carried instead of being given.
+    void skipTable(const std::string& name);
 
     // Constraint and index names shortened for the engine since the last call, one sentence
     // each for the run's notes.
@@ -126,6 +131,7 @@ class DesignCarrier {
     std::map<std::string, WrittenTable> written_; // by source name
     std::vector<std::string> renamed_;
     std::vector<Relationship> dependents_;
+    std::set<std::string> skipped_; // tables of the file left out, by source name
     // The designs of the file's tables that have lookup fields, by source name.
     std::map<std::string, TableDesign> lookups_;
     std::optional<size_t> identity_;
