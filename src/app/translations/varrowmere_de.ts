@@ -498,20 +498,36 @@
         <source>Adding the dropped files</source>
         <translation>Das Hinzufügen der abgelegten Dateien</translation>
     </message>
+    <message>
+        <source>Waiting for the SQL Preview</source>
+        <translation>Warten auf die SQL-Vorschau</translation>
+    </message>
 </context>
 <context>
     <name>varrowmere::SqlPreviewDialog</name>
     <message>
-        <source>&lt; &amp;Back</source>
-        <translation>&lt; &amp;Zurück</translation>
+        <source>&amp;Stop Converting</source>
+        <translation>Konvertieren &amp;beenden</translation>
     </message>
     <message>
-        <source>&amp;Skip Table</source>
-        <translation>Tabelle ü&amp;berspringen</translation>
+        <source>Ends the conversion: no document is written for this file, nor for the files after it</source>
+        <translation>Beendet die Konvertierung: für diese Datei wird kein Dokument geschrieben, auch nicht für die folgenden Dateien</translation>
     </message>
     <message>
-        <source>Leaves this table's statements unrun</source>
-        <translation>Führt die Anweisungen dieser Tabelle nicht aus</translation>
+        <source>Skip Fi&amp;le</source>
+        <translation>&amp;Datei überspringen</translation>
+    </message>
+    <message>
+        <source>Writes no document for this file and goes on with the next file</source>
+        <translation>Schreibt für diese Datei kein Dokument und fährt mit der nächsten Datei fort</translation>
+    </message>
+    <message>
+        <source>Skip T&amp;able</source>
+        <translation>Tabe&amp;lle überspringen</translation>
+    </message>
+    <message>
+        <source>Leaves this table out of the document (what of it ran is taken out again) and goes on with the next table</source>
+        <translation>Lässt diese Tabelle im Dokument weg (was von ihr schon ausgeführt wurde, wird wieder entfernt) und fährt mit der nächsten Tabelle fort</translation>
     </message>
     <message>
         <source>&amp;Execute SQL</source>
@@ -588,6 +604,18 @@
     <message>
         <source>Please wait.. Processing row: %1 of %2</source>
         <translation>Bitte warten … Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p SQL</source>
+        <translation>SQL an&amp;halten</translation>
+    </message>
+    <message>
+        <source>Stops after the statements in hand; Execute SQL goes on from there</source>
+        <translation>Hält nach den laufenden Anweisungen an; „SQL ausführen“ fährt dort fort</translation>
+    </message>
+    <message>
+        <source>Stopped after row %1 of %2; Execute SQL goes on from there.</source>
+        <translation>Nach Zeile %1 von %2 angehalten; „SQL ausführen“ fährt dort fort.</translation>
     </message>
     <message>
         <source>No SQL to run.</source>
