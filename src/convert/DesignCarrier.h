@@ -107,6 +107,13 @@ class DesignCarrier {
     // each for the run's notes.
     std::vector<std::string> takeNotes() { return std::exchange(renamed_, {}); }
 
+    // A file that is not written after all: what was said of its tables (the entries of
+    // readOnlyTables() and notCarried() after the first `readOnly` and `notCarried`) goes.
+    void forgetSince(size_t readOnly, size_t notCarried) {
+        if (readOnly_.size() > readOnly) readOnly_.resize(readOnly);
+        if (notCarried_.size() > notCarried) notCarried_.resize(notCarried);
+    }
+
     // Tables of the file left without a primary key ("file: table"), in order.
     const std::vector<std::string>& readOnlyTables() const { return readOnly_; }
     // What was read but not carried ("file: table.field: why").

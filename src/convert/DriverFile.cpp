@@ -153,6 +153,8 @@ FileOutcome ConversionDriver::Run::abandonFile(FileOutcome outcome) {
         document_.reset();
     }
     if (fileStart_) restore(*fileStart_);
+    // No table of it is in a document: none is named read-only, nor its design not carried.
+    design_.forgetSince(readOnlyTold_, notCarriedTold_);
     ++summary_.filesFailed;
     return outcome;
 }

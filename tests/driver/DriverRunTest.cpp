@@ -292,6 +292,42 @@ TEST_F(DriverRun, EachWayOfLeavingThePreviewHasOneMeaning) {
     }
 }
 
+// A file skipped in its preview has no document: nothing is said of its tables, such as one
+// without a primary key opening read-only.
+TEST_F(DriverRun, AFileSkippedInThePreviewLeavesNoNotesOfItsTables) {
+    ScratchFolder in;
+    const fs::path loose = in.path() / "Loose.mdb";
+    const jet::DatabasePlan plan{
+        "Loose",
+        jet::Format::Jet4,
+        {jet::listedTable("Notes", {{"Text", jet::ColumnType::Text, 20}}, {{jet::Cell::text("a")}})},
+        {},
+        {}};
+    jet::writeDatabase(plan, loose, plan.format);
+    host.files = {loose.string()};
+    for (const PreviewMode mode : {PreviewMode::Off, PreviewMode::PerTable, PreviewMode::PerFile}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        host.allNotes.clear();
+        host.runsEnded.clear();
+        host.opts.preview = mode;
+        host.onShowPreview = [&](StatementRunner&) {
+            state.statements.clear();
+            return PreviewDecision::SkipFile;
+        };
+        driver.run(host);
+        // Converted (no preview), the table is named read-only; skipped, it is not.
+        const bool written = mode == PreviewMode::Off;
+        ASSERT_EQ(host.runsEnded.size(), 1u);
+        EXPECT_EQ(host.runsEnded[0].readOnlyTables.size(), written ? 1u : 0u);
+        const bool noted = std::any_of(host.allNotes.begin(), host.allNotes.end(), [](const Note& n) {
+            return n.kind == NoteKind::ReadOnlyTable;
+        });
+        EXPECT_EQ(noted, written);
+        EXPECT_EQ(fs::exists(output("Loose")), written);
+        fs::remove(output("Loose"));
+    }
+}
+
 TEST_F(DriverRun, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {
     REQUIRE_FIXTURES();
     host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2000-types.mdb")};
