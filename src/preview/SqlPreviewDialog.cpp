@@ -401,14 +401,6 @@ void SqlPreviewDialog::finishRun() {
     for (const std::string& failure : run.failures)
         reportFailure(tr("Running a statement"), QString::fromStdString(failure));
     if (run.leaving) return;
-    if (run.stop) {
-        // Stop SQL: the window stays; the bar says where the next run starts.
-        setProgress(static_cast<int>(100LL * ranThrough / std::max(run.rows, 1)),
-                    tr("Stopped after row %1 of %2; Execute SQL goes on from there.")
-                        .arg(ranThrough)
-                        .arg(run.rows));
-        return;
-    }
     if (run.rejectedRow > 0) {
         failedRow = run.rejectedRow;
         listView_->selectRow(failedRow);
@@ -419,6 +411,14 @@ void SqlPreviewDialog::finishRun() {
                          tr("The database rejected statement %1. Its message is shown under the "
                             "list; mend the statement (double-click it) and run again.")
                              .arg(failedRow));
+        return;
+    }
+    if (run.stop) {
+        // Stop SQL: the window stays; the bar says where the next run starts.
+        setProgress(static_cast<int>(100LL * ranThrough / std::max(run.rows, 1)),
+                    tr("Stopped after row %1 of %2; Execute SQL goes on from there.")
+                        .arg(ranThrough)
+                        .arg(run.rows));
         return;
     }
     leave(PreviewDecision::RunAll);
