@@ -88,6 +88,7 @@ struct SilentDialogs : Dialogs {
     }
     QString existingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
     bool openUrl(const QString&) override { return false; }
+    bool openDocument(const QString&) override { return false; }
 };
 
 // Runs the list one statement at a time, then from the window; returns false when the window's

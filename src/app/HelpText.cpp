@@ -47,7 +47,14 @@ std::vector<HelpSection> helpSections() {
               "list, or by naming them on the command line. A file that is listed already is not "
               "added again. A file that cannot be converted, such as one protected by a database "
               "password or one that is not an Access database, is marked as it is added. Then "
-              "press Start Converting (or Enter); Escape stops a run at its next row.")}},
+              "press Start Converting (or Enter); Escape stops a run at its next row."),
+          QCoreApplication::translate(
+              "HelpText",
+              "The Status column follows the run. When it ends, the Results window lists every "
+              "file with its outcome: converted, converted with notes, damaged, refused, failed, "
+              "skipped or stopped. Select a file to read its notes (tables that Base opens "
+              "read-only, fields and queries not carried, rejected rows); Open Folder and Open in "
+              "LibreOffice open a written document.")}},
         {QCoreApplication::translate("HelpText", "Where documents go"),
          {QCoreApplication::translate(
               "HelpText",

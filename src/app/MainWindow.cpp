@@ -6,6 +6,7 @@
 #include "HelpWindow.h"
 #include "MainWindowRunHost.h"
 #include "ProgramClosing.h"
+#include "ResultsView.h"
 #include "SampleFiles.h"
 #include "filelist/BrowseForFolder.h"
 #include "filelist/FileListAdders.h"
@@ -388,6 +389,7 @@ void MainWindow::onStart() {
     if (running_ || closing_) return; // one run at a time
     running_ = true;
     stop_ = false;
+    resultsStarted_ = false;
     enableDuringRun(true);
     thread_->start(
         [this] {
@@ -403,7 +405,8 @@ void MainWindow::onStart() {
 
 void MainWindow::runEnded() {
     running_ = false;
-    if (stop_) {
+    const bool stopped = stop_;
+    if (stopped) {
         // A stopped run does not reach its own last steps: leave the bar as a finished run does.
         progressBar->setValue(0);
         setProgressText({});
@@ -411,7 +414,72 @@ void MainWindow::runEnded() {
     }
     stop_ = false;
     enableDuringRun(false);
-    if (closing_) QCoreApplication::quit();
+    if (closing_) {
+        QCoreApplication::quit();
+        return;
+    }
+    if (resultsStarted_) {
+        results_.stopped = stopped;
+        endUnreached(stopped ? FileOutcome::Stopped : FileOutcome::Skipped);
+        showResults(results_);
+    }
+}
+
+void MainWindow::resultsStarted(int files) {
+    resultsStarted_ = true;
+    results_ = {};
+    fileList->clearStatuses();
+    results_.files.resize(static_cast<size_t>(std::max(files, 0)));
+    for (int i = 0; i < files && i < fileList->count(); ++i)
+        results_.files[static_cast<size_t>(i)].source = fileList->text(i + 1);
+}
+
+int MainWindow::listItemOf(int index, const QString& path) const {
+    // The list may have been reordered since the run read the entry.
+    if (index < fileList->count() && fileList->text(index + 1) == path) return index + 1;
+    const QStringList texts = fileList->texts();
+    return static_cast<int>(texts.indexOf(path)) + 1;
+}
+
+void MainWindow::fileConverting(int index, const QString& path) {
+    if (const int item = listItemOf(index, path)) fileList->setStatus(item, convertingText());
+}
+
+void MainWindow::fileResult(int index, FileResult result) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= results_.files.size())
+        results_.files.resize(static_cast<size_t>(index) + 1);
+    if (result.source.isEmpty()) result.source = results_.files[static_cast<size_t>(index)].source;
+    if (const int item = listItemOf(index, result.source); item && result.outcome)
+        fileList->setStatus(item, outcomeText(*result.outcome), statusDetailsText(result));
+    results_.files[static_cast<size_t>(index)] = std::move(result);
+}
+
+void MainWindow::runFault(const Fault& fault) {
+    results_.runFaults.push_back(fault);
+}
+
+void MainWindow::runNote(const Note& note) {
+    results_.runNotes.push_back(note);
+}
+
+void MainWindow::endUnreached(FileOutcome unreached) {
+    for (size_t i = 0; i < results_.files.size(); ++i) {
+        FileResult& file = results_.files[i];
+        if (file.outcome) continue;
+        file.outcome = unreached;
+        if (const int item = listItemOf(static_cast<int>(i), file.source))
+            fileList->setStatus(item, outcomeText(unreached), statusDetailsText(file));
+    }
+}
+
+void MainWindow::showResults(const RunResults& results) {
+    if (!resultsView_) resultsView_ = new ResultsView(dialogs_, this);
+    resultsView_->setResults(results);
+    resultsView_->show();
+    fitOnScreen(*resultsView_); // with its contents laid out, on the screen it is shown on
+    resultsView_->raise();
+    resultsView_->activateWindow();
 }
 
 void MainWindow::enableDuringRun(bool running) {
@@ -537,8 +605,11 @@ void MainWindow::showMessage(const std::string& text) {
 }
 
 void MainWindow::reportError(const Fault& fault) {
-    if (closing_) throw ProgramClosing{};
+    // Called from the run's queue: never throws, and never stacks a second report.
+    if (closing_ || errorReportShown_) return;
+    errorReportShown_ = true;
     showErrorReport(dialogs_, this, describeFault(fault));
+    errorReportShown_ = false;
 }
 
 PreviewDecision MainWindow::showPreview(StatementRunner& runner) {

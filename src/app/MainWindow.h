@@ -3,6 +3,7 @@
 // preview options, the progress bar and "Start Converting". Conversions run on a thread of
 // their own; the window stays live and is the conversion driver's host on its own thread.
 
+#include "app/RunResults.h"
 #include "convert/ConversionDriver.h"
 #include "convert/ConversionHost.h"
 #include "convert/PreviewSession.h"
@@ -28,6 +29,7 @@ class FolderWalk;
 
 class ConversionThread;
 class HelpWindow;
+class ResultsView;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -97,7 +99,19 @@ class MainWindow : public QWidget {
     void setBusy(bool busy);
     void processEvents();
     void showMessage(const std::string& text);
+    // The error report of a fault of this program; nothing while one is shown or on closing.
     void reportError(const Fault& fault);
+    // A run's files as it tells them (files from 0): the list's Status column follows, and the
+    // results view shows them all once the run has ended.
+    void resultsStarted(int files);
+    void fileConverting(int index, const QString& path);
+    void fileResult(int index, FileResult result);
+    void runFault(const Fault& fault);
+    void runNote(const Note& note);
+    // Shows `results` in the results view (created on first use), not modally.
+    void showResults(const RunResults& results);
+    // The results of the last run; null before the first run has ended.
+    ResultsView* resultsView() const { return resultsView_; }
     PreviewDecision showPreview(StatementRunner& runner);
     bool stopRequested() { return stop_; }
 
@@ -128,6 +142,10 @@ class MainWindow : public QWidget {
     QString messageTitle() const;
     void settingWriteFailed(const SettingError& error);
     void runEnded();
+    // Gives the files the run did not reach the outcome `unreached`, in the list too.
+    void endUnreached(FileOutcome unreached);
+    // The list's item (from 1) of the run's file `index` named `path`; 0 when it is gone.
+    int listItemOf(int index, const QString& path) const;
     void enableDuringRun(bool running);
     // Handles events until the run has ended (or `milliseconds` have passed).
     void waitForRunEnd(int milliseconds);
@@ -148,6 +166,10 @@ class MainWindow : public QWidget {
     bool settingFailureShown_ = false;
     HelpWindow* helpWindow_ = nullptr;
     QString currentFile_;
+    ResultsView* resultsView_ = nullptr;
+    RunResults results_;          // of the run under way, then of the last run
+    bool resultsStarted_ = false; // the run under way has started converting
+    bool errorReportShown_ = false;
 };
 
 } // namespace varrowmere

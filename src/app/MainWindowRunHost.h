@@ -5,6 +5,7 @@
 #include "ConversionThread.h"
 #include "MainWindow.h"
 #include "ProgramClosing.h"
+#include "RunResults.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,10 +19,11 @@ namespace varrowmere {
 // The progress bar follows the rows of a table at most this often.
 constexpr auto RowProgressInterval = std::chrono::milliseconds(200);
 
-// The host a run sees on the conversion thread. Questions (the list, the options, messages,
-// error reports, the preview) are answered on the window's thread while the run waits; progress
-// is queued to the window, row progress at most a few times a second. Once a stop has been
-// asked for, every call that would wait for the window stops the run instead.
+// The host a run sees on the conversion thread. Questions (the list, the options, the preview)
+// are answered on the window's thread while the run waits; progress and each file's result
+// (its outcome, document, notes and faults) are queued to the window, row progress at most a
+// few times a second. Once a stop has been asked for, every call that would wait for the window
+// stops the run instead.
 class MainWindow::RunHost : public ConversionHost {
   public:
     RunHost(MainWindow& window, ConversionThread& thread) : window_(window), thread_(thread) {}
@@ -56,14 +58,23 @@ class MainWindow::RunHost : public ConversionHost {
     }
     void runStarted(int files) override {
         files_ = files;
-        thread_.postToWindow([w = &window_] { w->setBusy(true); });
+        current_ = FileResult{}; // a stopped run may have left its file's part
+        currentIndex_ = -1;
+        thread_.postToWindow([w = &window_, files] {
+            w->setBusy(true);
+            w->resultsStarted(files);
+        });
     }
     void fileStarted(int index, const std::string& path) override {
         postRowProgress();
         file_ = path;
+        current_ = FileResult{QString::fromStdString(path), {}, {}, {}, {}, true};
+        currentIndex_ = index;
         const double share = static_cast<double>(index + 1) / files_ * 100;
-        thread_.postToWindow([w = &window_, percent = static_cast<int>(std::nearbyint(share))] {
+        thread_.postToWindow([w = &window_, percent = static_cast<int>(std::nearbyint(share)),
+                              index, path = current_.source] {
             w->setProgressValue(percent);
+            w->fileConverting(index, path);
         });
         setText("Please wait.. Processing file " + path);
     }
@@ -84,26 +95,37 @@ class MainWindow::RunHost : public ConversionHost {
                     " MB of binary values; showing it takes a while)";
         setText(text);
     }
+    // Notes and faults go with their file to the results; the run does not wait for the window.
     void note(const Note& note) override {
-        // Shown once, before the run's own message; the summary's lists are not.
-        if (note.kind == NoteKind::ReadOnlyTable || note.kind == NoteKind::DesignNotCarried) return;
-        notes_.push_back(note.file.empty() ? note.text : note.file + ": " + note.text);
+        if (currentIndex_ >= 0) {
+            current_.notes.push_back(note);
+            return;
+        }
+        thread_.postToWindow([w = &window_, note] { w->runNote(note); });
     }
     void fault(const Fault& fault) override {
-        ask([&] { window_.reportError(fault); });
-    }
-    void fileEnded(int, FileOutcome) override { setText({}); }
-    void runEnded(const ConversionSummary&) override {
-        // What the run noted (renamed documents, shortened names, fields not carried) is shown
-        // once, before the run's own message.
-        if (!notes_.empty()) {
-            std::string list = "Notes on this conversion:";
-            for (const std::string& text : notes_)
-                list += "\n" + text;
-            notes_.clear();
-            ask([&] { window_.showMessage(list); });
+        // A fault of this program is also reported at once; everything else is an outcome.
+        if (fault.kind == FaultKind::Internal)
+            thread_.postToWindow([w = &window_, fault] { w->reportError(fault); });
+        if (currentIndex_ >= 0) {
+            current_.faults.push_back(fault);
+            return;
         }
-        ask([&] { window_.showMessage("Done."); });
+        thread_.postToWindow([w = &window_, fault] { w->runFault(fault); });
+    }
+    void fileEnded(int index, FileOutcome outcome, const std::string& document) override {
+        if (currentIndex_ != index) current_ = FileResult{}; // ended without starting
+        current_.outcome = outcome;
+        current_.reached = true;
+        current_.document = QString::fromStdString(document);
+        thread_.postToWindow([w = &window_, index, result = std::move(current_)]() mutable {
+            w->fileResult(index, std::move(result));
+        });
+        current_ = FileResult{};
+        currentIndex_ = -1;
+        setText({});
+    }
+    void runEnded(const ConversionSummary&) override {
         textWaiting_ = rowWaiting_ = false;
         thread_.postToWindow([w = &window_] {
             w->setProgressValue(0);
@@ -156,7 +178,8 @@ class MainWindow::RunHost : public ConversionHost {
     bool textWaiting_ = false;
     bool rowWaiting_ = false;
     std::chrono::steady_clock::time_point lastPost_{};
-    std::vector<std::string> notes_;
+    FileResult current_; // what the file being converted has told so far
+    int currentIndex_ = -1;
 };
 
 } // namespace varrowmere

@@ -122,7 +122,7 @@ class WorkerHost : public ConversionHost {
     }
     void fault(const Fault& fault) override { textFor().append(faultLine(fault)).append("\n"); }
     // Hands the file's text on.
-    void fileEnded(int index, FileOutcome) override {
+    void fileEnded(int index, FileOutcome, const std::string&) override {
         output_.publish(index, std::move(buffer_));
         buffer_.clear();
         current_ = -1;

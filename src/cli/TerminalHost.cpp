@@ -140,7 +140,7 @@ void TerminalHost::rowsDone(long long done, long long total, size_t) {
                                       false);
 }
 
-void TerminalHost::fileEnded(int, FileOutcome) {
+void TerminalHost::fileEnded(int, FileOutcome, const std::string&) {
     file_.clear();
     table_.clear();
     setProgressText({}, false);

@@ -61,7 +61,7 @@ class TerminalHost : public ConversionHost {
     void rowsDone(long long done, long long total, size_t previewBytes) override;
     void note(const Note& note) override;
     void fault(const Fault& fault) override;
-    void fileEnded(int index, FileOutcome outcome) override;
+    void fileEnded(int index, FileOutcome outcome, const std::string& document) override;
     void runEnded(const ConversionSummary& totals) override;
 
   private:

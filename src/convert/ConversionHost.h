@@ -165,7 +165,10 @@ class ConversionHost {
     }
     virtual void note(const Note& note) { (void)note; }
     virtual void fault(const Fault& fault) { (void)fault; }
-    virtual void fileEnded(int index, FileOutcome outcome) { (void)index, (void)outcome; }
+    // `document`: the path of the document written for the file; empty when none was.
+    virtual void fileEnded(int index, FileOutcome outcome, const std::string& document) {
+        (void)index, (void)outcome, (void)document;
+    }
     virtual void runEnded(const ConversionSummary& totals) { (void)totals; }
 };
 

@@ -47,6 +47,7 @@ void ConversionDriver::Run::beginFile() {
     numbersAsText_.clear();
     renamedNames_ = {};
     source_.clear();
+    writtenDocument_.clear();
 }
 
 ConversionDriver::Run::FileWork ConversionDriver::Run::openFile() {
@@ -115,6 +116,7 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     std::unique_ptr<BaseDocument> document = std::move(document_);
     document->finish();
     document.reset();
+    writtenDocument_ = work.outputPath;
     const bool damaged = summary_.tablesDamaged > fileStart_->tablesDamaged;
     if (summary_.errorsReported == fileStart_->errorsReported) {
         ++summary_.filesWritten;

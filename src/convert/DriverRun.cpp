@@ -77,12 +77,12 @@ void ConversionDriver::Run::convertAll() {
         try {
             outcome = convertFile(i);
         } catch (const Cancelled&) {
-            if (fileStart_) host_.fileEnded(i, FileOutcome::Stopped);
+            if (fileStart_) host_.fileEnded(i, FileOutcome::Stopped, {});
             throw;
         }
         if (!outcome) continue; // another run converts it
         tellDesignLeftOut();
-        host_.fileEnded(i, *outcome);
+        host_.fileEnded(i, *outcome, writtenDocument_);
     }
 }
 

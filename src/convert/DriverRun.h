@@ -169,6 +169,7 @@ class ConversionDriver::Run {
     std::unique_ptr<RowInserter>* inserter_ = nullptr; // its prepared inserts, if any
     bool prepareAgain_ = false;          // the table changed under its prepared inserts
     std::set<std::string> outputsOfRun_; // documents this run has started
+    std::string writtenDocument_;        // the current file's finished document, if any
     size_t readOnlyTold_ = 0;            // design_'s read-only tables told so far
     size_t notCarriedTold_ = 0;          // and its design not carried
     std::chrono::steady_clock::time_point rowsTold_{}; // when rowsDone was last told

@@ -18,7 +18,18 @@
 namespace varrowmere {
 
 namespace {
-constexpr int RefusedRole = Qt::UserRole + 1;
+constexpr int RefusalRole = Qt::UserRole + 1; // why the check refused the item as it was added
+
+// Moves everything shown of one item to the other and back: the path and its status go together.
+void swapEntries(QTreeWidgetItem* a, QTreeWidgetItem* b) {
+    for (int column : {FileListView::PathColumn, FileListView::StatusColumn})
+        for (int role :
+             {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::DecorationRole), RefusalRole}) {
+            const QVariant held = a->data(column, role);
+            a->setData(column, role, b->data(column, role));
+            b->setData(column, role, held);
+        }
+}
 } // namespace
 
 QString sameFileKey(const QString& path) {
@@ -59,12 +70,25 @@ bool FileListView::addFile(const QString& path) {
     append(path);
     const QString refusal = check_ ? check_(path) : QString();
     if (!refusal.isEmpty()) {
-        QTreeWidgetItem* item = topLevelItem(count() - 1);
-        item->setData(StatusColumn, RefusedRole, true);
-        setStatus(count(), tr("Will not convert"), refusal);
-        item->setIcon(StatusColumn, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        topLevelItem(count() - 1)->setData(StatusColumn, RefusalRole, refusal);
+        showRefusal(count());
     }
     return true;
+}
+
+void FileListView::showRefusal(int i) {
+    QTreeWidgetItem* item = topLevelItem(i - 1);
+    setStatus(i, tr("Will not convert"), item->data(StatusColumn, RefusalRole).toString());
+    item->setIcon(StatusColumn, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+}
+
+void FileListView::clearStatuses() {
+    for (int i = 1; i <= count(); ++i) {
+        if (refused(i))
+            showRefusal(i);
+        else
+            setStatus(i, {});
+    }
 }
 
 QString FileListView::status(int i) const {
@@ -77,13 +101,14 @@ void FileListView::setStatus(int i, const QString& status, const QString& detail
     QTreeWidgetItem* item = topLevelItem(i - 1);
     item->setText(StatusColumn, status);
     item->setToolTip(StatusColumn, details.isEmpty() ? status : details);
-    if (!details.isEmpty())
-        item->setToolTip(PathColumn, item->text(PathColumn) + QLatin1Char('\n') + details);
+    item->setToolTip(PathColumn, details.isEmpty()
+                                     ? item->text(PathColumn)
+                                     : item->text(PathColumn) + QLatin1Char('\n') + details);
 }
 
 bool FileListView::refused(int i) const {
     text(i); // range check
-    return topLevelItem(i - 1)->data(StatusColumn, RefusedRole).toBool();
+    return !topLevelItem(i - 1)->data(StatusColumn, RefusalRole).toString().isEmpty();
 }
 
 QString FileListView::text(int i) const {
@@ -164,9 +189,7 @@ void FileListView::onMouseMove(const QPoint& pos, int screenY) {
     if (!mouseIsDown_) return;
     hoverItem_ = itemAt(pos);
     if (hoverItem_ && dragItem_ && hoverItem_->text(0) != dragItem_->text(0)) {
-        const QString moved = dragItem_->text(0);
-        dragItem_->setText(0, hoverItem_->text(0));
-        hoverItem_->setText(0, moved);
+        swapEntries(dragItem_, hoverItem_);
         setCurrentItem(hoverItem_);
         hoverItem_->setSelected(true);
         dragItem_ = hoverItem_;

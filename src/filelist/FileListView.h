@@ -37,6 +37,8 @@ class FileListView : public QTreeWidget {
     // The status column of item i (from 1); "" until something is known.
     QString status(int i) const;
     void setStatus(int i, const QString& status, const QString& details = {});
+    // Every status back to what was known as the item was added (a refusal, else nothing).
+    void clearStatuses();
     // True when the check refused item i as it was added.
     bool refused(int i) const;
     // Removes the selected item, unless busy. Returns whether an item was removed.
@@ -75,6 +77,7 @@ class FileListView : public QTreeWidget {
 
   private:
     bool busy() const { return busy_ && busy_(); }
+    void showRefusal(int i);
 
     std::function<bool()> busy_;
     std::function<void(const QStringList&)> dropHandler_;

@@ -2,12 +2,14 @@
 // Access fixtures; the written documents are reopened and queried.
 
 #include "AppFixture.h"
+#include "app/ResultsView.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/OdbDatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -75,12 +77,12 @@ TEST_F(ConversionFromButtonTest, WritesOneDocumentPerListedFile) {
     ASSERT_TRUE(waitForRun(f));
     EXPECT_TRUE(f.startButton->isEnabled());
 
-    ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back().text, "Done.");
-    EXPECT_EQ(dialogs.messages.back().title, "Varrowmere");
-    EXPECT_TRUE(dialogs.ofKind(ScriptedDialogs::Kind::Warning).empty() &&
-                dialogs.ofKind(ScriptedDialogs::Kind::Error).empty())
-        << dialogs.texts().join("\n").toStdString();
+    // The run ends in the results, not in a box.
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+    ASSERT_NE(f.resultsView(), nullptr);
+    EXPECT_TRUE(f.resultsView()->isVisible());
+    EXPECT_EQ(f.fileList->status(1), "Converted");
+    EXPECT_EQ(f.fileList->status(2), "Converted");
     // Each file's share when it starts (with the rows of its tables between), then empty.
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), 50);
@@ -135,8 +137,16 @@ TEST_F(ConversionFromButtonTest, AFileThatIsNotADocumentWhereOneWouldGoIsKeptAnd
     MainWindow& f = loadWith({"v2000-numeric.mdb", "v2000-fixed-text.mdb"});
     f.startButton->click();
     ASSERT_TRUE(waitForRun(f));
-    const QString shown = dialogs.texts().join("\n");
-    EXPECT_EQ(shown.count("is not a Base document"), 1) << shown.toStdString();
+    // Said in the results, with the file's outcome; no box.
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+    ASSERT_NE(f.resultsView(), nullptr);
+    const RunResults& results = f.resultsView()->results();
+    ASSERT_EQ(results.files.size(), 2u);
+    EXPECT_EQ(results.files[0].outcome, FileOutcome::Failed);
+    ASSERT_EQ(results.files[0].faults.size(), 1u);
+    EXPECT_NE(results.files[0].faults[0].cause.find("is not a Base document"), std::string::npos)
+        << results.files[0].faults[0].cause;
+    EXPECT_TRUE(results.files[0].document.isEmpty());
     EXPECT_EQ(bytes(kept), before);
     expectTablesOf("v2000-fixed-text"); // the other file is converted all the same
 }
@@ -156,9 +166,9 @@ TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
     EXPECT_TRUE(f.progressBar->text().isEmpty()) << "an idle bar says nothing";
 }
 
-// Two sources with one document name: the second document is renamed, and the window says so
-// once, before "Done.".
-TEST_F(ConversionFromButtonTest, NotesOfTheRunAreShownOnceBeforeDone) {
+// Two sources with one document name: the second document is renamed, and the results say so
+// with that file, whose document is the renamed one.
+TEST_F(ConversionFromButtonTest, ARenamedDocumentIsNotedWithItsFile) {
     const QString copy = root.path() + "/elsewhere";
     QDir().mkpath(copy);
     ASSERT_TRUE(
@@ -167,11 +177,21 @@ TEST_F(ConversionFromButtonTest, NotesOfTheRunAreShownOnceBeforeDone) {
     f.fileList->append(copy + "/v2016-currency.mdb");
     f.startButton->click();
     ASSERT_TRUE(waitForRun(f));
-    ASSERT_EQ(dialogs.messages.size(), 2u) << dialogs.texts().join("\n").toStdString();
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith("Notes on this conversion:"));
-    EXPECT_TRUE(dialogs.messages[0].text.contains("(2).odb"))
-        << dialogs.messages[0].text.toStdString();
-    EXPECT_EQ(dialogs.messages[1].text, "Done.");
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+    ASSERT_NE(f.resultsView(), nullptr);
+    const RunResults& results = f.resultsView()->results();
+    ASSERT_EQ(results.files.size(), 2u);
+    EXPECT_EQ(results.files[0].document, output + "/v2016-currency.odb");
+    EXPECT_EQ(results.files[1].document, output + "/v2016-currency (2).odb");
+    const auto renamed = [](const FileResult& file) {
+        return std::count_if(file.notes.begin(), file.notes.end(), [](const Note& note) {
+            return note.kind == NoteKind::DocumentRenamed;
+        });
+    };
+    EXPECT_EQ(renamed(results.files[0]), 0);
+    EXPECT_EQ(renamed(results.files[1]), 1);
+    f.resultsView()->selectFile(1);
+    EXPECT_TRUE(f.resultsView()->detailsText->toPlainText().contains("Document renamed:"));
     EXPECT_TRUE(QFile::exists(output + "/v2016-currency.odb"));
     EXPECT_TRUE(QFile::exists(output + "/v2016-currency (2).odb"));
 }

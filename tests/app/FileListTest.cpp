@@ -89,6 +89,7 @@ TEST_F(AppTest, DraggedEntrySwapsWithEachNeighbourItPasses) {
     f.show();
     FileListView& list = *f.fileList;
     fill(f, {"A", "B", "C", "D", "E"});
+    list.setStatus(3, "Converted", "C's notes"); // a status goes with its entry
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 3));
     EXPECT_TRUE(list.mouseIsDown());
     EXPECT_EQ(list.dragItem(), list.topLevelItem(2));
@@ -96,6 +97,10 @@ TEST_F(AppTest, DraggedEntrySwapsWithEachNeighbourItPasses) {
     EXPECT_EQ(texts(f), QStringList({"A", "C", "B", "D", "E"}));
     list.onMouseMove(centreOf(list, 1), 330);
     EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
+    EXPECT_EQ(list.status(1), "Converted");
+    EXPECT_EQ(list.topLevelItem(0)->toolTip(FileListView::PathColumn), "C\nC's notes");
+    EXPECT_EQ(list.status(2), "");
+    EXPECT_EQ(list.status(3), "");
     EXPECT_EQ(list.currentItem(), list.topLevelItem(0));
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
     EXPECT_FALSE(list.mouseIsDown());

@@ -3,11 +3,13 @@
 // file (200,000 rows) is written by our own writer for this test.
 
 #include "AppFixture.h"
+#include "app/ResultsView.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/OdbDatabase.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -155,6 +157,45 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRun) {
     EXPECT_TRUE(left.isEmpty() || left == QStringList({"People.odb"}))
         << left.join(", ").toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+}
+
+// Escape stops the run within the big file: the file before it is converted, the big one and
+// the one after it are stopped, in the results and in the list.
+TEST_F(LiveWindowTest, AStoppedRunEndsInTheResultsWithEveryFilesOutcome) {
+    const QString small = root.path() + "/Small.mdb";
+    jet::writeDatabase(jet::benchmarkDatabase(50), small.toStdString(), jet::Format::Jet4);
+    MainWindow& f = load(makeConversionEngine());
+    f.fileList->append(small);
+    f.fileList->append(bigFile);
+    f.fileList->append(small);
+    f.show();
+    bool stopped = false;
+    QObject::connect(f.progressBar, &QProgressBar::valueChanged, &f, [&] {
+        if (!stopped && f.progressBar->toolTip().contains("of 200000")) {
+            stopped = true;
+            QTest::keyClick(&f, Qt::Key_Escape);
+        }
+    });
+    f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
+    ASSERT_TRUE(stopped);
+
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+    ASSERT_NE(f.resultsView(), nullptr);
+    const RunResults& results = f.resultsView()->results();
+    EXPECT_TRUE(results.stopped);
+    ASSERT_EQ(results.files.size(), 3u);
+    const std::vector<FileOutcome> expected = {FileOutcome::Converted, FileOutcome::Stopped,
+                                               FileOutcome::Stopped};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(results.files[i].outcome, expected[i]) << i;
+        EXPECT_EQ(f.fileList->status(int(i) + 1), outcomeText(expected[i])) << i;
+    }
+    EXPECT_TRUE(results.files[1].reached);
+    EXPECT_FALSE(results.files[2].reached);
+    EXPECT_EQ(results.files[0].document, output + "/Small.odb");
+    EXPECT_TRUE(results.files[1].document.isEmpty());
+    EXPECT_TRUE(f.resultsView()->summaryLabel->text().contains("stopped"));
 }
 
 // The preview is a window: it is shown on the window's thread while the run waits, and the

@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/HelpWindow.h"
+#include "app/ResultsView.h"
 #include "convert/StatementListRunner.h"
 #include "preview/SqlPreviewDialog.h"
 
@@ -89,6 +90,43 @@ TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
     expectReachable(*window.helpWindow(), "help window");
     savePicture(*window.helpWindow(), "help-window");
     window.helpWindow()->close();
+
+    // The results of a run of every outcome, with long paths and a file with many notes.
+    RunResults results;
+    const QString folder = "/data/Access/Databases of the year/";
+    const FileOutcome outcomes[] = {FileOutcome::Converted, FileOutcome::ConvertedWithNotes,
+                                    FileOutcome::Damaged,   FileOutcome::Refused,
+                                    FileOutcome::Failed,    FileOutcome::Skipped,
+                                    FileOutcome::Stopped};
+    for (size_t i = 0; i < std::size(outcomes); ++i) {
+        FileResult file{.source = folder + QString("Sales %1.mdb").arg(i),
+                        .outcome = outcomes[i],
+                        .reached = true};
+        if (i < 3) file.document = folder + QString("Sales %1.odb").arg(i);
+        results.files.push_back(file);
+    }
+    FileResult& noted = results.files[1];
+    for (int i = 1; i <= 12; ++i)
+        noted.notes.push_back({NoteKind::ReadOnlyTable, "", "Orders " + std::to_string(i)});
+    noted.notes.push_back({NoteKind::FieldNotCarried, "",
+                           "table \"Orders\", field \"Photo\": pictures are not carried"});
+    noted.faults.push_back({.kind = FaultKind::StatementRejected,
+                            .cause = "integrity constraint violation: unique constraint",
+                            .file = noted.source.toStdString(),
+                            .table = "Orders",
+                            .row = 12,
+                            .statement = "INSERT INTO \"Orders\" VALUES (12)"});
+    results.files[3].faults.push_back({.kind = FaultKind::SourceRefused,
+                                       .cause = "The file is protected by a password.",
+                                       .file = results.files[3].source.toStdString()});
+    window.showResults(results);
+    ResultsView* view = window.resultsView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    view->selectFile(1);
+    expectReachable(*view, "results");
+    savePicture(*view, "results");
+    view->close();
 
     SqlPreviewDialog preview(state, dialogs, &window);
     state.file = "/data/Access/Sales 1.mdb";

@@ -2,11 +2,9 @@
 // screen of that size unless another platform (an X server) is chosen. QT_SCALE_FACTOR comes
 // from the environment; the settings live in a private folder.
 
-#include <QApplication>
+#include "WindowTestMain.h"
+
 #include <QFile>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     QTemporaryDir config;
@@ -20,10 +18,5 @@ int main(int argc, char** argv) {
         file.close();
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
     }
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return varrowmere::test::runWindowTests(argc, argv, config);
 }

@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "app/HelpText.h"
+#include "app/ResultsView.h"
 #include "app/Translations.h"
 
 #include <QCheckBox>
@@ -21,6 +22,9 @@ TEST_F(AppTest, TheGermanTranslationLoadsForAGermanLocale) {
     EXPECT_EQ(f.outputOptions->carryQueriesCheck->text(), "Gespeicherte Ab&fragen übernehmen");
     EXPECT_EQ(f.fileList->headerItem()->text(0), "Access-Datei");
     EXPECT_TRUE(helpPlainText().contains("Wohin die Dokumente kommen"));
+    EXPECT_EQ(outcomeText(FileOutcome::ConvertedWithNotes), "Mit Hinweisen umgewandelt");
+    ResultsView results(dialogs, &f);
+    EXPECT_EQ(results.openDocumentButton->text(), "In &LibreOffice öffnen");
     EXPECT_EQ(QCoreApplication::translate("varrowmere::SqlPreviewDialog", "&Execute SQL"),
               "SQL &ausführen");
     // Qt's own texts follow the locale too (the buttons of its message boxes).

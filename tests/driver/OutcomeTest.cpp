@@ -10,12 +10,10 @@
 #include "support/FailureSetups.h"
 #include "support/FileBytes.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
 
 using namespace varrowmere;
@@ -25,8 +23,6 @@ using jet::Cell;
 using jet::ColumnType;
 
 namespace {
-
-constexpr size_t PageSize = 4096;
 
 // "Big" (bigRows rows) and "Small" (4 rows), in that order in the catalog.
 jet::DatabasePlan salesPlan(std::uint64_t bigRows) {
@@ -48,24 +44,6 @@ jet::DatabasePlan salesPlan(std::uint64_t bigRows) {
     };
     plan.tables.push_back(big);
     return plan;
-}
-
-// The file with the data pages of its smaller user table zeroed: that table cannot be read,
-// the other one still can.
-std::string withSmallTableDamaged(std::string bytes) {
-    std::map<uint32_t, std::vector<size_t>> owned;
-    for (size_t page = 1; (page + 1) * PageSize <= bytes.size(); ++page) {
-        if (bytes[page * PageSize] != 1) continue; // data pages only
-        uint32_t owner = 0;
-        std::memcpy(&owner, bytes.data() + page * PageSize + 4, 4);
-        if (owner != 2) owned[owner].push_back(page); // 2: the catalog
-    }
-    const auto small = std::min_element(owned.begin(), owned.end(), [](auto& a, auto& b) {
-        return a.second.size() < b.second.size();
-    });
-    for (size_t page : small->second)
-        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page * PageSize), PageSize, 0);
-    return bytes;
 }
 
 class Outcomes : public ::testing::TestWithParam<DocumentEngine> {
@@ -111,7 +89,7 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
              writeAll(source, bytes);
          },
          source.string(), {FileOutcome::Refused, FaultKind::SourceRefused, ""}},
-        {"damaged table", [&](ScriptedHost&) { writeAll(source, withSmallTableDamaged(good)); },
+        {"damaged table", [&](ScriptedHost&) { writeAll(source, withSmallestTableDamaged(good)); },
          source.string(), {FileOutcome::Damaged, FaultKind::TableDamaged, "Small"}},
         {"rejected row", [](ScriptedHost&) {}, source.string(),
          {FileOutcome::ConvertedWithNotes, FaultKind::StatementRejected, "Small"}, "\"ID\" <> 2"},
@@ -170,9 +148,11 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
         ASSERT_EQ(host.filesEnded.size(), 1u);
         EXPECT_EQ(host.filesEnded[0].first, 0);
         EXPECT_EQ(fileOutcomeName(host.filesEnded[0].second), fileOutcomeName(c.expected.outcome));
+        ASSERT_EQ(host.documentsTold.size(), 1u);
         if (!c.expected.kind) {
             EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
             EXPECT_FALSE(fs::exists(out / "Sales.odb"));
+            EXPECT_EQ(host.documentsTold[0], "");
             continue;
         }
         std::string causes;
@@ -194,7 +174,10 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
         const ConversionSummary& summary = driver.lastSummary();
         const bool written = c.expected.outcome == FileOutcome::ConvertedWithNotes ||
                              c.expected.outcome == FileOutcome::Damaged;
-        EXPECT_EQ(fs::exists(out / (fs::path(c.file).stem().string() + ".odb")), written);
+        const fs::path document = out / (fs::path(c.file).stem().string() + ".odb");
+        EXPECT_EQ(fs::exists(document), written);
+        // The host is told the document's path only when one was written.
+        EXPECT_EQ(host.documentsTold[0], written ? document.string() : "");
         if (c.expected.outcome == FileOutcome::ConvertedWithNotes)
             EXPECT_EQ(summary.rowsWritten, 300 + 3);
         if (c.expected.outcome == FileOutcome::Damaged) EXPECT_EQ(summary.tablesDamaged, 1);

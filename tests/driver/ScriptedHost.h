@@ -27,6 +27,7 @@ class ScriptedHost : public ConversionHost {
     std::vector<ConversionSummary> runsEnded;
     std::vector<std::pair<int, std::string>> filesStarted;
     std::vector<std::pair<int, FileOutcome>> filesEnded;
+    std::vector<std::string> documentsTold; // the document of each ended file, "" for none
     std::vector<std::string> tablesStarted;
     std::vector<std::pair<long long, long long>> rowsTold; // done, total
     size_t previewBytes = 0;                               // as last told
@@ -65,8 +66,9 @@ class ScriptedHost : public ConversionHost {
             notes.push_back(text);
     }
     void fault(const Fault& fault) override { faults.push_back(fault); }
-    void fileEnded(int index, FileOutcome outcome) override {
+    void fileEnded(int index, FileOutcome outcome, const std::string& document) override {
         filesEnded.emplace_back(index, outcome);
+        documentsTold.push_back(document);
     }
     void runEnded(const ConversionSummary& totals) override { runsEnded.push_back(totals); }
 

@@ -50,7 +50,12 @@ QString ScriptedDialogs::existingDirectory(QWidget*, const QString& title,
 
 bool ScriptedDialogs::openUrl(const QString& url) {
     openedUrls.push_back(url);
-    return true;
+    return openSucceeds;
+}
+
+bool ScriptedDialogs::openDocument(const QString& path) {
+    openedDocuments.push_back(path);
+    return openSucceeds;
 }
 
 std::vector<ScriptedDialogs::Message> ScriptedDialogs::ofKind(Kind kind) const {

@@ -32,6 +32,8 @@ class ScriptedDialogs : public Dialogs {
     std::vector<QString> folderStarts; // start folder of each folder dialog
     QStringList folderCaptions;        // caption of each folder dialog
     std::vector<QString> openedUrls;
+    std::vector<QString> openedDocuments; // documents handed to LibreOffice
+    bool openSucceeds = true;              // what openUrl and openDocument answer
     // Runs after each message is recorded (for example to act while a run is under way).
     std::function<void(const Message&)> onMessage;
 
@@ -44,6 +46,7 @@ class ScriptedDialogs : public Dialogs {
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
     bool openUrl(const QString& url) override;
+    bool openDocument(const QString& path) override;
 
     // Messages of one kind, in order.
     std::vector<Message> ofKind(Kind kind) const;

@@ -149,6 +149,10 @@
         <source>Questions and reports of failures go to Team Quenlow: %1 or %2.</source>
         <translation>Fragen und Fehlerberichte an Team Quenlow: %1 oder %2.</translation>
     </message>
+    <message>
+        <source>The Status column follows the run. When it ends, the Results window lists every file with its outcome: converted, converted with notes, damaged, refused, failed, skipped or stopped. Select a file to read its notes (tables that Base opens read-only, fields and queries not carried, rejected rows); Open Folder and Open in LibreOffice open a written document.</source>
+        <translation>Die Spalte Status folgt der Umwandlung. Wenn sie endet, führt das Fenster Ergebnisse jede Datei mit ihrem Ergebnis auf: umgewandelt, mit Hinweisen umgewandelt, beschädigt, abgelehnt, fehlgeschlagen, übersprungen oder angehalten. Eine Datei auswählen, um ihre Hinweise zu lesen (Tabellen, die Base schreibgeschützt öffnet, nicht übernommene Felder und Abfragen, abgelehnte Zeilen); Ordner öffnen und In LibreOffice öffnen öffnen ein geschriebenes Dokument.</translation>
+    </message>
 </context>
 <context>
     <name>OutputOptions</name>
@@ -674,6 +678,152 @@
     <message>
         <source>Field types – %1</source>
         <translation>Feldtypen – %1</translation>
+    </message>
+</context>
+<context>
+    <name>RunResults</name>
+    <message>
+        <source>Document renamed</source>
+        <translation>Dokument umbenannt</translation>
+    </message>
+    <message>
+        <source>Names changed in the document</source>
+        <translation>Im Dokument geänderte Namen</translation>
+    </message>
+    <message>
+        <source>Values changed</source>
+        <translation>Geänderte Werte</translation>
+    </message>
+    <message>
+        <source>Fields not carried</source>
+        <translation>Nicht übernommene Felder</translation>
+    </message>
+    <message>
+        <source>Queries not carried</source>
+        <translation>Nicht übernommene Abfragen</translation>
+    </message>
+    <message>
+        <source>Tables without a primary key (Base opens them read-only)</source>
+        <translation>Tabellen ohne Primärschlüssel (Base öffnet sie schreibgeschützt)</translation>
+    </message>
+    <message>
+        <source>Keys, indexes and rules not carried</source>
+        <translation>Nicht übernommene Schlüssel, Indizes und Regeln</translation>
+    </message>
+    <message>
+        <source>Other notes</source>
+        <translation>Weitere Hinweise</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converted with notes</source>
+        <translation>Mit Hinweisen umgewandelt</translation>
+    </message>
+    <message>
+        <source>Damaged</source>
+        <translation>Beschädigt</translation>
+    </message>
+    <message>
+        <source>Refused</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Skipped</source>
+        <translation>Übersprungen</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <source>Converting…</source>
+        <translation>Wird umgewandelt …</translation>
+    </message>
+    <message>
+        <source>Documents written: %1 of %2 files.</source>
+        <translation>Geschriebene Dokumente: %1 von %2 Dateien.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>The run was stopped.</source>
+        <translation>Die Umwandlung wurde angehalten.</translation>
+    </message>
+    <message>
+        <source>Outcome: %1</source>
+        <translation>Ergebnis: %1</translation>
+    </message>
+    <message>
+        <source>Document: %1</source>
+        <translation>Dokument: %1</translation>
+    </message>
+    <message>
+        <source>Not converted: the run ended before this file.</source>
+        <translation>Nicht umgewandelt: Die Umwandlung endete vor dieser Datei.</translation>
+    </message>
+    <message>
+        <source>Not converted: the run was stopped within this file.</source>
+        <translation>Nicht umgewandelt: Die Umwandlung wurde in dieser Datei angehalten.</translation>
+    </message>
+    <message>
+        <source>No document was written.</source>
+        <translation>Es wurde kein Dokument geschrieben.</translation>
+    </message>
+    <message>
+        <source>Problems:</source>
+        <translation>Probleme:</translation>
+    </message>
+    <message>
+        <source>Notes: %1 (listed in the results)</source>
+        <translation>Hinweise: %1 (in den Ergebnissen aufgeführt)</translation>
+    </message>
+</context>
+<context>
+    <name>varrowmere::ResultsView</name>
+    <message>
+        <source>Results – %1</source>
+        <translation>Ergebnisse – %1</translation>
+    </message>
+    <message>
+        <source>Access file</source>
+        <translation>Access-Datei</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Open &amp;Folder</source>
+        <translation>&amp;Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Open in &amp;LibreOffice</source>
+        <translation>In &amp;LibreOffice öffnen</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The document %1 is no longer there.</source>
+        <translation>Das Dokument %1 ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>LibreOffice could not be started to open %1. Is it installed?</source>
+        <translation>LibreOffice konnte nicht gestartet werden, um %1 zu öffnen. Ist es installiert?</translation>
     </message>
 </context>
 </TS>

@@ -30,6 +30,8 @@ class Dialogs {
                                       const QString& startFolder) = 0;
     // Opens a folder or a mailto: link with the desktop's default program.
     virtual bool openUrl(const QString& url) = 0;
+    // Opens a Base document (a local path) in LibreOffice; false when it could not be started.
+    virtual bool openDocument(const QString& path) = 0;
 };
 
 } // namespace varrowmere

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace varrowmere {
@@ -59,6 +61,16 @@ QString QtDialogs::existingDirectory(QWidget* owner, const QString& title,
 
 bool QtDialogs::openUrl(const QString& url) {
     return QDesktopServices::openUrl(QUrl(url));
+}
+
+bool QtDialogs::openDocument(const QString& path) {
+    // A .odb file is a zip archive: a desktop without LibreOffice's file types may hand it to an
+    // archive program, so LibreOffice itself comes first.
+    for (const QString& name : {QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (!program.isEmpty() && QProcess::startDetached(program, {path})) return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace varrowmere

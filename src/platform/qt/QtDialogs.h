@@ -17,6 +17,9 @@ class QtDialogs : public Dialogs {
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
     bool openUrl(const QString& url) override;
+    // Starts `libreoffice` (or `soffice`) from the PATH with the document; without either, the
+    // desktop's program for the file.
+    bool openDocument(const QString& path) override;
 };
 
 // CR LF pairs and lone CRs as "\n".
