@@ -242,7 +242,7 @@ TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheD
 }
 
 // Stop Converting in the preview ends the run as the window's own stop does: no document, no
-// "Done.", the bar idle and Start ready again.
+// message box, the bar idle and Start ready again.
 TEST_F(LiveWindowTest, PreviewLeftWithStopEndsTheRunWithNothingWritten) {
     const QString small = root.path() + "/Small.mdb";
     jet::writeDatabase(jet::benchmarkDatabase(5), small.toStdString(), jet::Format::Jet4);
@@ -265,6 +265,10 @@ TEST_F(LiveWindowTest, PreviewLeftWithStopEndsTheRunWithNothingWritten) {
     EXPECT_TRUE(f.progressBar->toolTip().isEmpty()) << f.progressBar->toolTip().toStdString();
     EXPECT_EQ(f.progressBar->value(), 0);
     EXPECT_TRUE(f.startButton->isEnabled());
+    ASSERT_NE(f.resultsView(), nullptr);
+    EXPECT_TRUE(f.resultsView()->results().stopped);
+    ASSERT_EQ(f.resultsView()->results().files.size(), 1u);
+    EXPECT_EQ(f.resultsView()->results().files[0].outcome, FileOutcome::Stopped);
 }
 
 } // namespace varrowmere::test

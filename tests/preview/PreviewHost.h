@@ -48,7 +48,7 @@ class PreviewHost : public ConversionHost {
         reports.push_back(std::string(faultKindName(fault.kind)) + ": " + fault.cause);
     }
     void runEnded(const ConversionSummary&) override { ++runsEnded; }
-    void fileEnded(int index, FileOutcome outcome) override {
+    void fileEnded(int index, FileOutcome outcome, const std::string&) override {
         filesEnded.emplace_back(index, outcome);
     }
     void note(const Note& note) override { notes.push_back(note); }

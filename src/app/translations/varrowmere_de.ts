@@ -707,6 +707,10 @@
         <translation>Tabellen ohne Primärschlüssel (Base öffnet sie schreibgeschützt)</translation>
     </message>
     <message>
+        <source>Tables skipped in the SQL Preview</source>
+        <translation>In der SQL-Vorschau übersprungene Tabellen</translation>
+    </message>
+    <message>
         <source>Keys, indexes and rules not carried</source>
         <translation>Nicht übernommene Schlüssel, Indizes und Regeln</translation>
     </message>
