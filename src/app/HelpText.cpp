@@ -104,9 +104,12 @@ std::vector<HelpSection> helpSections() {
              "With Review the SQL statements on, the statements of each file (or each table) "
              "are shown before they run. Rows can be browsed, searched, edited (double-click or "
              "Enter), ticked (Copy SQL then copies only those), found and replaced, and run "
-             "with Execute SQL. A statement the database rejects is selected and its message "
-             "shown. The "
-             "preview works for tables of any size.")}},
+             "with Execute SQL (Stop SQL halts the run; Execute SQL goes on from there). A "
+             "statement the database rejects is selected and its message shown. Skip Table "
+             "leaves the table shown out of the document, Skip File writes no document for the "
+             "file and goes on with the next, Stop Converting (or closing the window) ends the "
+             "run without writing this file's document. The preview works for tables of any "
+             "size.")}},
         {QCoreApplication::translate("HelpText", "Questions"),
          {QCoreApplication::translate(
               "HelpText", "Questions and reports of failures go to Team Quenlow: %1 or %2.")

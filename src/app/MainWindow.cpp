@@ -613,8 +613,12 @@ void MainWindow::reportError(const Fault& fault) {
 }
 
 PreviewDecision MainWindow::showPreview(StatementRunner& runner) {
+    // The run waits for the user meanwhile; the bar says so rather than the last row done.
+    setProgressText(tr("Waiting for the SQL Preview").toStdString());
     const PreviewDecision decision = showPreview_ ? showPreview_(runner) : PreviewDecision::Stop;
     if (closing_) throw ProgramClosing{};
+    // Stop Converting ends the run as the window's own stop does.
+    if (decision == PreviewDecision::Stop) stop_ = true;
     return decision;
 }
 

@@ -32,6 +32,8 @@ QString noteHeading(NoteKind kind) {
         return tr("Tables without a primary key (Base opens them read-only)");
     case NoteKind::DesignNotCarried:
         return tr("Keys, indexes and rules not carried");
+    case NoteKind::TableSkipped:
+        return tr("Tables skipped in the SQL Preview");
     default:
         return tr("Other notes");
     }

@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<SqlPreviewDialog> preview;
     form.setPreviewWindow([&](StatementRunner& runner) {
         if (!preview) preview = std::make_unique<SqlPreviewDialog>(state, dialogs, &form);
-        preview->setSubject(form.currentFile());
         return preview->showModal(runner);
     });
     form.restoreSettings();

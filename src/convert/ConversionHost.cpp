@@ -14,6 +14,7 @@ void PreviewRun::ran(int i) {
     const std::lock_guard lock(mutex_);
     if (list.kind(i) == StatementKind::Row) ++tally_.rowsRun;
     if (list.kind(i) == StatementKind::Query) tally_.queriesRun[list.queryName(i)] = list.text(i);
+    if (list.kind(i) == StatementKind::Definition) tally_.definitionsRun.push_back(i);
 }
 
 void PreviewRun::rejected() {

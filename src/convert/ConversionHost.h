@@ -82,7 +82,8 @@ enum class NoteKind {
     FieldNotCarried, // a field the reader cannot read ("table \"T\", field \"F\": ...")
     QueryNotCarried, // a saved query the engine does not run, or not stored for another reason
     ReadOnlyTable,   // a table written without a primary key ("T"): Base opens it read-only
-    DesignNotCarried // a key, index or rule read from the file but not carried ("T.F: why")
+    DesignNotCarried, // a key, index or rule read from the file but not carried ("T.F: why")
+    TableSkipped      // a table left out with "Skip Table" in its SQL Preview ("table \"T\": ...")
 };
 
 struct Note {
@@ -104,6 +105,9 @@ struct PreviewResult {
     int statementsRejected = 0; // statements the database rejected
     // The saved queries' statements as they ran, by name (edited or not).
     std::map<std::string, std::string> queriesRun;
+    // The items of the list (numbered from 1) that ran and are neither rows nor queries: the
+    // tables, keys and indexes made in the document.
+    std::vector<int> definitionsRun;
 };
 
 // The statements of a preview, run at the user's word on the preview's own thread. It counts
@@ -144,7 +148,8 @@ class ConversionHost {
     }
     // Shows the statements of the session for review and returns how the user left them, with
     // `run.result(decision)`. `run` runs listed statements in the document being written while
-    // the preview is shown ("Execute SQL").
+    // the preview is shown ("Execute SQL"). The session names the file and, in a table's own
+    // preview, the table (see PreviewSession).
     virtual PreviewResult showPreview(PreviewRun& run) = 0;
 
     virtual void runRefused(RunRefusal why) { (void)why; }

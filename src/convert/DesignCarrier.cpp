@@ -54,6 +54,7 @@ void DesignCarrier::beginFile(const ConversionOptions& options, const std::strin
     names_ = DocumentNames::of(dialect);
     written_.clear();
     dependents_.clear();
+    skipped_.clear();
     renamed_.clear();
     lookups_.clear();
     dataStyles_ = 0;
@@ -257,8 +258,20 @@ std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& d
             for (const std::string& note : lookupNotes(table, design, relationships))
                 notes.notCarried.push_back(note);
     for (const Relationship& r : relationships) {
-        if (!written_.count(r.table) || !written_.count(r.referencedTable)) continue;
         if (!r.enforced) continue;
+        const bool skipped = skipped_.count(r.table) || skipped_.count(r.referencedTable);
+        // A relationship between tables read (one of them skipped) is named; one whose other
+        // table was not carried at all stays silent, as it does without a skipped table.
+        auto read = [&](const std::string& t) { return written_.count(t) || skipped_.count(t); };
+        if (skipped && read(r.table) && read(r.referencedTable)) {
+            const std::string& left =
+                skipped_.count(r.referencedTable) ? r.referencedTable : r.table;
+            notes.notCarried.push_back(r.table + "." + r.name +
+                                       ": relationship not carried: table " + left +
+                                       " was skipped in the SQL Preview");
+            continue;
+        }
+        if (!written_.count(r.table) || !written_.count(r.referencedTable)) continue;
         const std::optional<Relationship> carried = inDocument(r);
         if (!carried) {
             notes.notCarried.push_back(r.table + "." + r.name +
@@ -278,6 +291,20 @@ void DesignCarrier::addDependentTable(const TableSchema& table,
     recordTable(table);
     // Unnamed: its constraint is named FK_ and the table's name in the document.
     dependents_.push_back({"", table.name, columns, parent, columns, true, true, true});
+}
+
+void DesignCarrier::skipTable(const std::string& name) {
+    written_.erase(name);
+    lookups_.erase(name);
+    skipped_.insert(name);
+    const std::string table = sourceName_ + ": " + name;
+    std::erase(readOnly_, table);
+    std::erase_if(notCarried_,
+                  [&](const std::string& entry) { return entry.rfind(table + ".", 0) == 0; });
+    if (keyTable_ == table) keyStatement_.clear();
+    std::erase_if(dependents_, [&](const Relationship& r) {
+        return r.table == name || r.referencedTable == name;
+    });
 }
 
 std::vector<std::string> DesignCarrier::dependentTableStatements() {

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,10 +98,21 @@ class DesignCarrier {
                            const std::string& parent);
     // Their foreign keys, once every table of the file is filled.
     std::vector<std::string> dependentTableStatements();
+    // The table `name` (source name) is left out of the document after all: it is no longer
+    // named among the file's read-only tables or its design not carried, and each enforced
+    // relationship naming it is named among what was not carried instead of being given.
+    void skipTable(const std::string& name);
 
     // Constraint and index names shortened for the engine since the last call, one sentence
     // each for the run's notes.
     std::vector<std::string> takeNotes() { return std::exchange(renamed_, {}); }
+
+    // A file that is not written after all: what was said of its tables (the entries of
+    // readOnlyTables() and notCarried() after the first `readOnly` and `notCarried`) goes.
+    void forgetSince(size_t readOnly, size_t notCarried) {
+        if (readOnly_.size() > readOnly) readOnly_.resize(readOnly);
+        if (notCarried_.size() > notCarried) notCarried_.resize(notCarried);
+    }
 
     // Tables of the file left without a primary key ("file: table"), in order.
     const std::vector<std::string>& readOnlyTables() const { return readOnly_; }
@@ -126,6 +138,7 @@ class DesignCarrier {
     std::map<std::string, WrittenTable> written_; // by source name
     std::vector<std::string> renamed_;
     std::vector<Relationship> dependents_;
+    std::set<std::string> skipped_; // tables of the file left out, by source name
     // The designs of the file's tables that have lookup fields, by source name.
     std::map<std::string, TableDesign> lookups_;
     std::optional<size_t> identity_;

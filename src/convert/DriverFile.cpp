@@ -42,6 +42,10 @@ void ConversionDriver::Run::beginFile() {
     state_.statements.clear();
     state_.datatypes.clear();
     previewBinaryBytes_ = 0;
+    tablesSkipped_ = 0;
+    // What a file abandoned on its way held for its queries goes with it.
+    numbersAsText_.clear();
+    renamedNames_ = {};
     source_.clear();
     writtenDocument_.clear();
 }
@@ -88,26 +92,21 @@ void ConversionDriver::Run::convertTables(FileWork& work) {
             if (summary.tablesDamaged > before) ++summary.filesDamaged;
         }
     } countDamage{summary_, summary_.tablesDamaged};
-    for (const TableEntry& table : work.tables) {
-        if (table.type != "TABLE") continue;
-        if (!convertTable(*work.database, table.name)) {
-            work.tablesEnded = true;
-            break;
-        }
-    }
+    for (const TableEntry& table : work.tables)
+        if (table.type == "TABLE") convertTable(*work.database, table.name);
 }
 
-// The file's preview, when the run shows one per file: false when it was left without running
-// its statements.
-bool ConversionDriver::Run::previewFile(FileWork& work) {
-    if (options_.preview != PreviewMode::PerFile) return true;
+// The file's preview, when the run shows one per file. Returns once every statement ran;
+// leaving it otherwise skips the file or stops the run (see showPreview).
+void ConversionDriver::Run::previewFile(FileWork& work) {
+    if (options_.preview != PreviewMode::PerFile) return;
     if (options_.carryQueries) listQueries(*work.database);
-    return showPreview() == PreviewDecision::RunAll;
+    showPreview(false);
 }
 
 FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
-    if (!work.tablesEnded) carryRelationships(*work.database);
-    if (!previewFile(work)) return abandonFile(true);
+    carryRelationships(*work.database);
+    previewFile(work);
     if (options_.carryQueries) carryQueries(*work.database);
     numbersAsText_.clear();
     renamedNames_ = {};
@@ -121,7 +120,10 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     const bool damaged = summary_.tablesDamaged > fileStart_->tablesDamaged;
     if (summary_.errorsReported == fileStart_->errorsReported) {
         ++summary_.filesWritten;
-        return damaged ? FileOutcome::Damaged : FileOutcome::Converted;
+        // A table the user left out is reported as a note: the document holds less than the
+        // file.
+        if (damaged) return FileOutcome::Damaged;
+        return tablesSkipped_ > 0 ? FileOutcome::ConvertedWithNotes : FileOutcome::Converted;
     }
     ++summary_.filesFailed;
     return damaged ? FileOutcome::Damaged : FileOutcome::ConvertedWithNotes;
@@ -131,7 +133,9 @@ FileOutcome ConversionDriver::Run::fileFailed(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const FileAbandoned&) {
-        return abandonFile(false); // reported where it happened
+        return abandonFile(FileOutcome::Failed); // reported where it happened
+    } catch (const FileSkipped&) {
+        return abandonFile(FileOutcome::Skipped);
     } catch (...) {
     }
     const FaultKind kind = faultKindOf(error);
@@ -139,21 +143,22 @@ FileOutcome ConversionDriver::Run::fileFailed(const std::exception_ptr& error) {
     if (kind == FaultKind::TableDamaged && !document_) ++summary_.filesDamaged;
     if (kind == FaultKind::EngineUnavailable) runEnded_ = true; // no document can be written
     fault(error);
-    abandonFile(false);
+    abandonFile(FileOutcome::Failed);
     return kind == FaultKind::SourceRefused ? FileOutcome::Refused : FileOutcome::Failed;
 }
 
-// Nothing of this file is written: an earlier document at its path stays whole. With
-// `endRun` (its preview was left) the run converts no further file.
-FileOutcome ConversionDriver::Run::abandonFile(bool endRun) {
+// Nothing of this file is written: an earlier document at its path stays whole. Returns
+// `outcome`, the file's end (Failed, or Skipped in its preview).
+FileOutcome ConversionDriver::Run::abandonFile(FileOutcome outcome) {
     if (document_) {
         document_->abandon();
         document_.reset();
     }
     if (fileStart_) restore(*fileStart_);
+    // No table of it is in a document: none is named read-only, nor its design not carried.
+    design_.forgetSince(readOnlyTold_, notCarriedTold_);
     ++summary_.filesFailed;
-    if (endRun) runEnded_ = true;
-    return endRun ? FileOutcome::Skipped : FileOutcome::Failed;
+    return outcome;
 }
 
 ConversionDriver::Run::FileTotals ConversionDriver::Run::totals() const {

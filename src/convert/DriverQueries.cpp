@@ -9,8 +9,8 @@
 namespace varrowmere {
 
 // The foreign keys of the file's enforced relationships, once every table is filled: a last
-// group of statements (with a preview of its own when each table has one; leaving it ends the
-// file as leaving a table's preview does).
+// group of statements (with a preview of its own when each table has one, left as a file's
+// preview is: run them all, skip the file or stop).
 void ConversionDriver::Run::carryRelationships(SourceDatabase& database) {
     table_.clear();
     std::vector<std::string> statements;
@@ -30,7 +30,7 @@ void ConversionDriver::Run::carryRelationships(SourceDatabase& database) {
     }
     for (const std::string& statement : statements)
         deliverDesign(statement);
-    if (ownPreview) showPreview();
+    if (ownPreview) showPreview(false);
 }
 
 // The file's saved queries in the preview's list, after the file's other statements: each can

@@ -316,16 +316,30 @@ void ConversionDriver::Run::reportUnlistedRejections() {
               std::to_string(MaxListedRejections) + " are reported one by one)");
 }
 
-// Shows the preview with this file's document as the place its statements run.
-// What ran there counts as if the run had run it.
-PreviewDecision ConversionDriver::Run::showPreview() {
+// Shows the preview with this file's document as the place its statements run: the preview of
+// a file, of the table being converted (`tablePreview`), or of a file's relationships. Returns
+// when its statements all ran (RunAll) or, in a table's preview, the table was skipped; what
+// ran there then counts as if the run had run it. Skip File ends the file without a document
+// (FileSkipped; Skip Table anywhere but in a table's preview too) and Stop ends the run
+// (Cancelled): this file's document is dropped either way.
+PreviewResult ConversionDriver::Run::showPreview(bool tablePreview) {
+    state_.file = source_;
+    state_.table = tablePreview ? table_ : std::string();
     PreviewRun run(state_.statements, document_ ? &document_->statement() : nullptr);
     const PreviewResult result = host_.showPreview(run);
-    summary_.rowsWritten += result.rowsRun;
     summary_.statementsRejected += result.statementsRejected;
+    switch (result.decision) {
+    case PreviewDecision::RunAll: break;
+    case PreviewDecision::SkipTable:
+        if (tablePreview) return result; // its rows are not in the document
+        throw FileSkipped{};
+    case PreviewDecision::SkipFile: throw FileSkipped{};
+    case PreviewDecision::Stop: throw Cancelled{};
+    }
+    summary_.rowsWritten += result.rowsRun;
     for (const auto& [name, text] : result.queriesRun)
         previewedQueries_[name] = text;
-    return result.decision;
+    return result;
 }
 
 } // namespace varrowmere

@@ -36,6 +36,9 @@ class ConversionDriver::Run {
     // Thrown once the failure that ends a file has been reported where it happened (with its
     // table, row and statement): the file scope abandons the document without a second report.
     struct FileAbandoned {};
+    // Thrown when the file's preview (or one of its tables') was left with Skip File: the file
+    // scope abandons the document and the run goes on with the next file.
+    struct FileSkipped {};
     struct Filling;
 
     // What the summary held when a file started, to take back what a file that is not written
@@ -51,7 +54,13 @@ class ConversionDriver::Run {
         std::unique_ptr<SourceDatabase> database;
         std::vector<TableEntry> tables;
         std::string outputPath;
-        bool tablesEnded = false; // a table's preview was left with Stop
+    };
+    // A table made in the document for the table being converted (the table itself, or the
+    // values of one of its complex fields), and the item of the preview's list making it.
+    struct MadeTable {
+        std::string name;       // as the source and the design carrier name it
+        std::string quotedName; // as the document names it in SQL
+        int item = 0;
     };
 
     // Run scope (DriverRun.cpp).
@@ -67,16 +76,16 @@ class ConversionDriver::Run {
     void reserveTableNames(const std::vector<TableEntry>& tables);
     void openDocument(FileWork& work);
     void convertTables(FileWork& work);
-    bool previewFile(FileWork& work);
+    void previewFile(FileWork& work);
     FileOutcome finishFile(FileWork& work);
     FileOutcome fileFailed(const std::exception_ptr& error);
-    FileOutcome abandonFile(bool endRun);
+    FileOutcome abandonFile(FileOutcome outcome);
     std::string unusedOutputPath(const std::string& path);
     void restore(const FileTotals& before);
     FileTotals totals() const;
 
     // Table scope (DriverTable.cpp).
-    bool convertTable(SourceDatabase& database, const std::string& name);
+    void convertTable(SourceDatabase& database, const std::string& name);
     void fillTable(SourceDatabase& database, const std::string& name, RowSource& rows,
                    const std::vector<std::string>& complexFields);
     void readDesign(SourceDatabase& database, const std::string& name);
@@ -85,7 +94,9 @@ class ConversionDriver::Run {
     void carryAfterRows(SourceDatabase& database, const std::string& name,
                         const TableSchema& schema, const std::vector<std::string>& complexFields,
                         ParentKeys& parentKeys);
-    bool previewTable();
+    void previewTable();
+    void skipTable(const PreviewResult& result);
+    void madeTable(const TableSchema& schema);
     std::unique_ptr<RowSource> expandComplexFields(SourceDatabase& database,
                                                    const std::string& table,
                                                    std::unique_ptr<RowSource> rows,
@@ -111,7 +122,7 @@ class ConversionDriver::Run {
     void deliverDesign(const std::string& statement);
     bool leaveKeyOut(const SqlError& error);
     void reportUnlistedRejections();
-    PreviewDecision showPreview();
+    PreviewResult showPreview(bool tablePreview);
 
     // What the run tells its host.
     void fault(FaultKind kind, const std::string& cause, BrokenRule rule = BrokenRule::None);
@@ -143,6 +154,11 @@ class ConversionDriver::Run {
     // The saved queries' statements as they ran in the SQL Preview, by name (edited or not).
     std::map<std::string, std::string> previewedQueries_;
     RenamedNames renamedNames_; // the file's tables and columns renamed in the document
+    // With a preview per table: the tables made for the table being converted, and how Base is
+    // to show it once its preview has run.
+    std::vector<MadeTable> madeTables_;
+    std::optional<TableAppearance> shownTable_;
+    int tablesSkipped_ = 0; // tables of the current file left out in their preview
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;

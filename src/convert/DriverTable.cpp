@@ -5,10 +5,11 @@
 #include "ComplexFields.h"
 #include "StopRequest.h"
 
+#include <algorithm>
+
 namespace varrowmere {
 
-// Returns false when the rest of the file's tables is not to be read.
-bool ConversionDriver::Run::convertTable(SourceDatabase& database, const std::string& name) {
+void ConversionDriver::Run::convertTable(SourceDatabase& database, const std::string& name) {
     table_ = name;
     row_ = 0;
     rejectedInTable_ = 0;
@@ -23,7 +24,7 @@ bool ConversionDriver::Run::convertTable(SourceDatabase& database, const std::st
         // A table in the catalog that cannot be opened is damage: the file says it is there.
         ++summary_.tablesDamaged;
         fault(FaultKind::TableDamaged, e.what());
-        return true;
+        return;
     }
     ++summary_.tables;
     try {
@@ -37,10 +38,10 @@ bool ConversionDriver::Run::convertTable(SourceDatabase& database, const std::st
         throw FileAbandoned{};
     } catch (const std::exception&) {
         fault(std::current_exception()); // the rest of this table is not carried
-        return true;
+        return;
     }
     rows.reset();
-    return previewTable();
+    previewTable();
 }
 
 void ConversionDriver::Run::fillTable(SourceDatabase& database, const std::string& name,
@@ -51,6 +52,8 @@ void ConversionDriver::Run::fillTable(SourceDatabase& database, const std::strin
         state_.statements.clear();
         previewBinaryBytes_ = 0;
         state_.datatypes.clear();
+        madeTables_.clear();
+        shownTable_.reset();
     }
     readDesign(database, name);
     const int firstDatatype = state_.datatypes.count() + 1;
@@ -71,6 +74,7 @@ void ConversionDriver::Run::fillTable(SourceDatabase& database, const std::strin
         reportDesignNotes();
         return;
     }
+    madeTable(schema);
     reportDesignNotes();
     // With its own primary key, the table's key goes with its complex fields' values.
     ParentKeys parentKeys;
@@ -112,15 +116,71 @@ void ConversionDriver::Run::carryAfterRows(SourceDatabase& database, const std::
     for (const std::string& statement : after)
         deliverDesign(statement);
     TableAppearance appearance = design_.appearance(schema);
-    if (document_) document_->addTableAppearance(std::move(appearance));
+    // In a table's own preview the table may yet be skipped: how Base shows it waits until
+    // its statements ran.
+    if (options_.preview == PreviewMode::PerTable)
+        shownTable_ = std::move(appearance);
+    else if (document_)
+        document_->addTableAppearance(std::move(appearance));
     for (const std::string& field : complexFields)
         copyComplexValues(database, name, field, parentKeys);
 }
 
-// The table's own preview, when the run shows one per table: false when it was left with Stop.
-bool ConversionDriver::Run::previewTable() {
-    if (options_.preview != PreviewMode::PerTable) return true;
-    return showPreview() != PreviewDecision::Stop;
+// The table's own preview, when the run shows one per table. Returns once every statement ran
+// or the table was skipped; leaving it otherwise skips the file or stops the run (see
+// showPreview).
+void ConversionDriver::Run::previewTable() {
+    if (options_.preview != PreviewMode::PerTable) return;
+    const PreviewResult result = showPreview(true);
+    if (result.decision == PreviewDecision::SkipTable) {
+        skipTable(result);
+        return;
+    }
+    if (shownTable_ && document_) document_->addTableAppearance(std::move(*shownTable_));
+    shownTable_.reset();
+}
+
+// In a table's own preview, the tables made for it, with the items of the list making them.
+void ConversionDriver::Run::madeTable(const TableSchema& schema) {
+    if (options_.preview != PreviewMode::PerTable) return;
+    madeTables_.push_back({schema.name, schema.quotedName, state_.statements.count()});
+}
+
+// The table shown was skipped in its preview: it is left out of the document. A run stopped at
+// a rejected statement may have made it and some of its rows already: what was made is dropped
+// again (its complex fields' tables first), so that no part of it remains. The design carrier
+// forgets it: relationships naming it are said not to be carried, and nothing is said of it
+// as a table of the document.
+void ConversionDriver::Run::skipTable(const PreviewResult& result) {
+    const std::string table = table_;
+    shownTable_.reset();
+    for (auto made = madeTables_.rbegin(); made != madeTables_.rend(); ++made) {
+        design_.skipTable(made->name);
+        const bool ran = std::find(result.definitionsRun.begin(), result.definitionsRun.end(),
+                                   made->item) != result.definitionsRun.end();
+        if (!ran) continue;
+        const std::string drop = "DROP TABLE " + made->quotedName;
+        statement_ = &drop;
+        try {
+            if (!document_) throw DocumentError("No document is open.");
+            document_->statement().execute(drop);
+        } catch (const SqlError&) {
+            statement_ = nullptr;
+            fault(std::current_exception()); // the part that ran stays: said so
+            ++summary_.statementsRejected;
+            continue;
+        } catch (const DocumentError&) {
+            statement_ = nullptr;
+            fault(std::current_exception());
+            throw FileAbandoned{};
+        }
+        statement_ = nullptr;
+    }
+    madeTables_.clear();
+    --summary_.tables;
+    ++tablesSkipped_;
+    note(NoteKind::TableSkipped,
+         "table \"" + table + "\": skipped in the SQL Preview; it is not in the document");
 }
 
 // With attachment or multi-value fields, the table's rows with each such field expanded into
@@ -174,6 +234,7 @@ void ConversionDriver::Run::copyComplexValues(SourceDatabase& database, const st
     mapping.carryBinary = true; // the files of attachments
     const TableSchema schema = describe(complexTableName(table, field), values->fields(), mapping);
     deliver(createTableStatement(schema), false);
+    madeTable(schema);
     rejectedInTable_ = 0;
     copyRows(*values, schema, false);
     reportUnlistedRejections();

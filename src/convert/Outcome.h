@@ -26,11 +26,12 @@ enum class FaultKind {
 // How one file of the run ended.
 enum class FileOutcome {
     Converted,          // the document is written with everything the file holds
-    ConvertedWithNotes, // written, with values, statements or design left out and reported
+    ConvertedWithNotes, // written, with values, statements, design or (skipped in the preview)
+                        // tables left out and reported
     Damaged,            // written, but the file is damaged: tables or rows could not be read
     Refused,            // not converted: not an Access file, or protected by a password
     Failed,             // not converted: unreadable, or its document could not be written
-    Skipped,            // not converted: the preview was left, or the entry left the list
+    Skipped,            // not converted: Skip File in its preview, or the entry left the list
     Stopped,            // the run stopped within this file: no document
 };
 

@@ -76,11 +76,16 @@ class DatatypeList {
     std::vector<DatatypeRow> rows_;
 };
 
-// How the user left the SQL Preview.
+// How the user left the SQL Preview. Each way of leaving has one meaning, whatever ran in the
+// document meanwhile; the window's close box and Escape mean Stop.
 enum class PreviewDecision {
-    RunAll,    // the listed statements ran ("Execute SQL" to its end)
-    SkipTable, // leave this table's statements unrun and go on with the next table
-    Stop,      // "< Back" or the window closed: stop converting
+    RunAll,    // every listed statement ran ("Execute SQL" to its end): the conversion goes on
+    SkipTable, // the shown table is left out of the document (dropped again when part of it
+               // ran); the file's other tables still convert. Offered only in a table's own
+               // preview; anywhere else the driver takes it as SkipFile.
+    SkipFile,  // no document for this file (an earlier file at its path stays); the run goes
+               // on with the next file
+    Stop,      // the run ends: this file's document is dropped and nothing more is written
 };
 
 // Runs statements of the session's list in the document being written, for the preview.
@@ -102,6 +107,11 @@ class StatementRunner {
 struct PreviewSession {
     StatementList statements;
     DatatypeList datatypes;
+    // What the shown statements are for, set by the driver before each showing: the Access
+    // file, and the table when each table has a preview of its own (empty in a file's preview
+    // and in the preview of a file's relationships, where there is no table to skip).
+    std::string file;
+    std::string table;
     // True while a conversion runs; a second start is refused meanwhile.
     bool running = false;
 };

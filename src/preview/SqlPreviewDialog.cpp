@@ -90,11 +90,6 @@ SqlPreviewDialog::SqlPreviewDialog(PreviewSession& state, Dialogs& dialogs, QWid
     typeMapping_ = std::make_unique<TypeMappingDialog>(state_.datatypes, this);
 }
 
-void SqlPreviewDialog::setSubject(const QString& file, const QString& table) {
-    file_ = file;
-    table_ = table;
-}
-
 SqlPreviewDialog::~SqlPreviewDialog() {
     // The worker (destroyed first) finishes the statement in hand and ends.
     if (run_) run_->stop = true;
@@ -102,9 +97,15 @@ SqlPreviewDialog::~SqlPreviewDialog() {
 
 void SqlPreviewDialog::buildControls() {
     setModal(true);
-    backButton_ = makePushButton(tr("< &Back"), this);
-    skipTableButton_ = makePushButton(tr("&Skip Table"), this);
-    skipTableButton_->setToolTip(tr("Leaves this table's statements unrun"));
+    stopButton_ = makePushButton(tr("&Stop Converting"), this);
+    stopButton_->setToolTip(tr("Ends the conversion: no document is written for this file, nor "
+                               "for the files after it"));
+    skipFileButton_ = makePushButton(tr("Skip Fi&le"), this);
+    skipFileButton_->setToolTip(tr("Writes no document for this file and goes on with the next "
+                                   "file"));
+    skipTableButton_ = makePushButton(tr("Skip T&able"), this);
+    skipTableButton_->setToolTip(tr("Leaves this table out of the document (what of it ran is "
+                                    "taken out again) and goes on with the next table"));
     listView_ = new StatementListView(this);
     executeButton_ = makePushButton(tr("&Execute SQL"), this);
     findReplaceButton_ = makePushButton(tr("&Find and Replace…"), this);
@@ -144,21 +145,23 @@ void SqlPreviewDialog::buildControls() {
     layout->addWidget(listView_, 1);
     layout->addWidget(errorFrame_);
     layout->addWidget(progressBar_);
-    layout->addLayout(row({backButton_, skipTableButton_, executeButton_}, true));
+    layout->addLayout(row({stopButton_, skipFileButton_, skipTableButton_, executeButton_}, true));
     resize(text.averageCharWidth() * 100, text.lineSpacing() * 32);
     executeButton_->setDefault(false);
 
-    QWidget* order[] = {listView_,   findReplaceButton_, copySqlButton_,   typeMappingButton_,
-                        errorEdit_,  jumpToErrorButton_, copyErrorButton_, mailErrorButton_,
-                        backButton_, skipTableButton_,   executeButton_};
+    QWidget* order[] = {listView_,        findReplaceButton_, copySqlButton_,
+                        typeMappingButton_, errorEdit_,     jumpToErrorButton_,
+                        copyErrorButton_, mailErrorButton_, stopButton_,
+                        skipFileButton_,  skipTableButton_, executeButton_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connectButton(executeButton_, &SqlPreviewDialog::onExecute);
+    connectButton(executeButton_, &SqlPreviewDialog::onExecuteOrStop);
     connectButton(copySqlButton_, &SqlPreviewDialog::onCopySql);
     connectButton(findReplaceButton_, &SqlPreviewDialog::onFindReplace);
     connectButton(copyErrorButton_, &SqlPreviewDialog::onCopyError);
-    connectButton(backButton_, &SqlPreviewDialog::onBack);
+    connectButton(stopButton_, &SqlPreviewDialog::onStopConverting);
+    connectButton(skipFileButton_, &SqlPreviewDialog::onSkipFile);
     connectButton(jumpToErrorButton_, &SqlPreviewDialog::onJumpToError);
     connectButton(typeMappingButton_, &SqlPreviewDialog::onShowTypeMapping);
     connectButton(mailErrorButton_, &SqlPreviewDialog::onMailError);
@@ -205,6 +208,10 @@ void SqlPreviewDialog::connectButton(QPushButton* button, void (SqlPreviewDialog
 PreviewDecision SqlPreviewDialog::showModal(StatementRunner& runner) {
     runner_ = &runner;
     decision_ = PreviewDecision::Stop;
+    file_ = QString::fromStdString(state_.file);
+    table_ = QString::fromStdString(state_.table);
+    // Only a table shown alone can be left out on its own.
+    skipTableButton_->setVisible(!table_.isEmpty());
     setErrorText(QString());
     setProgress(0, QString());
     restoreLook();
@@ -236,8 +243,15 @@ void SqlPreviewDialog::restoreLook() {
 }
 
 void SqlPreviewDialog::reject() {
-    // The close box and Escape: the same as "< Back"; a run in hand stops.
-    QDialog::reject();
+    // The close box and Escape: Stop Converting, as Escape in the main window stops a run.
+    leave(PreviewDecision::Stop);
+}
+
+// Leaves the window with `decision`; a run in hand stops first (the statements that ran stay
+// ran, and the driver knows which).
+void SqlPreviewDialog::leave(PreviewDecision decision) {
+    decision_ = decision;
+    done(decision == PreviewDecision::RunAll ? QDialog::Accepted : QDialog::Rejected);
 }
 
 void SqlPreviewDialog::done(int result) {
@@ -263,9 +277,14 @@ void SqlPreviewDialog::setErrorText(const QString& text) {
 
 void SqlPreviewDialog::setRunning(bool on) {
     running_ = on;
-    // What does nothing during a run looks so; Back stays: it stops the run and leaves.
-    for (QPushButton* button : {executeButton_, skipTableButton_, findReplaceButton_})
+    // What does nothing during a run looks so; Stop Converting stays: it stops the run and
+    // leaves. Skipping waits until the run has stopped (Stop SQL), with the list at rest.
+    for (QPushButton* button : {skipFileButton_, skipTableButton_, findReplaceButton_})
         button->setEnabled(!on);
+    executeButton_->setText(on ? tr("Sto&p SQL") : tr("&Execute SQL"));
+    executeButton_->setToolTip(on ? tr("Stops after the statements in hand; Execute SQL goes on "
+                                       "from there")
+                                  : QString());
     showBusyPointer(*this, on);
     if (on)
         progressTimer_->start();
@@ -350,8 +369,23 @@ void SqlPreviewDialog::runStatements(Run& run, int first) {
     }
 }
 
+void SqlPreviewDialog::onExecuteOrStop() {
+    if (running_)
+        onStopStatements();
+    else
+        onExecute();
+}
+
+void SqlPreviewDialog::onStopStatements() {
+    if (!running_) return;
+    run_->stop = true; // the worker ends after the series in hand and reports back
+    executeButton_->setEnabled(false);
+}
+
+// The window is closing: the run stops and its thread is idle before the list goes.
 void SqlPreviewDialog::stopRun() {
     if (!running_) return;
+    run_->leaving = true;
     run_->stop = true;
     worker_.waitIdle(); // the statement in hand ends; no other starts
     finishRun();
@@ -360,11 +394,13 @@ void SqlPreviewDialog::stopRun() {
 void SqlPreviewDialog::finishRun() {
     Run& run = *run_;
     setRunning(false);
-    model_->showRanThrough(state_.statements.firstPending() - 1);
+    executeButton_->setEnabled(true);
+    const int ranThrough = state_.statements.firstPending() - 1;
+    model_->showRanThrough(ranThrough);
     setProgress(0, QString());
     for (const std::string& failure : run.failures)
         reportFailure(tr("Running a statement"), QString::fromStdString(failure));
-    if (run.stop) return; // the window is closing
+    if (run.leaving) return;
     if (run.rejectedRow > 0) {
         failedRow = run.rejectedRow;
         listView_->selectRow(failedRow);
@@ -377,8 +413,15 @@ void SqlPreviewDialog::finishRun() {
                              .arg(failedRow));
         return;
     }
-    decision_ = PreviewDecision::RunAll;
-    done(QDialog::Accepted);
+    if (run.stop) {
+        // Stop SQL: the window stays; the bar says where the next run starts.
+        setProgress(static_cast<int>(100LL * ranThrough / std::max(run.rows, 1)),
+                    tr("Stopped after row %1 of %2; Execute SQL goes on from there.")
+                        .arg(ranThrough)
+                        .arg(run.rows));
+        return;
+    }
+    leave(PreviewDecision::RunAll);
 }
 
 void SqlPreviewDialog::onCopySql() {
@@ -398,8 +441,13 @@ void SqlPreviewDialog::onCopyError() {
     information(tr("The error message has been copied to the clipboard."));
 }
 
-void SqlPreviewDialog::onBack() {
-    done(QDialog::Rejected); // a run in hand stops first
+void SqlPreviewDialog::onStopConverting() {
+    leave(PreviewDecision::Stop); // a run in hand stops first
+}
+
+void SqlPreviewDialog::onSkipFile() {
+    if (running_) return; // the run stops first (Stop SQL)
+    leave(PreviewDecision::SkipFile);
 }
 
 void SqlPreviewDialog::onJumpToError() {
@@ -421,9 +469,9 @@ void SqlPreviewDialog::onMailError() {
 }
 
 void SqlPreviewDialog::onSkipTable() {
-    if (running_) return; // the table's run either ends or stops first
-    decision_ = PreviewDecision::SkipTable;
-    done(QDialog::Rejected);
+    // The run stops first (Stop SQL); outside a table's own preview there is no table to skip.
+    if (running_ || table_.isEmpty()) return;
+    leave(PreviewDecision::SkipTable);
 }
 
 void SqlPreviewDialog::onStatementClicked() {

@@ -1,12 +1,15 @@
 #pragma once
 // The SQL Preview window: the statements of one file or one table, one per row, to review, edit,
 // run (Execute SQL) or leave. The way the window is left is returned to the conversion driver
-// as a PreviewDecision. Created once and reused; its statement list is discarded whenever it
-// closes.
+// as a PreviewDecision, one per button: Execute SQL run to its end (RunAll), Skip Table (only
+// in a table's own preview), Skip File, and Stop Converting, which the close box and Escape
+// mean too. Created once and reused; its statement list is discarded whenever it closes.
 //
 // Execute SQL runs the statements on a worker thread (the driver's thread waits in showModal
 // meanwhile) and resumes after the rows that already ran: a run stopped by a rejected statement
 // goes on, once that row is mended, at the first row that has not run, so no row runs twice.
+// While it runs the button is "Stop SQL": the run stops after the statements in hand and the
+// window stays; Execute SQL goes on from there.
 // Rows that ran are shown greyed and can no longer be edited: the document holds them as they
 // ran, and the list keeps saying so.
 
@@ -44,24 +47,28 @@ class SqlPreviewDialog : public QDialog {
     // Shows the statement list modally; returns how the window was left. Execute SQL runs the
     // statements through `runner`, from a worker thread.
     PreviewDecision showModal(StatementRunner& runner);
-    // What the statements are for (the file, and the table when one is shown alone), named in
-    // the window's title from the next showing on.
-    void setSubject(const QString& file, const QString& table = {});
-    // How the window was last left (Stop until a button decides otherwise).
+    // How the window was last left (Stop until a button decides otherwise). What the statements
+    // are for (the session's file, and its table in a table's own preview) is named in the
+    // window's title; Skip Table is shown only with a table.
     PreviewDecision decision() const { return decision_; }
 
     // Row (from 1) whose statement was rejected in the last run; 0 when none. Lives as long as
     // the window object, across showings.
     int failedRow = 0;
-    // True while Execute SQL runs. Skip Table, a second run and edits are held off (their
-    // controls disabled); Back and the close box stop the run and leave.
+    // True while Execute SQL runs. Skip Table, Skip File, a second run and edits are held off
+    // (their controls disabled; Execute SQL is Stop SQL meanwhile); Stop Converting and the
+    // close box stop the run and leave.
     bool running() const { return running_; }
 
     void onExecute();
+    // Stop SQL: the run ends after the statements in hand; the window stays open.
+    void onStopStatements();
+    void onExecuteOrStop(); // the Execute SQL button: Stop SQL while a run is in hand
     void onCopySql();
     void onFindReplace();
     void onCopyError();
-    void onBack();
+    void onStopConverting();
+    void onSkipFile();
     void onJumpToError();
     void onShowTypeMapping();
     void onMailError();
@@ -79,7 +86,8 @@ class SqlPreviewDialog : public QDialog {
     QGroupBox* errorFrame() const { return errorFrame_; }
     QProgressBar* progressBar() const { return progressBar_; }
 
-    QPushButton* backButton() const { return backButton_; }
+    QPushButton* stopButton() const { return stopButton_; }
+    QPushButton* skipFileButton() const { return skipFileButton_; }
     QPushButton* skipTableButton() const { return skipTableButton_; }
     QPushButton* executeButton() const { return executeButton_; }
     QPushButton* findReplaceButton() const { return findReplaceButton_; }
@@ -106,7 +114,8 @@ class SqlPreviewDialog : public QDialog {
   private:
     // What one Execute SQL run shares between the worker thread and the window.
     struct Run {
-        std::atomic<bool> stop{false};
+        std::atomic<bool> stop{false}; // the worker starts no further statement
+        bool leaving = false;          // the window is closing (on the window's thread)
         std::atomic<int> row{0}; // the row being run
         int rows = 0;
         // Written by the worker, read by the window once the run has ended.
@@ -123,6 +132,7 @@ class SqlPreviewDialog : public QDialog {
     void runStatements(Run& run, int first);
     void finishRun();
     void stopRun();
+    void leave(PreviewDecision decision);
     void information(const QString& text);
     void reportFailure(const QString& action, const QString& cause);
     // Connects a button to a handler; nothing the handler throws leaves the slot.
@@ -134,7 +144,8 @@ class SqlPreviewDialog : public QDialog {
     QString table_;
     bool geometryRestored_ = false;
     StatementListModel* model_;
-    QPushButton* backButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QPushButton* skipFileButton_ = nullptr;
     QPushButton* skipTableButton_ = nullptr;
     StatementListView* listView_ = nullptr;
     QPushButton* executeButton_ = nullptr;

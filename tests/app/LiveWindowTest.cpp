@@ -209,10 +209,12 @@ TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheD
     int previews = 0;
     bool onWindowThread = false;
     bool runWaiting = false;
+    QString barText;
     f.setPreviewWindow([&](StatementRunner& runner) {
         ++previews;
         onWindowThread = QThread::currentThread() == f.thread();
         runWaiting = f.running();
+        barText = f.progressBar->toolTip(); // the bar's whole text
         for (int i = 1; i <= state.statements.count(); ++i)
             runner.execute(i);
         return PreviewDecision::RunAll;
@@ -223,6 +225,7 @@ TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheD
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(onWindowThread);
     EXPECT_TRUE(runWaiting);
+    EXPECT_EQ(barText, "Waiting for the SQL Preview");
     int rowStatements = 0;
     for (int i = 1; i <= state.statements.count(); ++i) {
         EXPECT_TRUE(state.statements.executed(i)) << i;
@@ -236,6 +239,36 @@ TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheD
     const auto rows = document.query("SELECT COUNT(*) FROM \"People\"");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].value_or(""), "50");
+}
+
+// Stop Converting in the preview ends the run as the window's own stop does: no document, no
+// message box, the bar idle and Start ready again.
+TEST_F(LiveWindowTest, PreviewLeftWithStopEndsTheRunWithNothingWritten) {
+    const QString small = root.path() + "/Small.mdb";
+    jet::writeDatabase(jet::benchmarkDatabase(5), small.toStdString(), jet::Format::Jet4);
+    store("previewEnabled", "1");
+    MainWindow& f = load(makeConversionEngine());
+    f.fileList->append(small);
+    int previews = 0;
+    f.setPreviewWindow([&](StatementRunner& runner) {
+        ++previews;
+        for (int i = 1; i <= state.statements.count(); ++i)
+            runner.execute(i);
+        return PreviewDecision::Stop;
+    });
+    f.startButton->click();
+    ASSERT_TRUE(waitForRun(f));
+
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
+    EXPECT_TRUE(entriesOf(output).isEmpty()) << entriesOf(output).join(", ").toStdString();
+    EXPECT_TRUE(f.progressBar->toolTip().isEmpty()) << f.progressBar->toolTip().toStdString();
+    EXPECT_EQ(f.progressBar->value(), 0);
+    EXPECT_TRUE(f.startButton->isEnabled());
+    ASSERT_NE(f.resultsView(), nullptr);
+    EXPECT_TRUE(f.resultsView()->results().stopped);
+    ASSERT_EQ(f.resultsView()->results().files.size(), 1u);
+    EXPECT_EQ(f.resultsView()->results().files[0].outcome, FileOutcome::Stopped);
 }
 
 } // namespace varrowmere::test

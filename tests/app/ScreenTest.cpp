@@ -129,7 +129,8 @@ TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
     view->close();
 
     SqlPreviewDialog preview(state, dialogs, &window);
-    preview.setSubject("/data/Access/Sales 1.mdb", "Orders");
+    state.file = "/data/Access/Sales 1.mdb";
+    state.table = "Orders";
     state.statements.append("CREATE TABLE \"Orders\" (\"ID\" INTEGER NOT NULL PRIMARY KEY, "
                             "\"Customer\" VARCHAR(60), \"Placed\" TIMESTAMP)");
     for (int i = 1; i <= 40; ++i)
@@ -142,7 +143,7 @@ TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
         preview.setErrorText("java.sql.SQLException: Table not found in statement [INSERT]");
         expectReachable(preview, "SQL Preview");
         savePicture(preview, "sql-preview");
-        preview.backButton()->click();
+        preview.stopButton()->click();
     });
     StatementListRunner runner(state.statements, nullptr);
     preview.showModal(runner);

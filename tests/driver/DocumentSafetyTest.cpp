@@ -106,13 +106,23 @@ TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
              };
          },
          true, ""},
-        {"< Back in per-file preview after running the statements",
+        {"Stop Converting in the per-file preview after running the statements",
          [&] {
              host.opts.preview = PreviewMode::PerFile;
              host.onShowPreview = [&](StatementRunner& runner) {
                  for (int i = 1; i <= state.statements.count(); ++i)
                      runner.execute(i);
                  return PreviewDecision::Stop;
+             };
+         },
+         true, ""},
+        {"Skip File in the per-table preview after running the first table",
+         [&] {
+             host.opts.preview = PreviewMode::PerTable;
+             host.onShowPreview = [&](StatementRunner& runner) {
+                 for (int i = 1; i <= state.statements.count(); ++i)
+                     runner.execute(i);
+                 return PreviewDecision::SkipFile;
              };
          },
          false, ""},

@@ -1,6 +1,7 @@
 // The run sequence of "Start Converting" with real Access files and real documents; the host
 // stands in for the main window and, where a person would click, for the preview window.
 
+#include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
@@ -8,9 +9,12 @@
 #include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"
 #include "support/OdbDatabase.h"
+#include "support/ShopDatabase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace varrowmere;
 using namespace varrowmere::test;
@@ -146,86 +150,182 @@ TEST_F(DriverRun, SecondClickDuringTheRunIsIgnored) {
     EXPECT_TRUE(host.faults.empty());
 }
 
-TEST_F(DriverRun, PerFilePreviewRunThenClosedEndsTheRun) {
-    REQUIRE_FIXTURES();
-    host.files = {accessFixture("v2016-currency.accdb"), accessFixture("v2016-bigint.accdb"),
-                  accessFixture("v2000-types.mdb")};
-    host.opts.preview = PreviewMode::PerFile;
-    int shown = 0;
-    host.onShowPreview = [&](StatementRunner& runner) {
-        PreviewDecision decision = PreviewDecision::Stop;
-        if (++shown == 1) {
-            executeAll(runner);
-            decision = PreviewDecision::RunAll;
-        }
-        state.statements.clear(); // closing the window discards its list
-        return decision;
-    };
-    driver.run(host);
+namespace {
 
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(host.runsEnded.size(), 1u);
-    EXPECT_TRUE(host.faults.empty());
-    auto first = OdbDatabase::open(output("v2016-currency").string());
-    EXPECT_EQ(first.query("SELECT \"Money\" FROM \"Table\"").size(), 1u);
-    // The file left with "< Back" is not written; the run ends there.
-    EXPECT_FALSE(fs::exists(output("v2016-bigint")));
-    EXPECT_FALSE(fs::exists(output("v2000-types")));
-    EXPECT_EQ(host.outcomes(),
-              (std::vector<FileOutcome>{FileOutcome::Converted, FileOutcome::Skipped}));
-    // What ran in the preview counts as written.
-    EXPECT_EQ(host.runsEnded[0].rowsWritten, 1);
+// How a scripted preview is left for one showing: its statements run up to `runThrough`
+// (0: none, -1: all), then `decision`.
+struct Exit {
+    int runThrough;
+    PreviewDecision decision;
+};
+constexpr Exit RunAll{-1, PreviewDecision::RunAll};
+
+struct ExitCase {
+    const char* name;
+    PreviewMode mode;
+    // By the subject of the showing: "Shop.mdb/Orders", "Shop.mdb" (a file's preview, or the
+    // relationships of a file in per-table mode), "People.mdb/People"...; unlisted: RunAll.
+    std::map<std::string, Exit> exits;
+    bool stops;                            // the run ends with Cancelled
+    std::vector<FileOutcome> outcomes;     // of the files that ended
+    std::vector<std::string> shopTables;   // in Shop.odb; empty: no document
+    bool peopleWritten;
+    std::vector<std::string> noteParts;    // each in one of the file's notes
+};
+
+} // namespace
+
+// Every way of leaving the preview, in both modes and both engines, over a file of two related
+// tables with a saved query and a second file: what each writes, how the files end, what is
+// noted. A table skipped after part of it ran leaves nothing of it in the document, and what
+// needs it (the relationship, the query) is noted as not carried.
+TEST_F(DriverRun, EachWayOfLeavingThePreviewHasOneMeaning) {
+    ScratchFolder in;
+    const fs::path shop = in.path() / "Shop.mdb", people = in.path() / "People.mdb";
+    jet::writeDatabase(shopDatabase(), shop, jet::Format::Jet4);
+    jet::writeDatabase(jet::benchmarkDatabase(3), people, jet::Format::Jet4);
+    using D = PreviewDecision;
+    const ExitCase cases[] = {
+        {"per table, all run", PreviewMode::PerTable, {}, false,
+         {FileOutcome::Converted, FileOutcome::Converted}, {"Customers", "Orders"}, true, {}},
+        {"per table, Orders skipped after its first row ran", PreviewMode::PerTable,
+         {{"Shop.mdb/Orders", {2, D::SkipTable}}}, false,
+         {FileOutcome::ConvertedWithNotes, FileOutcome::Converted}, {"Customers"}, true,
+         {"table \"Orders\": skipped in the SQL Preview",
+          "CustomersOrders: relationship not carried: table Orders was skipped",
+          "Order Items"}},
+        {"per table, Customers skipped before anything ran", PreviewMode::PerTable,
+         {{"Shop.mdb/Customers", {0, D::SkipTable}}}, false,
+         {FileOutcome::ConvertedWithNotes, FileOutcome::Converted}, {"Orders"}, true,
+         {"table \"Customers\": skipped in the SQL Preview",
+          "CustomersOrders: relationship not carried: table Customers was skipped"}},
+        {"per table, file skipped at its second table", PreviewMode::PerTable,
+         {{"Shop.mdb/Orders", {2, D::SkipFile}}}, false,
+         {FileOutcome::Skipped, FileOutcome::Converted}, {}, true, {}},
+        {"per table, file skipped at its relationships", PreviewMode::PerTable,
+         {{"Shop.mdb", {-1, D::SkipFile}}}, false,
+         {FileOutcome::Skipped, FileOutcome::Converted}, {}, true, {}},
+        {"per table, stopped at the second table", PreviewMode::PerTable,
+         {{"Shop.mdb/Orders", {2, D::Stop}}}, true, {FileOutcome::Stopped}, {}, false, {}},
+        {"per file, all run", PreviewMode::PerFile, {}, false,
+         {FileOutcome::Converted, FileOutcome::Converted}, {"Customers", "Orders"}, true, {}},
+        {"per file, skipped", PreviewMode::PerFile, {{"Shop.mdb", {-1, D::SkipFile}}}, false,
+         {FileOutcome::Skipped, FileOutcome::Converted}, {}, true, {}},
+        // Skip Table is not offered where no table is shown alone: the file is skipped whole.
+        {"per file, Skip Table", PreviewMode::PerFile, {{"Shop.mdb", {3, D::SkipTable}}}, false,
+         {FileOutcome::Skipped, FileOutcome::Converted}, {}, true, {}},
+        {"per file, stopped", PreviewMode::PerFile, {{"Shop.mdb", {-1, D::Stop}}}, true,
+         {FileOutcome::Stopped}, {}, false, {}},
+    };
+    for (const DocumentEngine engine : {DocumentEngine::Hsqldb, DocumentEngine::Firebird}) {
+        for (const ExitCase& c : cases) {
+            SCOPED_TRACE(std::string(engineName(engine)) + ": " + c.name);
+            fs::remove(output("Shop"));
+            fs::remove(output("People"));
+            host = ScriptedHost{};
+            host.opts.outputFolder = out.asFolderText();
+            host.opts.engine = engine;
+            host.opts.preview = c.mode;
+            host.files = {shop.string(), people.string()};
+            std::vector<std::string> subjects;
+            host.onShowPreview = [&](StatementRunner& runner) {
+                std::string subject = fs::path(state.file).filename().string();
+                if (!state.table.empty()) subject += "/" + state.table;
+                subjects.push_back(subject);
+                const auto found = c.exits.find(subject);
+                const Exit exit = found == c.exits.end() ? RunAll : found->second;
+                const int last = exit.runThrough < 0 ? state.statements.count() : exit.runThrough;
+                for (int i = 1; i <= last; ++i)
+                    runner.execute(i);
+                state.statements.clear(); // the window discards its list
+                return exit.decision;
+            };
+            bool stopped = false;
+            try {
+                driver.run(host);
+            } catch (const Cancelled&) {
+                stopped = true;
+            }
+
+            EXPECT_EQ(stopped, c.stops);
+            EXPECT_EQ(host.runsEnded.size(), c.stops ? 0u : 1u);
+            EXPECT_EQ(host.outcomes(), c.outcomes);
+            for (const Fault& f : host.faults)
+                ADD_FAILURE() << faultKindName(f.kind) << ": " << f.cause;
+            if (c.mode == PreviewMode::PerTable && !c.stops)
+                EXPECT_EQ(subjects.front(), "Shop.mdb/Customers");
+            ASSERT_EQ(fs::exists(output("Shop")), !c.shopTables.empty());
+            if (!c.shopTables.empty()) {
+                EngineDocument document = EngineDocument::open(engine, output("Shop").string());
+                std::vector<std::string> tables;
+                for (const std::string& t : {"Customers", "Orders"})
+                    if (!document.columns(t).empty()) tables.push_back(t);
+                EXPECT_EQ(tables, c.shopTables);
+                // A relationship is there exactly when both tables are.
+                EXPECT_EQ(document.foreignKeys().size(), tables.size() == 2 ? 1u : 0u);
+                for (const std::string& t : tables)
+                    EXPECT_EQ(document.query("SELECT COUNT(*) FROM \"" + t + "\"")[0][0],
+                              t == "Orders" ? "3" : "2");
+            }
+            EXPECT_EQ(fs::exists(output("People")), c.peopleWritten);
+            for (const std::string& part : c.noteParts) {
+                const bool found = std::any_of(host.allNotes.begin(), host.allNotes.end(),
+                                               [&](const Note& n) {
+                                                   return n.file == shop.string() &&
+                                                          n.text.find(part) != std::string::npos;
+                                               });
+                EXPECT_TRUE(found) << "no note says: " << part;
+            }
+            if (c.noteParts.empty())
+                for (const Note& n : host.allNotes)
+                    EXPECT_NE(n.kind, NoteKind::TableSkipped) << n.text;
+            // The totals count only what the documents hold.
+            if (!c.stops) {
+                const int shopTables = static_cast<int>(c.shopTables.size());
+                EXPECT_EQ(host.runsEnded[0].tables, shopTables + 1);
+                long long shopRows = 0;
+                for (const std::string& t : c.shopTables)
+                    shopRows += t == "Orders" ? 3 : 2;
+                EXPECT_EQ(host.runsEnded[0].rowsWritten, shopRows + 3);
+            }
+        }
+    }
 }
 
-TEST_F(DriverRun, PerTablePreviewRunsSkipsAndStops) {
-    REQUIRE_FIXTURES();
-    host.files = {accessFixture("v2000-types.mdb"), accessFixture("v2016-currency.accdb")};
-    host.opts.preview = PreviewMode::PerTable;
-    // File 1 has Table1..Table4: run 1, skip 2, run 3, leave 4 with Back. File 2: run.
-    std::vector<std::string> seen;
-    host.onShowPreview = [&](StatementRunner& runner) {
-        seen.push_back(state.datatypes.row(1).table);
-        const std::string& table = seen.back();
-        PreviewDecision decision = PreviewDecision::SkipTable;
-        if (table == "Table1" || table == "Table3" || table == "Table") {
-            executeAll(runner);
-            decision = PreviewDecision::RunAll;
-        }
-        if (table == "Table4") decision = PreviewDecision::Stop;
-        state.statements.clear();
-        return decision;
-    };
-    driver.run(host);
-
-    EXPECT_EQ(seen, (std::vector<std::string>{"Table1", "Table2", "Table3", "Table4", "Table"}));
-    EXPECT_TRUE(host.faults.empty());
-    auto first = OdbDatabase::open(output("v2000-types").string());
-    EXPECT_EQ(first.tables(), (std::vector<std::string>{"Table1", "Table3"}));
-    EXPECT_EQ(first.query("SELECT COUNT(*) FROM \"Table1\"")[0][0], "2");
-    auto second = OdbDatabase::open(output("v2016-currency").string());
-    EXPECT_EQ(second.tables(), std::vector<std::string>{"Table"});
-}
-
-TEST_F(DriverRun, PerTablePreviewLeftWithBackSkipsTheRestOfTheFile) {
-    REQUIRE_FIXTURES();
-    host.files = {accessFixture("v2000-types.mdb"), accessFixture("v2016-currency.accdb")};
-    host.opts.preview = PreviewMode::PerTable;
-    int shown = 0;
-    host.onShowPreview = [&](StatementRunner& runner) {
-        ++shown;
-        PreviewDecision decision = PreviewDecision::Stop;
-        if (state.datatypes.row(1).table == "Table") {
-            executeAll(runner);
-            decision = PreviewDecision::RunAll;
-        }
-        state.statements.clear();
-        return decision;
-    };
-    driver.run(host);
-    EXPECT_EQ(shown, 2); // Table1 of the first file, then the second file's table
-    EXPECT_TRUE(OdbDatabase::open(output("v2000-types").string()).tables().empty());
-    EXPECT_EQ(OdbDatabase::open(output("v2016-currency").string()).tables(),
-              std::vector<std::string>{"Table"});
+// A file skipped in its preview has no document: nothing is said of its tables, such as one
+// without a primary key opening read-only.
+TEST_F(DriverRun, AFileSkippedInThePreviewLeavesNoNotesOfItsTables) {
+    ScratchFolder in;
+    const fs::path loose = in.path() / "Loose.mdb";
+    const jet::DatabasePlan plan{
+        "Loose",
+        jet::Format::Jet4,
+        {jet::listedTable("Notes", {{"Text", jet::ColumnType::Text, 20}}, {{jet::Cell::text("a")}})},
+        {},
+        {}};
+    jet::writeDatabase(plan, loose, plan.format);
+    host.files = {loose.string()};
+    for (const PreviewMode mode : {PreviewMode::Off, PreviewMode::PerTable, PreviewMode::PerFile}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        host.allNotes.clear();
+        host.runsEnded.clear();
+        host.opts.preview = mode;
+        host.onShowPreview = [&](StatementRunner&) {
+            state.statements.clear();
+            return PreviewDecision::SkipFile;
+        };
+        driver.run(host);
+        // Converted (no preview), the table is named read-only; skipped, it is not.
+        const bool written = mode == PreviewMode::Off;
+        ASSERT_EQ(host.runsEnded.size(), 1u);
+        EXPECT_EQ(host.runsEnded[0].readOnlyTables.size(), written ? 1u : 0u);
+        const bool noted = std::any_of(host.allNotes.begin(), host.allNotes.end(), [](const Note& n) {
+            return n.kind == NoteKind::ReadOnlyTable;
+        });
+        EXPECT_EQ(noted, written);
+        EXPECT_EQ(fs::exists(output("Loose")), written);
+        fs::remove(output("Loose"));
+    }
 }
 
 TEST_F(DriverRun, ClosingTheWindowStopsTheRunAndKeepsFinishedDocuments) {

@@ -212,7 +212,7 @@ TEST_F(FieldKinds, PreviewOfManyPicturesSaysSoInTheProgressText) {
     int statements = 0;
     host.onShowPreview = [&](StatementRunner&) {
         statements = state.statements.count();
-        return PreviewDecision::Stop;
+        return PreviewDecision::SkipFile;
     };
     driver.run(host);
 

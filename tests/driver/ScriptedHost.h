@@ -18,7 +18,7 @@ class ScriptedHost : public ConversionHost {
     // Numbers and dates as text, as earlier versions wrote them: what most driver tests were
     // written for. Tests of the typed columns (the program's default) switch it off.
     ConversionOptions opts{.textMapping = true};
-    // Acts the preview out; without it the preview is left with "< Back".
+    // Acts the preview out; without it the preview is left with Stop Converting.
     std::function<PreviewDecision(StatementRunner&)> onShowPreview;
     std::function<bool()> onStopRequested;
 

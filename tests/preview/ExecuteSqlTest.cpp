@@ -205,12 +205,16 @@ TEST_F(ExecuteSqlTest, ARunKeepsTheWindowResponsiveWithThrottledProgressAndDisab
         sinceTurn.start();
         ++turnsWhileRunning;
         progressTexts.insert(form.progressBar()->format());
-        controlsAsExpected = controlsAsExpected && !form.executeButton()->isEnabled() &&
+        // Execute SQL is Stop SQL meanwhile; skipping waits until the run has stopped.
+        controlsAsExpected = controlsAsExpected && form.executeButton()->isEnabled() &&
+                             form.executeButton()->text() == "Sto&p SQL" &&
                              !form.skipTableButton()->isEnabled() &&
+                             !form.skipFileButton()->isEnabled() &&
                              !form.findReplaceButton()->isEnabled() &&
-                             form.backButton()->isEnabled() && form.copySqlButton()->isEnabled() &&
+                             form.stopButton()->isEnabled() && form.copySqlButton()->isEnabled() &&
                              form.cursor().shape() == Qt::WaitCursor;
         form.onSkipTable();
+        form.onSkipFile();
         form.onExecute(); // a second run
         form.onFindReplace();
         form.listView()->selectRow(2);
@@ -243,8 +247,8 @@ TEST_F(ExecuteSqlTest, ARunKeepsTheWindowResponsiveWithThrottledProgressAndDisab
               std::vector<TextRow>{row({"30000", "30000"})});
 }
 
-// Closing the window (or Back) mid-run stops it within a second; the rows that ran are whole
-// rows, each once.
+// Closing the window (or Stop Converting) mid-run stops it within a second; the rows that ran
+// are whole rows, each once.
 TEST_F(ExecuteSqlTest, ClosingTheWindowMidRunStopsItWithinASecond) {
     constexpr int Rows = 200000;
     struct Case {
@@ -254,7 +258,7 @@ TEST_F(ExecuteSqlTest, ClosingTheWindowMidRunStopsItWithinASecond) {
     };
     const Case cases[] = {
         {"close box", "C", [](SqlPreviewDialog& f) { f.close(); }},
-        {"Back", "B", [](SqlPreviewDialog& f) { f.backButton()->click(); }},
+        {"Stop Converting", "B", [](SqlPreviewDialog& f) { f.stopButton()->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +295,48 @@ TEST_F(ExecuteSqlTest, ClosingTheWindowMidRunStopsItWithinASecond) {
         EXPECT_LT(ran, Rows);
         EXPECT_EQ(counts[0][0], counts[0][1]) << "a row ran twice";
     }
+}
+
+// Stop SQL mid-run: the window stays with the rows that ran; Execute SQL goes on after them and,
+// at the end, leaves the window. Every row runs once.
+TEST_F(ExecuteSqlTest, StopSqlHaltsTheRunInTheWindowAndExecuteSqlResumesIt) {
+    constexpr int Rows = 200000;
+    fillNumbers(Rows);
+    bool stopClicked = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!stopClicked && form.running() && form.progressBar()->value() >= 1) {
+            stopClicked = true;
+            EXPECT_EQ(form.executeButton()->text(), "Sto&p SQL");
+            form.executeButton()->click();
+        }
+    });
+    watcher.start(20);
+    int ranAtStop = 0;
+    const bool open = whileShown([&] {
+        form.executeButton()->click();
+        waitForRunEnd(form);
+        watcher.stop();
+        ASSERT_TRUE(stopClicked) << "the run ended before it could be stopped";
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.decision(), PreviewDecision::Stop); // nothing decided yet
+        ranAtStop = state.statements.firstPending() - 1;
+        EXPECT_GT(ranAtStop, 1);
+        EXPECT_LT(ranAtStop, Rows + 1);
+        EXPECT_EQ(form.progressBar()->format(),
+                  QString("Stopped after row %1 of %2; Execute SQL goes on from there.")
+                      .arg(ranAtStop)
+                      .arg(Rows + 1));
+        EXPECT_EQ(form.executeButton()->text(), "&Execute SQL");
+        EXPECT_TRUE(form.skipFileButton()->isEnabled());
+        EXPECT_TRUE(dialogs.messages.empty());
+        form.executeButton()->click(); // goes on to the end and leaves
+    });
+    EXPECT_FALSE(open);
+    EXPECT_EQ(form.decision(), PreviewDecision::RunAll);
+    const std::string all = std::to_string(Rows);
+    EXPECT_EQ(finishAndQuery("SELECT COUNT(*), COUNT(DISTINCT \"ID\") FROM \"N\""),
+              std::vector<TextRow>{row({all.c_str(), all.c_str()})});
 }
 
 TEST_F(ExecuteSqlTest, FailuresOtherThanRejectedStatementsAreReportedAndTheRunGoesOn) {

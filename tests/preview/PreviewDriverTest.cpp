@@ -1,13 +1,20 @@
-// The conversion driver handing each file or table to the SQL Preview window, over the shared
-// Access fixtures, with the written documents reopened: every way of leaving the window.
+// The conversion driver handing each file or table to the SQL Preview window, with the written
+// documents reopened: every way of leaving the window, in both preview modes, and what each
+// writes and reports.
 
 #include "PreviewHost.h"
 #include "convert/ConversionDriver.h"
+#include "convert/StopRequest.h"
 #include "platform/access/MdbSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
-#include "support/OdbDatabase.h"
 #include "platform/odb/TempFolder.h"
+#include "preview/EditStatementDialog.h"
+#include "preview/StatementListView.h"
+#include "support/OdbDatabase.h"
+#include "support/ShopDatabase.h"
 
+#include <QPlainTextEdit>
+#include <algorithm>
 #include <filesystem>
 
 using namespace varrowmere;
@@ -20,27 +27,32 @@ const fs::path Fixtures = VARROWMERE_FIXTURES_DIR;
 
 class PreviewDriverTest : public ::testing::Test {
   protected:
+    TempFolder in{"varrowmere-preview-sources"};
     TempFolder out{"varrowmere-preview-driver"};
     PreviewSession state;
     PreviewHost host{state};
 
     void SetUp() override {
-        if (!fs::is_directory(Fixtures / "access"))
-            GTEST_SKIP() << "shared Access fixtures not found at " << Fixtures;
         host.opts.outputFolder = out.path() + "/";
         host.opts.preview = PreviewMode::PerFile;
     }
 
-    void run(std::initializer_list<const char*> fixtures) {
-        for (const char* name : fixtures)
-            host.files.push_back((Fixtures / "access" / name).string());
+    // Runs the files; true when the run was stopped (Cancelled).
+    bool run(const std::vector<std::string>& files) {
+        host.files = files;
         ConversionDriver driver(state,
                                 {[] { return std::make_unique<MdbSourceProvider>(); },
                                  [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
-        driver.run(host);
+        bool stopped = false;
+        try {
+            driver.run(host);
+        } catch (const Cancelled&) {
+            stopped = true;
+        }
         EXPECT_TRUE(host.leaveBy.empty()) << "the preview was shown less often than scripted";
         for (const std::string& report : host.reports)
             ADD_FAILURE() << report;
+        return stopped;
     }
 
     std::string written(const char* name) const { return out.path() + "/" + name; }
@@ -49,75 +61,144 @@ class PreviewDriverTest : public ::testing::Test {
                                 .query(std::string("SELECT COUNT(*) FROM \"") + table + "\"");
         return std::stoll(*result.at(0).at(0));
     }
+    bool noted(NoteKind kind, const std::string& part) const {
+        return std::any_of(host.notes.begin(), host.notes.end(), [&](const Note& n) {
+            return n.kind == kind && n.text.find(part) != std::string::npos;
+        });
+    }
 };
+
+// Rewrites row `row` of the window's list as a user does (Enter, a new text, OK).
+void editRow(SqlPreviewDialog& form, int row, const std::string& text) {
+    form.listView()->selectRow(row);
+    QTimer::singleShot(0, [&form, text] {
+        form.editStatement().statementEdit()->setPlainText(QString::fromStdString(text));
+        form.editStatement().okButton()->click();
+    });
+    form.onStatementClicked();
+}
+
+using Leave = std::function<void(SqlPreviewDialog&)>;
 
 } // namespace
 
-// A file of four tables: run, skip, run, then Back; the next file is converted as usual.
-TEST_F(PreviewDriverTest, PerTableEachWayOfLeavingDecidesTheNextTableOrFile) {
-    host.opts.preview = PreviewMode::PerTable;
-    host.leaveBy = {PreviewHost::execute, PreviewHost::skip, PreviewHost::execute,
-                    PreviewHost::back, PreviewHost::execute};
-    run({"v2003-types.mdb", "v2000-numeric.mdb"});
-
-    ASSERT_EQ(host.firstRows.size(), 5u);
-    EXPECT_EQ(host.firstRows[0].rfind("CREATE TABLE \"Table1\"", 0), 0u) << host.firstRows[0];
-    EXPECT_EQ(host.firstRows[1].rfind("CREATE TABLE \"Table2\"", 0), 0u) << host.firstRows[1];
-    EXPECT_EQ(host.firstRows[3].rfind("CREATE TABLE \"Table4\"", 0), 0u) << host.firstRows[3];
-    EXPECT_EQ(OdbDatabase::open(written("v2003-types.odb")).tables(),
-              (std::vector<std::string>{"Table1", "Table3"}));
-    EXPECT_EQ(rows("v2003-types.odb", "Table1"), 2);
-    EXPECT_EQ(rows("v2000-numeric.odb", "test"), 1);
-    EXPECT_EQ(host.runsEnded, 1);
-}
-
-// The three tables of a file: run the first and third, skip the second.
-TEST_F(PreviewDriverTest, PerTableSkippedTableIsNeitherCreatedNorFilled) {
-    host.opts.preview = PreviewMode::PerTable;
-    host.leaveBy = {PreviewHost::execute, PreviewHost::skip, PreviewHost::execute};
-    run({"v2003-queries.mdb"});
-    EXPECT_EQ(OdbDatabase::open(written("v2003-queries.odb")).tables(),
-              (std::vector<std::string>{"Table1", "Table3"}));
-}
-
-// Three files: the first run, the second left without running; the third is never read.
-TEST_F(PreviewDriverTest, PerFileLeavingWithoutRunningEndsTheRun) {
-    const std::pair<const char*, std::function<void(SqlPreviewDialog&)>> ways[] = {
-        {"close box", PreviewHost::closeBox},
-        {"Back", PreviewHost::back},
-        {"Skip Table", PreviewHost::skip},
+// Two files, Shop (Customers, Orders, a relationship and a query reading Orders) and People:
+// each way of leaving the window at Orders' showing (per table) or at Shop's (per file).
+TEST_F(PreviewDriverTest, EachWayOfLeavingWritesAndReportsWhatItsButtonSays) {
+    const std::string shop = in.path() + "/Shop.mdb", people = in.path() + "/People.mdb";
+    jet::writeDatabase(shopDatabase(), shop, jet::Format::Jet4);
+    jet::writeDatabase(jet::benchmarkDatabase(3), people, jet::Format::Jet4);
+    // Orders' first row runs, its second is rejected; then the table is skipped.
+    const Leave skipAfterRejectedRow = [](SqlPreviewDialog& f) {
+        editRow(f, 3, "INSERT INTO \"Orders\" VALUES (no such value)");
+        PreviewHost::execute(f);
+        waitForRunEnd(f);
+        EXPECT_EQ(f.failedRow, 3);
+        PreviewHost::skip(f);
     };
-    for (const auto& [name, leave] : ways) {
-        SCOPED_TRACE(name);
-        host.files.clear();
+    // Skip Table does nothing where it is not offered; Skip File then leaves.
+    const Leave skipTableThenFile = [](SqlPreviewDialog& f) {
+        PreviewHost::skip(f);
+        EXPECT_TRUE(f.isVisible());
+        PreviewHost::skipFile(f);
+    };
+    struct Case {
+        const char* name;
+        PreviewMode mode;
+        Leave leave; // at Orders' showing, or per file at Shop's
+        bool stops;
+        std::vector<FileOutcome> outcomes;
+        std::vector<std::string> shopTables; // empty: no document
+        bool peopleWritten;
+    };
+    using O = FileOutcome;
+    const Case cases[] = {
+        {"per table: Execute SQL", PreviewMode::PerTable, PreviewHost::execute, false,
+         {O::Converted, O::Converted}, {"Customers", "Orders"}, true},
+        {"per table: Skip Table after a rejected row", PreviewMode::PerTable,
+         skipAfterRejectedRow, false, {O::ConvertedWithNotes, O::Converted}, {"Customers"}, true},
+        {"per table: Skip File", PreviewMode::PerTable, PreviewHost::skipFile, false,
+         {O::Skipped, O::Converted}, {}, true},
+        {"per table: Stop Converting", PreviewMode::PerTable, PreviewHost::stop, true,
+         {O::Stopped}, {}, false},
+        {"per table: close box", PreviewMode::PerTable, PreviewHost::closeBox, true,
+         {O::Stopped}, {}, false},
+        {"per table: Escape", PreviewMode::PerTable, PreviewHost::escape, true, {O::Stopped}, {},
+         false},
+        {"per file: Execute SQL", PreviewMode::PerFile, PreviewHost::execute, false,
+         {O::Converted, O::Converted}, {"Customers", "Orders"}, true},
+        {"per file: Skip File (Skip Table not offered)", PreviewMode::PerFile, skipTableThenFile,
+         false, {O::Skipped, O::Converted}, {}, true},
+        {"per file: Stop Converting", PreviewMode::PerFile, PreviewHost::stop, true,
+         {O::Stopped}, {}, false},
+        {"per file: close box", PreviewMode::PerFile, PreviewHost::closeBox, true, {O::Stopped},
+         {}, false},
+        {"per file: Escape", PreviewMode::PerFile, PreviewHost::escape, true, {O::Stopped}, {},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(written("Shop.odb"));
+        fs::remove(written("People.odb"));
+        host.opts.preview = c.mode;
+        host.filesEnded.clear();
+        host.notes.clear();
+        host.titles.clear();
+        host.skipTableShown.clear();
         host.runsEnded = 0;
-        host.firstRows.clear();
-        for (const char* f : {"v2003-types.odb", "v2000-numeric.odb", "v2016-bigint.odb"})
-            fs::remove(written(f));
-        host.leaveBy = {PreviewHost::execute, leave};
-        run({"v2003-types.mdb", "v2000-numeric.mdb", "v2016-bigint.accdb"});
+        const bool perTable = c.mode == PreviewMode::PerTable;
+        // Per table: Customers, then Orders left by the case, then (unless the file ended)
+        // the relationships when both tables are in. Per file: Shop left by the case. Then
+        // People, unless the run ended.
+        host.leaveBy = {c.leave};
+        if (perTable) host.leaveBy.push_front(PreviewHost::execute);
+        if (perTable && c.shopTables.size() == 2) host.leaveBy.push_back(PreviewHost::execute);
+        if (c.peopleWritten) host.leaveBy.push_back(PreviewHost::execute);
+        EXPECT_EQ(run({shop, people}), c.stops);
 
-        EXPECT_EQ(host.firstRows.size(), 2u);
-        EXPECT_EQ(OdbDatabase::open(written("v2003-types.odb")).tables(),
-                  (std::vector<std::string>{"Table1", "Table2", "Table3", "Table4"}));
-        EXPECT_EQ(rows("v2003-types.odb", "Table1"), 2);
-        // The file left without running is not written, and the run ends there.
-        EXPECT_FALSE(fs::exists(written("v2000-numeric.odb")));
-        EXPECT_FALSE(fs::exists(written("v2016-bigint.odb")));
-        EXPECT_EQ(host.runsEnded, 1);
+        EXPECT_EQ(host.outcomes(), c.outcomes);
+        EXPECT_EQ(host.runsEnded, c.stops ? 0 : 1);
+        EXPECT_EQ(fs::exists(written("People.odb")), c.peopleWritten);
+        ASSERT_EQ(fs::exists(written("Shop.odb")), !c.shopTables.empty());
+        if (!c.shopTables.empty()) {
+            EXPECT_EQ(OdbDatabase::open(written("Shop.odb")).tables(), c.shopTables);
+            EXPECT_EQ(rows("Shop.odb", "Customers"), 2);
+        }
+        if (c.peopleWritten) EXPECT_EQ(rows("People.odb", "People"), 3);
+        // The window names the file and, shown per table, the table; only then is Skip Table
+        // offered.
+        ASSERT_GE(host.titles.size(), perTable ? 2u : 1u);
+        EXPECT_EQ(host.titles[0], perTable ? "SQL Preview: table Customers of Shop.mdb – Varrowmere"
+                                           : "SQL Preview: Shop.mdb – Varrowmere");
+        EXPECT_EQ(host.skipTableShown[0], perTable);
+        if (perTable) {
+            EXPECT_EQ(host.titles[1], "SQL Preview: table Orders of Shop.mdb – Varrowmere");
+        }
+        // A skipped table is said so, with what needed it.
+        const bool skipped = c.outcomes.front() == O::ConvertedWithNotes;
+        EXPECT_EQ(noted(NoteKind::TableSkipped, "table \"Orders\": skipped in the SQL Preview"),
+                  skipped);
+        EXPECT_EQ(noted(NoteKind::DesignNotCarried, "CustomersOrders: relationship not carried"),
+                  skipped);
+        EXPECT_EQ(noted(NoteKind::QueryNotCarried, "Order Items"), skipped);
         EXPECT_EQ(state.statements.count(), 0);
     }
 }
 
-// A file without user tables: the preview shows no rows and Execute SQL has nothing to run,
-// so leaving the window ends the run.
+// A file without user tables: the preview shows no rows and Execute SQL has nothing to run;
+// the window stays until it is left.
 TEST_F(PreviewDriverTest, PerFileEmptySourceHasNothingToRun) {
+    if (!fs::is_directory(Fixtures / "access"))
+        GTEST_SKIP() << "shared Access fixtures not found at " << Fixtures;
     host.leaveBy = {[](SqlPreviewDialog& f) {
         PreviewHost::execute(f);
-        PreviewHost::back(f);
-    }};
-    run({"v2000-empty.mdb", "v2000-numeric.mdb"});
+        EXPECT_TRUE(f.isVisible());
+        PreviewHost::skipFile(f);
+    }, PreviewHost::execute};
+    EXPECT_FALSE(run({(Fixtures / "access" / "v2000-empty.mdb").string(),
+                      (Fixtures / "access" / "v2000-numeric.mdb").string()}));
     EXPECT_EQ(host.dialogs.texts(), QStringList{"No SQL to run."});
-    EXPECT_NE(host.form.decision(), PreviewDecision::RunAll);
-    EXPECT_FALSE(fs::exists(written("v2000-numeric.odb")));
+    EXPECT_EQ(host.outcomes(), (std::vector<FileOutcome>{FileOutcome::Skipped, FileOutcome::Converted}));
+    EXPECT_FALSE(fs::exists(written("v2000-empty.odb")));
+    EXPECT_EQ(rows("v2000-numeric.odb", "test"), 1);
 }

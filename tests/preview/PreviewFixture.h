@@ -46,15 +46,15 @@ class PreviewFixture : public ::testing::Test {
     }
 
     // Shows the window modally (as the driver does) and runs `body` in its message loop. When
-    // `body` leaves the window open, it is closed with "< Back" afterwards, once a run that
-    // `body` started has ended. Returns whether the window was still open after `body`.
+    // `body` leaves the window open, it is closed with Stop Converting afterwards, once a run
+    // that `body` started has ended. Returns whether the window was still open after `body`.
     bool whileShown(std::function<void()> body) {
         bool open = false;
         QTimer::singleShot(0, &form, [&] {
             body();
             waitForRunEnd(form);
             open = form.isVisible();
-            if (open) form.onBack();
+            if (open) form.onStopConverting();
         });
         form.showModal(runner);
         return open;

@@ -83,7 +83,7 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         form.onExecute();
         waitForRunEnd(form);
         save(&form, "previewDialog-error");
-        form.onBack();
+        form.onSkipFile();
     }};
     ConversionDriver driver(
         state, {[] { return std::make_unique<MdbSourceProvider>(); },

@@ -28,8 +28,13 @@ struct LeavingCase {
 
 // Every way of leaving returns its decision to the driver, and the statement list is gone.
 TEST_F(PreviewFixture, EachWayOfLeavingReturnsItsDecisionAndDiscardsTheList) {
+    state.file = "/data/Sales.mdb";
+    state.table = "T"; // a table's own preview: Skip Table is offered
     const LeavingCase cases[] = {
-        {"Back", [](SqlPreviewDialog& f) { f.backButton()->click(); }, PreviewDecision::Stop},
+        {"Stop Converting", [](SqlPreviewDialog& f) { f.stopButton()->click(); },
+         PreviewDecision::Stop},
+        {"Skip File", [](SqlPreviewDialog& f) { f.skipFileButton()->click(); },
+         PreviewDecision::SkipFile},
         {"Skip Table", [](SqlPreviewDialog& f) { f.skipTableButton()->click(); },
          PreviewDecision::SkipTable},
         {"close box", [](SqlPreviewDialog& f) { f.close(); }, PreviewDecision::Stop},
@@ -117,12 +122,13 @@ void expectLaidOut(SqlPreviewDialog& form) {
         {form.listView()},
         {form.errorFrame()},
         {form.progressBar()},
-        {form.backButton(), form.skipTableButton(), form.executeButton()},
+        {form.stopButton(), form.skipFileButton(), form.skipTableButton(), form.executeButton()},
     };
     int bottom = 0;
     for (const auto& row : rows) {
         int right = 0;
         for (QWidget* w : row) {
+            if (w->isHidden()) continue; // Skip Table outside a table's own preview
             SCOPED_TRACE(w->metaObject()->className() + (" " + w->objectName()).toStdString());
             const QRect g = w->geometry();
             EXPECT_GE(g.top(), bottom);
@@ -147,7 +153,8 @@ void expectLaidOut(SqlPreviewDialog& form) {
 TEST_F(PreviewFixture, LoadsWithItsSubjectInTheTitleTheDesktopFontAndFreshErrorAndProgress) {
     fill({"CREATE TABLE \"T\" (\"A\" INTEGER)"});
     form.setErrorText("left over from an earlier showing");
-    form.setSubject("/data/Sales.mdb", "Orders");
+    state.file = "/data/Sales.mdb";
+    state.table = "Orders";
     whileShown([&] {
         EXPECT_EQ(form.windowTitle(), "SQL Preview: table Orders of Sales.mdb – Varrowmere");
         EXPECT_EQ(form.executeButton()->text(), "&Execute SQL");
@@ -169,9 +176,14 @@ TEST_F(PreviewFixture, LoadsWithItsSubjectInTheTitleTheDesktopFontAndFreshErrorA
                   Qt::Unchecked);
         EXPECT_EQ(form.listView()->selectedRow(), 1);
     });
-    form.setSubject("/data/Sales.mdb");
+    // A file's preview: no table to skip alone.
+    state.table.clear();
     fill({"x"});
-    whileShown([&] { EXPECT_EQ(form.windowTitle(), "SQL Preview: Sales.mdb – Varrowmere"); });
+    whileShown([&] {
+        EXPECT_EQ(form.windowTitle(), "SQL Preview: Sales.mdb – Varrowmere");
+        EXPECT_FALSE(form.skipTableButton()->isVisible());
+        EXPECT_TRUE(form.skipFileButton()->isVisible());
+    });
     EXPECT_TRUE(errorReports().isEmpty());
 }
 

@@ -138,8 +138,8 @@
         <translation>SQL-Vorschau</translation>
     </message>
     <message>
-        <source>With Review the SQL statements on, the statements of each file (or each table) are shown before they run. Rows can be browsed, searched, edited (double-click or Enter), ticked (Copy SQL then copies only those), found and replaced, and run with Execute SQL. A statement the database rejects is selected and its message shown. The preview works for tables of any size.</source>
-        <translation>Ist „SQL-Anweisungen vor dem Ausführen prüfen“ an, werden die Anweisungen jeder Datei (oder jeder Tabelle) vor dem Ausführen gezeigt. Die Zeilen lassen sich durchblättern, durchsuchen, bearbeiten (Doppelklick oder Eingabetaste), ankreuzen („SQL kopieren“ kopiert dann nur diese), suchen und ersetzen und mit „SQL ausführen“ ausführen. Eine Anweisung, die die Datenbank ablehnt, wird ausgewählt und ihre Meldung gezeigt. Die Vorschau taugt für Tabellen jeder Größe.</translation>
+        <source>With Review the SQL statements on, the statements of each file (or each table) are shown before they run. Rows can be browsed, searched, edited (double-click or Enter), ticked (Copy SQL then copies only those), found and replaced, and run with Execute SQL (Stop SQL halts the run; Execute SQL goes on from there). A statement the database rejects is selected and its message shown. Skip Table leaves the table shown out of the document, Skip File writes no document for the file and goes on with the next, Stop Converting (or closing the window) ends the run without writing this file's document. The preview works for tables of any size.</source>
+        <translation>Ist „SQL-Anweisungen vor dem Ausführen prüfen“ an, werden die Anweisungen jeder Datei (oder jeder Tabelle) vor dem Ausführen gezeigt. Die Zeilen lassen sich durchblättern, durchsuchen, bearbeiten (Doppelklick oder Eingabetaste), ankreuzen („SQL kopieren“ kopiert dann nur diese), suchen und ersetzen und mit „SQL ausführen“ ausführen („SQL anhalten“ hält den Lauf an; „SQL ausführen“ fährt dort fort). Eine Anweisung, die die Datenbank ablehnt, wird ausgewählt und ihre Meldung gezeigt. „Tabelle überspringen“ lässt die gezeigte Tabelle im Dokument weg, „Datei überspringen“ schreibt für die Datei kein Dokument und fährt mit der nächsten fort, „Konvertieren beenden“ (oder das Schließen des Fensters) beendet den Lauf, ohne das Dokument dieser Datei zu schreiben. Die Vorschau taugt für Tabellen jeder Größe.</translation>
     </message>
     <message>
         <source>Questions</source>
@@ -502,20 +502,36 @@
         <source>Adding the dropped files</source>
         <translation>Das Hinzufügen der abgelegten Dateien</translation>
     </message>
+    <message>
+        <source>Waiting for the SQL Preview</source>
+        <translation>Warten auf die SQL-Vorschau</translation>
+    </message>
 </context>
 <context>
     <name>varrowmere::SqlPreviewDialog</name>
     <message>
-        <source>&lt; &amp;Back</source>
-        <translation>&lt; &amp;Zurück</translation>
+        <source>&amp;Stop Converting</source>
+        <translation>Konvertieren &amp;beenden</translation>
     </message>
     <message>
-        <source>&amp;Skip Table</source>
-        <translation>Tabelle ü&amp;berspringen</translation>
+        <source>Ends the conversion: no document is written for this file, nor for the files after it</source>
+        <translation>Beendet die Konvertierung: für diese Datei wird kein Dokument geschrieben, auch nicht für die folgenden Dateien</translation>
     </message>
     <message>
-        <source>Leaves this table's statements unrun</source>
-        <translation>Führt die Anweisungen dieser Tabelle nicht aus</translation>
+        <source>Skip Fi&amp;le</source>
+        <translation>&amp;Datei überspringen</translation>
+    </message>
+    <message>
+        <source>Writes no document for this file and goes on with the next file</source>
+        <translation>Schreibt für diese Datei kein Dokument und fährt mit der nächsten Datei fort</translation>
+    </message>
+    <message>
+        <source>Skip T&amp;able</source>
+        <translation>Tabe&amp;lle überspringen</translation>
+    </message>
+    <message>
+        <source>Leaves this table out of the document (what of it ran is taken out again) and goes on with the next table</source>
+        <translation>Lässt diese Tabelle im Dokument weg (was von ihr schon ausgeführt wurde, wird wieder entfernt) und fährt mit der nächsten Tabelle fort</translation>
     </message>
     <message>
         <source>&amp;Execute SQL</source>
@@ -592,6 +608,18 @@
     <message>
         <source>Please wait.. Processing row: %1 of %2</source>
         <translation>Bitte warten … Zeile %1 von %2</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p SQL</source>
+        <translation>SQL an&amp;halten</translation>
+    </message>
+    <message>
+        <source>Stops after the statements in hand; Execute SQL goes on from there</source>
+        <translation>Hält nach den laufenden Anweisungen an; „SQL ausführen“ fährt dort fort</translation>
+    </message>
+    <message>
+        <source>Stopped after row %1 of %2; Execute SQL goes on from there.</source>
+        <translation>Nach Zeile %1 von %2 angehalten; „SQL ausführen“ fährt dort fort.</translation>
     </message>
     <message>
         <source>No SQL to run.</source>
@@ -677,6 +705,10 @@
     <message>
         <source>Tables without a primary key (Base opens them read-only)</source>
         <translation>Tabellen ohne Primärschlüssel (Base öffnet sie schreibgeschützt)</translation>
+    </message>
+    <message>
+        <source>Tables skipped in the SQL Preview</source>
+        <translation>In der SQL-Vorschau übersprungene Tabellen</translation>
     </message>
     <message>
         <source>Keys, indexes and rules not carried</source>
