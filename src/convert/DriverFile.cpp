@@ -42,7 +42,7 @@ void ConversionDriver::Run::beginFile() {
     state_.statements.clear();
     state_.datatypes.clear();
     previewBinaryBytes_ = 0;
-    tablesSkipped_ = 0;
+    leftOut_ = false;
     // What a file abandoned on its way held for its queries goes with it.
     numbersAsText_.clear();
     renamedNames_ = {};
@@ -120,10 +120,11 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     const bool damaged = summary_.tablesDamaged > fileStart_->tablesDamaged;
     if (summary_.errorsReported == fileStart_->errorsReported) {
         ++summary_.filesWritten;
-        // A table the user left out is reported as a note: the document holds less than the
-        // file.
         if (damaged) return FileOutcome::Damaged;
-        return tablesSkipped_ > 0 ? FileOutcome::ConvertedWithNotes : FileOutcome::Converted;
+        // Design the engine cannot take is told after the outcome; it counts as left out too.
+        const bool designLeftOut = design_.notCarried().size() > notCarriedTold_;
+        return leftOut_ || designLeftOut ? FileOutcome::ConvertedWithNotes
+                                         : FileOutcome::Converted;
     }
     ++summary_.filesFailed;
     return damaged ? FileOutcome::Damaged : FileOutcome::ConvertedWithNotes;

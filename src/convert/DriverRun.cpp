@@ -140,6 +140,13 @@ void ConversionDriver::Run::fault(const std::exception_ptr& error) {
 }
 
 void ConversionDriver::Run::note(NoteKind kind, const std::string& text) {
+    switch (kind) {
+    case NoteKind::ValueChanged:
+    case NoteKind::FieldNotCarried:
+    case NoteKind::QueryNotCarried:
+    case NoteKind::TableSkipped: leftOut_ = true; break;
+    default: break; // renamed, read-only: everything of the file is there
+    }
     host_.note({kind, source_, text});
 }
 

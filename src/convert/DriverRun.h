@@ -158,7 +158,9 @@ class ConversionDriver::Run {
     // to show it once its preview has run.
     std::vector<MadeTable> madeTables_;
     std::optional<TableAppearance> shownTable_;
-    int tablesSkipped_ = 0; // tables of the current file left out in their preview
+    // Something of the current file left out and noted (a table skipped in its preview, a
+    // field, value or query not carried): its document holds less than the file.
+    bool leftOut_ = false;
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;

@@ -178,7 +178,6 @@ void ConversionDriver::Run::skipTable(const PreviewResult& result) {
     }
     madeTables_.clear();
     --summary_.tables;
-    ++tablesSkipped_;
     note(NoteKind::TableSkipped,
          "table \"" + table + "\": skipped in the SQL Preview; it is not in the document");
 }

@@ -89,7 +89,12 @@ TEST_F(DriverRun, FourFilesAreToldInOrderWithTheirTablesAndRows) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(host.filesStarted[static_cast<size_t>(i)],
                   std::make_pair(i, host.files[static_cast<size_t>(i)]));
-    EXPECT_EQ(host.outcomes(), std::vector<FileOutcome>(4, FileOutcome::Converted));
+    // The types files hold a GUID autonumber, kept as values but not as an autonumber: their
+    // documents hold less design than the files, and say so.
+    EXPECT_EQ(host.outcomes(),
+              (std::vector<FileOutcome>{FileOutcome::ConvertedWithNotes,
+                                        FileOutcome::ConvertedWithNotes,
+                                        FileOutcome::ConvertedWithNotes, FileOutcome::Converted}));
     ASSERT_EQ(host.runsEnded.size(), 1u);
     EXPECT_EQ(host.runsEnded[0].filesWritten, 4);
     EXPECT_TRUE(host.faults.empty()) << host.faults.front().cause;
@@ -119,7 +124,7 @@ TEST_F(DriverRun, PasswordProtectedFileIsReportedOnceAndTheOthersConverted) {
     EXPECT_TRUE(report.table.empty());
     EXPECT_NE(report.cause.find("Not a valid password."), std::string::npos);
     EXPECT_NE(report.cause.find("v2000-password.mdb"), std::string::npos);
-    EXPECT_EQ(host.outcomes(), (std::vector<FileOutcome>{FileOutcome::Converted,
+    EXPECT_EQ(host.outcomes(), (std::vector<FileOutcome>{FileOutcome::ConvertedWithNotes,
                                                         FileOutcome::Refused,
                                                         FileOutcome::Converted}));
 
