@@ -1,6 +1,6 @@
 #pragma once
 // The host a run of the main window sees on the conversion thread (see MainWindow::onStart).
-// Private to MainWindow.cpp.
+// Private to the main window (MainWindow.cpp, MainWindowRun.cpp).
 
 #include "ConversionThread.h"
 #include "MainWindow.h"
