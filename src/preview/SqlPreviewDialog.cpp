@@ -156,6 +156,15 @@ void SqlPreviewDialog::buildControls() {
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    connectControls();
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(ProgressIntervalMs);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { showRunProgress(); });
+}
+
+// What each button and the list do.
+void SqlPreviewDialog::connectControls() {
     connectButton(executeButton_, &SqlPreviewDialog::onExecuteOrStop);
     connectButton(copySqlButton_, &SqlPreviewDialog::onCopySql);
     connectButton(findReplaceButton_, &SqlPreviewDialog::onFindReplace);
@@ -173,10 +182,6 @@ void SqlPreviewDialog::buildControls() {
             reportFailure(tr("Editing a statement"), QString::fromStdString(error.what()));
         }
     });
-
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(ProgressIntervalMs);
-    connect(progressTimer_, &QTimer::timeout, this, [this] { showRunProgress(); });
 }
 
 void SqlPreviewDialog::reportFailure(const QString& action, const QString& cause) {

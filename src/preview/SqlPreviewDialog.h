@@ -125,6 +125,7 @@ class SqlPreviewDialog : public QDialog {
     };
 
     void buildControls();
+    void connectControls();
     void restoreLook();
     void setProgress(int value, const QString& text);
     void showRunProgress();
