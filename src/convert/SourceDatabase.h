@@ -26,6 +26,18 @@ class SourceRefused : public SourceError {
     using SourceError::SourceError;
 };
 
+// The file is protected by a database password or encrypted, and none of the passwords given
+// opens it. wrongPassword(): some were given (each was wrong); false: none was given.
+class PasswordRefused : public SourceRefused {
+  public:
+    PasswordRefused(const std::string& what, bool wrongPassword)
+        : SourceRefused(what), wrongPassword_(wrongPassword) {}
+    bool wrongPassword() const { return wrongPassword_; }
+
+  private:
+    bool wrongPassword_;
+};
+
 // The file is damaged: a table, its definition or the catalog does not hold what the file says
 // it holds (rows missing, pages past the file's end, an empty catalog in a file of many pages).
 // what() names the file, and the table when one is concerned.
@@ -103,8 +115,11 @@ class SourceDatabase {
 class SourceProvider {
   public:
     virtual ~SourceProvider() = default;
-    // Opens the Access file at `path`. Throws SourceError naming the file and the cause.
-    virtual std::unique_ptr<SourceDatabase> open(const std::string& path) = 0;
+    // Opens the Access file at `path`; a protected file is opened with the first of `passwords`
+    // that is its password. Throws SourceError naming the file and the cause (PasswordRefused
+    // when the file is protected and no password given opens it).
+    virtual std::unique_ptr<SourceDatabase> open(const std::string& path,
+                                                 const std::vector<std::string>& passwords = {}) = 0;
 };
 
 } // namespace varrowmere

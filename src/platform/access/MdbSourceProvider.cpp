@@ -7,7 +7,8 @@
 
 namespace varrowmere {
 
-std::unique_ptr<SourceDatabase> MdbSourceProvider::open(const std::string& path) {
+std::unique_ptr<SourceDatabase> MdbSourceProvider::open(const std::string& path,
+                                                        const std::vector<std::string>& /*passwords*/) {
     AccessFileCheck::inspect(path);
     MdbHandlePtr mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
     if (!mdb) throw SourceRefused("Unrecognized database format '" + path + "'.");

@@ -8,7 +8,8 @@ namespace varrowmere {
 
 class MdbSourceProvider : public SourceProvider {
   public:
-    std::unique_ptr<SourceDatabase> open(const std::string& path) override;
+    std::unique_ptr<SourceDatabase> open(const std::string& path,
+                                         const std::vector<std::string>& passwords = {}) override;
 };
 
 } // namespace varrowmere
