@@ -46,8 +46,13 @@ std::vector<HelpSection> helpSections() {
               "a folder and its subfolders), Add Samples, by dropping files or folders on the "
               "list, or by naming them on the command line. A file that is listed already is not "
               "added again. A file that cannot be converted, such as one protected by a database "
-              "password or one that is not an Access database, is marked as it is added. Then "
-              "press Start Converting (or Enter); Escape stops a run at its next row."),
+              "password or one that is not an Access database, is marked as it is added. "
+              "Double-click a file for its details; Delete or Remove takes it out of the list, "
+              "and Edit > Undo Removal puts it back. Then press Start Converting (or "
+              "Ctrl+Return); Escape stops a run at its next row. While a run goes, where the "
+              "documents go and what they hold stay as they were at its start. Before a run "
+              "writes over documents of an earlier one, one question names them: replace them, "
+              "keep both (the new ones get new names), or skip those files."),
           QCoreApplication::translate(
               "HelpText",
               "The Status column follows the run. When it ends, the Results window lists every "

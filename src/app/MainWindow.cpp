@@ -18,6 +18,7 @@
 #include "platform/qt/DataFolder.h"
 #include "platform/qt/FitOnScreen.h"
 #include "platform/qt/Pointers.h"
+#include "platform/qt/RememberedSize.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -32,14 +33,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
@@ -106,17 +108,11 @@ MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine
             [this] { guarded(tr("Clearing the list"), [this] { onClearList(); }); });
     connect(samplesButton, &QPushButton::clicked, this,
             [this] { guarded(tr("Adding the sample files"), [this] { onLoadSamples(); }); });
-    // Enter starts, wherever the focus is (a push button with the focus takes its own Enter).
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, this, [this] {
-            if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-                button->click();
-                return;
-            }
-            startButton->click();
-        });
-    }
+    fileList->setDetailsHandler([this](int item) {
+        guarded(tr("Showing a file's details"), [this, item] { showFileDetails(item); });
+    });
+    buildMenus();
+    setToolTips();
 }
 
 MainWindow::~MainWindow() {
@@ -139,7 +135,11 @@ QPushButton* MainWindow::makePushButton(const QString& caption, const char* name
 void MainWindow::buildLayout() {
     const QFontMetrics metrics(font());
     // Room for a few files; the list grows with the window.
-    fileList->setMinimumSize(metrics.averageCharWidth() * 40, metrics.lineSpacing() * 5);
+    // Room for five files under the header at any scale: the options scroll below it when the
+    // window is smaller.
+    fileList->setMinimumSize(metrics.averageCharWidth() * 40,
+                             fileList->header()->sizeHint().height() +
+                                 (metrics.lineSpacing() + 4) * 5 + 2 * fileList->frameWidth());
 
     // The list, its buttons and the options scroll when the window is too small for them;
     // Start and the progress bar always stay in view below.
@@ -355,15 +355,15 @@ void MainWindow::onAddFiles() {
                                                       tr("Access databases (*.mdb *.accdb)"));
     if (chosen.isEmpty()) return;
     rememberBrowsed(QFileInfo(chosen.front()).absolutePath());
-    for (const QString& path : pathsFromDialog(chosen))
+    const QStringList paths = pathsFromDialog(chosen);
+    for (const QString& path : paths)
         fileList->addFile(path);
+    rememberRecent(OptionKey::RecentFiles, paths);
 }
 
 void MainWindow::onHelp() {
-    if (!helpWindow_) {
-        helpWindow_ = new HelpWindow(this);
-        fitOnScreen(*helpWindow_);
-    }
+    if (!helpWindow_) helpWindow_ = new HelpWindow(this);
+    if (!helpWindow_->isVisible()) placeAtRememberedSize(*helpWindow_);
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();
@@ -375,6 +375,7 @@ void MainWindow::onAddFolder() {
         browseStart());
     if (chosen.isEmpty()) return;
     rememberBrowsed(chosen);
+    rememberRecent(OptionKey::RecentFolders, {chosen});
     setBusy(true);
     std::vector<std::string> folders = {chosen.toStdString() + "/"};
     folderWalk().addSubfolders(folders, true);
@@ -416,16 +417,23 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Once the window manager has framed the window, its frame is known: keep it on screen.
+    QTimer::singleShot(300, this, [this] {
+        if (isVisible() && !isMaximized() && !isFullScreen()) fitOnScreen(*this);
+    });
     if (centred_) return;
     centred_ = true;
     if (const QScreen* screen = this->screen()) {
         // The size the controls ask for, as far as the screen allows; the options scroll when
-        // it does not.
+        // it does not. Before the window manager has framed the window its title bar is not
+        // known yet: room for one is kept.
         const QRect available = screen->availableGeometry();
-        const QSize frameExtra = frameGeometry().size() - size();
-        const QSize wanted = optionsScroll->widget()->sizeHint() +
-                             QSize(optionsScroll->verticalScrollBar()->sizeHint().width(), 0) +
-                             QSize(24, startButton->sizeHint().height() + 36);
+        QSize frameExtra = frameGeometry().size() - size();
+        if (frameExtra.height() <= 0) frameExtra = QSize(8, fontMetrics().height() * 2 + 8);
+        const QSize wanted =
+            optionsScroll->widget()->sizeHint() +
+            QSize(optionsScroll->verticalScrollBar()->sizeHint().width(), 0) +
+            QSize(24, startButton->sizeHint().height() + menuBar->sizeHint().height() + 36);
         resize(wanted.boundedTo(available.size() - frameExtra).expandedTo(minimumSize()));
         QRect frame = frameGeometry();
         frame.moveCenter(available.center());
@@ -439,6 +447,16 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Escape stops a run under way at its next row.
     if (event->key() == Qt::Key_Escape && running_) {
         requestStop();
+        event->accept();
+        return;
+    }
+    // Return presses the button that has the focus (Start takes its own). Anywhere else it
+    // does nothing: a drop-down, a check box or the folder box never starts a run by accident
+    // (Ctrl+Return, in the File menu, starts from anywhere).
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
         event->accept();
         return;
     }

@@ -17,6 +17,10 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -64,12 +68,27 @@ class MainWindow : public QWidget {
     QScrollArea* optionsScroll; // the list and the options; Start and the bar stay below it
     QProgressBar* progressBar;
     std::unique_ptr<OutputOptions> outputOptions; // the option groups and their controls
+    // The menu bar (File, Edit, Tools, Help) and the actions tests reach.
+    QMenuBar* menuBar;
+    QAction* startAction;       // Ctrl+Return
+    QAction* undoRemovalAction; // Ctrl+Z
+    QAction* helpAction;        // F1
+    QAction* aboutAction;
+    QMenu* recentFilesMenu;
+    QMenu* recentFoldersMenu;
+    // Tools > When Documents Exist: Ask, Replace, Keep Both, Skip (the setting's values).
+    QActionGroup* existingDocumentsChoice;
 
     void onAddFiles();
     // Shows the help window (created on first use).
     void onHelp();
     HelpWindow* helpWindow() const { return helpWindow_; }
     void onRemove();
+    void onUndoRemoval();
+    // The About box: the version, and the licences of the engines and libraries.
+    void onAbout();
+    // A file's path, size, date, whether it can be read, and what the run said of it.
+    void showFileDetails(int item);
     void onAddFolder();
     // Starts a run on the conversion thread and returns; refused while a run is under way.
     void onStart();
@@ -85,8 +104,6 @@ class MainWindow : public QWidget {
     void requestStop() { stop_ = true; }
 
     bool closing() const { return closing_; }
-    // The file the run asked for last: the one it converts now.
-    const QString& currentFile() const { return currentFile_; }
 
     // What a run asks and shows, on the window's thread. A run reaches these through the
     // conversion thread's host, which brings every call here. Files are numbered from 1.
@@ -99,6 +116,8 @@ class MainWindow : public QWidget {
     void setBusy(bool busy);
     void processEvents();
     void showMessage(const std::string& text);
+    // Why a run did not start, in the window's words.
+    void refuseRun(RunRefusal why);
     // The error report of a fault of this program; nothing while one is shown or on closing.
     void reportError(const Fault& fault);
     // A run's files as it tells them (files from 0): the list's Status column follows, and the
@@ -122,6 +141,17 @@ class MainWindow : public QWidget {
 
   private:
     class RunHost;
+    // MainWindowMenus.cpp: the menu bar, the tooltips of the options, the recent files.
+    void buildMenus();
+    void setToolTips();
+    void fillRecentMenu(QMenu* menu, const QString& key);
+    void rememberRecent(const QString& key, const QStringList& paths);
+    void openRecent(const QString& key, const QString& path);
+    void chooseExistingDocuments(const QString& value);
+    // Before a run (MainWindowRun.cpp): a missing output folder is offered to be made, and the
+    // documents a run would write over are named in one question. False: do not start.
+    bool prepareOutputFolder();
+    bool askAboutExistingDocuments();
     QPushButton* makePushButton(const QString& caption, const char* name);
     void buildLayout();
     void setUpTabOrder();
@@ -165,11 +195,12 @@ class MainWindow : public QWidget {
     bool centred_ = false;
     bool settingFailureShown_ = false;
     HelpWindow* helpWindow_ = nullptr;
-    QString currentFile_;
     ResultsView* resultsView_ = nullptr;
     RunResults results_;          // of the run under way, then of the last run
     bool resultsStarted_ = false; // the run under way has started converting
     bool errorReportShown_ = false;
+    // What the run under way does with documents that exist already.
+    ExistingDocuments existingDocuments_ = ExistingDocuments::Replace;
 };
 
 } // namespace varrowmere

@@ -1,18 +1,25 @@
 // The main window's side of a run: starting it on the conversion thread, what the run asks of
 // the window, the file list's statuses and the results view at its end.
 
-#include "MainWindow.h"
-
 #include "ApplicationErrorReport.h"
 #include "ConversionThread.h"
+#include "MainWindow.h"
 #include "MainWindowRunHost.h"
 #include "ProgramClosing.h"
 #include "ResultsView.h"
+#include "convert/Paths.h"
+#include "platform/odb/OdbPackage.h"
 #include "platform/qt/FitOnScreen.h"
 #include "platform/qt/Pointers.h"
+#include "platform/qt/RememberedSize.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
@@ -21,6 +28,7 @@ namespace varrowmere {
 
 void MainWindow::onStart() {
     if (running_ || closing_) return; // one run at a time
+    if (fileList->count() > 0 && (!prepareOutputFolder() || !askAboutExistingDocuments())) return;
     running_ = true;
     stop_ = false;
     resultsStarted_ = false;
@@ -108,18 +116,116 @@ void MainWindow::endUnreached(FileOutcome unreached) {
 }
 
 void MainWindow::showResults(const RunResults& results) {
-    if (!resultsView_) resultsView_ = new ResultsView(dialogs_, this);
+    const bool first = !resultsView_;
+    if (first) resultsView_ = new ResultsView(dialogs_, this);
     resultsView_->setResults(results);
+    // Over the main window the first time, at the size it was left at; after that where the
+    // person put it.
+    if (first || !resultsView_->isVisible()) placeAtRememberedSize(*resultsView_);
     resultsView_->show();
-    fitOnScreen(*resultsView_); // with its contents laid out, on the screen it is shown on
     resultsView_->raise();
     resultsView_->activateWindow();
 }
 
 void MainWindow::enableDuringRun(bool running) {
-    // Start and Clear List are refused during a run and look it.
+    // Start and Clear List are refused during a run and look it; where the documents go and
+    // what they hold are the run's and stay as they were until it ends.
     startButton->setEnabled(!running);
     clearListButton->setEnabled(!running);
+    for (QWidget* group : {static_cast<QWidget*>(outputOptions->saveGroup),
+                           static_cast<QWidget*>(outputOptions->documentGroup),
+                           static_cast<QWidget*>(outputOptions->previewGroup)})
+        group->setEnabled(!running);
+}
+
+bool MainWindow::prepareOutputFolder() {
+    const ConversionOptions chosen = outputOptions->options();
+    if (chosen.destination != OutputDestination::Folder || chosen.outputFolder.empty()) return true;
+    const QString folder = QString::fromStdString(chosen.outputFolder);
+    const QFileInfo info(folder);
+    if (info.isDir()) return true;
+    if (info.exists()) {
+        dialogs_.warning(this, messageTitle(),
+                         tr("“%1” is a file, not a folder. Choose the folder the documents are "
+                            "saved in.")
+                             .arg(folder));
+        return false;
+    }
+    if (!dialogs_.question(this, messageTitle(),
+                           tr("The folder “%1” does not exist. Create it?").arg(folder)))
+        return false;
+    if (QDir().mkpath(folder)) return true;
+    dialogs_.warning(this, messageTitle(),
+                     tr("The folder “%1” cannot be created. Choose another folder.").arg(folder));
+    return false;
+}
+
+bool MainWindow::askAboutExistingDocuments() {
+    static const std::pair<QString, ExistingDocuments> remembered[] = {
+        {QStringLiteral("Replace"), ExistingDocuments::Replace},
+        {QStringLiteral("KeepBoth"), ExistingDocuments::KeepBoth},
+        {QStringLiteral("Skip"), ExistingDocuments::Skip}};
+    const QString stored = settings_.readSetting(OptionKey::ExistingDocuments, "Ask");
+    for (const auto& [value, choice] : remembered) {
+        if (stored.compare(value, Qt::CaseInsensitive) != 0) continue;
+        existingDocuments_ = choice;
+        return true;
+    }
+    existingDocuments_ = ExistingDocuments::Replace; // nothing to replace unless found below
+    const ConversionOptions chosen = outputOptions->options();
+    QStringList existing;
+    for (int i = 1; i <= fileList->count(); ++i) {
+        if (fileList->refused(i)) continue;
+        const QString document = QString::fromStdString(
+            outputPathFor(fileList->text(i).toStdString(), chosen.outputFolder,
+                          chosen.destination == OutputDestination::BesideSource));
+        // Only Base documents are ever written over (any other file is refused by the run).
+        if (QFileInfo(document).isFile() && !existing.contains(document) &&
+            OdbPackage::isBaseDocument(document.toStdString()))
+            existing << document;
+    }
+    if (existing.isEmpty()) return true;
+    constexpr int Named = 10;
+    const int count = static_cast<int>(existing.size());
+    QString text = count == 1
+                       ? tr("1 document from an earlier run would be replaced:")
+                       : tr("%n documents from an earlier run would be replaced:", nullptr, count);
+    for (int i = 0; i < existing.size() && i < Named; ++i)
+        text += QLatin1Char('\n') + existing[i];
+    if (existing.size() > Named)
+        text += QLatin1Char('\n') + tr("and %n more", nullptr, count - Named);
+    const QFileInfo first(existing.front());
+    text += QStringLiteral("\n\n") +
+            tr("Replace them, keep both (the new document gets another name, such as “%1”), or "
+               "skip the files whose documents exist?")
+                .arg(first.completeBaseName() + QStringLiteral(" (2).") + first.suffix());
+    bool remember = false;
+    const ReplaceAnswer answer = dialogs_.askReplace(this, messageTitle(), text, remember);
+    if (answer == ReplaceAnswer::Cancel) return false;
+    const QString value = answer == ReplaceAnswer::Replace    ? QStringLiteral("Replace")
+                          : answer == ReplaceAnswer::KeepBoth ? QStringLiteral("KeepBoth")
+                                                              : QStringLiteral("Skip");
+    existingDocuments_ = answer == ReplaceAnswer::Replace    ? ExistingDocuments::Replace
+                         : answer == ReplaceAnswer::KeepBoth ? ExistingDocuments::KeepBoth
+                                                             : ExistingDocuments::Skip;
+    if (remember) {
+        chooseExistingDocuments(value);
+        for (QAction* action : existingDocumentsChoice->actions())
+            action->setChecked(action->data().toString() == value);
+    }
+    return true;
+}
+
+void MainWindow::refuseRun(RunRefusal why) {
+    if (closing_) throw ProgramClosing{};
+    if (why == RunRefusal::NoFiles) {
+        dialogs_.information(this, messageTitle(),
+                             tr("The list is empty. Add Access files first (File > Add Files)."));
+        return;
+    }
+    dialogs_.warning(this, messageTitle(),
+                     tr("The folder “%1” does not exist. Choose another folder, or create it.")
+                         .arg(outputOptions->options().outputFolder.c_str()));
 }
 
 void MainWindow::waitForRunEnd(int milliseconds) {
@@ -133,12 +239,13 @@ int MainWindow::fileCount() {
 }
 
 std::string MainWindow::fileAt(int index) {
-    currentFile_ = fileList->text(index);
-    return currentFile_.toStdString();
+    return fileList->text(index).toStdString();
 }
 
 ConversionOptions MainWindow::options() {
-    return outputOptions->options();
+    ConversionOptions options = outputOptions->options();
+    options.existingDocuments = existingDocuments_;
+    return options;
 }
 
 void MainWindow::setProgressValue(int percent) {

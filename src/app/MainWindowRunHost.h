@@ -7,6 +7,7 @@
 #include "ProgramClosing.h"
 #include "RunResults.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -51,10 +52,7 @@ class MainWindow::RunHost : public ConversionHost {
     }
 
     void runRefused(RunRefusal why) override {
-        const std::string text = why == RunRefusal::NoFiles
-                                     ? "No files added."
-                                     : "Folder does not exist. Please select another folder.";
-        ask([&] { window_.showMessage(text); });
+        ask([&] { window_.refuseRun(why); });
     }
     void runStarted(int files) override {
         files_ = files;
@@ -76,24 +74,29 @@ class MainWindow::RunHost : public ConversionHost {
             w->setProgressValue(percent);
             w->fileConverting(index, path);
         });
-        setText("Please wait.. Processing file " + path);
+        setText(tr("Converting %1…").arg(QString::fromStdString(path)).toStdString());
     }
     void tableStarted(const std::string& table, long long) override {
         table_ = table;
-        setText("Please wait.. Processing table " + table + " in file " + file_);
+        setText(tr("Converting table %1 of %2…")
+                    .arg(QString::fromStdString(table), QString::fromStdString(file_))
+                    .toStdString());
     }
     void rowsDone(long long done, long long total, size_t previewBytes) override {
         done_ = done;
         total_ = total;
         rowWaiting_ = true;
         const long long row = std::min(done + 1, std::max(total, done));
-        std::string text = "Please wait.. Processing row: " + std::to_string(row) + " of " +
-                           std::to_string(total) + " in table " + table_ + " in file " + file_;
+        const QLocale locale;
+        QString text = tr("Row %1 of %2 in table %3 of %4")
+                           .arg(locale.toString(row), locale.toString(total),
+                                QString::fromStdString(table_), QString::fromStdString(file_));
         // Beyond this much the preview's list is slow to show; the bar says why.
         if (previewBytes > (size_t(10) << 20))
-            text += " (the statement list holds " + std::to_string(previewBytes >> 20) +
-                    " MB of binary values; showing it takes a while)";
-        setText(text);
+            text += tr(" (the statement list holds %1 MB of binary values; showing it takes a "
+                       "while)")
+                        .arg(previewBytes >> 20);
+        setText(text.toStdString());
     }
     // Notes and faults go with their file to the results; the run does not wait for the window.
     void note(const Note& note) override {

@@ -162,7 +162,9 @@ void ResultsView::onOpenDocument() {
     }
     if (!dialogs_.openDocument(file->document))
         dialogs_.warning(this, applicationTitle(),
-                         tr("LibreOffice could not be started to open %1. Is it installed?")
+                         tr("No LibreOffice with a window was found to open %1. Install "
+                            "LibreOffice Base (Debian package libreoffice-base), or open the "
+                            "document on a computer that has it.")
                              .arg(file->document));
 }
 

@@ -39,6 +39,13 @@ enum class PreviewMode {
     PerTable, // one preview per table
 };
 
+// What a run does where a document made before the run lies at a file's output path.
+enum class ExistingDocuments {
+    Replace,  // the new document takes its place (the batch converter's way)
+    KeepBoth, // the new document gets the first free name "NAME (2).odb", "NAME (3).odb"...
+    Skip      // the file is not converted and ends Skipped
+};
+
 struct ConversionOptions {
     std::string outputFolder; // "Save results to this folder:"
     OutputDestination destination = OutputDestination::Folder;
@@ -52,6 +59,7 @@ struct ConversionOptions {
     // With engine Postgres: the server as a libpq connection URI
     // (postgresql://[user@]host[:port]/dbname), never with a password.
     std::string server;
+    ExistingDocuments existingDocuments = ExistingDocuments::Replace;
 };
 
 // Totals of one run, for batch front ends.

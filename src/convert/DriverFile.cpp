@@ -9,6 +9,19 @@
 
 namespace varrowmere {
 
+namespace {
+
+// "folder/NAME.odb" as "folder/NAME" and ".odb" (no extension: the whole path and "").
+std::pair<std::string, std::string> splitExtension(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const auto dot = path.rfind('.');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (dot == std::string::npos || dot <= nameStart) return {path, ""};
+    return {path.substr(0, dot), path.substr(dot)};
+}
+
+} // namespace
+
 std::optional<FileOutcome> ConversionDriver::Run::convertFile(int index) {
     fileStart_.reset(); // the files before are whole
     if (host_.stopRequested()) throw Cancelled{};
@@ -74,6 +87,7 @@ void ConversionDriver::Run::reserveTableNames(const std::vector<TableEntry>& tab
 void ConversionDriver::Run::openDocument(FileWork& work) {
     if (host_.stopRequested()) throw Cancelled{};
     work.outputPath = unusedOutputPath(work.outputPath);
+    keepEarlierDocument(work.outputPath);
     // A document never replaces an Access file of the run, nor a file that is not one.
     const std::string why = targets_ ? targets_->refusal(work.outputPath) : std::string();
     if (!why.empty()) throw TargetRefused(why);
@@ -176,22 +190,32 @@ void ConversionDriver::Run::restore(const FileTotals& before) {
 // "NAME (3).odb"... beside it: a document of the run is never replaced by a later one.
 std::string ConversionDriver::Run::unusedOutputPath(const std::string& path) {
     if (!outputsOfRun_.count(path)) return path;
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string extension;
-    if (const auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
-        extension = name.substr(dot);
-        name.erase(dot);
-    }
+    const auto [stem, extension] = splitExtension(path);
     std::string candidate;
     for (int n = 2;; ++n) {
-        candidate = folder + name + " (" + std::to_string(n) + ")" + extension;
+        candidate = stem + " (" + std::to_string(n) + ")" + extension;
         if (!outputsOfRun_.count(candidate)) break;
     }
     ++summary_.documentsRenamed;
     note(NoteKind::DocumentRenamed, path + " was already written in this run; this file's document is " + candidate);
     return candidate;
+}
+
+// A document made before the run at `path`: replaced, kept beside the new one (which takes
+// the first free name "NAME (2).odb"...), or the file is skipped, as the options say.
+void ConversionDriver::Run::keepEarlierDocument(std::string& path) {
+    if (options_.existingDocuments == ExistingDocuments::Replace || !targets_ ||
+        !targets_->occupied(path))
+        return;
+    if (options_.existingDocuments == ExistingDocuments::Skip) throw FileSkipped{};
+    const std::string earlier = path;
+    const auto [stem, extension] = splitExtension(path);
+    for (int n = 2;; ++n) {
+        path = stem + " (" + std::to_string(n) + ")" + extension;
+        if (!outputsOfRun_.count(path) && !targets_->occupied(path)) break;
+    }
+    ++summary_.documentsRenamed;
+    note(NoteKind::DocumentRenamed, earlier + " exists and is kept; this file's document is " + path);
 }
 
 } // namespace varrowmere

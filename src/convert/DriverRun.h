@@ -81,6 +81,7 @@ class ConversionDriver::Run {
     FileOutcome fileFailed(const std::exception_ptr& error);
     FileOutcome abandonFile(FileOutcome outcome);
     std::string unusedOutputPath(const std::string& path);
+    void keepEarlierDocument(std::string& path);
     void restore(const FileTotals& before);
     FileTotals totals() const;
 

@@ -11,6 +11,11 @@ class TargetGuard {
     virtual ~TargetGuard() = default;
     // Why no document may be written at `target`, one sentence; empty when it may.
     virtual std::string refusal(const std::string& target) = 0;
+    // True when a file (of any kind) is at `target` already.
+    virtual bool occupied(const std::string& target) {
+        (void)target;
+        return false;
+    }
 };
 
 } // namespace varrowmere

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QUrl>
+#include <algorithm>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -53,9 +54,19 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
     header()->setSectionResizeMode(StatusColumn, QHeaderView::Interactive);
-    header()->resizeSection(StatusColumn, fontMetrics().averageCharWidth() * 24);
+    // Wide enough for the longest status in the language shown, with its icon.
+    const int refusalWidth = fontMetrics().horizontalAdvance(tr("Will not convert")) +
+                             style()->pixelMetric(QStyle::PM_SmallIconSize) * 2 + 16;
+    header()->resizeSection(StatusColumn,
+                            std::max(fontMetrics().averageCharWidth() * 24, refusalWidth));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+FileListView::~FileListView() {
+    for (const auto& removal : removals_)
+        for (const RemovedItem& gone : removal)
+            delete gone.item;
 }
 
 void FileListView::append(const QString& path) {
@@ -134,8 +145,11 @@ bool FileListView::clearList() {
     if (busy()) return false;
     dragItem_ = nullptr;
     hoverItem_ = nullptr;
-    clear();
+    std::vector<RemovedItem> removed;
+    for (int row = 0; count() > 0; ++row)
+        removed.push_back({row, takeTopLevelItem(0)});
     keys_.clear();
+    if (!removed.empty()) keepRemoval(std::move(removed));
     return true;
 }
 
@@ -146,8 +160,41 @@ bool FileListView::removeSelected() {
     if (selected == dragItem_) dragItem_ = nullptr;
     const QString key = sameFileKey(selected->text(PathColumn));
     if (--keys_[key] <= 0) keys_.remove(key);
-    delete takeTopLevelItem(indexOfTopLevelItem(selected));
+    const int row = indexOfTopLevelItem(selected);
+    keepRemoval({{row, takeTopLevelItem(row)}});
     return true;
+}
+
+void FileListView::keepRemoval(std::vector<RemovedItem> removed) {
+    constexpr size_t Kept = 20; // removals that can be taken back
+    removals_.push_back(std::move(removed));
+    if (removals_.size() > Kept) {
+        for (const RemovedItem& gone : removals_.front())
+            delete gone.item;
+        removals_.erase(removals_.begin());
+    }
+    emit removalsChanged();
+}
+
+bool FileListView::undoRemoval() {
+    if (busy() || removals_.empty()) return false;
+    std::vector<RemovedItem> back = std::move(removals_.back());
+    removals_.pop_back();
+    for (const RemovedItem& entry : back) {
+        insertTopLevelItem(std::min(entry.row, count()), entry.item);
+        ++keys_[sameFileKey(entry.item->text(PathColumn))];
+    }
+    if (back.size() == 1) {
+        setCurrentItem(back.front().item);
+        back.front().item->setSelected(true);
+    }
+    emit removalsChanged();
+    return true;
+}
+
+QString FileListView::refusal(int i) const {
+    text(i); // range check
+    return topLevelItem(i - 1)->data(StatusColumn, RefusalRole).toString();
 }
 
 void FileListView::contextMenuEvent(QContextMenuEvent* event) {
@@ -156,15 +203,21 @@ void FileListView::contextMenuEvent(QContextMenuEvent* event) {
         item->setSelected(true);
     }
     QMenu menu(this);
+    QAction* details = menu.addAction(tr("&Details…"), this, [this] { onDoubleClick(); });
+    details->setEnabled(currentItem() && currentItem()->isSelected());
     QAction* remove = menu.addAction(tr("&Remove from list"), this, [this] { removeSelected(); });
     remove->setEnabled(!busy() && currentItem() && currentItem()->isSelected());
     QAction* clearAll = menu.addAction(tr("&Clear list"), this, [this] { clearList(); });
     clearAll->setEnabled(!busy() && count() > 0);
+    QAction* undo = menu.addAction(tr("&Undo Removal"), this, [this] { undoRemoval(); });
+    undo->setEnabled(!busy() && canUndoRemoval());
     menu.exec(event->globalPos());
 }
 
 void FileListView::onDoubleClick() {
-    removeSelected();
+    QTreeWidgetItem* item = currentItem();
+    if (item && item->isSelected() && detailsHandler_)
+        detailsHandler_(indexOfTopLevelItem(item) + 1);
 }
 
 void FileListView::onKeyDown(int key) {
@@ -203,8 +256,7 @@ void FileListView::onMouseMove(const QPoint& pos, int screenY) {
 }
 
 void FileListView::mousePressEvent(QMouseEvent* event) {
-    // A press below the last item keeps the selection, so that a double-click there removes
-    // the selected item.
+    // A press below the last item keeps the selection.
     if (itemAt(event->position().toPoint()))
         QTreeWidget::mousePressEvent(event);
     else
@@ -225,8 +277,8 @@ void FileListView::mouseReleaseEvent(QMouseEvent* event) {
     onMouseUp();
 }
 
-void FileListView::mouseDoubleClickEvent(QMouseEvent*) {
-    onDoubleClick();
+void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (itemAt(event->position().toPoint())) onDoubleClick();
 }
 
 void FileListView::keyPressEvent(QKeyEvent* event) {

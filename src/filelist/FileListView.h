@@ -1,7 +1,8 @@
 #pragma once
 // fileList: the queue of Access files to convert. Items are full paths, numbered from 1 in
-// conversion order, with a status beside each. The user removes the selected item (Remove in the
-// window or the context menu, double-click, Delete), clears the list, reorders items by dragging
+// conversion order, with a status beside each. Double-click shows an item's details. The user
+// removes the selected item (Remove in the window or the context menu, Delete), takes back the
+// last removal or clearing (undoRemoval), clears the list, reorders items by dragging
 // one over its neighbours, and drops files and folders on it. A file added twice (the same file
 // by its canonical path) is listed once; a file that cannot be converted (password-protected,
 // not an Access database) is marked as it is added.
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <vector>
 
 namespace varrowmere {
 
@@ -19,11 +21,15 @@ class FileListView : public QTreeWidget {
   public:
     enum Column { PathColumn = 0, StatusColumn = 1 };
     explicit FileListView(QWidget* parent = nullptr);
+    ~FileListView() override;
 
     // True while the window is busy: removal and clearing are refused then.
     void setBusyTest(std::function<bool()> busy) { busy_ = std::move(busy); }
     // Receives the local paths of a drop, in the order delivered.
     void setDropHandler(std::function<void(const QStringList&)> h) { dropHandler_ = std::move(h); }
+
+    // Shows the details of item i (from 1); called on a double-click.
+    void setDetailsHandler(std::function<void(int)> h) { detailsHandler_ = std::move(h); }
 
     // Looks at a file as it is added: "" when it can be converted, else why not.
     using FileCheck = std::function<QString(const QString& path)>;
@@ -51,7 +57,18 @@ class FileListView : public QTreeWidget {
     bool isInList(const QString& text) const;
     // Removes every item, unless busy. Returns false when refused.
     bool clearList();
+    // Puts back the items the last removal or clearing took out, where they stood (unless busy
+    // or there is nothing to put back). Returns whether something came back.
+    bool undoRemoval();
+    bool canUndoRemoval() const { return !removals_.empty(); }
+    // The status column of item i keeps a refusal found as it was added ("" when none).
+    QString refusal(int i) const;
 
+  signals:
+    // A removal was made or taken back: what undoRemoval can do has changed.
+    void removalsChanged();
+
+  public:
     // Event handlers, also driven directly by tests.
     void onDoubleClick();
     void onKeyDown(int key);
@@ -81,6 +98,14 @@ class FileListView : public QTreeWidget {
 
     std::function<bool()> busy_;
     std::function<void(const QStringList&)> dropHandler_;
+    std::function<void(int)> detailsHandler_;
+    // One removal or clearing: the items it took out with the rows they stood at.
+    struct RemovedItem {
+        int row;
+        QTreeWidgetItem* item;
+    };
+    std::vector<std::vector<RemovedItem>> removals_;
+    void keepRemoval(std::vector<RemovedItem> removed);
     FileCheck check_;
     // sameFileKey of every listed entry, with how often it is listed (append() lists as given).
     QHash<QString, int> keys_;

@@ -54,6 +54,52 @@ OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& di
     buildPreviewGroup();
     setInitialChoices();
     connectHandlers();
+    setToolTips();
+}
+
+void OutputOptions::setToolTips() {
+    const auto tip = [](QWidget* control, const char* text) { control->setToolTip(caption(text)); };
+    tip(saveToFolder,
+        QT_TRANSLATE_NOOP("OutputOptions", "Every document goes to the folder below, named after "
+                                           "its Access file"));
+    tip(outputFolderEdit,
+        QT_TRANSLATE_NOOP("OutputOptions", "The folder the documents are saved in; a folder that "
+                                           "does not exist is offered to be made at the start"));
+    tip(saveBesideSource,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "Each document goes to the folder of its Access file, named after it"));
+    tip(carryDesignCheck,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "Primary keys, autonumbers, indexes, required fields, defaults and "
+                          "relationships come along, so that Base can edit the tables"));
+    tip(addKeyColumnsCheck,
+        QT_TRANSLATE_NOOP("OutputOptions", "A table without a primary key gets an autonumber "
+                                           "column \"ID\", so that Base can edit it"));
+    tip(textMappingCheck,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "Numbers and dates become text columns, as earlier versions wrote "
+                          "them; off, each field gets the column closest to its Access type"));
+    tip(carryBinaryCheck,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "OLE Object, binary and attachment fields come along (pictures and "
+                          "files unwrapped); off, they are left out"));
+    tip(carryQueriesCheck,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "Saved select, union and crosstab queries become queries of the "
+                          "document"));
+    tip(engineChoice,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "HSQLDB opens in every LibreOffice with Java; Firebird needs no Java "
+                          "(LibreOffice 6.1 or later); a PostgreSQL server lets several people "
+                          "work in the data at once"));
+    tip(previewCheck,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "Shows the SQL statements before they run, to read, change, search "
+                          "or skip them"));
+    tip(previewPerFile,
+        QT_TRANSLATE_NOOP("OutputOptions", "One preview with all statements of a file"));
+    tip(previewPerTable,
+        QT_TRANSLATE_NOOP("OutputOptions", "One preview for each table, before its rows go in"));
 }
 
 // Save Option: the folder choice with its own frame for the folder box and its button.
@@ -317,8 +363,8 @@ ConversionOptions OutputOptions::options() const {
     ConversionOptions o;
     o.outputFolder = outputFolderEdit->text().toStdString();
     // With neither save option selected the chosen folder is used, as with the first.
-    o.destination = saveBesideSource->isChecked() ? OutputDestination::BesideSource
-                                                  : OutputDestination::Folder;
+    o.destination =
+        saveBesideSource->isChecked() ? OutputDestination::BesideSource : OutputDestination::Folder;
     if (previewCheckValue() == 1)
         o.preview = previewPerTable->isChecked() ? PreviewMode::PerTable : PreviewMode::PerFile;
     o.carryDesign = carryDesignCheck->isChecked();

@@ -40,6 +40,11 @@ inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
 inline const QString CarryQueries = QStringLiteral("carryQueries");
 inline const QString DocumentEngine = QStringLiteral("documentEngine");
+// What a run does with documents that exist already: "Ask", "Replace", "KeepBoth" or "Skip".
+inline const QString ExistingDocuments = QStringLiteral("existingDocuments");
+// The Access files and folders added last, newest first, one a line.
+inline const QString RecentFiles = QStringLiteral("recentFiles");
+inline const QString RecentFolders = QStringLiteral("recentFolders");
 } // namespace OptionKey
 
 // The keys the settings had under earlier names, with their present names.
@@ -105,6 +110,8 @@ class OutputOptions {
     // The radio choices selected at start, and each pair made one choice.
     void setInitialChoices();
     void connectHandlers();
+    // What each option does, shown when the pointer rests on it.
+    void setToolTips();
     // Shows the server's fields when the choice is the server.
     void showServerFields();
     void writePreviewPair();

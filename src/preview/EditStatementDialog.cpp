@@ -2,7 +2,7 @@
 
 #include "StatementListModel.h"
 #include "WindowLook.h"
-#include "platform/qt/FitOnScreen.h"
+#include "platform/qt/RememberedSize.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ void EditStatementDialog::showModal(int row) {
     statementEdit_->setPlainText(QString::fromStdString(list_.text(row)));
     statementEdit_->setFocus();
     selectAll(); // the focus may arrive before the window is shown, without an event
-    fitOnScreen(*this);
+    placeAtRememberedSize(*this);
     exec();
 }
 

@@ -3,7 +3,7 @@
 #include "StatementListModel.h"
 #include "StatementListView.h"
 #include "WindowLook.h"
-#include "platform/qt/FitOnScreen.h"
+#include "platform/qt/RememberedSize.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -72,7 +72,7 @@ void FindReplaceDialog::showModal() {
     matchRow_ = 0;
     findEdit_->setFocus();
     findEdit_->selectAll();
-    fitOnScreen(*this);
+    placeAtRememberedSize(*this);
     exec();
 }
 
@@ -209,9 +209,17 @@ int FindReplaceDialog::onReplaceAll() {
         ++statements;
     }
     matchRow_ = 0;
-    setStatus(occurrences == 0 ? tr("\"%1\" was not found.").arg(findEdit_->text())
-                               : tr("Replaced %n occurrence(s)", nullptr, occurrences) +
-                                     tr(" in %n statement(s).", nullptr, statements));
+    // One and many apart in the source texts, so that English needs no translation; a
+    // language with more plural forms has them in the "%n" texts.
+    if (occurrences == 0)
+        setStatus(tr("\"%1\" was not found.").arg(findEdit_->text()));
+    else if (statements == 1)
+        setStatus(occurrences == 1
+                      ? tr("Replaced 1 occurrence in 1 statement.")
+                      : tr("Replaced %n occurrences in 1 statement.", nullptr, occurrences));
+    else
+        setStatus(
+            tr("Replaced %1 occurrences in %n statements.", nullptr, statements).arg(occurrences));
     return occurrences;
 }
 

@@ -33,10 +33,6 @@ class FindReplaceDialog : public QDialog {
     int onReplaceAll();
     void onCancel();
 
-    // The match found last: its row (from 1; 0 when none), start and length in the row's text.
-    int matchRow() const { return matchRow_; }
-    qsizetype matchStart() const { return matchStart_; }
-
     QLineEdit* findEdit() const { return findEdit_; }
     QLineEdit* replaceEdit() const { return replaceEdit_; }
     QCheckBox* matchCaseCheck() const { return matchCase_; }

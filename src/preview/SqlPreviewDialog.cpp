@@ -10,8 +10,8 @@
 #include "WindowLook.h"
 #include "convert/BaseDocument.h"
 #include "convert/Outcome.h"
-#include "convert/StopRequest.h"
 #include "convert/PreviewSession.h"
+#include "convert/StopRequest.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FitOnScreen.h"
 #include "platform/qt/Pointers.h"
@@ -149,10 +149,9 @@ void SqlPreviewDialog::buildControls() {
     resize(text.averageCharWidth() * 100, text.lineSpacing() * 32);
     executeButton_->setDefault(false);
 
-    QWidget* order[] = {listView_,        findReplaceButton_, copySqlButton_,
-                        typeMappingButton_, errorEdit_,     jumpToErrorButton_,
-                        copyErrorButton_, mailErrorButton_, stopButton_,
-                        skipFileButton_,  skipTableButton_, executeButton_};
+    QWidget* order[] = {listView_,   findReplaceButton_, copySqlButton_,   typeMappingButton_,
+                        errorEdit_,  jumpToErrorButton_, copyErrorButton_, mailErrorButton_,
+                        stopButton_, skipFileButton_,    skipTableButton_, executeButton_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -240,9 +239,13 @@ void SqlPreviewDialog::restoreLook() {
                              ? tr("SQL Preview – %1").arg(applicationTitle())
                              : tr("SQL Preview: %1 – %2").arg(subject, applicationTitle()));
     if (!geometryRestored_) {
+        // The size and place the person left it at; the first time, over the main window.
         geometryRestored_ = true;
         const QByteArray geometry = SettingsStore().readGeometry(GeometryKey);
-        if (!geometry.isEmpty()) restoreGeometry(geometry);
+        if (geometry.isEmpty() || !restoreGeometry(geometry)) {
+            placeOverOwner(*this);
+            return;
+        }
     }
     fitOnScreen(*this);
 }
@@ -489,7 +492,10 @@ void SqlPreviewDialog::onStatementClicked() {
             tr("Row %1 has already run in the document and can no longer be changed.").arg(row));
         return;
     }
+    const std::string before = model_->text(row);
     editStatement_->showModal(row);
+    // The mended statement is no longer the one the database refused: its error goes.
+    if (row == failedRow && model_->text(row) != before) setErrorText(QString());
     listView_->fitColumn();
     listView_->setFocus();
 }

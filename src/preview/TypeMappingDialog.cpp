@@ -2,7 +2,7 @@
 
 #include "DatatypeListModel.h"
 #include "WindowLook.h"
-#include "platform/qt/FitOnScreen.h"
+#include "platform/qt/RememberedSize.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,7 +41,7 @@ TypeMappingDialog::TypeMappingDialog(const DatatypeList& list, QWidget* owner)
 
 void TypeMappingDialog::showModal() {
     load();
-    fitOnScreen(*this);
+    placeAtRememberedSize(*this);
     exec();
 }
 

@@ -151,17 +151,18 @@ TEST_F(ConversionFromButtonTest, AFileThatIsNotADocumentWhereOneWouldGoIsKeptAnd
     expectTablesOf("v2000-fixed-text"); // the other file is converted all the same
 }
 
-// Enter starts the run wherever the focus is (here the list).
+// Ctrl+Return starts the run wherever the focus is (here the list).
 TEST_F(ConversionFromButtonTest, EmptyListOnlySaysSo) {
     MainWindow& f = loadWith({});
     f.show();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.fileList->setFocus();
-    QTest::keyClick(f.fileList, Qt::Key_Return);
+    QTest::keyClick(f.fileList, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(waitForRun(f));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "No files added.");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "The list is empty. Add Access files first (File > Add Files).");
     EXPECT_FALSE(f.busy());
     EXPECT_TRUE(f.progressBar->text().isEmpty()) << "an idle bar says nothing";
 }

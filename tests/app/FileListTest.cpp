@@ -49,19 +49,43 @@ bool drop(MainWindow& f, const QStringList& paths) {
 
 } // namespace
 
-TEST_F(AppTest, DeleteAndDoubleClickRemoveTheSelectedEntry) {
+TEST_F(AppTest, DeleteRemovesDoubleClickShowsDetailsAndUndoPutsBack) {
     MainWindow& f = load();
     f.show();
-    fill(f, {"/a.mdb", "/b.mdb", "/c.mdb"});
+    const QString b = makeFile(root.path() + "/data/b.mdb", QByteArray(3000, 'x'));
+    fill(f, {"/a.mdb", b, "/c.mdb"});
+    f.fileList->setCurrentItem(f.fileList->topLevelItem(1));
+
+    // A double-click on an entry shows its details and keeps it.
+    QTest::mouseDClick(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 2));
+    EXPECT_EQ(f.fileList->count(), 3);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, ScriptedDialogs::Kind::Information);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(b + "\n"))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Size: 2.93 KiB"))
+        << dialogs.messages[0].text.toStdString();
+    // Below the last entry a double-click does nothing at all.
+    QTest::mouseDClick(f.fileList->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
+    EXPECT_EQ(f.fileList->count(), 3);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
     f.fileList->setCurrentItem(f.fileList->topLevelItem(1));
     QTest::keyClick(f.fileList, Qt::Key_Delete);
     EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/c.mdb"}));
     QTest::keyClick(f.fileList, Qt::Key_Backspace); // other keys do nothing
     EXPECT_EQ(f.fileList->count(), 2);
-    // A double-click below the last entry removes the selected one.
-    f.fileList->setCurrentItem(f.fileList->topLevelItem(0));
-    QTest::mouseDClick(f.fileList->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
-    EXPECT_EQ(texts(f), QStringList({"/c.mdb"}));
+    EXPECT_TRUE(f.undoRemovalAction->isEnabled());
+    f.clearListButton->click();
+    EXPECT_EQ(f.fileList->count(), 0);
+
+    // Undo takes back the clearing, then the removal, each where it stood.
+    f.undoRemovalAction->trigger();
+    EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/c.mdb"}));
+    f.undoRemovalAction->trigger();
+    EXPECT_EQ(texts(f), QStringList({"/a.mdb", b, "/c.mdb"}));
+    EXPECT_FALSE(f.undoRemovalAction->isEnabled());
+    EXPECT_FALSE(f.fileList->addFile(b)) << "a file put back counts as listed";
 }
 
 TEST_F(AppTest, RemovalAndClearingAreRefusedWhileBusyButDraggingStillReorders) {
@@ -71,8 +95,8 @@ TEST_F(AppTest, RemovalAndClearingAreRefusedWhileBusyButDraggingStillReorders) {
     f.fileList->setCurrentItem(f.fileList->topLevelItem(0));
     f.setBusy(true);
     QTest::keyClick(f.fileList, Qt::Key_Delete);
-    f.fileList->onDoubleClick();
     f.clearListButton->click();
+    f.undoRemovalAction->trigger();
     EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/b.mdb"}));
     QTest::mousePress(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 1));
     f.fileList->onMouseMove(centreOf(*f.fileList, 2), 330);
@@ -254,7 +278,8 @@ TEST_F(AppTest, RemoveButtonAndContextMenuRemoveTheSelectedEntry) {
     f.removeButton->click();
     EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/c.mdb"}));
 
-    // The context menu on an entry offers to remove it and to clear the list.
+    // The context menu on an entry offers its details, to remove it, to clear the list and to
+    // take back the last removal.
     const QPoint at = centreOf(*f.fileList, 2);
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -262,8 +287,9 @@ TEST_F(AppTest, RemoveButtonAndContextMenuRemoveTheSelectedEntry) {
         QStringList actions;
         for (QAction* action : menu->actions())
             actions << action->text();
-        EXPECT_EQ(actions, QStringList({"&Remove from list", "&Clear list"}));
-        menu->actions().front()->trigger();
+        EXPECT_EQ(actions,
+                  QStringList({"&Details…", "&Remove from list", "&Clear list", "&Undo Removal"}));
+        menu->actions().at(1)->trigger();
         menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, f.fileList->viewport()->mapToGlobal(at));

@@ -8,16 +8,25 @@
 #include "platform/engine/EngineFactory.h"
 #include "support/OdbDatabase.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 namespace varrowmere::test {
+
+// The bar's text within the big table: "Row 1,001 of 200,000 in table People of ...", the
+// numbers as the locale writes them.
+const QString RowOfBigTable =
+    QStringLiteral("^Row [\\d,.\\s\\x{a0}\\x{202f}]+ of 200\\D?000 in table");
 
 namespace {
 
@@ -119,6 +128,12 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRun) {
     // Start and Clear List are refused during the run, and look it; the window answers at once.
     EXPECT_FALSE(f.startButton->isEnabled());
     EXPECT_FALSE(f.clearListButton->isEnabled());
+    // Where the documents go and what they hold are the run's: locked until it ends.
+    QWidget* const locked[] = {f.outputOptions->outputFolderEdit, f.outputOptions->browseButton,
+                               f.outputOptions->saveBesideSource, f.outputOptions->engineChoice,
+                               f.outputOptions->carryDesignCheck, f.outputOptions->previewCheck};
+    for (QWidget* option : locked)
+        EXPECT_FALSE(option->isEnabled()) << option->objectName().toStdString();
     QElapsedTimer refused;
     refused.start();
     f.onClearList();
@@ -149,7 +164,7 @@ TEST_F(LiveWindowTest, WindowStaysLiveDuringABigTableAndClosingEndsTheRun) {
                  [](int v) { return v > 0 && v < 100; });
     EXPECT_TRUE(std::is_sorted(inTable.begin(), inTable.end()));
     EXPECT_LT(inTable.front(), inTable.back());
-    EXPECT_TRUE(texts.filter(QRegularExpression("row: \\d+ of 200000")).size() > 0)
+    EXPECT_TRUE(texts.filter(QRegularExpression(RowOfBigTable)).size() > 0)
         << texts.join("\n").toStdString();
     // A stopped run leaves nothing temporary, and at most the document's own path.
     EXPECT_TRUE(entriesOf(temporary).isEmpty()) << entriesOf(temporary).join(", ").toStdString();
@@ -171,7 +186,7 @@ TEST_F(LiveWindowTest, AStoppedRunEndsInTheResultsWithEveryFilesOutcome) {
     f.show();
     bool stopped = false;
     QObject::connect(f.progressBar, &QProgressBar::valueChanged, &f, [&] {
-        if (!stopped && f.progressBar->toolTip().contains("of 200000")) {
+        if (!stopped && f.progressBar->toolTip().contains(QRegularExpression(RowOfBigTable))) {
             stopped = true;
             QTest::keyClick(&f, Qt::Key_Escape);
         }

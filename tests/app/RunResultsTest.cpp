@@ -126,7 +126,9 @@ TEST_F(RunResultsTest, EveryOutcomeIsShownInTheResultsAndTheListWithoutAMessageB
     view->selectFile(0);
     EXPECT_TRUE(view->detailsText->toPlainText().contains("read-only"));
 
-    // A second run replaces the results; the window was usable meanwhile.
+    // A second run replaces the results; the window was usable meanwhile. (The documents of
+    // the first are written over as the settings say, without a question.)
+    store("existingDocuments", "Replace");
     f.fileList->clearList();
     f.fileList->append(good);
     f.startButton->click();
@@ -214,7 +216,7 @@ TEST_F(RunResultsTest, OpenFolderAndOpenInLibreOfficeGoThroughTheDialogs) {
     view.selectFile(1); // its document has been removed since
     view.openDocumentButton->click();
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_TRUE(dialogs.messages[0].text.contains("LibreOffice could not be started"));
+    EXPECT_TRUE(dialogs.messages[0].text.contains("No LibreOffice with a window was found"));
     EXPECT_TRUE(dialogs.messages[1].text.contains("no longer there"));
     EXPECT_EQ(dialogs.openedDocuments.size(), 2u);
 }

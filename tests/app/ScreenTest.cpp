@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <algorithm>
 
 namespace varrowmere::test {
 
@@ -65,6 +66,22 @@ void expectReachable(QWidget& window, const std::string& what) {
     EXPECT_GT(buttons, 0) << what;
 }
 
+// A secondary window opens centred over its owner, moved only as far as the screen needs.
+void expectOverOwner(const QWidget& window, const QWidget& owner, const std::string& what) {
+    const QRect screen = window.screen()->availableGeometry();
+    QRect wanted = window.frameGeometry();
+    wanted.moveCenter(owner.frameGeometry().center());
+    wanted.moveLeft(std::clamp(wanted.left(), screen.left(), screen.right() - wanted.width() + 1));
+    wanted.moveTop(std::clamp(wanted.top(), screen.top(), screen.bottom() - wanted.height() + 1));
+    // A window manager frames a window after it was placed: its title bar may shift it by as
+    // much as the frame adds.
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QPoint off = window.frameGeometry().topLeft() - wanted.topLeft();
+    EXPECT_LE(off.manhattanLength(), 4 + frame.width() + frame.height())
+        << what << " at " << window.frameGeometry().x() << "," << window.frameGeometry().y()
+        << ", over its owner it would be at " << wanted.x() << "," << wanted.y();
+}
+
 } // namespace
 
 TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
@@ -81,6 +98,9 @@ TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     expectReachable(window, "main window at scale " + std::to_string(scale));
+    // The list shows several files, whatever the scale.
+    EXPECT_GE(window.fileList->viewport()->height(),
+              window.fileList->visualItemRect(window.fileList->topLevelItem(0)).height() * 4);
     window.optionsScroll->ensureVisible(0, 0);
     savePicture(window, "main-window");
 
@@ -88,6 +108,7 @@ TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
     ASSERT_NE(window.helpWindow(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.helpWindow()));
     expectReachable(*window.helpWindow(), "help window");
+    expectOverOwner(*window.helpWindow(), window, "help window");
     savePicture(*window.helpWindow(), "help-window");
     window.helpWindow()->close();
 
@@ -125,6 +146,7 @@ TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     view->selectFile(1);
     expectReachable(*view, "results");
+    expectOverOwner(*view, window, "results");
     savePicture(*view, "results");
     view->close();
 
@@ -142,6 +164,7 @@ TEST_F(AppTest, EveryButtonIsOnAScreenOf1600x1000) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&preview));
         preview.setErrorText("java.sql.SQLException: Table not found in statement [INSERT]");
         expectReachable(preview, "SQL Preview");
+        expectOverOwner(preview, window, "SQL Preview");
         savePicture(preview, "sql-preview");
         preview.stopButton()->click();
     });

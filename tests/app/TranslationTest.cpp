@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace varrowmere::test {
@@ -21,6 +23,14 @@ TEST_F(AppTest, TheGermanTranslationLoadsForAGermanLocale) {
     EXPECT_EQ(f.addFolderButton->text(), "&Ordner hinzufügen …");
     EXPECT_EQ(f.outputOptions->carryQueriesCheck->text(), "Gespeicherte Ab&fragen übernehmen");
     EXPECT_EQ(f.fileList->headerItem()->text(0), "Access-Datei");
+    // The longest status shows whole, with its icon.
+    const QString refused =
+        QCoreApplication::translate("varrowmere::FileListView", "Will not convert");
+    EXPECT_EQ(refused, "Wird nicht umgewandelt");
+    EXPECT_GT(f.fileList->header()->sectionSize(FileListView::StatusColumn),
+              f.fileList->fontMetrics().horizontalAdvance(refused) + 16);
+    EXPECT_EQ(f.menuBar->actions().at(1)->text(), "&Bearbeiten");
+    EXPECT_EQ(f.undoRemovalAction->text(), "Entfernen &rückgängig");
     EXPECT_TRUE(helpPlainText().contains("Wohin die Dokumente kommen"));
     EXPECT_EQ(outcomeText(FileOutcome::ConvertedWithNotes), "Mit Hinweisen umgewandelt");
     ResultsView results(dialogs, &f);

@@ -30,6 +30,17 @@ bool ScriptedDialogs::question(QWidget*, const QString& title, const QString& te
     return answer;
 }
 
+ReplaceAnswer ScriptedDialogs::askReplace(QWidget*, const QString& title, const QString& text,
+                                          bool& remember) {
+    record(Kind::Question, title, text);
+    remember = false;
+    if (replaceAnswers.empty()) return ReplaceAnswer::Cancel;
+    const ReplaceAnswer answer = replaceAnswers.front();
+    replaceAnswers.pop_front();
+    remember = rememberReplaceAnswer && answer != ReplaceAnswer::Cancel;
+    return answer;
+}
+
 QStringList ScriptedDialogs::openFileNames(QWidget*, const QString&, const QString&,
                                            const QString&) {
     if (fileAnswers.empty()) return {};

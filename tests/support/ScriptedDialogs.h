@@ -26,6 +26,10 @@ class ScriptedDialogs : public Dialogs {
     std::deque<bool> questionAnswers;
     std::deque<QStringList> fileAnswers;
     std::deque<QString> folderAnswers;
+    // Answers to "these documents exist already" (an empty queue cancels), and whether each
+    // answer is to be remembered.
+    std::deque<ReplaceAnswer> replaceAnswers;
+    bool rememberReplaceAnswer = false;
 
     // What was shown and asked.
     std::vector<Message> messages;
@@ -33,7 +37,7 @@ class ScriptedDialogs : public Dialogs {
     QStringList folderCaptions;        // caption of each folder dialog
     std::vector<QString> openedUrls;
     std::vector<QString> openedDocuments; // documents handed to LibreOffice
-    bool openSucceeds = true;              // what openUrl and openDocument answer
+    bool openSucceeds = true;             // what openUrl and openDocument answer
     // Runs after each message is recorded (for example to act while a run is under way).
     std::function<void(const Message&)> onMessage;
 
@@ -41,6 +45,8 @@ class ScriptedDialogs : public Dialogs {
     void warning(QWidget* owner, const QString& title, const QString& text) override;
     void errorReport(QWidget* owner, const QString& summary, const QString& details) override;
     bool question(QWidget* owner, const QString& title, const QString& text) override;
+    ReplaceAnswer askReplace(QWidget* owner, const QString& title, const QString& text,
+                             bool& remember) override;
     QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,

@@ -90,8 +90,8 @@
         <translation>Varrowmere kopiert die Tabellen von Microsoft-Access-Datenbanken (.mdb- und .accdb-Dateien) in LibreOffice-Base-Dokumente (.odb), ein Dokument je Access-Datei: jede Zeile, die Feldtypen, die denen von Access am nächsten kommen, und (sofern nicht abgeschaltet) Schlüssel, Autowerte, Indizes und Beziehungen. Das Dokument enthält eine HSQLDB- oder Firebird-Datenbank oder ist die Oberfläche zu Tabellen, die es auf einem PostgreSQL-Server anlegt.</translation>
     </message>
     <message>
-        <source>Collect Access files in the list with Add Files, Add Folder (every Access file in a folder and its subfolders), Add Samples, by dropping files or folders on the list, or by naming them on the command line. A file that is listed already is not added again. A file that cannot be converted, such as one protected by a database password or one that is not an Access database, is marked as it is added. Then press Start Converting (or Enter); Escape stops a run at its next row.</source>
-        <translation>Sammeln Sie Access-Dateien in der Liste mit „Dateien hinzufügen“, „Ordner hinzufügen“ (jede Access-Datei eines Ordners und seiner Unterordner), „Beispiele hinzufügen“, indem Sie Dateien oder Ordner auf die Liste ziehen, oder indem Sie sie auf der Befehlszeile nennen. Eine Datei, die schon in der Liste steht, kommt nicht noch einmal hinzu. Eine Datei, die sich nicht umwandeln lässt, etwa eine mit Datenbankpasswort oder eine, die keine Access-Datenbank ist, wird beim Hinzufügen markiert. Drücken Sie dann „Umwandlung starten“ (oder die Eingabetaste); Escape hält einen Lauf an seiner nächsten Zeile an.</translation>
+        <source>Collect Access files in the list with Add Files, Add Folder (every Access file in a folder and its subfolders), Add Samples, by dropping files or folders on the list, or by naming them on the command line. A file that is listed already is not added again. A file that cannot be converted, such as one protected by a database password or one that is not an Access database, is marked as it is added. Double-click a file for its details; Delete or Remove takes it out of the list, and Edit &gt; Undo Removal puts it back. Then press Start Converting (or Ctrl+Return); Escape stops a run at its next row. While a run goes, where the documents go and what they hold stay as they were at its start. Before a run writes over documents of an earlier one, one question names them: replace them, keep both (the new ones get new names), or skip those files.</source>
+        <translation>Sammeln Sie Access-Dateien in der Liste mit „Dateien hinzufügen“, „Ordner hinzufügen“ (jede Access-Datei eines Ordners und seiner Unterordner), „Beispiele hinzufügen“, indem Sie Dateien oder Ordner auf die Liste ziehen, oder indem Sie sie auf der Befehlszeile nennen. Eine Datei, die schon in der Liste steht, kommt nicht noch einmal hinzu. Eine Datei, die sich nicht umwandeln lässt, etwa eine mit Datenbankpasswort oder eine, die keine Access-Datenbank ist, wird beim Hinzufügen markiert. Ein Doppelklick auf eine Datei zeigt ihre Angaben; Entf oder „Entfernen“ nimmt sie aus der Liste, „Bearbeiten &gt; Entfernen rückgängig“ holt sie zurück. Drücken Sie dann „Umwandlung starten“ (oder Strg+Eingabetaste); Escape hält einen Lauf an seiner nächsten Zeile an. Während eines Laufs bleiben Zielordner und Optionen, wie sie bei seinem Start waren. Bevor ein Lauf Dokumente eines früheren überschreibt, nennt eine Frage sie: ersetzen, beide behalten (die neuen bekommen neue Namen) oder diese Dateien überspringen.</translation>
     </message>
     <message>
         <source>Where documents go</source>
@@ -139,7 +139,7 @@
     </message>
     <message>
         <source>With Review the SQL statements on, the statements of each file (or each table) are shown before they run. Rows can be browsed, searched, edited (double-click or Enter), ticked (Copy SQL then copies only those), found and replaced, and run with Execute SQL (Stop SQL halts the run; Execute SQL goes on from there). A statement the database rejects is selected and its message shown. Skip Table leaves the table shown out of the document, Skip File writes no document for the file and goes on with the next, Stop Converting (or closing the window) ends the run without writing this file's document. The preview works for tables of any size.</source>
-        <translation>Ist „SQL-Anweisungen vor dem Ausführen prüfen“ an, werden die Anweisungen jeder Datei (oder jeder Tabelle) vor dem Ausführen gezeigt. Die Zeilen lassen sich durchblättern, durchsuchen, bearbeiten (Doppelklick oder Eingabetaste), ankreuzen („SQL kopieren“ kopiert dann nur diese), suchen und ersetzen und mit „SQL ausführen“ ausführen („SQL anhalten“ hält den Lauf an; „SQL ausführen“ fährt dort fort). Eine Anweisung, die die Datenbank ablehnt, wird ausgewählt und ihre Meldung gezeigt. „Tabelle überspringen“ lässt die gezeigte Tabelle im Dokument weg, „Datei überspringen“ schreibt für die Datei kein Dokument und fährt mit der nächsten fort, „Konvertieren beenden“ (oder das Schließen des Fensters) beendet den Lauf, ohne das Dokument dieser Datei zu schreiben. Die Vorschau taugt für Tabellen jeder Größe.</translation>
+        <translation>Ist „SQL-Anweisungen vor dem Ausführen prüfen“ an, werden die Anweisungen jeder Datei (oder jeder Tabelle) vor dem Ausführen gezeigt. Die Zeilen lassen sich durchblättern, durchsuchen, bearbeiten (Doppelklick oder Eingabetaste), ankreuzen („SQL kopieren“ kopiert dann nur diese), suchen und ersetzen und mit „SQL ausführen“ ausführen („SQL anhalten“ hält den Lauf an; „SQL ausführen“ fährt dort fort). Eine Anweisung, die die Datenbank ablehnt, wird ausgewählt und ihre Meldung gezeigt. „Tabelle überspringen“ lässt die gezeigte Tabelle im Dokument weg, „Datei überspringen“ schreibt für die Datei kein Dokument und fährt mit der nächsten fort, „Umwandlung beenden“ (oder das Schließen des Fensters) beendet den Lauf, ohne das Dokument dieser Datei zu schreiben. Die Vorschau taugt für Tabellen jeder Größe.</translation>
     </message>
     <message>
         <source>Questions</source>
@@ -232,6 +232,50 @@
         <source>Once for each &amp;table</source>
         <translation>E&amp;inmal je Tabelle</translation>
     </message>
+    <message>
+        <source>The folder the documents are saved in; a folder that does not exist is offered to be made at the start</source>
+        <translation>Der Ordner, in dem die Dokumente gespeichert werden; einen Ordner, den es nicht gibt, bietet der Start an anzulegen</translation>
+    </message>
+    <message>
+        <source>Each document goes to the folder of its Access file, named after it</source>
+        <translation>Jedes Dokument kommt in den Ordner seiner Access-Datei, benannt nach ihr</translation>
+    </message>
+    <message>
+        <source>Primary keys, autonumbers, indexes, required fields, defaults and relationships come along, so that Base can edit the tables</source>
+        <translation>Primärschlüssel, Autowerte, Indizes, Pflichtfelder, Standardwerte und Beziehungen kommen mit, damit Base die Tabellen bearbeiten kann</translation>
+    </message>
+    <message>
+        <source>A table without a primary key gets an autonumber column &quot;ID&quot;, so that Base can edit it</source>
+        <translation>Eine Tabelle ohne Primärschlüssel bekommt eine Autowert-Spalte „ID“, damit Base sie bearbeiten kann</translation>
+    </message>
+    <message>
+        <source>Numbers and dates become text columns, as earlier versions wrote them; off, each field gets the column closest to its Access type</source>
+        <translation>Zahlen und Datumswerte werden Textspalten, wie frühere Versionen sie schrieben; aus, bekommt jedes Feld die Spalte, die seinem Access-Typ am nächsten kommt</translation>
+    </message>
+    <message>
+        <source>OLE Object, binary and attachment fields come along (pictures and files unwrapped); off, they are left out</source>
+        <translation>OLE-Objekt-, Binär- und Anlagefelder kommen mit (Bilder und Dateien ausgepackt); aus, werden sie weggelassen</translation>
+    </message>
+    <message>
+        <source>Saved select, union and crosstab queries become queries of the document</source>
+        <translation>Gespeicherte Auswahl-, Union- und Kreuztabellenabfragen werden Abfragen des Dokuments</translation>
+    </message>
+    <message>
+        <source>HSQLDB opens in every LibreOffice with Java; Firebird needs no Java (LibreOffice 6.1 or later); a PostgreSQL server lets several people work in the data at once</source>
+        <translation>HSQLDB öffnet sich in jedem LibreOffice mit Java; Firebird braucht kein Java (LibreOffice 6.1 oder neuer); ein PostgreSQL-Server lässt mehrere Personen zugleich mit den Daten arbeiten</translation>
+    </message>
+    <message>
+        <source>Shows the SQL statements before they run, to read, change, search or skip them</source>
+        <translation>Zeigt die SQL-Anweisungen, bevor sie ausgeführt werden, um sie zu lesen, zu ändern, zu durchsuchen oder zu überspringen</translation>
+    </message>
+    <message>
+        <source>One preview with all statements of a file</source>
+        <translation>Eine Vorschau mit allen Anweisungen einer Datei</translation>
+    </message>
+    <message>
+        <source>One preview for each table, before its rows go in</source>
+        <translation>Eine Vorschau für jede Tabelle, bevor ihre Zeilen hineinkommen</translation>
+    </message>
 </context>
 <context>
     <name>SampleFiles</name>
@@ -319,6 +363,10 @@
         <source>&amp;Clear list</source>
         <translation>Liste &amp;leeren</translation>
     </message>
+    <message>
+        <source>&amp;Undo Removal</source>
+        <translation>Entfernen &amp;rückgängig</translation>
+    </message>
 </context>
 <context>
     <name>varrowmere::FindReplaceDialog</name>
@@ -390,13 +438,17 @@
         <source> Next: statement %1.</source>
         <translation> Nächstes: Anweisung %1.</translation>
     </message>
-    <message numerus="yes">
-        <source>Replaced %n occurrence(s)</source>
-        <translation><numerusform>%n Vorkommen ersetzt</numerusform><numerusform>%n Vorkommen ersetzt</numerusform></translation>
+    <message>
+        <source>Replaced 1 occurrence in 1 statement.</source>
+        <translation>1 Vorkommen in 1 Anweisung ersetzt.</translation>
     </message>
     <message numerus="yes">
-        <source> in %n statement(s).</source>
-        <translation><numerusform> in %n Anweisung.</numerusform><numerusform> in %n Anweisungen.</numerusform></translation>
+        <source>Replaced %n occurrences in 1 statement.</source>
+        <translation><numerusform>%n Vorkommen in 1 Anweisung ersetzt.</numerusform><numerusform>%n Vorkommen in 1 Anweisung ersetzt.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced %1 occurrences in %n statements.</source>
+        <translation><numerusform>%1 Vorkommen in %n Anweisung ersetzt.</numerusform><numerusform>%1 Vorkommen in %n Anweisungen ersetzt.</numerusform></translation>
     </message>
 </context>
 <context>
@@ -506,16 +558,236 @@
         <source>Waiting for the SQL Preview</source>
         <translation>Warten auf die SQL-Vorschau</translation>
     </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Recent Files</source>
+        <translation>&amp;Zuletzt verwendete Dateien</translation>
+    </message>
+    <message>
+        <source>Recent F&amp;olders</source>
+        <translation>Zuletzt verwendete &amp;Ordner</translation>
+    </message>
+    <message>
+        <source>S&amp;top Converting</source>
+        <translation>Umwandlung &amp;anhalten</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo Removal</source>
+        <translation>Entfernen &amp;rückgängig</translation>
+    </message>
+    <message>
+        <source>File &amp;Details…</source>
+        <translation>&amp;Angaben zur Datei …</translation>
+    </message>
+    <message>
+        <source>&amp;Remove from List</source>
+        <translation>Aus der Liste &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>&amp;Liste leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>When &amp;Documents Exist Already</source>
+        <translation>Wenn &amp;Dokumente schon vorhanden sind</translation>
+    </message>
+    <message>
+        <source>&amp;Ask Each Time</source>
+        <translation>Jedes Mal &amp;fragen</translation>
+    </message>
+    <message>
+        <source>&amp;Replace Them</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Both (the New Ones Get New Names)</source>
+        <translation>&amp;Beide behalten (die neuen bekommen neue Namen)</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Those Files</source>
+        <translation>Diese Dateien ü&amp;berspringen</translation>
+    </message>
+    <message>
+        <source>Show the Last &amp;Results</source>
+        <translation>Letzte &amp;Ergebnisse zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;About %1</source>
+        <translation>Ü&amp;ber %1</translation>
+    </message>
+    <message>
+        <source>Showing the About box</source>
+        <translation>Das Anzeigen des Fensters „Über“</translation>
+    </message>
+    <message>
+        <source>Removes the chosen file from the list (Delete); Edit &gt; Undo Removal puts it back</source>
+        <translation>Nimmt die gewählte Datei aus der Liste (Entf); „Bearbeiten &gt; Entfernen rückgängig“ holt sie zurück</translation>
+    </message>
+    <message>
+        <source>Empties the list; Edit &gt; Undo Removal puts the files back</source>
+        <translation>Leert die Liste; „Bearbeiten &gt; Entfernen rückgängig“ holt die Dateien zurück</translation>
+    </message>
+    <message>
+        <source>Converts every file of the list (Ctrl+Return)</source>
+        <translation>Wandelt jede Datei der Liste um (Strg+Eingabetaste)</translation>
+    </message>
+    <message>
+        <source>How the program works (F1)</source>
+        <translation>Wie das Programm arbeitet (F1)</translation>
+    </message>
+    <message>
+        <source>Adding a recent file</source>
+        <translation>Das Hinzufügen einer zuletzt verwendeten Datei</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear This List</source>
+        <translation>Diese Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>The folder “%1” is no longer there.</source>
+        <translation>Den Ordner „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The file “%1” is no longer there.</source>
+        <translation>Die Datei „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>The file is no longer there.</source>
+        <translation>Die Datei gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Size: %1</source>
+        <translation>Größe: %1</translation>
+    </message>
+    <message>
+        <source>Changed: %1</source>
+        <translation>Geändert: %1</translation>
+    </message>
+    <message>
+        <source>The file cannot be read.</source>
+        <translation>Die Datei lässt sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>Will not be converted: %1</source>
+        <translation>Wird nicht umgewandelt: %1</translation>
+    </message>
+    <message>
+        <source>Last run: %1</source>
+        <translation>Letzter Lauf: %1</translation>
+    </message>
+    <message>
+        <source>File Details – %1</source>
+        <translation>Angaben zur Datei – %1</translation>
+    </message>
+    <message>
+        <source>“%1” is a file, not a folder. Choose the folder the documents are saved in.</source>
+        <translation>„%1“ ist eine Datei, kein Ordner. Wählen Sie den Ordner, in dem die Dokumente gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist. Create it?</source>
+        <translation>Den Ordner „%1“ gibt es nicht. Soll er angelegt werden?</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be created. Choose another folder.</source>
+        <translation>Der Ordner „%1“ lässt sich nicht anlegen. Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>1 document from an earlier run would be replaced:</source>
+        <translation>1 Dokument eines früheren Laufs würde ersetzt:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n documents from an earlier run would be replaced:</source>
+        <translation><numerusform>%n Dokument eines früheren Laufs würde ersetzt:</numerusform><numerusform>%n Dokumente eines früheren Laufs würden ersetzt:</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation><numerusform>und %n weiteres</numerusform><numerusform>und %n weitere</numerusform></translation>
+    </message>
+    <message>
+        <source>Replace them, keep both (the new document gets another name, such as “%1”), or skip the files whose documents exist?</source>
+        <translation>Ersetzen, beide behalten (das neue Dokument bekommt einen anderen Namen, etwa „%1“) oder die Dateien überspringen, deren Dokumente es schon gibt?</translation>
+    </message>
+    <message>
+        <source>The list is empty. Add Access files first (File &gt; Add Files).</source>
+        <translation>Die Liste ist leer. Fügen Sie zuerst Access-Dateien hinzu (Datei &gt; Dateien hinzufügen).</translation>
+    </message>
+    <message>
+        <source>The folder “%1” does not exist. Choose another folder, or create it.</source>
+        <translation>Den Ordner „%1“ gibt es nicht. Wählen Sie einen anderen Ordner, oder legen Sie ihn an.</translation>
+    </message>
+    <message>
+        <source>Converting %1…</source>
+        <translation>%1 wird umgewandelt …</translation>
+    </message>
+    <message>
+        <source>Converting table %1 of %2…</source>
+        <translation>Tabelle %1 aus %2 wird umgewandelt …</translation>
+    </message>
+    <message>
+        <source>Row %1 of %2 in table %3 of %4</source>
+        <translation>Zeile %1 von %2 in Tabelle %3 aus %4</translation>
+    </message>
+    <message>
+        <source> (the statement list holds %1 MB of binary values; showing it takes a while)</source>
+        <translation> (die Anweisungsliste enthält %1 MB Binärwerte; sie zu zeigen dauert eine Weile)</translation>
+    </message>
+    <message>
+        <source>%1 %2
+
+Moves Microsoft Access databases (.mdb, .accdb) into LibreOffice Base documents.
+
+It works with:
+• HSQLDB 1.8 (HSQLDB licence, BSD style), in a Java runtime (GPL 2 with the Classpath Exception)
+• Firebird 3 (Initial Developer&apos;s Public Licence and InterBase Public Licence)
+• PostgreSQL&apos;s libpq (PostgreSQL Licence)
+• Qt 6 (GNU LGPL 3)
+• libzip (BSD 3-clause licence)
+• OpenSSL&apos;s libcrypto (Apache License 2.0)</source>
+        <translation>%1 %2
+
+Überträgt Microsoft-Access-Datenbanken (.mdb, .accdb) in LibreOffice-Base-Dokumente.
+
+Es arbeitet mit:
+• HSQLDB 1.8 (HSQLDB-Lizenz, BSD-artig), in einer Java-Laufzeitumgebung (GPL 2 mit Classpath-Ausnahme)
+• Firebird 3 (Initial Developer&apos;s Public Licence und InterBase Public Licence)
+• libpq von PostgreSQL (PostgreSQL-Lizenz)
+• Qt 6 (GNU LGPL 3)
+• libzip (BSD-Lizenz mit 3 Klauseln)
+• libcrypto von OpenSSL (Apache License 2.0)</translation>
+    </message>
 </context>
 <context>
     <name>varrowmere::SqlPreviewDialog</name>
     <message>
         <source>&amp;Stop Converting</source>
-        <translation>Konvertieren &amp;beenden</translation>
+        <translation>Umwandlung &amp;beenden</translation>
     </message>
     <message>
         <source>Ends the conversion: no document is written for this file, nor for the files after it</source>
-        <translation>Beendet die Konvertierung: für diese Datei wird kein Dokument geschrieben, auch nicht für die folgenden Dateien</translation>
+        <translation>Beendet die Umwandlung: für diese Datei wird kein Dokument geschrieben, auch nicht für die folgenden Dateien</translation>
     </message>
     <message>
         <source>Skip Fi&amp;le</source>

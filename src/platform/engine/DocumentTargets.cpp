@@ -49,4 +49,9 @@ std::string DocumentTargets::refusal(const std::string& target) {
     return target + " exists and is not a Base document; it is left as it is";
 }
 
+bool DocumentTargets::occupied(const std::string& target) {
+    struct stat status {};
+    return ::lstat(target.c_str(), &status) == 0;
+}
+
 } // namespace varrowmere

@@ -14,6 +14,7 @@ class DocumentTargets : public TargetGuard {
   public:
     explicit DocumentTargets(const std::vector<std::string>& sources);
     std::string refusal(const std::string& target) override;
+    bool occupied(const std::string& target) override;
 
   private:
     struct Source {

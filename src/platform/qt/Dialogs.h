@@ -10,6 +10,14 @@ class QWidget;
 
 namespace varrowmere {
 
+// The answers to "these documents exist already".
+enum class ReplaceAnswer {
+    Replace,  // write over them
+    KeepBoth, // keep them; the new documents get new names
+    Skip,     // leave out the files whose documents exist
+    Cancel    // do not start
+};
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -22,6 +30,11 @@ class Dialogs {
     virtual void errorReport(QWidget* owner, const QString& summary, const QString& details) = 0;
     // Modal, Yes/No, question icon. True for Yes.
     virtual bool question(QWidget* owner, const QString& title, const QString& text) = 0;
+    // Modal, question icon: `text` names documents a run would write over. Replace, Keep Both,
+    // Skip These Files or Cancel; `remember` is set when the person asks for the same answer
+    // from now on.
+    virtual ReplaceAnswer askReplace(QWidget* owner, const QString& title, const QString& text,
+                                     bool& remember) = 0;
     // Multiple selection; empty when cancelled.
     virtual QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
                                       const QString& filter) = 0;

@@ -23,4 +23,18 @@ void fitOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
+void placeOverOwner(QWidget& window) {
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible()) owner = nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen()
+                            : window.screen()        ? window.screen()
+                                                     : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect over = owner ? owner->frameGeometry() : screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(over.center());
+    window.move(frame.topLeft());
+    fitOnScreen(window);
+}
+
 } // namespace varrowmere

@@ -2,10 +2,15 @@
 
 #include "ErrorReportBox.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -49,6 +54,34 @@ bool QtDialogs::question(QWidget* owner, const QString& title, const QString& te
            QMessageBox::Yes;
 }
 
+ReplaceAnswer QtDialogs::askReplace(QWidget* owner, const QString& title, const QString& text,
+                                    bool& remember) {
+    const auto tr = [](const char* source) {
+        return QCoreApplication::translate("QtDialogs", source);
+    };
+    QMessageBox box(QMessageBox::Question, title, withLineBreaks(text), QMessageBox::NoButton,
+                    owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* replace =
+        box.addButton(tr(QT_TRANSLATE_NOOP("QtDialogs", "&Replace")), QMessageBox::AcceptRole);
+    QPushButton* keepBoth =
+        box.addButton(tr(QT_TRANSLATE_NOOP("QtDialogs", "&Keep Both")), QMessageBox::AcceptRole);
+    QPushButton* skip = box.addButton(tr(QT_TRANSLATE_NOOP("QtDialogs", "&Skip These Files")),
+                                      QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(keepBoth); // the answer that loses nothing
+    auto* again = new QCheckBox(tr(QT_TRANSLATE_NOOP("QtDialogs", "&Do the same from now on")));
+    box.setCheckBox(again);
+    box.exec();
+    remember = again->isChecked();
+    if (box.clickedButton() == replace) return ReplaceAnswer::Replace;
+    if (box.clickedButton() == keepBoth) return ReplaceAnswer::KeepBoth;
+    if (box.clickedButton() == skip) return ReplaceAnswer::Skip;
+    remember = false;
+    return ReplaceAnswer::Cancel;
+}
+
 QStringList QtDialogs::openFileNames(QWidget* owner, const QString& title, const QString& folder,
                                      const QString& filter) {
     return QFileDialog::getOpenFileNames(owner, title, folder, filter);
@@ -63,14 +96,31 @@ bool QtDialogs::openUrl(const QString& url) {
     return QDesktopServices::openUrl(QUrl(url));
 }
 
+bool officeHasWindow(const QString& program) {
+    // The office's window comes from one of its VCL plug-ins beside the program (gen, gtk3,
+    // kf5...); an office installed without a user interface has none but the headless one.
+    const QDir folder = QFileInfo(QFileInfo(program).canonicalFilePath()).dir();
+    for (const QString& plugin :
+         folder.entryList({QStringLiteral("libvclplug_*")}, QDir::Files | QDir::System))
+        if (!plugin.startsWith(QLatin1String("libvclplug_svp"))) return true;
+    return false;
+}
+
 bool QtDialogs::openDocument(const QString& path) {
     // A .odb file is a zip archive: a desktop without LibreOffice's file types may hand it to an
-    // archive program, so LibreOffice itself comes first.
+    // archive program, so LibreOffice itself comes first. An office without a window (a server's
+    // headless one) would start and show nothing: that is no way to open it.
+    bool headlessOnly = false;
     for (const QString& name : {QStringLiteral("libreoffice"), QStringLiteral("soffice")}) {
         const QString program = QStandardPaths::findExecutable(name);
-        if (!program.isEmpty() && QProcess::startDetached(program, {path})) return true;
+        if (program.isEmpty()) continue;
+        if (!officeHasWindow(program)) {
+            headlessOnly = true;
+            continue;
+        }
+        if (QProcess::startDetached(program, {path})) return true;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return !headlessOnly && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace varrowmere

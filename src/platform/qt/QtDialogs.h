@@ -12,15 +12,20 @@ class QtDialogs : public Dialogs {
     void warning(QWidget* owner, const QString& title, const QString& text) override;
     void errorReport(QWidget* owner, const QString& summary, const QString& details) override;
     bool question(QWidget* owner, const QString& title, const QString& text) override;
+    ReplaceAnswer askReplace(QWidget* owner, const QString& title, const QString& text,
+                             bool& remember) override;
     QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
     bool openUrl(const QString& url) override;
     // Starts `libreoffice` (or `soffice`) from the PATH with the document; without either, the
-    // desktop's program for the file.
+    // desktop's program for the file. False when only an office without a window is installed.
     bool openDocument(const QString& path) override;
 };
+
+// True when the office `program` (a path, links followed) can show a window.
+bool officeHasWindow(const QString& program);
 
 // CR LF pairs and lone CRs as "\n".
 QString withLineBreaks(const QString& text);
