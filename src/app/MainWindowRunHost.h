@@ -78,11 +78,13 @@ class MainWindow::RunHost : public ConversionHost {
         });
         setText("Please wait.. Processing file " + path);
     }
-    void tableStarted(const std::string& table, long long) override {
+    void tableStarted(const std::string& table, long long rows) override {
         table_ = table;
+        if (currentIndex_ >= 0) current_.tables.push_back({table, rows, 0});
         setText("Please wait.. Processing table " + table + " in file " + file_);
     }
     void rowsDone(long long done, long long total, size_t previewBytes) override {
+        if (currentIndex_ >= 0 && !current_.tables.empty()) current_.tables.back().rows = done;
         done_ = done;
         total_ = total;
         rowWaiting_ = true;

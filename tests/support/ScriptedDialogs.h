@@ -26,6 +26,7 @@ class ScriptedDialogs : public Dialogs {
     std::deque<bool> questionAnswers;
     std::deque<QStringList> fileAnswers;
     std::deque<QString> folderAnswers;
+    std::deque<QString> saveAnswers; // file names to save to
 
     // What was shown and asked.
     std::vector<Message> messages;
@@ -45,6 +46,8 @@ class ScriptedDialogs : public Dialogs {
                               const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     bool openUrl(const QString& url) override;
     bool openDocument(const QString& path) override;
 

@@ -14,6 +14,8 @@ class QtDialogs : public Dialogs {
     bool question(QWidget* owner, const QString& title, const QString& text) override;
     QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filter) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
     bool openUrl(const QString& url) override;
