@@ -4,7 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
+# Only what this command runs: the converter and the sample files (the tests are built by
+# scripts/test.sh).
+"$root/scripts/build.sh" varrowmere-convert varrowmere_samples
 build=${VARROWMERE_BUILD_DIR:-$root/build}
 out=${1:-$root/converted}
 mkdir -p "$out"

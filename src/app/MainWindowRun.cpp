@@ -70,6 +70,7 @@ void MainWindow::runEnded() {
 void MainWindow::resultsStarted(int files) {
     resultsStarted_ = true;
     results_ = {};
+    results_.options = options();
     fileList->clearStatuses();
     results_.files.resize(static_cast<size_t>(std::max(files, 0)));
     for (int i = 0; i < files && i < fileList->count(); ++i)

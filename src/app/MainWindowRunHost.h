@@ -76,13 +76,15 @@ class MainWindow::RunHost : public ConversionHost {
         });
         setText(tr("Converting %1…").arg(QString::fromStdString(path)).toStdString());
     }
-    void tableStarted(const std::string& table, long long) override {
+    void tableStarted(const std::string& table, long long rows) override {
         table_ = table;
+        if (currentIndex_ >= 0) current_.tables.push_back({table, rows, 0});
         setText(tr("Converting table %1 of %2…")
                     .arg(QString::fromStdString(table), QString::fromStdString(file_))
                     .toStdString());
     }
     void rowsDone(long long done, long long total, size_t previewBytes) override {
+        if (currentIndex_ >= 0 && !current_.tables.empty()) current_.tables.back().rows = done;
         done_ = done;
         total_ = total;
         rowWaiting_ = true;

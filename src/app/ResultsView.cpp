@@ -1,6 +1,7 @@
 #include "ResultsView.h"
 
 #include "platform/qt/ApplicationTitle.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/qt/Dialogs.h"
 
 #include <QDialogButtonBox>
@@ -79,12 +80,15 @@ ResultsView::ResultsView(Dialogs& dialogs, QWidget* owner) : QDialog(owner), dia
     openDocumentButton =
         buttons->addButton(tr("Open in &LibreOffice"), QDialogButtonBox::ActionRole);
     openDocumentButton->setObjectName(QStringLiteral("openDocumentButton"));
+    saveReportButton = buttons->addButton(tr("Save &Report…"), QDialogButtonBox::ActionRole);
+    saveReportButton->setObjectName(QStringLiteral("saveReportButton"));
     closeButton = buttons->addButton(QDialogButtonBox::Close);
-    for (QPushButton* button : {openFolderButton, openDocumentButton, closeButton})
+    for (QPushButton* button : {openFolderButton, openDocumentButton, saveReportButton, closeButton})
         button->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(openFolderButton, &QPushButton::clicked, this, [this] { onOpenFolder(); });
     connect(openDocumentButton, &QPushButton::clicked, this, [this] { onOpenDocument(); });
+    connect(saveReportButton, &QPushButton::clicked, this, [this] { onSaveReport(); });
     connect(fileTable, &QTreeWidget::currentItemChanged, this, [this] { showSelected(); });
     connect(fileTable, &QTreeWidget::itemActivated, this, [this] {
         if (selected() && !selected()->document.isEmpty()) onOpenDocument();
@@ -166,6 +170,19 @@ void ResultsView::onOpenDocument() {
                             "LibreOffice Base (Debian package libreoffice-base), or open the "
                             "document on a computer that has it.")
                              .arg(file->document));
+}
+
+void ResultsView::onSaveReport() {
+    const QString path = dialogs_.saveFileName(this, tr("Save Report"),
+                                               QStringLiteral("varrowmere-report.json"),
+                                               tr("JSON report (*.json)"));
+    if (path.isEmpty()) return;
+    const std::string error =
+        fs::writeFileAtomically(path.toStdString(), runReportJson(results_));
+    if (!error.empty())
+        dialogs_.warning(this, applicationTitle(),
+                         tr("The report could not be saved to %1: %2")
+                             .arg(path, QString::fromStdString(error)));
 }
 
 } // namespace varrowmere

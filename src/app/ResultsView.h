@@ -35,12 +35,15 @@ class ResultsView : public QDialog {
     // Opens the folder of the selected file's document, or the document in LibreOffice.
     void onOpenFolder();
     void onOpenDocument();
+    // Asks where, then writes the run's report (JSON, the batch converter's --report shape).
+    void onSaveReport();
 
     QLabel* summaryLabel;
     QTreeWidget* fileTable;
     QPlainTextEdit* detailsText;
     QPushButton* openFolderButton;
     QPushButton* openDocumentButton;
+    QPushButton* saveReportButton;
     QPushButton* closeButton;
 
   private:

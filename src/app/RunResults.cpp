@@ -1,6 +1,7 @@
 #include "RunResults.h"
 
 #include "ApplicationErrorReport.h"
+#include "convert/RunReport.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -37,6 +38,13 @@ QString noteHeading(NoteKind kind) {
     default:
         return tr("Other notes");
     }
+}
+
+// A note in the window's words where its record says enough, else the engine's own.
+QString noteText(const Note& note) {
+    if (note.kind == NoteKind::ReadOnlyTable && !note.table.empty())
+        return tr("Table %1").arg(QString::fromStdString(note.table));
+    return QString::fromStdString(note.detail);
 }
 
 bool hasDocument(const FileResult& file) {
@@ -108,7 +116,7 @@ QString runSummaryText(const RunResults& results) {
     for (const Fault& fault : results.runFaults)
         lines << describeFault(fault).summary;
     for (const Note& note : results.runNotes)
-        lines << QString::fromStdString(note.text);
+        lines << noteText(note);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -138,9 +146,46 @@ QString fileDetailsText(const FileResult& file) {
         lines << QString() << noteHeading(kind) + QLatin1Char(':');
         for (const Note& note : file.notes)
             if (note.kind == kind)
-                lines << QStringLiteral("  ") + QString::fromStdString(note.text);
+                lines << QStringLiteral("  ") + noteText(note);
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+std::string runReportJson(const RunResults& results) {
+    std::vector<std::string> sources;
+    for (const FileResult& file : results.files)
+        sources.push_back(file.source.toStdString());
+    RunReport report(sources, results.options, 1);
+    ConversionSummary totals;
+    for (int i = 0; i < static_cast<int>(results.files.size()); ++i) {
+        const FileResult& file = results.files[static_cast<size_t>(i)];
+        if (!file.reached) continue;
+        report.fileStarted(i);
+        for (const FileResult::Table& table : file.tables) {
+            report.tableStarted(i, table.name, table.recordCount);
+            report.rowsDone(i, table.rows);
+        }
+        for (const Note& note : file.notes)
+            report.note(i, note);
+        for (const Fault& fault : file.faults)
+            report.fault(i, fault);
+        totals.errorsReported += static_cast<int>(file.faults.size());
+        if (!file.outcome) continue;
+        report.fileEnded(i, *file.outcome, file.document.toStdString());
+        if (file.document.isEmpty()) continue;
+        totals.tables += static_cast<int>(file.tables.size());
+        for (const FileResult::Table& table : file.tables)
+            totals.rowsWritten += table.rows;
+        if (*file.outcome == FileOutcome::Damaged) ++totals.filesDamaged;
+    }
+    for (const Note& note : results.runNotes)
+        report.note(-1, note);
+    for (const Fault& fault : results.runFaults)
+        report.fault(-1, fault);
+    totals.errorsReported += static_cast<int>(results.runFaults.size());
+    // A window's run is stopped by its Stop button, not a signal.
+    report.runEnded(totals, 0, 0);
+    return report.json();
 }
 
 QString statusDetailsText(const FileResult& file) {

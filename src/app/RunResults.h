@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace varrowmere {
@@ -17,6 +18,13 @@ struct FileResult {
     std::vector<Note> notes;
     std::vector<Fault> faults;
     bool reached = false; // false for a file the run ended before
+    // The tables converted: the record count the file states and the rows done.
+    struct Table {
+        std::string name;
+        long long recordCount = 0;
+        long long rows = 0;
+    };
+    std::vector<Table> tables;
 };
 
 struct RunResults {
@@ -25,6 +33,7 @@ struct RunResults {
     std::vector<Fault> runFaults;
     std::vector<Note> runNotes; // notes of no file
     bool stopped = false;       // the user stopped the run
+    ConversionOptions options;  // the run's options, for its report
 
     // Files with a written document (converted, with notes, damaged).
     int documentsWritten() const;
@@ -42,5 +51,7 @@ QString runSummaryText(const RunResults& results);
 QString fileDetailsText(const FileResult& file);
 // The short reason beside a file's status: its first fault, else how many notes it has.
 QString statusDetailsText(const FileResult& file);
+// The run's report as JSON, in the batch converter's shape (see RunReport).
+std::string runReportJson(const RunResults& results);
 
 } // namespace varrowmere

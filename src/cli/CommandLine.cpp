@@ -52,8 +52,6 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.noQueries = true;
         } else if (arg == "--add-keys") {
             line.addKeys = true;
-        } else if (arg == "--access-types") {
-            line.accessTypes = true;
         } else if (arg == "--text-mapping") {
             line.textMapping = true;
         } else if (arg == "-o" || arg == "--output") {
@@ -71,6 +69,7 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             }
             if (!parseEngine(name, line.engine))
                 return {std::nullopt, "unknown engine " + name + " (hsqldb or firebird)"};
+            line.engineGiven = true;
         } else if (arg == "--server" || arg.rfind("--server=", 0) == 0) {
             if (arg == "--server") {
                 if (++i >= argc)
@@ -82,6 +81,19 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             if (line.server.empty())
                 return {std::nullopt, "option --server needs postgresql://[user@]host[:port]/dbname"};
             line.engine = DocumentEngine::Postgres;
+        } else if (arg == "-q" || arg == "--quiet") {
+            line.verbosity = Verbosity::Quiet;
+        } else if (arg == "-v" || arg == "--verbose") {
+            line.verbosity = Verbosity::Verbose;
+        } else if (arg == "--report" || arg.rfind("--report=", 0) == 0) {
+            if (arg == "--report") {
+                if (++i >= argc) return {std::nullopt, "option --report needs a file name"};
+                line.reportFile = argv[i];
+            } else {
+                line.reportFile = arg.substr(9);
+            }
+            if (line.reportFile.empty())
+                return {std::nullopt, "option --report needs a file name"};
         } else if (arg == "-j" || arg == "--jobs" || arg.rfind("--jobs=", 0) == 0 ||
                    (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
             std::string count;
@@ -100,8 +112,9 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
     }
     if (line.help || line.version) return {line, {}};
     if (line.inputs.empty()) return {std::nullopt, "no Access file or folder given"};
-    if (line.accessTypes && line.textMapping)
-        return {std::nullopt, "--access-types and --text-mapping exclude each other"};
+    if (!line.server.empty() && line.engineGiven)
+        return {std::nullopt, "--server and --engine exclude each other: a server's tables are "
+                              "in PostgreSQL, an embedded document's in the engine named"};
     if (line.besideSource && !line.outputFolder.empty())
         return {std::nullopt, "-o and --beside-source exclude each other"};
     if (!line.besideSource && line.outputFolder.empty())
@@ -115,7 +128,7 @@ std::string usageText() {
            "LibreOffice Base documents (.odb), one document per Access file, named after it.\n"
            "Folders are searched for Access files, all subfolders included.\n"
            "\n"
-           "  -o, --output DIR   write the documents into DIR\n"
+           "  -o, --output DIR   write the documents into DIR (made when missing)\n"
            "  --beside-source    write each document into the folder of its Access file\n"
            "  --binary           carry pictures, files and attachments (Binary and OLE\n"
            "                     Object fields become LONGVARBINARY; with Firebird\n"
@@ -128,8 +141,7 @@ std::string usageText() {
            "  --add-keys         add an identity key column ID where a table has no key\n"
            "  --text-mapping     numbers and dates as text, as earlier versions wrote them\n"
            "                     (by default each field keeps a column close to its Access\n"
-           "                     type: SMALLINT, INTEGER, DECIMAL(19,4), TIMESTAMP...;\n"
-           "                     --access-types asks for that explicitly)\n"
+           "                     type: SMALLINT, INTEGER, DECIMAL(19,4), TIMESTAMP...)\n"
            "  --engine ENGINE    the database inside the documents: hsqldb (the default;\n"
            "                     LibreOffice needs Java for it) or firebird (LibreOffice\n"
            "                     6.1 or later, no Java)\n"
@@ -139,6 +151,11 @@ std::string usageText() {
            "                     postgresql://[user@]host[:port]/dbname (a socket folder as\n"
            "                     host: postgresql://user@%2Fvar%2Frun%2Fpostgresql/db). The\n"
            "                     password comes from PGPASSWORD or ~/.pgpass, never the URI\n"
+           "  --report FILE      write the run's report as JSON to FILE: each Access file\n"
+           "                     with its outcome, document, tables, notes and faults,\n"
+           "                     and the run's totals (also when the run is stopped)\n"
+           "  -q, --quiet        print problems only\n"
+           "  -v, --verbose      print a line for each file, table and outcome too\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"
@@ -150,10 +167,11 @@ std::string usageText() {
            "signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP): earlier documents then stay.\n";
 }
 
-std::vector<std::string> scanFolder(const std::string& folder) {
+std::vector<std::string> scanFolder(const std::string& folder,
+                                    std::vector<std::string>* notFiles) {
     // A folder that cannot be listed is passed over: the scan names what it found.
     fs::FolderWalk walk;
-    return walk.accessFilesBelow(folder);
+    return walk.accessFilesBelow(folder, notFiles);
 }
 
 } // namespace varrowmere::cli

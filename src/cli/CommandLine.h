@@ -9,6 +9,13 @@
 
 namespace varrowmere::cli {
 
+// How much the converter says on standard error.
+enum class Verbosity {
+    Quiet,  // -q: problems only (faults), no notes, no summary
+    Normal, // problems, notes and the summary; on a terminal a progress bar
+    Verbose // -v: a line for each file, table and outcome too
+};
+
 struct CommandLine {
     std::vector<std::string> inputs; // files and folders as given
     std::string outputFolder;        // -o DIR
@@ -18,10 +25,12 @@ struct CommandLine {
     bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
     bool noQueries = false;          // --no-queries: saved queries left out
     bool addKeys = false;            // --add-keys: a key column where a table has none
-    bool accessTypes = false;        // --access-types: columns close to the Access types (the default)
     bool textMapping = false;        // --text-mapping: numbers and dates as text, as earlier versions
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
+    bool engineGiven = false;                       // --engine was given
     std::string server; // --server URI: the tables go to this PostgreSQL server (engine Postgres)
+    std::string reportFile; // --report FILE.json: the run's report as JSON
+    Verbosity verbosity = Verbosity::Normal;
     bool help = false;
     bool version = false;
 };
@@ -38,6 +47,9 @@ std::string usageText();
 // The Access files below `folder` by the folder scan's one rule (fs::FolderWalk), all
 // subfolders included, folder by folder level by level, names sorted within a folder. A folder
 // is entered once even when links lead to it again.
-std::vector<std::string> scanFolder(const std::string& folder);
+// Entries with an Access file's name that are not files (a folder, a named pipe, a device)
+// go to `notFiles`, when given, as "PATH: what it is".
+std::vector<std::string> scanFolder(const std::string& folder,
+                                    std::vector<std::string>* notFiles = nullptr);
 
 } // namespace varrowmere::cli

@@ -1,6 +1,7 @@
 #include "ParallelRun.h"
 
 #include "TerminalHost.h"
+#include "convert/RunReport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -85,8 +86,10 @@ struct SharedList {
 // One run's host: the shared list, and what the run prints kept per file, by the file's index.
 class WorkerHost : public ConversionHost {
   public:
-    WorkerHost(SharedList& list, ConversionOptions options, OrderedOutput& output, bool interactive)
-        : list_(list), options_(std::move(options)), output_(output), interactive_(interactive) {}
+    WorkerHost(SharedList& list, ConversionOptions options, OrderedOutput& output,
+               Verbosity verbosity, RunReport* report)
+        : list_(list), options_(std::move(options)), output_(output), verbosity_(verbosity),
+          report_(report) {}
 
     int fileCount() override { return static_cast<int>(list_.files.size()); }
     std::string fileAt(int index) override {
@@ -106,55 +109,61 @@ class WorkerHost : public ConversionHost {
         return run.result(PreviewDecision::RunAll);
     }
 
-    // As on a terminal without a bar: a line for each file and table, none for rows.
-    void fileStarted(int, const std::string& path) override {
+    // With -v a line for each file, table and outcome; none for rows.
+    void fileStarted(int index, const std::string& path) override {
         file_ = path;
-        progressLine(fileProgressText(path));
+        if (report_) report_->fileStarted(index);
+        verboseLine(fileStartedLine(path));
     }
-    void tableStarted(const std::string& table, long long) override {
-        progressLine(tableProgressText(table, file_));
+    void tableStarted(const std::string& table, long long rows) override {
+        if (report_) report_->tableStarted(current_, table, rows);
+        verboseLine(tableStartedLine(file_, table, rows));
+    }
+    void rowsDone(long long done, long long, size_t) override {
+        if (report_) report_->rowsDone(current_, done);
     }
     void note(const Note& note) override {
-        if (note.kind == NoteKind::ReadOnlyTable) readOnly_.emplace_back(current_, note.text);
-        if (note.kind == NoteKind::DesignNotCarried) notCarried_.emplace_back(current_, note.text);
+        if (report_) report_->note(current_, note);
+        if (note.kind == NoteKind::ReadOnlyTable) readOnly_.emplace_back(current_, note);
+        if (note.kind == NoteKind::DesignNotCarried) notCarried_.emplace_back(current_, note);
         const std::string line = noteLine(note);
-        if (!line.empty()) textFor().append(line).append("\n");
+        if (!line.empty() && verbosity_ != Verbosity::Quiet) textFor().append(line).append("\n");
     }
-    void fault(const Fault& fault) override { textFor().append(faultLine(fault)).append("\n"); }
+    void fault(const Fault& fault) override {
+        if (report_) report_->fault(current_, fault);
+        textFor().append(faultLine(fault)).append("\n");
+    }
     // Hands the file's text on.
-    void fileEnded(int index, FileOutcome, const std::string&) override {
+    void fileEnded(int index, FileOutcome outcome, const std::string& document) override {
+        if (report_) report_->fileEnded(index, outcome, document);
+        verboseLine(fileEndedLine(file_, outcome, document));
         output_.publish(index, std::move(buffer_));
         buffer_.clear();
         current_ = -1;
         file_.clear();
     }
-    void runEnded(const ConversionSummary&) override { runText_.push_back("Done.\n"); }
 
-    const std::vector<std::string>& runText() const { return runText_; }
     const std::string& runLevelText() const { return runLevel_; }
     // Tables without a key and design not carried, with the index of their file.
-    const std::vector<std::pair<int, std::string>>& readOnly() const { return readOnly_; }
-    const std::vector<std::pair<int, std::string>>& notCarried() const { return notCarried_; }
+    const std::vector<std::pair<int, Note>>& readOnly() const { return readOnly_; }
+    const std::vector<std::pair<int, Note>>& notCarried() const { return notCarried_; }
 
   private:
     std::string& textFor() { return current_ >= 0 ? buffer_ : runLevel_; }
-    void progressLine(const std::string& text) {
-        if (interactive_ || text == lastLine_) return;
-        lastLine_ = text;
-        textFor().append(printable(text)).append("\n");
+    void verboseLine(const std::string& line) {
+        if (verbosity_ == Verbosity::Verbose) textFor().append(printable(line)).append("\n");
     }
 
     SharedList& list_;
     ConversionOptions options_;
     OrderedOutput& output_;
-    bool interactive_;
+    Verbosity verbosity_;
+    RunReport* report_;
     int current_ = -1; // the file being converted
     std::string file_;
     std::string buffer_;
     std::string runLevel_; // reports outside any file
-    std::string lastLine_;
-    std::vector<std::string> runText_;
-    std::vector<std::pair<int, std::string>> readOnly_, notCarried_;
+    std::vector<std::pair<int, Note>> readOnly_, notCarried_;
 };
 
 void add(ConversionSummary& total, const ConversionSummary& part) {
@@ -176,15 +185,16 @@ void add(ConversionSummary& total, const ConversionSummary& part) {
 ConversionSummary convertInParallel(const std::vector<std::string>& files,
                                     const ConversionOptions& options, int jobs,
                                     const ConversionEngine& engine, std::FILE* err,
-                                    bool interactive) {
+                                    bool interactive, Verbosity verbosity, RunReport* report) {
     SharedList list(files);
-    OrderedOutput output(err, static_cast<int>(files.size()), interactive);
+    OrderedOutput output(err, static_cast<int>(files.size()),
+                         interactive && verbosity != Verbosity::Quiet);
     const int runs = std::max(1, std::min(jobs, static_cast<int>(files.size())));
     std::vector<std::unique_ptr<WorkerHost>> hosts;
     std::vector<ConversionSummary> summaries(static_cast<size_t>(runs));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i)
-        hosts.push_back(std::make_unique<WorkerHost>(list, options, output, interactive));
+        hosts.push_back(std::make_unique<WorkerHost>(list, options, output, verbosity, report));
 
     std::vector<std::thread> threads;
     for (int i = 0; i < runs; ++i) {
@@ -202,17 +212,13 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     for (auto& thread : threads)
         thread.join();
 
-    // The runs' own messages ("Done.") and reports outside any file, each once.
+    // Reports outside any file, each once (every run meets a failing engine alike).
     std::vector<std::string> runText;
-    auto once = [&runText](const std::string& text) {
+    for (const auto& host : hosts) {
+        const std::string& text = host->runLevelText();
         if (!text.empty() && std::find(runText.begin(), runText.end(), text) == runText.end())
             runText.push_back(text);
-    };
-    for (const auto& host : hosts)
-        once(host->runLevelText());
-    for (const auto& host : hosts)
-        for (const auto& text : host->runText())
-            once(text);
+    }
     output.finish(runText);
 
     for (const auto& failure : failures)
@@ -221,7 +227,7 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     for (const auto& summary : summaries)
         add(total, summary);
     // The runs' lists of tables and notes, file by file in the order of the files.
-    std::vector<std::pair<int, std::string>> readOnly, notCarried;
+    std::vector<std::pair<int, Note>> readOnly, notCarried;
     for (const auto& host : hosts) {
         readOnly.insert(readOnly.end(), host->readOnly().begin(), host->readOnly().end());
         notCarried.insert(notCarried.end(), host->notCarried().begin(), host->notCarried().end());

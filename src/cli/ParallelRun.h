@@ -5,19 +5,27 @@
 // taken yet. What a file prints (progress lines, error reports) is kept until every earlier
 // file has printed, so the output reads as a run one file after another would print it.
 
+#include "CommandLine.h"
 #include "convert/ConversionDriver.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+namespace varrowmere {
+class RunReport;
+}
+
 namespace varrowmere::cli {
 
 // Runs `jobs` conversion drivers over `files` (jobs >= 2) and returns the sum of their totals.
 // Reports go to `err`; on a terminal (`interactive`) a bar counts the files done.
+// With -v each file's lines (started, tables, outcome) come too; with -q only its faults.
+// Every event is also told to `report`, when given.
 ConversionSummary convertInParallel(const std::vector<std::string>& files,
                                     const ConversionOptions& options, int jobs,
                                     const ConversionEngine& engine, std::FILE* err,
-                                    bool interactive);
+                                    bool interactive, Verbosity verbosity = Verbosity::Normal,
+                                    RunReport* report = nullptr);
 
 } // namespace varrowmere::cli

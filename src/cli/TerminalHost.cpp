@@ -1,5 +1,7 @@
 #include "TerminalHost.h"
 
+#include "convert/Paths.h"
+#include "convert/RunReport.h"
 #include "convert/StopRequest.h"
 #include "platform/process/Leftovers.h"
 
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <csignal>
 #include <stdexcept>
+#include <utility>
 
 namespace varrowmere::cli {
 
@@ -52,8 +55,20 @@ void installStopSignals() {
         ::sigaction(signal, &action, nullptr);
 }
 
+namespace {
+std::function<void(int)>& stopAction() {
+    static std::function<void(int)> action;
+    return action;
+}
+} // namespace
+
+void onStop(std::function<void(int signal)> action) {
+    stopAction() = std::move(action);
+}
+
 void endStopped(int signal) {
     Leftovers::removeOwn();
+    if (stopAction()) stopAction()(signal);
     std::fflush(stdout);
     std::fprintf(stderr, "varrowmere-convert: stopped by signal %d\n", signal);
     std::fflush(stderr);
@@ -91,9 +106,10 @@ std::string printable(const std::string& text) {
 }
 
 TerminalHost::TerminalHost(std::vector<std::string> files, ConversionOptions options,
-                           std::FILE* err, bool interactive)
-    : files_(std::move(files)), options_(std::move(options)), err_(err), interactive_(interactive) {
-}
+                           std::FILE* err, bool interactive, Verbosity verbosity,
+                           RunReport* report)
+    : files_(std::move(files)), options_(std::move(options)), err_(err), interactive_(interactive),
+      verbosity_(verbosity), report_(report) {}
 
 std::string TerminalHost::fileAt(int index) {
     if (index < 0 || index >= fileCount())
@@ -101,18 +117,38 @@ std::string TerminalHost::fileAt(int index) {
     return files_[static_cast<size_t>(index)];
 }
 
-std::string fileProgressText(const std::string& sourcePath) {
-    return "Please wait.. Processing file " + sourcePath;
+std::string fileStartedLine(const std::string& sourcePath) {
+    return printable(sourcePath) + ": converting";
 }
 
-std::string tableProgressText(const std::string& table, const std::string& sourcePath) {
-    return "Please wait.. Processing table " + table + " in file " + sourcePath;
+std::string tableStartedLine(const std::string& sourcePath, const std::string& table,
+                             long long recordCount) {
+    return printable(sourcePath) + ": table " + printable(table) + " (" +
+           std::to_string(recordCount) + (recordCount == 1 ? " row)" : " rows)");
 }
 
-std::string rowProgressText(long long row, long long recordCount, const std::string& table,
-                            const std::string& sourcePath) {
-    return "Please wait.. Processing row: " + std::to_string(row) + " of " +
-           std::to_string(recordCount) + " in table " + table + " in file " + sourcePath;
+std::string fileEndedLine(const std::string& sourcePath, FileOutcome outcome,
+                          const std::string& document) {
+    std::string line = printable(sourcePath) + ": " + fileOutcomeName(outcome);
+    if (!document.empty()) line += ", document " + printable(document);
+    return line;
+}
+
+std::string progressText(const std::string& sourcePath, const std::string& table,
+                         long long done, long long total, double rowsPerSecond) {
+    std::string text = fileNameOf(sourcePath);
+    if (!table.empty()) text += ": " + table;
+    if (total > 0 || done > 0) text += " " + std::to_string(done) + "/" + std::to_string(total);
+    if (rowsPerSecond >= 1) {
+        text += " rows, " + std::to_string(static_cast<long long>(rowsPerSecond)) + " rows/s";
+        if (total > done) {
+            const auto left = static_cast<long long>(std::ceil((total - done) / rowsPerSecond));
+            char clock[32];
+            std::snprintf(clock, sizeof clock, ", %lld:%02lld left", left / 60, left % 60);
+            text += clock;
+        }
+    }
+    return text;
 }
 
 void TerminalHost::runRefused(RunRefusal why) {
@@ -121,57 +157,59 @@ void TerminalHost::runRefused(RunRefusal why) {
 }
 
 void TerminalHost::fileStarted(int index, const std::string& path) {
+    index_ = index;
     file_ = path;
-    const double share = static_cast<double>(index + 1) / fileCount() * 100;
-    percent_ = static_cast<int>(std::nearbyint(share));
-    if (interactive_) drawBar(true);
-    setProgressText(fileProgressText(path), true);
+    table_.clear();
+    done_ = total_ = 0;
+    if (report_) report_->fileStarted(index);
+    if (verbosity_ == Verbosity::Verbose) printLine(fileStartedLine(path));
+    if (showsBar()) drawBar(true);
 }
 
-void TerminalHost::tableStarted(const std::string& table, long long) {
+void TerminalHost::tableStarted(const std::string& table, long long rows) {
     table_ = table;
-    setProgressText(tableProgressText(table, file_), true);
+    done_ = 0;
+    total_ = rows;
+    tableStart_ = std::chrono::steady_clock::now();
+    if (report_) report_->tableStarted(index_, table, rows);
+    if (verbosity_ == Verbosity::Verbose) printLine(tableStartedLine(file_, table, rows));
+    if (showsBar()) drawBar(true);
 }
 
 void TerminalHost::rowsDone(long long done, long long total, size_t) {
-    // Plain lines name each file and table; the rows would flood a log.
-    if (interactive_) setProgressText(rowProgressText(std::min(done + 1, std::max(total, done)),
-                                                      total, table_, file_),
-                                      false);
+    done_ = done;
+    total_ = std::max(total, done);
+    if (report_) report_->rowsDone(index_, done);
+    if (showsBar()) drawBar(false);
 }
 
-void TerminalHost::fileEnded(int, FileOutcome, const std::string&) {
-    file_.clear();
+void TerminalHost::fileEnded(int index, FileOutcome outcome, const std::string& document) {
+    if (report_) report_->fileEnded(index, outcome, document);
+    const std::string file = std::exchange(file_, {});
+    clearBar();
+    if (verbosity_ == Verbosity::Verbose) printLine(fileEndedLine(file, outcome, document));
+    index_ = -1;
     table_.clear();
-    setProgressText({}, false);
 }
 
 void TerminalHost::runEnded(const ConversionSummary&) {
-    printLine("Done.");
-    percent_ = 0;
-    setProgressText({}, false);
-}
-
-void TerminalHost::setProgressText(const std::string& text, bool everyLine) {
-    text_ = text;
-    if (interactive_) {
-        drawBar(false);
-        return;
-    }
-    if (!everyLine || text.empty() || text == lastLine_) return;
-    lastLine_ = text;
-    std::fprintf(err_, "%s\n", printable(text).c_str());
+    clearBar();
 }
 
 void TerminalHost::drawBar(bool force) {
     const auto now = std::chrono::steady_clock::now();
     if (!force && now - lastDraw_ < RedrawInterval) return;
     lastDraw_ = now;
-    const int filled = percent_ * BarWidth / 100;
+    const double seconds = std::chrono::duration<double>(now - tableStart_).count();
+    const double rate = seconds >= 0.5 && done_ > 0 ? done_ / seconds : 0;
+    const int percent = total_ > 0 ? static_cast<int>(done_ * 100 / total_) : 0;
+    const int filled = percent * BarWidth / 100;
     std::string line = "\r[" + std::string(static_cast<size_t>(filled), '#') +
                        std::string(static_cast<size_t>(BarWidth - filled), ' ') + "] " +
-                       std::to_string(percent_) + "% ";
-    std::string text = printable(text_);
+                       std::to_string(percent) + "% ";
+    if (fileCount() > 1)
+        line += std::to_string(index_ + 1) + "/" + std::to_string(fileCount()) + " ";
+    std::string text = printable(progressText(file_, table_, done_, total_, rate));
     if (text.size() > TextWidth) text = "..." + text.substr(text.size() - (TextWidth - 3));
     line += text;
     std::fprintf(err_, "%s\x1b[K", line.c_str());
@@ -182,6 +220,7 @@ void TerminalHost::drawBar(bool force) {
 void TerminalHost::clearBar() {
     if (!barShown_) return;
     std::fprintf(err_, "\r\x1b[K");
+    std::fflush(err_);
     barShown_ = false;
 }
 
@@ -189,6 +228,7 @@ void TerminalHost::printLine(const std::string& line) {
     clearBar();
     std::fprintf(err_, "%s\n", printable(line).c_str());
     std::fflush(err_);
+    if (showsBar() && !file_.empty()) drawBar(true);
 }
 
 std::string faultLine(const Fault& fault) {
@@ -215,7 +255,7 @@ std::string faultLine(const Fault& fault) {
 }
 
 std::string noteLine(const Note& note) {
-    const std::string text = note.file.empty() ? note.text : note.file + ": " + note.text;
+    const std::string text = note.file.empty() ? note.detail : note.file + ": " + note.detail;
     switch (note.kind) {
     case NoteKind::ReadOnlyTable:
     case NoteKind::DesignNotCarried:
@@ -228,14 +268,16 @@ std::string noteLine(const Note& note) {
 }
 
 void TerminalHost::note(const Note& note) {
+    if (report_) report_->note(index_, note);
     const std::string line = noteLine(note);
-    if (line.empty()) return;
+    if (line.empty() || verbosity_ == Verbosity::Quiet) return;
     clearBar();
     std::fprintf(err_, "%s\n", line.c_str());
     std::fflush(err_);
 }
 
 void TerminalHost::fault(const Fault& fault) {
+    if (report_) report_->fault(index_, fault);
     clearBar();
     std::fprintf(err_, "%s\n", faultLine(fault).c_str());
     std::fflush(err_);

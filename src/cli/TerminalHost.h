@@ -1,13 +1,21 @@
 #pragma once
-// The conversion driver's host on a terminal: the file list from the command line, progress on
-// standard error (a bar on a terminal, plain lines otherwise), error reports on standard error.
+// The conversion driver's host on a terminal: the file list from the command line, problems
+// and notes on standard error; on a terminal a progress bar for the file being converted (its
+// table, rows, rate and time left), with -v a line for each file, table and outcome. What
+// happens is also told to the run's report, when there is one.
 
+#include "CommandLine.h"
 #include "convert/ConversionHost.h"
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace varrowmere {
+class RunReport;
+}
 
 namespace varrowmere::cli {
 
@@ -22,8 +30,10 @@ std::string printable(const std::string& text);
 // endStopped() and _exit (nothing of it is left, an earlier document stays as it was).
 int stopSignal();
 void installStopSignals();
-// Removes what this process leaves and prints the stop: the last thing a stopped run does.
+// Removes what this process leaves, runs what was set with onStop (the report written), and
+// prints the stop: the last thing a stopped run does, on whichever thread ends it.
 void endStopped(int signal);
+void onStop(std::function<void(int signal)> action);
 // The text with CR LF and lone CR turned into line breaks, as a terminal shows them.
 std::string withLineBreaks(const std::string& text);
 
@@ -31,11 +41,16 @@ std::string withLineBreaks(const std::string& text);
 // the parts that do not apply left out.
 std::string faultLine(const Fault& fault);
 
-// The words of the terminal's progress lines.
-std::string fileProgressText(const std::string& sourcePath);
-std::string tableProgressText(const std::string& table, const std::string& sourcePath);
-std::string rowProgressText(long long row, long long recordCount, const std::string& table,
-                            const std::string& sourcePath);
+// The lines of -v: a file started, a table started, a file ended.
+std::string fileStartedLine(const std::string& sourcePath);
+std::string tableStartedLine(const std::string& sourcePath, const std::string& table,
+                             long long recordCount);
+std::string fileEndedLine(const std::string& sourcePath, FileOutcome outcome,
+                          const std::string& document);
+// The text of the progress bar: the file, its table, rows done of the table's record count,
+// the rate and the time left for the table (once the rate is known).
+std::string progressText(const std::string& sourcePath, const std::string& table,
+                         long long done, long long total, double rowsPerSecond);
 // The line a note is printed as; empty for notes that only the summary lists (tables without a
 // key, design not carried).
 std::string noteLine(const Note& note);
@@ -43,7 +58,8 @@ std::string noteLine(const Note& note);
 class TerminalHost : public ConversionHost {
   public:
     TerminalHost(std::vector<std::string> files, ConversionOptions options, std::FILE* err,
-                 bool interactive);
+                 bool interactive, Verbosity verbosity = Verbosity::Normal,
+                 RunReport* report = nullptr);
 
     int fileCount() override { return static_cast<int>(files_.size()); }
     std::string fileAt(int index) override;
@@ -65,20 +81,23 @@ class TerminalHost : public ConversionHost {
     void runEnded(const ConversionSummary& totals) override;
 
   private:
-    void setProgressText(const std::string& text, bool everyLine);
     void drawBar(bool force);
     void clearBar();
     void printLine(const std::string& line);
+    bool showsBar() const { return interactive_ && verbosity_ != Verbosity::Quiet; }
 
     std::vector<std::string> files_;
     ConversionOptions options_;
     std::FILE* err_;
     bool interactive_;
-    int percent_ = 0;
-    std::string text_;
-    std::string lastLine_;
-    std::string file_;  // the file being converted
+    Verbosity verbosity_;
+    RunReport* report_;
+    int index_ = -1;    // the file being converted
+    std::string file_;  // its path
     std::string table_; // and its table
+    long long done_ = 0;
+    long long total_ = 0;
+    std::chrono::steady_clock::time_point tableStart_{};
     bool barShown_ = false;
     std::chrono::steady_clock::time_point lastDraw_{};
 };

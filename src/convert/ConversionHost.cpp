@@ -1,6 +1,27 @@
 #include "ConversionHost.h"
 
+#include "Paths.h"
+
 namespace varrowmere {
+
+const char* noteKindName(NoteKind kind) {
+    switch (kind) {
+    case NoteKind::DocumentRenamed: return "document-renamed";
+    case NoteKind::NameChanged: return "name-changed";
+    case NoteKind::ValueChanged: return "value-changed";
+    case NoteKind::FieldNotCarried: return "field-not-carried";
+    case NoteKind::QueryNotCarried: return "query-not-carried";
+    case NoteKind::ReadOnlyTable: return "read-only-table";
+    case NoteKind::DesignNotCarried: return "design-not-carried";
+    case NoteKind::TableSkipped: return "table-skipped";
+    }
+    return "note";
+}
+
+std::string summaryLine(const Note& note) {
+    if (note.file.empty()) return note.detail;
+    return fileNameOf(note.file) + ": " + note.detail;
+}
 
 PreviewResult PreviewRun::result(PreviewDecision decision) const {
     const std::lock_guard lock(mutex_);

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varrowmere {
@@ -62,6 +63,43 @@ struct ConversionOptions {
     ExistingDocuments existingDocuments = ExistingDocuments::Replace;
 };
 
+// Something the user should know about a file that is not a fault.
+enum class NoteKind {
+    DocumentRenamed, // an earlier file of the run already took this file's document name
+    NameChanged,     // a table, field, constraint or index has another name in the document
+    ValueChanged,    // a value written as Null or cut: the document's engine has no room for it
+    FieldNotCarried, // a field the reader cannot read
+    QueryNotCarried, // a saved query the engine does not run, or not stored for another reason
+    ReadOnlyTable,   // a table written without a primary key: Base opens it read-only
+    DesignNotCarried, // a key, index or rule read from the file but not carried
+    TableSkipped      // a table left out with "Skip Table" in its SQL Preview
+};
+
+// A note as a record: its kind and place, made by the engine; each front end renders it (the
+// window in the user's language, the batch converter in English, the report file as data).
+// `detail` is the engine's own English words for what happened, without the file's name
+// (for ReadOnlyTable the table's name); the place names what it concerns where it is known.
+struct Note {
+    Note(NoteKind kind = NoteKind::NameChanged, std::string file = {}, std::string detail = {},
+         std::string table = {}, std::string field = {})
+        : kind(kind), file(std::move(file)), detail(std::move(detail)), table(std::move(table)),
+          field(std::move(field)) {}
+
+    NoteKind kind = NoteKind::NameChanged;
+    std::string file;   // the Access file it concerns (its path as the run was given it)
+    std::string detail; // what, in the engine's words
+    std::string table;  // the table, when the note is about one
+    std::string field;  // the field, when it is about one
+    long long row = 0;  // the row (from 1), when it is about one value
+    long long count = 0; // how many values, rows or names it stands for (0: one, or not counted)
+};
+
+// The stable name of a note's kind, as the report file and tests write it ("value-changed").
+const char* noteKindName(NoteKind kind);
+// "NAME: detail" with the file's name (not its folder) before the detail: how the batch
+// converter's summary lists a note.
+std::string summaryLine(const Note& note);
+
 // Totals of one run, for batch front ends.
 // Tables and rows count only what is in the finished documents.
 struct ConversionSummary {
@@ -74,30 +112,12 @@ struct ConversionSummary {
     int statementsRejected = 0;
     int errorsReported = 0;
     // Every field not carried for a reason other than the run's options, as reported.
-    std::vector<std::string> fieldsNotCarried;
+    std::vector<Note> fieldsNotCarried;
     int documentsRenamed = 0; // documents named "NAME (2).odb"... to keep an earlier one
-    // Tables written without a primary key ("file: table"): Base opens them read-only.
-    std::vector<std::string> readOnlyTables;
-    // Design read from the files but not carried ("file: table.field: why").
-    std::vector<std::string> notCarried;
-};
-
-// Something the user should know about a file that is not a fault.
-enum class NoteKind {
-    DocumentRenamed, // an earlier file of the run already took this file's document name
-    NameChanged,     // a table, field, constraint or index has another name in the document
-    ValueChanged,    // a value written as Null or cut: the document's engine has no room for it
-    FieldNotCarried, // a field the reader cannot read ("table \"T\", field \"F\": ...")
-    QueryNotCarried, // a saved query the engine does not run, or not stored for another reason
-    ReadOnlyTable,   // a table written without a primary key ("T"): Base opens it read-only
-    DesignNotCarried, // a key, index or rule read from the file but not carried ("T.F: why")
-    TableSkipped      // a table left out with "Skip Table" in its SQL Preview ("table \"T\": ...")
-};
-
-struct Note {
-    NoteKind kind = NoteKind::NameChanged;
-    std::string file; // the Access file it concerns
-    std::string text; // what, without the file's name
+    // Tables written without a primary key: Base opens them read-only.
+    std::vector<Note> readOnlyTables;
+    // Design read from the files but not carried.
+    std::vector<Note> notCarried;
 };
 
 // Why a run did not start.

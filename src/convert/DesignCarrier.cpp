@@ -49,7 +49,7 @@ std::string columnList(const TableSchema& schema) {
 void DesignCarrier::beginFile(const ConversionOptions& options, const std::string& sourcePath,
                               SqlDialect dialect) {
     options_ = options;
-    sourceName_ = fileNameOf(sourcePath);
+    sourcePath_ = sourcePath;
     design_ = {};
     names_ = DocumentNames::of(dialect);
     written_.clear();
@@ -91,9 +91,29 @@ std::optional<Relationship> DesignCarrier::inDocument(const Relationship& r) con
     return out;
 }
 
-void DesignCarrier::keepNotes(const DesignNotes& notes) {
+Note DesignCarrier::notCarried(std::string detail, const std::string& table,
+                               const std::string& field) const {
+    Note note{NoteKind::DesignNotCarried, sourcePath_, std::move(detail), table, field};
+    // The notes of the design statements name their table first ("T.rule: why", "T: why"):
+    // without a table given, the longest of the file's tables that begins the note is its own.
+    auto begins = [&](const std::string& name) {
+        return !name.empty() && note.detail.rfind(name, 0) == 0 &&
+               note.detail.find_first_of(".:", name.size()) == name.size();
+    };
+    if (note.table.empty())
+        for (const auto& [name, written] : written_)
+            if (begins(name) && name.size() > note.table.size()) note.table = name;
+    if (!begins(note.table)) note.table.clear();
+    return note;
+}
+
+Note DesignCarrier::readOnly(const std::string& table) const {
+    return {NoteKind::ReadOnlyTable, sourcePath_, table, table};
+}
+
+void DesignCarrier::keepNotes(const DesignNotes& notes, const std::string& table) {
     for (const std::string& note : notes.notCarried)
-        notCarried_.push_back(sourceName_ + ": " + note);
+        notCarried_.push_back(notCarried(note, table));
     renamed_.insert(renamed_.end(), notes.renamed.begin(), notes.renamed.end());
     rules_.insert(notes.rules.begin(), notes.rules.end());
     undo_.insert(notes.undo.begin(), notes.undo.end());
@@ -113,7 +133,7 @@ std::string DesignCarrier::createTableStatement(const TableSchema& schema) {
     DesignNotes notes;
     std::string text =
         designedCreateTableStatement(schema, design_, names_, options_.addKeyColumns, &notes);
-    keepNotes(notes);
+    keepNotes(notes, schema.name);
     return text;
 }
 
@@ -164,8 +184,8 @@ TableAppearance DesignCarrier::appearance(const TableSchema& schema) {
                 column.dataStyleName = name;
                 ++dataStyles_;
             } else if (!why.empty()) {
-                notCarried_.push_back(sourceName_ + ": " + schema.name + "." + field.name + ": " +
-                                      why);
+                notCarried_.push_back(notCarried(schema.name + "." + field.name + ": " + why,
+                                                 schema.name, field.name));
             }
         }
         if (!column.empty()) table.columns.push_back(std::move(column));
@@ -180,31 +200,32 @@ void DesignCarrier::beginRows(const TableSchema& schema) {
 
 std::vector<std::string> DesignCarrier::afterRows(const TableSchema& schema) {
     recordTable(schema);
-    if (!keyAdded_ && !keyCarried_) readOnly_.push_back(sourceName_ + ": " + schema.name);
+    if (!keyAdded_ && !keyCarried_) readOnly_.push_back(readOnly(schema.name));
     if (!options_.carryDesign) return {};
     DesignNotes notes;
     auto statements = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);
-    keepNotes(notes);
+    keepNotes(notes, schema.name);
     // Where the engine takes the key after the rows, its statement comes first.
     keyStatement_.clear();
     if (keyCarried_ && primaryKeyAfterRows(schema.dialect) && !statements.empty()) {
         keyStatement_ = statements.front();
-        keyTable_ = sourceName_ + ": " + schema.name;
+        keyTable_ = schema.name;
     }
     return statements;
 }
 
 void DesignCarrier::refused(const std::string& statement) {
     if (keyStatement_.empty() || statement != keyStatement_) return;
-    readOnly_.push_back(keyTable_);
+    readOnly_.push_back(readOnly(keyTable_));
     keyStatement_.clear();
 }
 
 bool DesignCarrier::ruleBroken(const std::string& statement, BrokenRule rule) {
     const auto found = rules_.find(statement);
     if (rule == BrokenRule::None || found == rules_.end()) return false;
-    notCarried_.push_back(sourceName_ + ": " + found->second +
-                          " not carried: the stored rows break it (" + brokenBy(rule) + ")");
+    notCarried_.push_back(notCarried(found->second + " not carried: the stored rows break it (" +
+                                     brokenBy(rule) + ")",
+                                     statement == keyStatement_ ? keyTable_ : std::string()));
     if (statement == keyStatement_) refused(statement);
     return true;
 }
@@ -213,9 +234,10 @@ std::vector<std::string> DesignCarrier::leaveKeyOut(const TableSchema& schema, B
     std::vector<std::string> statements;
     if (!keyCarried_) return statements;
     keyCarried_ = false;
-    notCarried_.push_back(sourceName_ + ": " + schema.name + "." + design_.primaryKeyName +
-                          ": primary key not carried: the stored rows break it (" +
-                          brokenBy(rule) + ")");
+    notCarried_.push_back(notCarried(schema.name + "." + design_.primaryKeyName +
+                                         ": primary key not carried: the stored rows break it (" +
+                                         brokenBy(rule) + ")",
+                                     schema.name));
     const std::vector<std::string> key = std::exchange(design_.primaryKey, {});
     const std::string table = schema.quotedName;
     if (primaryKeyAfterRows(schema.dialect)) {
@@ -297,11 +319,11 @@ void DesignCarrier::skipTable(const std::string& name) {
     written_.erase(name);
     lookups_.erase(name);
     skipped_.insert(name);
-    const std::string table = sourceName_ + ": " + name;
-    std::erase(readOnly_, table);
-    std::erase_if(notCarried_,
-                  [&](const std::string& entry) { return entry.rfind(table + ".", 0) == 0; });
-    if (keyTable_ == table) keyStatement_.clear();
+    std::erase_if(readOnly_, [&](const Note& note) { return note.table == name; });
+    std::erase_if(notCarried_, [&](const Note& note) {
+        return note.table == name || note.detail.rfind(name + ".", 0) == 0;
+    });
+    if (keyTable_ == name) keyStatement_.clear();
     std::erase_if(dependents_, [&](const Relationship& r) {
         return r.table == name || r.referencedTable == name;
     });

@@ -114,10 +114,10 @@ class DesignCarrier {
         if (notCarried_.size() > notCarried) notCarried_.resize(notCarried);
     }
 
-    // Tables of the file left without a primary key ("file: table"), in order.
-    const std::vector<std::string>& readOnlyTables() const { return readOnly_; }
-    // What was read but not carried ("file: table.field: why").
-    const std::vector<std::string>& notCarried() const { return notCarried_; }
+    // Tables of the file left without a primary key (ReadOnlyTable notes), in order.
+    const std::vector<Note>& readOnlyTables() const { return readOnly_; }
+    // What was read but not carried (DesignNotCarried notes: "table.field: why").
+    const std::vector<Note>& notCarried() const { return notCarried_; }
 
   private:
     // A table written into the document: its name there and each transferred field's column.
@@ -129,10 +129,15 @@ class DesignCarrier {
     // The relationship in the document's names; nullopt when a table or field of it is not
     // in the document.
     std::optional<Relationship> inDocument(const Relationship& relationship) const;
-    void keepNotes(const DesignNotes& notes);
+    void keepNotes(const DesignNotes& notes, const std::string& table = {});
+    // The notes of this file: design not carried (`detail` naming the table first where it
+    // concerns one), and a table without a primary key.
+    Note notCarried(std::string detail, const std::string& table = {},
+                    const std::string& field = {}) const;
+    Note readOnly(const std::string& table) const;
 
     ConversionOptions options_;
-    std::string sourceName_;
+    std::string sourcePath_;
     TableDesign design_;
     DocumentNames names_;
     std::map<std::string, WrittenTable> written_; // by source name
@@ -147,11 +152,11 @@ class DesignCarrier {
     bool keyCarried_ = false;  // the table's own primary key is in CREATE TABLE
     bool keyAdded_ = false;    // an identity key column was added
     std::string keyStatement_; // the statement adding the key after the rows, if any
-    std::string keyTable_;     // its table, as the summary names it
+    std::string keyTable_;     // its table (source name)
     std::map<std::string, std::string> rules_; // the rule of each design statement, by text
     std::map<std::string, std::string> undo_;  // see undoOf()
-    std::vector<std::string> readOnly_;
-    std::vector<std::string> notCarried_;
+    std::vector<Note> readOnly_;
+    std::vector<Note> notCarried_;
 };
 
 } // namespace varrowmere

@@ -79,9 +79,7 @@ ConversionDriver::Run::FileWork ConversionDriver::Run::openFile() {
 void ConversionDriver::Run::reserveTableNames(const std::vector<TableEntry>& tables) {
     tableNames_ = NameScope();
     for (const TableEntry& table : tables)
-        if ((nameBytes(dialect_) == 0 || table.name.size() <= nameBytes(dialect_)) &&
-            !hasSupplementaryCharacter(table.name))
-            tableNames_.reserve(table.name);
+        if (fitsNameLimit(table.name, nameBytes(dialect_))) tableNames_.reserve(table.name);
 }
 
 void ConversionDriver::Run::openDocument(FileWork& work) {

@@ -158,8 +158,11 @@ bool ConversionDriver::Run::sendRowStatement(InsertBuilder& builder, const Row& 
 // table's end the rest of them and the fractions cut, as notes: the file holds these values
 // whole, the document's engine has no room for them.
 void ConversionDriver::Run::reportNulledValues(HoldableValues& holdable) {
-    for (const std::string& text : holdable.rowNotes(row_))
-        note(NoteKind::ValueChanged, text);
+    for (const std::string& text : holdable.rowNotes(row_)) {
+        Note record{NoteKind::ValueChanged, source_, text, table_};
+        record.row = row_;
+        note(record);
+    }
 }
 
 void ConversionDriver::Run::reportCutFractions(const HoldableValues& holdable) {

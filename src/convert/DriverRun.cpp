@@ -88,13 +88,13 @@ void ConversionDriver::Run::convertAll() {
 
 // Tables without a primary key and design not carried, as notes of the file that had them.
 void ConversionDriver::Run::tellDesignLeftOut() {
-    const std::vector<std::string>& readOnly = design_.readOnlyTables();
+    const std::vector<Note>& readOnly = design_.readOnlyTables();
     for (size_t i = readOnlyTold_; i < readOnly.size(); ++i)
-        host_.note({NoteKind::ReadOnlyTable, source_, readOnly[i]});
+        host_.note(readOnly[i]);
     readOnlyTold_ = readOnly.size();
-    const std::vector<std::string>& notCarried = design_.notCarried();
+    const std::vector<Note>& notCarried = design_.notCarried();
     for (size_t i = notCarriedTold_; i < notCarried.size(); ++i)
-        host_.note({NoteKind::DesignNotCarried, source_, notCarried[i]});
+        host_.note(notCarried[i]);
     notCarriedTold_ = notCarried.size();
 }
 
@@ -140,14 +140,19 @@ void ConversionDriver::Run::fault(const std::exception_ptr& error) {
 }
 
 void ConversionDriver::Run::note(NoteKind kind, const std::string& text) {
-    switch (kind) {
+    note(Note{kind, source_, text, table_});
+}
+
+void ConversionDriver::Run::note(Note note) {
+    if (note.file.empty()) note.file = source_;
+    switch (note.kind) {
     case NoteKind::ValueChanged:
     case NoteKind::FieldNotCarried:
     case NoteKind::QueryNotCarried:
     case NoteKind::TableSkipped: leftOut_ = true; break;
     default: break; // renamed, read-only: everything of the file is there
     }
-    host_.note({kind, source_, text});
+    host_.note(note);
 }
 
 // Constraint and index names the engine needed shortened, as the run's notes.

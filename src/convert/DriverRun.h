@@ -128,7 +128,10 @@ class ConversionDriver::Run {
     // What the run tells its host.
     void fault(FaultKind kind, const std::string& cause, BrokenRule rule = BrokenRule::None);
     void fault(const std::exception_ptr& error);
+    // A note of the current file (and table, when one is being converted), in the engine's
+    // words; note(Note) for one whose place is known beyond that.
     void note(NoteKind kind, const std::string& text);
+    void note(Note note);
     void tellRows(long long done, long long total, bool tableEnd);
     void reportDesignNotes();
 

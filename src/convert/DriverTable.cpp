@@ -251,8 +251,9 @@ void ConversionDriver::Run::reportFieldsNotCarried(const std::string& table,
         if (field.readable()) continue;
         const std::string text =
             "table \"" + table + "\", field \"" + field.name + "\": not transferred, " + field.problem;
-        note(NoteKind::FieldNotCarried, text);
-        summary_.fieldsNotCarried.push_back(source_ + ": " + text);
+        const Note record{NoteKind::FieldNotCarried, source_, text, table, field.name};
+        note(record);
+        summary_.fieldsNotCarried.push_back(record);
     }
 }
 

@@ -30,6 +30,11 @@ inline constexpr size_t nameBytes(SqlDialect dialect) {
            : dialect == SqlDialect::Postgres ? PostgresNameBytes
                                              : 0;
 }
+// Whether names under the limit `maxBytes` hold characters up to U+FFFF only: Firebird's (its
+// metadata keeps three bytes of UTF-8 per character at most); PostgreSQL's hold any.
+inline constexpr bool basicPlaneNames(size_t maxBytes) {
+    return maxBytes == FirebirdNameBytes;
+}
 // Firebird 3 refuses a table whose declared row is longer than 64 kB.
 inline constexpr size_t FirebirdRowBytes = 65535;
 // Firebird 3 reads a binary literal (x'0A1B') of at most this many bytes; a longer value goes

@@ -190,11 +190,16 @@ bool hasSupplementaryCharacter(std::string_view utf8) {
     return false;
 }
 
+bool fitsNameLimit(std::string_view name, size_t maxBytes) {
+    if (maxBytes == 0) return true;
+    return name.size() <= maxBytes && !(basicPlaneNames(maxBytes) && hasSupplementaryCharacter(name));
+}
+
 std::string fittedName(std::string_view name, size_t maxBytes, int number) {
     const std::string suffix = number > 0 ? "_" + std::to_string(number) : std::string();
     if (maxBytes == 0) return std::string(name) + suffix;
     std::string replaced;
-    if (hasSupplementaryCharacter(name)) {
+    if (basicPlaneNames(maxBytes) && hasSupplementaryCharacter(name)) {
         for (size_t i = 0; i < name.size();) {
             const char32_t c = decodeUtf8(name, i);
             appendUtf8(replaced, c > 0xFFFF ? ReplacementCharacter : c);
@@ -208,7 +213,7 @@ std::string fittedName(std::string_view name, size_t maxBytes, int number) {
 }
 
 std::string NameScope::claim(const std::string& name, size_t maxBytes) {
-    if (maxBytes == 0 || (name.size() <= maxBytes && !hasSupplementaryCharacter(name))) {
+    if (fitsNameLimit(name, maxBytes)) {
         names_.insert(name);
         return name;
     }
@@ -357,8 +362,7 @@ TableSchema describeTable(const std::string& name, const std::vector<Field>& fie
     schema.columnNames.resize(fields.size());
     NameScope columnScope;
     for (const Field& field : fields)
-        if (field.name.size() <= nameLimit && !hasSupplementaryCharacter(field.name))
-            columnScope.reserve(field.name);
+        if (fitsNameLimit(field.name, nameLimit)) columnScope.reserve(field.name);
     std::vector<int> datatypeRows(fields.size(), 0);
     for (size_t i = 0; i < fields.size(); ++i) {
         const Field& field = fields[i];

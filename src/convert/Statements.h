@@ -19,9 +19,11 @@ namespace varrowmere {
 // `name` cut to at most `maxBytes` bytes (0: no limit), never inside a character, and a cut
 // never ends in a blank (the engine ignores trailing blanks in names). With a
 // `number` (2, 3...) the cut leaves room for "_number", which then ends the name.
-// With a limit (Firebird's names), every character beyond U+FFFF becomes U+FFFD first: the
-// engine's metadata holds three bytes of UTF-8 per character at most.
+// With Firebird's limit, every character beyond U+FFFF becomes U+FFFD first: that engine's
+// metadata holds three bytes of UTF-8 per character at most (PostgreSQL's names hold any).
 std::string fittedName(std::string_view name, size_t maxBytes, int number = 0);
+// Whether `name` is a name as it is under the limit `maxBytes` (0: no limit).
+bool fitsNameLimit(std::string_view name, size_t maxBytes);
 
 // True when the text has a character beyond U+FFFF (four bytes of UTF-8).
 bool hasSupplementaryCharacter(std::string_view utf8);

@@ -9,6 +9,9 @@
 #include "platform/engine/EngineFactory.h"
 #include "support/FileBytes.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -125,6 +128,35 @@ TEST_F(RunResultsTest, EveryOutcomeIsShownInTheResultsAndTheListWithoutAMessageB
     // The tables without a key open read-only in Base: said with the file that has them.
     view->selectFile(0);
     EXPECT_TRUE(view->detailsText->toPlainText().contains("read-only"));
+
+    // "Save Report…" writes the run as the batch converter's --report does: each file's
+    // outcome, tables with their rows, notes and faults as records with a kind.
+    const QString reportPath = root.path() + "/report.json";
+    dialogs.saveAnswers.push_back(reportPath);
+    view->saveReportButton->click();
+    const QJsonObject report =
+        QJsonDocument::fromJson(QByteArray::fromStdString(readAll(reportPath.toStdString())))
+            .object();
+    EXPECT_EQ(report["version"].toInt(), 1);
+    const QJsonArray files = report["files"].toArray();
+    ASSERT_EQ(files.size(), 4);
+    QStringList reported;
+    for (const QJsonValue& file : files)
+        reported << file.toObject()["outcome"].toString();
+    EXPECT_EQ(reported, QStringList({"converted", "damaged", "refused", "refused"}));
+    const QJsonObject shop = files[0].toObject();
+    EXPECT_EQ(shop["document"].toString(), output + "/Shop.odb");
+    const QJsonArray tables = shop["tables"].toArray();
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(tables[0].toObject()["name"].toString(), "Customers");
+    EXPECT_EQ(tables[0].toObject()["rows"].toInt(), 3);
+    EXPECT_EQ(tables[1].toObject()["rows"].toInt(), 300);
+    EXPECT_EQ(shop["notes"].toArray()[0].toObject()["kind"].toString(), "read-only-table");
+    EXPECT_EQ(files[1].toObject()["faults"].toArray()[0].toObject()["kind"].toString(),
+              "table-damaged");
+    EXPECT_EQ(files[3].toObject()["faults"].toArray()[0].toObject()["kind"].toString(),
+              "source-refused");
+    EXPECT_EQ(report["options"].toObject()["outputFolder"].toString(), output + "/");
 
     // A second run replaces the results; the window was usable meanwhile. (The documents of
     // the first are written over as the settings say, without a question.)

@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/TerminalHost.h"
+#include "convert/JsonWriter.h"
 #include "platform/fs/FolderWalk.h"
 
 #include <filesystem>
@@ -51,12 +52,21 @@ TEST(CommandLine, Parsing) {
     // The design options: off unless given.
     const auto plain = parse({"-o", "/out", "a.mdb"});
     EXPECT_FALSE(plain.commandLine->noKeys || plain.commandLine->addKeys ||
-                 plain.commandLine->accessTypes || plain.commandLine->noQueries);
-    const auto design = parse({"--no-keys", "--add-keys", "--access-types", "--no-queries", "-o",
-                               "/out", "a.mdb"});
+                 plain.commandLine->noQueries);
+    EXPECT_EQ(plain.commandLine->verbosity, varrowmere::cli::Verbosity::Normal);
+    const auto design =
+        parse({"--no-keys", "--add-keys", "--no-queries", "-o", "/out", "a.mdb"});
     ASSERT_TRUE(design.commandLine);
     EXPECT_TRUE(design.commandLine->noKeys && design.commandLine->addKeys &&
-                design.commandLine->accessTypes && design.commandLine->noQueries);
+                design.commandLine->noQueries);
+    EXPECT_EQ(parse({"-q", "-o", "/out", "a.mdb"}).commandLine->verbosity,
+              varrowmere::cli::Verbosity::Quiet);
+    EXPECT_EQ(parse({"--verbose", "-o", "/out", "a.mdb"}).commandLine->verbosity,
+              varrowmere::cli::Verbosity::Verbose);
+    EXPECT_EQ(parse({"--report", "r.json", "-o", "/out", "a.mdb"}).commandLine->reportFile,
+              "r.json");
+    EXPECT_EQ(parse({"--report=r.json", "-o", "/out", "a.mdb"}).commandLine->reportFile,
+              "r.json");
 
     const std::vector<std::pair<std::vector<const char*>, std::string>> bad = {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
@@ -74,6 +84,13 @@ TEST(CommandLine, Parsing) {
         {{"--jobs=two", "-o", "/out", "a.mdb"},
          "the number of jobs must be from 1 to 1024, not two"},
         {{"-j-1", "-o", "/out", "a.mdb"}, "the number of jobs must be from 1 to 1024, not -1"},
+        // One destination: a server, or a document's engine.
+        {{"--server", "postgresql://office@db/accounts", "--engine", "firebird", "-o", "/out",
+          "a.mdb"},
+         "--server and --engine exclude each other: a server's tables are in PostgreSQL, an "
+         "embedded document's in the engine named"},
+        {{"--access-types", "-o", "/out", "a.mdb"}, "unknown option --access-types"},
+        {{"-o", "/out", "a.mdb", "--report"}, "option --report needs a file name"},
     };
     for (const auto& [args, error] : bad) {
         const auto result = parse(args);
@@ -159,17 +176,49 @@ TEST(TerminalHost, AFieldNotCarriedIsPrintedWithControlCharactersEscaped) {
                        "\"F\\x1b]0;x\\x07\\nDone.\": not transferred, unknown kind\n");
 }
 
-// The terminal's own words for progress, and the notes it prints and those only its summary
-// lists.
-TEST(TerminalHost, ProgressTextsAndNoteLines) {
+// The terminal's own words for -v and its progress bar, and the notes it prints and those only
+// its summary lists.
+TEST(TerminalHost, VerboseLinesProgressTextAndNoteLines) {
     using namespace varrowmere;
-    EXPECT_EQ(cli::fileProgressText("/in/a.mdb"), "Please wait.. Processing file /in/a.mdb");
-    EXPECT_EQ(cli::tableProgressText("Order \"Details\"", "/in/a.mdb"),
-              "Please wait.. Processing table Order \"Details\" in file /in/a.mdb");
-    EXPECT_EQ(cli::rowProgressText(3, 10, "T", "/in/a.mdb"),
-              "Please wait.. Processing row: 3 of 10 in table T in file /in/a.mdb");
+    EXPECT_EQ(cli::fileStartedLine("/in/a\x1b.mdb"), "/in/a\\x1b.mdb: converting");
+    EXPECT_EQ(cli::tableStartedLine("/in/a.mdb", "Order \"Details\"", 1),
+              "/in/a.mdb: table Order \"Details\" (1 row)");
+    EXPECT_EQ(cli::fileEndedLine("/in/a.mdb", FileOutcome::ConvertedWithNotes, "/out/a.odb"),
+              "/in/a.mdb: converted with notes, document /out/a.odb");
+    EXPECT_EQ(cli::fileEndedLine("/in/a.mdb", FileOutcome::Refused, ""), "/in/a.mdb: refused");
+    // Rows done of the table, the rate once known, and the time left at that rate.
+    EXPECT_EQ(cli::progressText("/in/a.mdb", "T", 3, 10, 0), "a.mdb: T 3/10");
+    EXPECT_EQ(cli::progressText("/in/a.mdb", "T", 1000, 61000, 500),
+              "a.mdb: T 1000/61000 rows, 500 rows/s, 2:00 left");
+    EXPECT_EQ(cli::progressText("/in/a.mdb", "", 0, 0, 0), "a.mdb");
     EXPECT_EQ(cli::noteLine({NoteKind::DocumentRenamed, "/in/a.mdb", "x.odb was already written"}),
               "varrowmere-convert: note: /in/a.mdb: x.odb was already written");
-    EXPECT_EQ(cli::noteLine({NoteKind::ReadOnlyTable, "/in/a.mdb", "a.mdb: T"}), "");
-    EXPECT_EQ(cli::noteLine({NoteKind::DesignNotCarried, "/in/a.mdb", "a.mdb: T.F: why"}), "");
+    EXPECT_EQ(cli::noteLine({NoteKind::ReadOnlyTable, "/in/a.mdb", "T", "T"}), "");
+    EXPECT_EQ(cli::noteLine({NoteKind::DesignNotCarried, "/in/a.mdb", "T.F: why", "T"}), "");
+    // The summary's lines name the file without its folder.
+    EXPECT_EQ(summaryLine({NoteKind::DesignNotCarried, "/in/a.mdb", "T.F: why", "T"}),
+              "a.mdb: T.F: why");
+}
+
+// The report's JSON text: valid UTF-8 whatever a name holds, control characters escaped.
+TEST(RunReport, JsonTextIsValidWhateverTheNamesHold) {
+    using varrowmere::JsonWriter;
+    EXPECT_EQ(JsonWriter::quoted("a\"b\\c\n\x01\x7f"), "\"a\\\"b\\\\c\\n\\u0001\\u007f\"");
+    EXPECT_EQ(JsonWriter::quoted("caf\xc3\xa9 \xf0\x9f\x98\x80"), "\"caf\xc3\xa9 \xf0\x9f\x98\x80\"");
+    // Bytes that are not UTF-8 (a lone continuation, an overlong form, a cut character).
+    const std::string bad = std::string("a\x80") + "b\xc0\xaf" + "c\xe2\x82";
+    const std::string replacement = "\xef\xbf\xbd";
+    EXPECT_EQ(JsonWriter::quoted(bad), "\"a" + replacement + "b" + replacement + replacement +
+                                           "c" + replacement + replacement + "\"");
+    JsonWriter json;
+    json.beginObject();
+    json.value("n", 3);
+    json.beginArray("list");
+    json.endArray();
+    json.beginArray("names");
+    json.value("", "x");
+    json.null("");
+    json.endArray();
+    json.endObject();
+    EXPECT_EQ(json.text(), "{\n  \"n\": 3,\n  \"list\": [],\n  \"names\": [\n    \"x\",\n    null\n  ]\n}\n");
 }

@@ -4,6 +4,7 @@
 #include "support/FirebirdOdb.h"
 #include "jetwriter/DatabasePlan.h"
 #include "support/OdbDatabase.h"
+#include "ConverterRun.h"
 
 #include <array>
 #include <cstdio>
@@ -16,52 +17,6 @@ using namespace varrowmere;
 using namespace varrowmere::test;
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Outcome {
-    int status;
-    std::string out; // standard output
-    std::string err; // standard error
-};
-
-std::string quote(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the converter through the shell with `prefix` (environment, user switch) before it.
-Outcome run(const std::vector<std::string>& args, const std::string& prefix = "") {
-    ScratchFolder logs;
-    const fs::path errFile = logs.path() / "stderr";
-    std::string command = prefix + " " + quote(VARROWMERE_CONVERT);
-    for (const auto& a : args)
-        command += " " + quote(a);
-    command += " 2>" + quote(errFile.string());
-    Outcome outcome{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        outcome.out.append(buffer.data(), n);
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (FILE* err = std::fopen(errFile.c_str(), "r")) {
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0;)
-            outcome.err.append(buffer.data(), n);
-        std::fclose(err);
-    }
-    return outcome;
-}
-
-size_t count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
-} // namespace
 
 TEST(ConverterProcess, BadUsageExitsWithTwoAndSaysWhy) {
     ScratchFolder out;
@@ -69,15 +24,26 @@ TEST(ConverterProcess, BadUsageExitsWithTwoAndSaysWhy) {
         {{"--frobnicate", "a.mdb"}, "unknown option --frobnicate"},
         {{"-o", out.path().string(), "/no/such/file.mdb"},
          "/no/such/file.mdb: no such file or folder"},
-        {{"-o", (out.path() / "missing").string(), "a.mdb"}, "does not exist"},
         {{"-o", VARROWMERE_CONVERT, "a.mdb"}, "is a file, not a folder"},
         {{}, "no Access file or folder given"},
+        // One destination: an address that cannot be read, or holds a password, is refused
+        // before any file, and the password is never shown.
+        {{"--server", "postgresql://office:s3cr%et@db/accounts", "-o", out.path().string(),
+          "a.mdb"},
+         "The server address postgresql://office:***@db/accounts is not a PostgreSQL address"},
+        {{"--server", "postgresql://office:s3cr3t@db/accounts?nonsense=1", "-o",
+          out.path().string(), "a.mdb"},
+         "is not a PostgreSQL address"},
+        {{"--server", "postgresql://office:s3cr3t@db/accounts", "-o", out.path().string(),
+          "a.mdb"},
+         "The server address holds a password"},
     };
     for (const auto& [args, message] : cases) {
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 2) << message;
         EXPECT_NE(o.err.find(message), std::string::npos) << o.err;
         EXPECT_NE(o.err.find("--help"), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find("s3cr"), std::string::npos) << o.err;
     }
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -117,7 +83,8 @@ TEST(ConverterProcess, ConvertsAFolderAndSummarises) {
     EXPECT_EQ(o.out, "2 of 2 files converted, 5 tables, 3 rows written, 0 statements rejected, "
                      "0 errors reported\nDesign not carried:\n  types.MDB: Table4.data: GUID "
                      "autonumber kept as values; new rows get no GUID\n");
-    EXPECT_EQ(count(o.err, "Please wait.. Processing file "), 2u);
+    // On a pipe: problems and notes only, no progress (there are none here).
+    EXPECT_EQ(o.err, "");
     EXPECT_EQ(OdbDatabase::open((out.path() / "money.odb").string()).tables(),
               std::vector<std::string>{"Table"});
     EXPECT_EQ(OdbDatabase::open((out.path() / "types.odb").string()).tables().size(), 4u);

@@ -139,17 +139,15 @@ TEST_F(Interruption, FilesThatAreNotAccessDatabasesAreRefusedAndNothingIsTouched
 TEST_F(Interruption, ControlCharactersInNamesArePrintedEscaped) {
     const fs::path file = root.path() / "in" / "Odd.mdb";
     jet::writeDatabase(notesOnlyPlan("T\x1b]0;title\x07\nDone.", 2), file, jet::Format::Jet4);
-    Converter run({"-o", out().string(), file.string()}, tmp(), log());
+    // -v names each table on its own line.
+    Converter run({"-v", "-o", out().string(), file.string()}, tmp(), log());
     EXPECT_EQ(run.wait(), 0);
     const std::string err = readAll(log());
     EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
     EXPECT_EQ(err.find('\x07'), std::string::npos) << err;
-    EXPECT_NE(err.find("T\\x1b]0;title\\x07\\nDone."), std::string::npos) << err;
-    // The only line that says Done. is the run's own.
-    size_t lines = 0;
-    for (size_t at = err.find("\nDone."); at != std::string::npos; at = err.find("\nDone.", at + 1))
-        ++lines;
-    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_NE(err.find("table T\\x1b]0;title\\x07\\nDone."), std::string::npos) << err;
+    // No line of its own says Done.
+    EXPECT_EQ(err.find("\nDone."), std::string::npos) << err;
 }
 
 TEST_F(Interruption, AJavaHeapSettingThatCannotBeUsedIsOneClearReport) {

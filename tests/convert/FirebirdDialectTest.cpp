@@ -104,6 +104,28 @@ TEST(FirebirdDialect, LongNamesAreShortenedUniquelyAndReported) {
     EXPECT_TRUE(kept.notes.empty());
 }
 
+// Characters beyond U+FFFF: Firebird's names cannot hold them, PostgreSQL's can. A name that
+// fits PostgreSQL's 63 bytes keeps them; a longer one is cut on a character's boundary, its
+// characters kept.
+TEST(FirebirdDialect, OnlyFirebirdReplacesCharactersBeyondTheBasicPlane) {
+    const std::string emoji = "Emoji\xF0\x9F\x98\x80"; // "Emoji😀", 9 bytes
+    std::string longName(60, 'x');
+    longName += "\xF0\x9F\x98\x80"; // the emoji at bytes 61 to 64
+    const std::vector<Field> fields = {field(emoji, FieldType::LongInteger, 4),
+                                       field(longName, FieldType::LongInteger, 4)};
+    DatatypeList datatypes;
+    const TableSchema postgres = describeTable(
+        emoji, fields, datatypes, {.textMapping = true, .dialect = SqlDialect::Postgres});
+    EXPECT_EQ(postgres.documentName, emoji);
+    EXPECT_EQ(postgres.columnNames[0], emoji);
+    EXPECT_EQ(postgres.columnNames[1], std::string(60, 'x'));
+    ASSERT_EQ(postgres.notes.size(), 1u); // the long name only
+    EXPECT_NE(postgres.notes[0].find("(at most 63 bytes)"), std::string::npos);
+    const TableSchema firebird = describeTable(emoji, fields, datatypes, FirebirdText);
+    EXPECT_EQ(firebird.documentName, "Emoji\xEF\xBF\xBD");
+    EXPECT_EQ(firebird.columnNames[0], "Emoji\xEF\xBF\xBD");
+}
+
 TEST(FirebirdDialect, TextBeyondTheRowLimitMovesIntoBlobsWidestFirst) {
     // 70 Text(255) columns declare 70 × (4 × 255 + 2 + 8) bytes, more than 64 kB.
     std::vector<Field> fields;

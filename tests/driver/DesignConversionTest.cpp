@@ -55,7 +55,7 @@ class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format,
     fs::path source;
     PreviewSession state;
     ScriptedHost host;
-    ConversionSummary summary;
+    SummaryText summary;
 };
 
 TEST_P(DesignConversion, KeysIndexesRulesAndRelationshipsArrive) {

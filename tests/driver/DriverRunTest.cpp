@@ -277,13 +277,13 @@ TEST_F(DriverRun, EachWayOfLeavingThePreviewHasOneMeaning) {
                 const bool found = std::any_of(host.allNotes.begin(), host.allNotes.end(),
                                                [&](const Note& n) {
                                                    return n.file == shop.string() &&
-                                                          n.text.find(part) != std::string::npos;
+                                                          n.detail.find(part) != std::string::npos;
                                                });
                 EXPECT_TRUE(found) << "no note says: " << part;
             }
             if (c.noteParts.empty())
                 for (const Note& n : host.allNotes)
-                    EXPECT_NE(n.kind, NoteKind::TableSkipped) << n.text;
+                    EXPECT_NE(n.kind, NoteKind::TableSkipped) << n.detail;
             // The totals count only what the documents hold.
             if (!c.stops) {
                 const int shopTables = static_cast<int>(c.shopTables.size());

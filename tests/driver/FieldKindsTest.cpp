@@ -151,7 +151,10 @@ TEST_F(FieldKinds, UnusableDefinitionsAreReportedAndTheRestIsCarried) {
         file + ": table \"Odd Fields\", field \"Broken\": not transferred, its definition is "
                "damaged (a Long Integer declared 2 bytes long)"};
     EXPECT_EQ(host.fieldsNotCarried, expected);
-    EXPECT_EQ(driver.lastSummary().fieldsNotCarried, expected);
+    std::vector<std::string> summarised;
+    for (const Note& note : driver.lastSummary().fieldsNotCarried)
+        summarised.push_back(note.file + ": " + note.detail);
+    EXPECT_EQ(summarised, expected);
     EXPECT_TRUE(host.faults.empty());
     EXPECT_EQ(datatypeOf("Mystery"),
               std::make_pair(std::string("Unreadable"), std::string("not transferred")));

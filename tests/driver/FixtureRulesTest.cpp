@@ -90,7 +90,7 @@ TEST_P(FixtureRules, EachDesignRuleIsACheckOrNamedAsNotCarried) {
     ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
-    const std::vector<std::string> notCarried = driver.lastSummary().notCarried;
+    const std::vector<std::string> notCarried = SummaryText(driver.lastSummary()).notCarried;
 
     EngineDocument document = EngineDocument::open(
         GetParam(), (out.path() / (name + ".odb")).string(), /*writable=*/true);

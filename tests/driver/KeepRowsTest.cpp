@@ -64,7 +64,7 @@ class KeepRows : public ::testing::TestWithParam<DocumentEngine> {
     fs::path source;
     PreviewSession state;
     ScriptedHost host;
-    ConversionSummary summary;
+    SummaryText summary;
 };
 
 // One table per rule the rows break; `Parents` keeps its key and is the parent of `Orphans`.

@@ -75,7 +75,7 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
     EXPECT_EQ(summary.rowsWritten, 2497);
     EXPECT_EQ(summary.statementsRejected, 3);
     // A row that breaks a check is that row's fault: the table keeps its key.
-    EXPECT_TRUE(summary.fieldsNotCarried.empty()) << summary.fieldsNotCarried.front();
+    EXPECT_TRUE(summary.fieldsNotCarried.empty()) << summary.fieldsNotCarried.front().detail;
 
     const std::string path = (out.path() / "People.odb").string();
     const long long sum = 2500 * 2501 / 2 - 3 - 1500 - 2500;

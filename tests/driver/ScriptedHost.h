@@ -12,6 +12,22 @@
 
 namespace varrowmere::test {
 
+// A run's totals with its lists of notes as the batch converter's summary prints them
+// ("NAME: detail"), so that tests compare them as text.
+struct SummaryText : ConversionSummary {
+    SummaryText() = default;
+    SummaryText(const ConversionSummary& s) // NOLINT: converts as the driver's summary is kept
+        : ConversionSummary(s), fieldsNotCarried(lines(s.fieldsNotCarried)),
+          readOnlyTables(lines(s.readOnlyTables)), notCarried(lines(s.notCarried)) {}
+    static std::vector<std::string> lines(const std::vector<Note>& notes) {
+        std::vector<std::string> out;
+        for (const Note& note : notes)
+            out.push_back(summaryLine(note));
+        return out;
+    }
+    std::vector<std::string> fieldsNotCarried, readOnlyTables, notCarried;
+};
+
 class ScriptedHost : public ConversionHost {
   public:
     std::vector<std::string> files;
@@ -59,7 +75,7 @@ class ScriptedHost : public ConversionHost {
     }
     void note(const Note& note) override {
         allNotes.push_back(note);
-        const std::string text = note.file + ": " + note.text;
+        const std::string text = note.file + ": " + note.detail;
         if (note.kind == NoteKind::FieldNotCarried)
             fieldsNotCarried.push_back(text);
         else if (note.kind != NoteKind::ReadOnlyTable && note.kind != NoteKind::DesignNotCarried)

@@ -59,7 +59,7 @@ class TableAppearanceConversion : public ::testing::TestWithParam<DocumentEngine
     fs::path source;
     PreviewSession state;
     ScriptedHost host;
-    ConversionSummary summary;
+    SummaryText summary;
 };
 
 TEST_P(TableAppearanceConversion, TypedColumnsDefaultsAndRulesArriveAndTheRestIsNamed) {

@@ -316,7 +316,7 @@ def convert_design_fixture(convert, mkaccess, work, firebird=False):
     subprocess.run([mkaccess, "fixtures", source_dir], check=True, capture_output=True, timeout=120)
     # One relationship of the fixture is broken by its rows: that statement is rejected and the
     # converter ends with status 1; the document is written all the same.
-    options = ["--engine", "firebird"] if firebird else ["--access-types"]
+    options = ["--engine", "firebird"] if firebird else []
     result = subprocess.run([convert, *options, "-o", out_dir,
                              os.path.join(source_dir, "design.mdb")],
                             capture_output=True, text=True, timeout=300)

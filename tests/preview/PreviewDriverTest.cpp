@@ -63,7 +63,7 @@ class PreviewDriverTest : public ::testing::Test {
     }
     bool noted(NoteKind kind, const std::string& part) const {
         return std::any_of(host.notes.begin(), host.notes.end(), [&](const Note& n) {
-            return n.kind == kind && n.text.find(part) != std::string::npos;
+            return n.kind == kind && n.detail.find(part) != std::string::npos;
         });
     }
 };

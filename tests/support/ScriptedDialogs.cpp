@@ -49,6 +49,13 @@ QStringList ScriptedDialogs::openFileNames(QWidget*, const QString&, const QStri
     return answer;
 }
 
+QString ScriptedDialogs::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
+    if (saveAnswers.empty()) return {};
+    QString answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 QString ScriptedDialogs::existingDirectory(QWidget*, const QString& title,
                                            const QString& startFolder) {
     folderStarts.push_back(startFolder);

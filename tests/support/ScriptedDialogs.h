@@ -30,6 +30,7 @@ class ScriptedDialogs : public Dialogs {
     // answer is to be remembered.
     std::deque<ReplaceAnswer> replaceAnswers;
     bool rememberReplaceAnswer = false;
+    std::deque<QString> saveAnswers; // file names to save to
 
     // What was shown and asked.
     std::vector<Message> messages;
@@ -51,6 +52,8 @@ class ScriptedDialogs : public Dialogs {
                               const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     bool openUrl(const QString& url) override;
     bool openDocument(const QString& path) override;
 

@@ -955,6 +955,10 @@ Es arbeitet mit:
 <context>
     <name>RunResults</name>
     <message>
+        <source>Table %1</source>
+        <translation>Tabelle %1</translation>
+    </message>
+    <message>
         <source>Document renamed</source>
         <translation>Dokument umbenannt</translation>
     </message>
@@ -1088,6 +1092,22 @@ Es arbeitet mit:
     <message>
         <source>Open in &amp;LibreOffice</source>
         <translation>In &amp;LibreOffice öffnen</translation>
+    </message>
+    <message>
+        <source>Save &amp;Report…</source>
+        <translation>&amp;Bericht speichern…</translation>
+    </message>
+    <message>
+        <source>Save Report</source>
+        <translation>Bericht speichern</translation>
+    </message>
+    <message>
+        <source>JSON report (*.json)</source>
+        <translation>JSON-Bericht (*.json)</translation>
+    </message>
+    <message>
+        <source>The report could not be saved to %1: %2</source>
+        <translation>Der Bericht konnte nicht unter %1 gespeichert werden: %2</translation>
     </message>
     <message>
         <source>The folder %1 could not be opened.</source>

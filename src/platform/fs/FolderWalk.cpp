@@ -108,12 +108,36 @@ bool FolderWalk::countsAsAccessFile(const std::string& folder, const std::string
     return fileCanBeOpened(path) && attributesOf(path) != (Attr::Hidden | Attr::Archive);
 }
 
-std::vector<std::string> FolderWalk::accessFilesBelow(const std::string& folder) {
+std::string FolderWalk::notAFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::vector<std::string> FolderWalk::accessFilesBelow(const std::string& folder,
+                                                      std::vector<std::string>* notFiles) {
     std::vector<std::string> folders{folder == "/" ? folder : folder + "/"};
     addSubfolders(folders, true);
     std::vector<std::string> files;
     for (const std::string& entry : folders) {
         const std::string inside = withoutAddedSeparator(entry);
+        if (notFiles) {
+            std::vector<std::string> names;
+            try {
+                names = namesIn(inside);
+            } catch (const FsError&) {
+            }
+            for (const std::string& name : names) {
+                if (!isAccessFileName(name)) continue;
+                const std::string path = normalisePath(joinPath(inside, name));
+                if (const std::string what = notAFile(path); !what.empty())
+                    notFiles->push_back(path + ": " + what);
+            }
+        }
         for (const std::string& name : getFiles(inside, "*.*")) {
             try {
                 if (countsAsAccessFile(inside, name))

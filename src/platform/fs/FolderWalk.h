@@ -34,7 +34,13 @@ class FolderWalk {
     static bool countsAsAccessFile(const std::string& folder, const std::string& name);
     // Every Access file in `folder` and all its subfolders, folder by folder, level by level,
     // each folder entered once. Folders that cannot be listed are passed over.
-    std::vector<std::string> accessFilesBelow(const std::string& folder);
+    // `notFiles`, when given, receives each entry with an Access file's name that is not a
+    // file (a folder, a named pipe, a device, a socket), as "PATH: what it is".
+    std::vector<std::string> accessFilesBelow(const std::string& folder,
+                                              std::vector<std::string>* notFiles = nullptr);
+    // What the entry at `path` is when it is not a regular file ("a folder", "a named pipe"...),
+    // following links; empty for a regular file or one that cannot be examined.
+    static std::string notAFile(const std::string& path);
 
     // Names (without folder) of the openable files directly in `folder` matching `pattern`
     // ("*.*" is every file), hidden ones included, sorted by name. Empty when the folder cannot

@@ -62,6 +62,39 @@ std::string ServerAddress::uriOf(const std::string& host, const std::string& por
     return uri + "/" + percentEncoded(database);
 }
 
+namespace {
+// The password of a URI's user part (user:password@), as written; empty when there is none.
+std::string passwordOf(const std::string& address) {
+    const size_t scheme = address.find("://");
+    if (scheme == std::string::npos) return {};
+    const size_t start = scheme + 3;
+    const size_t end = address.find_first_of("/?", start);
+    const size_t at = address.rfind('@', end == std::string::npos ? address.size() : end);
+    if (at == std::string::npos || at < start) return {};
+    const size_t colon = address.find(':', start);
+    if (colon == std::string::npos || colon > at) return {};
+    return address.substr(colon + 1, at - colon - 1);
+}
+
+// `text` (the address, or libpq's words about it) with the password of `address` and any
+// password=... replaced by "***".
+std::string withoutPassword(const std::string& text, const std::string& address) {
+    std::string shown = text;
+    const std::string password = passwordOf(address);
+    if (!password.empty())
+        for (size_t at = shown.find(password); at != std::string::npos;
+             at = shown.find(password, at + 3))
+            shown.replace(at, password.size(), "***");
+    for (size_t at = shown.find("password="); at != std::string::npos;
+         at = shown.find("password=", at + 1)) {
+        const size_t value = at + 9;
+        const size_t end = shown.find_first_of(" &", value);
+        shown.replace(value, (end == std::string::npos ? shown.size() : end) - value, "***");
+    }
+    return shown;
+}
+} // namespace
+
 ServerAddress::ServerAddress(const std::string& uri) : text_(uri) {
     char* error = nullptr;
     std::unique_ptr<PQconninfoOption, FreeOptions> options(PQconninfoParse(uri.c_str(), &error));
@@ -70,8 +103,10 @@ ServerAddress::ServerAddress(const std::string& uri) : text_(uri) {
         if (error) PQfreemem(error);
         while (!why.empty() && why.back() == '\n')
             why.pop_back();
-        throw ServerAddressError("The server address " + uri + " is not a PostgreSQL address: " +
-                                 why);
+        // A message may be shown anywhere: no password in it (user:password@ in a URI,
+        // password=... in a connection string), nor in libpq's words about it.
+        throw ServerAddressError("The server address " + withoutPassword(uri, uri) +
+                                 " is not a PostgreSQL address: " + withoutPassword(why, uri));
     }
     for (const PQconninfoOption* o = options.get(); o->keyword; ++o) {
         if (!o->val) continue;

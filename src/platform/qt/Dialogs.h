@@ -41,6 +41,9 @@ class Dialogs {
     // Empty when cancelled.
     virtual QString existingDirectory(QWidget* owner, const QString& title,
                                       const QString& startFolder) = 0;
+    // The file to save to, `suggested` (a name or path) filled in; empty when cancelled.
+    virtual QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                                 const QString& filter) = 0;
     // Opens a folder or a mailto: link with the desktop's default program.
     virtual bool openUrl(const QString& url) = 0;
     // Opens a Base document (a local path) in LibreOffice; false when it could not be started.

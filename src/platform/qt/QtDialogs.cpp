@@ -92,6 +92,11 @@ QString QtDialogs::existingDirectory(QWidget* owner, const QString& title,
     return QFileDialog::getExistingDirectory(owner, title, startFolder);
 }
 
+QString QtDialogs::saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                                const QString& filter) {
+    return QFileDialog::getSaveFileName(owner, title, suggested, filter);
+}
+
 bool QtDialogs::openUrl(const QString& url) {
     return QDesktopServices::openUrl(QUrl(url));
 }

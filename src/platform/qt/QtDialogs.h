@@ -16,6 +16,8 @@ class QtDialogs : public Dialogs {
                              bool& remember) override;
     QStringList openFileNames(QWidget* owner, const QString& title, const QString& folder,
                               const QString& filter) override;
+    QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
+                         const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
     bool openUrl(const QString& url) override;
