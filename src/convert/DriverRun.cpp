@@ -144,6 +144,7 @@ void ConversionDriver::Run::note(NoteKind kind, const std::string& text) {
     case NoteKind::ValueChanged:
     case NoteKind::FieldNotCarried:
     case NoteKind::QueryNotCarried:
+    case NoteKind::QueryBrokenInAccess:
     case NoteKind::TableSkipped: leftOut_ = true; break;
     default: break; // renamed, read-only: everything of the file is there
     }

@@ -50,9 +50,15 @@ struct JetSelectColumn {
     std::string alias;
 };
 
+// One table of a subquery's FROM, in the order written; joins as a chain from the left
+// (Jet's "(A INNER JOIN B ON ..) LEFT JOIN C ON .." is A, B, C).
 struct JetSelectTable {
-    std::vector<std::string> name; // parts of the table name
+    std::vector<std::string> name; // parts of the table name; empty for a derived table
     std::string alias;
+    std::shared_ptr<const JetSelect> derived; // (SELECT ...) AS alias
+    std::string join; // how it joins those before: empty after "," (or first), else
+                      // "INNER", "LEFT" or "RIGHT"
+    std::shared_ptr<const JetNode> on; // the join's condition
 };
 
 // A subquery: SELECT [DISTINCT] [TOP n] columns FROM tables [WHERE] [GROUP BY] [HAVING]

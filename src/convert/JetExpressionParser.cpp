@@ -348,16 +348,7 @@ JetSelect JetExpressionParser::select() {
     } while (accept(","));
     if (accept("From")) {
         do {
-            const JetToken first = take();
-            if (first.kind != JetToken::Kind::Word && first.kind != JetToken::Kind::Bracketed)
-                fail("expected a table name");
-            JetSelectTable table{name(first.text).parts, {}};
-            if (accept("As") || peek().kind == JetToken::Kind::Bracketed ||
-                (peek().kind == JetToken::Kind::Word &&
-                 !(peek().is("Where") || peek().is("Group") || peek().is("Having") ||
-                   peek().is("Order") || peek().is("Union"))))
-                table.alias = take().text;
-            s.from.push_back(std::move(table));
+            fromItems(s.from);
         } while (accept(","));
     }
     if (accept("Where")) s.where = std::make_unique<JetNode>(expression());
@@ -377,6 +368,72 @@ JetSelect JetExpressionParser::select() {
     }
     column_ = column;
     return s;
+}
+
+std::string JetExpressionParser::tableAlias() {
+    if (accept("As") || peek().kind == JetToken::Kind::Bracketed) return take().text;
+    const JetToken& t = peek();
+    if (t.kind != JetToken::Kind::Word) return {};
+    for (const char* word : {"Where", "Group", "Having", "Order", "Union", "Inner", "Left", "Right",
+                             "Join", "On", "In"})
+        if (t.is(word)) return {};
+    return take().text;
+}
+
+// A table, a query, a derived table, or a parenthesised group of joins (added to `from` as
+// they come); the item that comes last is returned for the caller to add.
+JetSelectTable JetExpressionParser::fromTable(std::vector<JetSelectTable>& from) {
+    if (accept("(")) {
+        if (peek().is("Select")) {
+            JetSelectTable table;
+            table.derived = std::make_shared<JetSelect>(select());
+            expect(")");
+            table.alias = tableAlias();
+            return table;
+        }
+        std::vector<JetSelectTable> group;
+        fromItems(group);
+        expect(")");
+        if (group.size() == 1) return group.front();
+        JetSelectTable last = group.back();
+        group.pop_back();
+        for (JetSelectTable& t : group)
+            from.push_back(std::move(t));
+        return last;
+    }
+    const JetToken first = take();
+    if (first.kind != JetToken::Kind::Word && first.kind != JetToken::Kind::Bracketed)
+        fail("expected a table name");
+    JetSelectTable table;
+    table.name = name(first.text).parts;
+    table.alias = tableAlias();
+    return table;
+}
+
+// One item of FROM: a table and the tables joined to it.
+void JetExpressionParser::fromItems(std::vector<JetSelectTable>& from) {
+    from.push_back(fromTable(from));
+    for (;;) {
+        std::string join;
+        if (accept("Inner"))
+            join = "INNER";
+        else if (accept("Left"))
+            join = "LEFT";
+        else if (accept("Right"))
+            join = "RIGHT";
+        else
+            break;
+        accept("Outer");
+        expect("Join");
+        const size_t before = from.size();
+        JetSelectTable table = fromTable(from);
+        if (from.size() != before)
+            fail("a group of joins on the right of a join cannot be carried");
+        expect("On");
+        table.join = join;
+        table.on = std::make_shared<JetNode>(expression());
+        from.push_back(std::move(table));
+    }
 }
 
 namespace {

@@ -44,6 +44,9 @@ class JetExpressionParser {
     JetNode name(std::string first);
     JetNode parenthesised();
     JetSelect select();
+    void fromItems(std::vector<JetSelectTable>& from);
+    JetSelectTable fromTable(std::vector<JetSelectTable>& from);
+    std::string tableAlias();
     std::vector<JetNode> expressionList();
     bool startsComparison() const;
 

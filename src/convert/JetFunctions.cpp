@@ -213,6 +213,10 @@ std::string JetExpressionTranslator::call(const JetNode& node) const {
         if (f == text) return textFunction(c, f);
     if (f == "sum" || f == "avg" || f == "count" || f == "min" || f == "max") {
         c.needs(1, 1);
+        // Jet sums and averages the numbers a Text field holds.
+        if ((f == "sum" || f == "avg") && isTextColumn(node.children[0]))
+            c.args[0] = std::string("CAST(") + c.args[0] + " AS " +
+                        (c.standard ? "DOUBLE PRECISION" : "DOUBLE") + ")";
         std::string upperName = f;
         for (char& ch : upperName)
             ch = char(std::toupper(static_cast<unsigned char>(ch)));
