@@ -3,7 +3,8 @@
 // folder, removed afterwards), and each query the run notes as not carried counts against the
 // queries the file holds. Prints per engine: queries found, stored and run, the share, the
 // queries that fail in Access itself, and the reasons of the others (the first words of each).
-// Usage: query_share_bench FOLDER... (Access files are read where they are, never copied).
+// Usage: query_share_bench [--notes] FOLDER... (Access files are read where they are, never
+// copied); --notes prints every note of a query not carried.
 
 #include "convert/ConversionDriver.h"
 #include "convert/SavedQuery.h"
@@ -68,19 +69,21 @@ std::string reasonOf(const std::string& text) {
     if (start == std::string::npos) return "other";
     std::string reason = text.substr(start + 13);
     reason = reason.substr(0, reason.find("; its Jet SQL"));
-    if (reason.size() > 70) reason = reason.substr(0, 70);
+    if (reason.size() > 160) reason = reason.substr(0, 160);
     return reason;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "Usage: %s FOLDER...\n", argv[0]);
+    const bool printNotes = argc > 1 && std::string(argv[1]) == "--notes";
+    const int first = printNotes ? 2 : 1;
+    if (argc <= first) {
+        std::fprintf(stderr, "Usage: %s [--notes] FOLDER...\n", argv[0]);
         return 2;
     }
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i)
+    for (int i = first; i < argc; ++i)
         for (const auto& entry : fs::recursive_directory_iterator(argv[i])) {
             const std::string ext = entry.path().extension().string();
             if (ext == ".mdb" || ext == ".accdb" || ext == ".MDB" || ext == ".ACCDB")
@@ -126,6 +129,9 @@ int main(int argc, char** argv) {
                                   n.text.find("(CROSS_TAB)") != std::string::npos;
                 if (!read || !host.written) continue;
                 ++tally.failed;
+                if (printNotes)
+                    std::printf("%s %s: %s\n", name, fs::path(file).filename().c_str(),
+                                n.text.c_str());
                 if (n.kind == NoteKind::QueryBrokenInAccess)
                     ++tally.broken;
                 else

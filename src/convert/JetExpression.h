@@ -3,6 +3,8 @@
 // Forms!Form!Control), operators, function calls, BETWEEN, IN, LIKE, IS NULL and subqueries.
 // JetExpressionParser builds it from text; JetExpressionTranslator writes it in a dialect.
 
+#include "TableSource.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,24 +52,13 @@ struct JetSelectColumn {
     std::string alias;
 };
 
-// One table of a subquery's FROM, in the order written; joins as a chain from the left
-// (Jet's "(A INNER JOIN B ON ..) LEFT JOIN C ON .." is A, B, C).
-struct JetSelectTable {
-    std::vector<std::string> name; // parts of the table name; empty for a derived table
-    std::string alias;
-    std::shared_ptr<const JetSelect> derived; // (SELECT ...) AS alias
-    std::string join; // how it joins those before: empty after "," (or first), else
-                      // "INNER", "LEFT" or "RIGHT"
-    std::shared_ptr<const JetNode> on; // the join's condition
-};
-
 // A subquery: SELECT [DISTINCT] [TOP n] columns FROM tables [WHERE] [GROUP BY] [HAVING]
 // [ORDER BY].
 struct JetSelect {
     bool distinct = false;
     std::string top;
     std::vector<JetSelectColumn> columns;
-    std::vector<JetSelectTable> from;
+    std::vector<TableSource> from; // the items between commas, each a table or a join tree
     std::unique_ptr<JetNode> where;
     std::vector<JetNode> groupBy;
     std::unique_ptr<JetNode> having;

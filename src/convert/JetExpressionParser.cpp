@@ -341,14 +341,18 @@ JetSelect JetExpressionParser::select() {
     }
     do {
         JetSelectColumn column{expression(), {}};
-        if (accept("As") || peek().kind == JetToken::Kind::Bracketed ||
-            (peek().kind == JetToken::Kind::Word && !peek().is("From") && !peek().is("Where")))
+        const JetToken& next = peek();
+        bool clause = false;
+        for (const char* word : {"From", "Where", "Group", "Having", "Order", "Union", "Into"})
+            clause = clause || next.is(word);
+        if (accept("As") || next.kind == JetToken::Kind::Bracketed ||
+            (next.kind == JetToken::Kind::Word && !clause))
             column.alias = take().text;
         s.columns.push_back(std::move(column));
     } while (accept(","));
     if (accept("From")) {
         do {
-            fromItems(s.from);
+            s.from.push_back(fromItem());
         } while (accept(","));
     }
     if (accept("Where")) s.where = std::make_unique<JetNode>(expression());
@@ -380,60 +384,57 @@ std::string JetExpressionParser::tableAlias() {
     return take().text;
 }
 
-// A table, a query, a derived table, or a parenthesised group of joins (added to `from` as
-// they come); the item that comes last is returned for the caller to add.
-JetSelectTable JetExpressionParser::fromTable(std::vector<JetSelectTable>& from) {
+// A table, a query, a derived table, or a parenthesised join.
+TableSource JetExpressionParser::fromPrimary() {
     if (accept("(")) {
         if (peek().is("Select")) {
-            JetSelectTable table;
-            table.derived = std::make_shared<JetSelect>(select());
+            TableSource derived;
+            derived.derived = std::make_shared<JetSelect>(select());
             expect(")");
-            table.alias = tableAlias();
-            return table;
+            derived.alias = tableAlias();
+            return derived;
         }
-        std::vector<JetSelectTable> group;
-        fromItems(group);
+        TableSource inner = fromItem();
         expect(")");
-        if (group.size() == 1) return group.front();
-        JetSelectTable last = group.back();
-        group.pop_back();
-        for (JetSelectTable& t : group)
-            from.push_back(std::move(t));
-        return last;
+        return inner;
     }
     const JetToken first = take();
     if (first.kind != JetToken::Kind::Word && first.kind != JetToken::Kind::Bracketed)
         fail("expected a table name");
-    JetSelectTable table;
-    table.name = name(first.text).parts;
+    std::vector<std::string> parts = name(first.text).parts;
+    TableSource table;
+    table.table = parts.back();
+    parts.pop_back();
+    for (const std::string& p : parts)
+        table.database += (table.database.empty() ? "" : ".") + p;
     table.alias = tableAlias();
     return table;
 }
 
-// One item of FROM: a table and the tables joined to it.
-void JetExpressionParser::fromItems(std::vector<JetSelectTable>& from) {
-    from.push_back(fromTable(from));
+// One item of FROM: a table and the tables joined to it, nested as written.
+TableSource JetExpressionParser::fromItem() {
+    TableSource left = fromPrimary();
     for (;;) {
-        std::string join;
-        if (accept("Inner"))
-            join = "INNER";
-        else if (accept("Left"))
-            join = "LEFT";
-        else if (accept("Right"))
-            join = "RIGHT";
-        else
-            break;
+        JoinKind kind = JoinKind::None;
+        if (accept("Inner")) kind = JoinKind::Inner;
+        else if (accept("Left")) kind = JoinKind::Left;
+        else if (accept("Right")) kind = JoinKind::Right;
+        else break;
         accept("Outer");
         expect("Join");
-        const size_t before = from.size();
-        JetSelectTable table = fromTable(from);
-        if (from.size() != before)
-            fail("a group of joins on the right of a join cannot be carried");
+        TableSource right = fromPrimary();
         expect("On");
-        table.join = join;
-        table.on = std::make_shared<JetNode>(expression());
-        from.push_back(std::move(table));
+        // The condition is kept as Jet text, as the saved query's JOIN parts keep theirs.
+        const size_t start = peek().position;
+        expression();
+        const size_t end = peek().kind == JetToken::Kind::End ? text_.size() : peek().position;
+        TableSource join;
+        join.join = kind;
+        join.on = {text_.substr(start, end - start)};
+        join.sides = {std::move(left), std::move(right)};
+        left = std::move(join);
     }
+    return left;
 }
 
 namespace {

@@ -44,8 +44,8 @@ class JetExpressionParser {
     JetNode name(std::string first);
     JetNode parenthesised();
     JetSelect select();
-    void fromItems(std::vector<JetSelectTable>& from);
-    JetSelectTable fromTable(std::vector<JetSelectTable>& from);
+    TableSource fromItem();
+    TableSource fromPrimary();
     std::string tableAlias();
     std::vector<JetNode> expressionList();
     bool startsComparison() const;

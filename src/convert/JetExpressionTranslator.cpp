@@ -1,6 +1,7 @@
 #include "JetExpressionTranslator.h"
 
 #include "JetExpressionParser.h"
+#include "JoinChain.h"
 #include "SqlText.h"
 
 #include <algorithm>
@@ -283,28 +284,40 @@ std::string JetExpressionTranslator::name(const JetNode& node) const {
     return "CAST(" + written + " AS " + wide + ")";
 }
 
-std::string JetExpressionTranslator::fromClause(const JetSelect& s) const {
-    std::string text;
-    for (size_t i = 0; i < s.from.size(); ++i) {
-        const JetSelectTable& table = s.from[i];
-        if (i == 0)
-            text += " FROM ";
-        else if (table.join.empty())
-            text += ", ";
-        else
-            text += " " + table.join + " JOIN ";
-        if (table.derived) {
-            text += "(" + translateSelect(*table.derived) + ") AS " +
-                    sql::quotedIdentifier(table.alias.empty() ? "Derived" + std::to_string(i)
-                                                              : table.alias);
-        } else if (tableWriter_) {
-            text += tableWriter_(table.name, table.alias);
-        } else {
-            text += nameWriter_ ? nameWriter_(table.name) : defaultName(table.name);
-            if (!table.alias.empty()) text += " AS " + sql::quotedIdentifier(table.alias);
-        }
-        if (table.on) text += " ON " + translate(*table.on);
+std::string oneRowSource(SqlDialect dialect) {
+    switch (dialect) {
+    case SqlDialect::Firebird: return " FROM RDB$DATABASE";
+    case SqlDialect::Postgres: return {};
+    case SqlDialect::Hsqldb: break;
     }
+    return " FROM (SELECT COUNT(*) FROM INFORMATION_SCHEMA.SYSTEM_USERS) AS \"One row\"";
+}
+
+std::string JetExpressionTranslator::fromClause(const JetSelect& s) const {
+    // Jet reads a SELECT without FROM as one row; the engines want a table to read it from.
+    if (s.from.empty()) return oneRowSource(dialect_);
+    TableSourceWriter writer{
+        [this](const TableSource& table) {
+            const std::string alias = table.alias.empty() && table.derived ? "Derived" : table.alias;
+            if (table.derived)
+                return "(" + translateSelect(*table.derived) + ") AS " +
+                       sql::quotedIdentifier(alias);
+            std::vector<std::string> name = {table.table};
+            if (!table.database.empty()) name.insert(name.begin(), table.database);
+            if (tableWriter_) return tableWriter_(name, alias);
+            const std::string text = nameWriter_ ? nameWriter_(name) : defaultName(name);
+            return alias.empty() ? text : text + " AS " + sql::quotedIdentifier(alias);
+        },
+        [this](const std::string& condition) {
+            return translate(JetExpressionParser::parse(condition));
+        }};
+    // HSQLDB 1.8 reads joins only as a chain (see JoinChain).
+    writer.parenthesise = dialect_ != SqlDialect::Hsqldb;
+    std::string text;
+    for (size_t i = 0; i < s.from.size(); ++i)
+        text += (i ? ", " : " FROM ") +
+                writeTableSource(dialect_ == SqlDialect::Hsqldb ? joinChain(s.from[i]) : s.from[i],
+                                 writer);
     return text;
 }
 

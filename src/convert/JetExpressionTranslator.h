@@ -108,6 +108,8 @@ class JetExpressionTranslator {
     std::set<std::string> numbersAsText_; // lower case
 };
 
+// " FROM " a table of one row for a SELECT without tables (empty where the engine needs none).
+std::string oneRowSource(SqlDialect dialect);
 // A whole Jet expression in the engine's SQL. Throws JetSyntaxError, UntranslatableExpression.
 std::string translateJetExpression(const std::string& text, SqlDialect dialect);
 // A rule about one column (a validation rule: ">0", "Between 1 And 10", "In (\"A\",\"B\")",

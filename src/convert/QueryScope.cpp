@@ -41,20 +41,27 @@ std::string dotted(const std::vector<std::string>& parts, size_t from) {
 
 } // namespace
 
+void QueryScope::addSources(const TableSource& source, std::vector<ScopeSource>& sources) {
+    if (source.isJoin()) {
+        for (const TableSource& side : source.sides)
+            addSources(side, sources);
+        return;
+    }
+    if (source.derived || !source.database.empty()) {
+        ScopeSource other;
+        other.key = other.written =
+            source.alias.empty() ? (source.derived ? "Derived" : source.table) : source.alias;
+        other.known = false;
+        sources.push_back(std::move(other));
+        return;
+    }
+    sources.push_back(sources_({source.table}, source.alias));
+}
+
 void QueryScope::enter(const JetSelect& select) {
     std::vector<ScopeSource> sources;
-    for (size_t i = 0; i < select.from.size(); ++i) {
-        const JetSelectTable& table = select.from[i];
-        if (table.derived) {
-            ScopeSource derived;
-            derived.key = derived.written =
-                table.alias.empty() ? "Derived" + std::to_string(i) : table.alias;
-            derived.known = false;
-            sources.push_back(std::move(derived));
-        } else {
-            sources.push_back(sources_(table.name, table.alias));
-        }
-    }
+    for (const TableSource& item : select.from)
+        addSources(item, sources);
     push(std::move(sources));
 }
 

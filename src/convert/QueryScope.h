@@ -51,6 +51,7 @@ class QueryScope : public JetNameResolver {
     void leave() override { pop(); }
 
   private:
+    void addSources(const TableSource& source, std::vector<ScopeSource>& sources);
     ResolvedName qualified(const std::vector<std::string>& parts) const;
     ResolvedName single(const std::string& name);
 

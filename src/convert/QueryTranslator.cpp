@@ -291,7 +291,7 @@ std::string QueryTranslator::fromClause(const SavedQuery& query, const JetExpres
     if (remote && ((remote->name1 && !remote->name1->empty()) ||
                    (remote->expression && !remote->expression->empty())))
         throw UntranslatableExpression("the query reads another database");
-    return list.empty() ? "" : " FROM " + joined(list);
+    return list.empty() ? oneRowSource(dialect_) : " FROM " + joined(list);
 }
 
 TranslatedQuery QueryTranslator::translateSelect(const SavedQuery& query) {
