@@ -177,7 +177,7 @@ std::string JetExpressionTranslator::textOperand(const JetNode& node) const {
     if (node.kind == Kind::Text || (node.kind == Kind::Unary && node.text == "+"))
         return translate(node);
     const char* type = dialect_ == SqlDialect::Firebird   ? "VARCHAR(8191)"
-                       : dialect_ == SqlDialect::Postgres ? "TEXT"
+                       : dialect_ == SqlDialect::Postgres ? "VARCHAR(10485760)"
                                                           : "VARCHAR(32767)";
     return "CAST(" + translate(node) + " AS " + type + ")";
 }

@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -21,9 +20,12 @@ std::string withoutParameters(std::string sql) {
     // The declaration ends at the first ";" outside brackets.
     int depth = 0;
     for (size_t i = 0; i < sql.size(); ++i) {
-        if (sql[i] == '[') ++depth;
-        else if (sql[i] == ']') --depth;
-        else if (sql[i] == ';' && depth == 0) return sql.substr(i + 1);
+        if (sql[i] == '[')
+            ++depth;
+        else if (sql[i] == ']')
+            --depth;
+        else if (sql[i] == ';' && depth == 0)
+            return sql.substr(i + 1);
     }
     return sql;
 }
