@@ -7,6 +7,8 @@
 
 #include "OfficeTestSupport.h"
 #include "convert/QueryCarrier.h"
+#include "convert/SqlText.h"
+#include "convert/Statements.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/office/HsqldbOffice.h"
 
@@ -252,6 +254,32 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
         headings.push_back(c);
     // Access shows a crosstab's rows in the order of their row headings.
     EXPECT_EQ(numbers(rows("Kinds by customer")), headings);
+}
+
+// Firebird keeps names of at most 31 bytes: a table and a field with longer names are
+// shortened in the document, and queries naming them in any letter case read them there.
+TEST_P(RealShapesTest, LongNamesAreReadUnderTheDocumentsNames) {
+    const std::string table = "Quarterly Order Totals by Salesperson";
+    const std::string field = "Total Amount Including Freight Charges";
+    const size_t limit = GetParam().dialect == SqlDialect::Firebird ? FirebirdNameBytes : 0;
+    const std::string documentTable = fittedName(table, limit);
+    const std::string documentField = fittedName(field, limit);
+    Statement& s = document_->statement();
+    s.execute("CREATE TABLE " + sql::quotedIdentifier(documentTable) +
+              " (\"Seller\" VARCHAR(20), " + sql::quotedIdentifier(documentField) +
+              " DECIMAL(10,2))");
+    s.execute("INSERT INTO " + sql::quotedIdentifier(documentTable) + " VALUES ('Ann', 120.00)");
+    s.execute("INSERT INTO " + sql::quotedIdentifier(documentTable) + " VALUES ('Bob', 80.00)");
+    catalog_.addTable({table, documentTable, {{"Seller", "Seller", true}, {field, documentField}}});
+    const std::vector<QueryOutcome> outcomes = carry({
+        query("Top sellers", {"quarterly order totals by salesperson"}, {"seller"},
+              {part(QueryPartKind::Where, "[total amount including freight charges]>100")}),
+        query("On top of them", {"top sellers"}, {"[Top Sellers].Seller"}),
+    });
+    for (const QueryOutcome& o : outcomes)
+        EXPECT_TRUE(o.carried) << o.name << ": " << o.reason;
+    EXPECT_EQ(rows("Top sellers"), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(rows("On top of them"), std::vector<std::string>{"Ann"});
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@ import json
 import os
 import subprocess
 import sys
+import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "office"))
 import lo_acceptance as office  # noqa: E402  (skips with 77 when LibreOffice is missing)
@@ -172,10 +173,15 @@ def check_northwind(context, connection, fixtures, failures, engine):
                                        "Qtr 1", "Qtr 2", "Qtr 3", "Qtr 4"])
     got = {(r[0], r[1]): sum(number(v) for v in r[3:7]) for r in rows}
     expect("crosstab rows", sorted(got), sorted(totals))
-    # Access shows a crosstab's rows in the order of their row headings.
+    # Access shows a crosstab's rows in the order of their row headings (by the engine's
+    # collation: letters with accents among those without).
+    def collated(heading):
+        plain = unicodedata.normalize("NFKD", heading[0])
+        return ("".join(ch for ch in plain if not unicodedata.combining(ch)).casefold(),
+                heading[1])
     headings = [(r[0], r[1]) for r in rows]
     expect("crosstab rows out of their headings' order",
-           [h for h, n in zip(headings, sorted(headings)) if h != n][:3], [])
+           [h for h, n in zip(headings, sorted(headings, key=collated)) if h != n][:3], [])
     expect("crosstab totals that differ",
            [k for k in totals if k in got and abs(got[k] - totals[k]) > 0.5], [])
 
