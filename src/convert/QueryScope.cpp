@@ -58,11 +58,15 @@ void QueryScope::addSources(const TableSource& source, std::vector<ScopeSource>&
     sources.push_back(sources_({source.table}, source.alias));
 }
 
-void QueryScope::enter(const JetSelect& select) {
+void QueryScope::push(const std::vector<TableSource>& from) {
     std::vector<ScopeSource> sources;
-    for (const TableSource& item : select.from)
+    for (const TableSource& item : from)
         addSources(item, sources);
     push(std::move(sources));
+}
+
+void QueryScope::enter(const JetSelect& select) {
+    push(select.from);
 }
 
 ResolvedName QueryScope::resolve(const std::vector<std::string>& parts) {

@@ -42,7 +42,8 @@ class QueryScope : public JetNameResolver {
     QueryScope(SourceLookup sources, AliasLookup aliases)
         : sources_(std::move(sources)), aliases_(std::move(aliases)) {}
 
-    // The outer query's tables.
+    // The tables of a FROM clause (each item a table or a join tree) come into scope.
+    void push(const std::vector<TableSource>& from);
     void push(std::vector<ScopeSource> sources) { levels_.push_back(std::move(sources)); }
     void pop() { levels_.pop_back(); }
 

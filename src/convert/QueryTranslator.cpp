@@ -223,19 +223,6 @@ ScopeSource QueryTranslator::scopeSource(const std::vector<std::string>& name,
     throw MissingSourceName(name[0]);
 }
 
-namespace {
-
-void addLeaves(const TableSource& source, std::vector<const TableSource*>& leaves) {
-    if (!source.isJoin()) {
-        leaves.push_back(&source);
-        return;
-    }
-    for (const TableSource& side : source.sides)
-        addLeaves(side, leaves);
-}
-
-} // namespace
-
 std::unique_ptr<QueryScope> QueryTranslator::scope(const SavedQuery& query,
                                                    JetExpressionTranslator& t) {
     if (catalog_.empty()) return nullptr;
@@ -250,22 +237,7 @@ std::unique_ptr<QueryScope> QueryTranslator::scope(const SavedQuery& query,
                     return t.translate(JetExpressionParser::parse(c->expression.value_or("")));
             return std::nullopt;
         });
-    std::vector<ScopeSource> sources;
-    const std::vector<TableSource> from = varrowmere::fromClause(parts);
-    std::vector<const TableSource*> leaves;
-    for (const TableSource& source : from)
-        addLeaves(source, leaves);
-    for (const TableSource* leaf : leaves) {
-        if (!leaf->database.empty()) {
-            ScopeSource remote;
-            remote.key = remote.written = leaf->key();
-            remote.known = false;
-            sources.push_back(std::move(remote));
-        } else {
-            sources.push_back(scopeSource({leaf->table}, leaf->alias));
-        }
-    }
-    scope->push(std::move(sources));
+    scope->push(varrowmere::fromClause(parts));
     t.setResolver(scope.get());
     return scope;
 }

@@ -189,10 +189,12 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
                part(QueryPartKind::OrderBy, "[Customer orders].Orders.ID")}),
         query("Kinds by customer", {"Orders"}, {"Sum(Amount) AS Total", "CustomerID"},
               {part(QueryPartKind::GroupBy, "CustomerID", 2)}, 16),
+        query("No table", {}, {"1+1 AS Two"}, {part(QueryPartKind::Where, "1=1")}),
         query("Reads a missing table", {"Invoices"}, {"Invoices.ID"}),
     };
     // The crosstab's parts: its value, row heading and pivot.
     SavedQuery& crosstab = const_cast<SavedQuery&>(queries[9]);
+    ASSERT_EQ(crosstab.name, "Kinds by customer");
     crosstab.parts[2].flag = 0;
     crosstab.parts[3].flag = 2;
     crosstab.parts.push_back(part(QueryPartKind::Column, "Kind In (\"A\",\"B\")", 1));
@@ -254,6 +256,8 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
         headings.push_back(c);
     // Access shows a crosstab's rows in the order of their row headings.
     EXPECT_EQ(numbers(rows("Kinds by customer")), headings);
+    // Jet reads a SELECT without tables as one row.
+    EXPECT_EQ(rows("No table"), std::vector<std::string>{"2"});
 }
 
 // Firebird keeps names of at most 31 bytes: a table and a field with longer names are

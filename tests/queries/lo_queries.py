@@ -13,7 +13,6 @@ import json
 import os
 import subprocess
 import sys
-import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "office"))
 import lo_acceptance as office  # noqa: E402  (skips with 77 when LibreOffice is missing)
@@ -173,15 +172,19 @@ def check_northwind(context, connection, fixtures, failures, engine):
                                        "Qtr 1", "Qtr 2", "Qtr 3", "Qtr 4"])
     got = {(r[0], r[1]): sum(number(v) for v in r[3:7]) for r in rows}
     expect("crosstab rows", sorted(got), sorted(totals))
-    # Access shows a crosstab's rows in the order of their row headings (by the engine's
-    # collation: letters with accents among those without).
-    def collated(heading):
-        plain = unicodedata.normalize("NFKD", heading[0])
-        return ("".join(ch for ch in plain if not unicodedata.combining(ch)).casefold(),
-                heading[1])
+    # Access shows a crosstab's rows in the order of their row headings. Each engine sorts the
+    # product names by its own collation (accents, apostrophes), so what is checked is what
+    # holds in any: each product's rows come together, its customers in ascending order.
     headings = [(r[0], r[1]) for r in rows]
-    expect("crosstab rows out of their headings' order",
-           [h for h, n in zip(headings, sorted(headings, key=collated)) if h != n][:3], [])
+    seen, out_of_order = set(), []
+    for before, after in zip(headings, headings[1:]):
+        if before[0] == after[0] and before[1] > after[1]:
+            out_of_order.append(after)
+        if before[0] != after[0]:
+            seen.add(before[0])
+            if after[0] in seen:
+                out_of_order.append(after)
+    expect("crosstab rows out of their headings' order", out_of_order[:3], [])
     expect("crosstab totals that differ",
            [k for k in totals if k in got and abs(got[k] - totals[k]) > 0.5], [])
 
