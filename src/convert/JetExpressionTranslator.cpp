@@ -163,6 +163,9 @@ std::string JetExpressionTranslator::binary(const JetNode& node) const {
     // Jet divides in floating point; the engines divide integers as integers.
     if (op == "/") return "CAST(" + translate(left) + " AS " + wide + ") / " + number(right);
     if (op == "-" || op == "*") return number(left) + " " + op + " " + number(right);
+    // A Text field plus a number adds: Jet reads the number the text holds.
+    if (op == "+" && (left.kind == Kind::Number || right.kind == Kind::Number))
+        return number(left) + " + " + number(right);
     // + of a text literal joins texts (and gives Null for a Null operand, as || does).
     auto isText = [](const JetNode& n) {
         return n.kind == Kind::Text ||

@@ -173,6 +173,8 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
         query("Asks for a table's field", {"Customers"}, {"Company"},
               {part(QueryPartKind::Where, "Customers.Discount=0 Or Customers.Discount Is Null")}),
         query("Text summed", {"Customers"}, {"Sum([Qty Text]) AS Total"}),
+        query("Text computed", {"Customers"}, {"[Qty Text]*2+1 AS Twice", "[Qty Text]+1 AS Next"},
+              {part(QueryPartKind::Where, "[Qty Text]-1>2"), part(QueryPartKind::OrderBy, "ID")}),
         query("Joined subquery", {"Customers"}, {"Company"},
               {part(QueryPartKind::Where,
                     "ID In (SELECT Customers.ID FROM (Customers INNER JOIN Orders ON "
@@ -193,7 +195,7 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
         query("Reads a missing table", {"Invoices"}, {"Invoices.ID"}),
     };
     // The crosstab's parts: its value, row heading and pivot.
-    SavedQuery& crosstab = const_cast<SavedQuery&>(queries[9]);
+    SavedQuery& crosstab = const_cast<SavedQuery&>(queries[10]);
     ASSERT_EQ(crosstab.name, "Kinds by customer");
     crosstab.parts[2].flag = 0;
     crosstab.parts[3].flag = 2;
@@ -211,6 +213,7 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
 
     std::vector<std::string> fileAs, over15, over25, all, ofKindB;
     double totalQuantity = 0;
+    std::vector<double> computed; // [Qty Text]*2+1 where [Qty Text]-1>2
     std::vector<double> plus;
     for (const Customer& c : Customers) {
         fileAs.push_back(!c.last    ? c.first.value_or(c.company)
@@ -220,6 +223,8 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
         if (c.price > 25) over25.push_back(c.company);
         all.push_back(c.company);
         if (c.quantity) totalQuantity += std::stod(*c.quantity);
+        if (c.quantity && std::stod(*c.quantity) - 1 > 2)
+            computed.push_back(std::stod(*c.quantity) * 2 + 1);
         plus.push_back(c.price * 2 + 1);
         for (const Order& o : Orders)
             if (o.customer == c.id && o.kind == "B") {
@@ -248,6 +253,7 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
                   .size(),
               all.size());
     EXPECT_EQ(numbers(rows("Text summed")), std::vector<double>{totalQuantity});
+    EXPECT_EQ(numbers(rows("Text computed")), computed);
     EXPECT_EQ(rows("Joined subquery"), ofKindB);
     EXPECT_EQ(numbers(rows("Aliases named")), plus);
     EXPECT_EQ(rows("Big orders"), bigOrders);
