@@ -2,7 +2,9 @@
 # What a file's saved queries add to its conversion: sample-northwind (24 saved queries, 31
 # hidden ones of forms and reports) converted with and without --no-queries, into HSQLDB and
 # into Firebird documents; each run several times, the median wall time printed with the share
-# the queries add. Then query_bench: reading and translating 500 queries.
+# the queries add. Then query_bench: reading and translating 500 queries; then
+# query_share_bench: the share of the fixtures' queries stored and run, per engine (give it
+# more folders of Access files by hand: query_share_bench FOLDER...).
 # Usage: bench/queries/query_cost_bench.sh [bin-dir] [fixtures-dir] [runs]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -47,3 +49,4 @@ for engine in hsqldb firebird; do
                wm, wom, (wom > 0 ? 100 * (wm - wom) / wom : 0) }'
 done
 "$bin/query_bench"
+"$bin/query_share_bench" "$fixtures/access"

@@ -29,6 +29,8 @@ QString noteHeading(NoteKind kind) {
         return tr("Fields not carried");
     case NoteKind::QueryNotCarried:
         return tr("Queries not carried");
+    case NoteKind::QueryBrokenInAccess:
+        return tr("Queries that fail in Access itself");
     case NoteKind::ReadOnlyTable:
         return tr("Tables without a primary key (Base opens them read-only)");
     case NoteKind::DesignNotCarried:

@@ -11,6 +11,7 @@ const char* noteKindName(NoteKind kind) {
     case NoteKind::ValueChanged: return "value-changed";
     case NoteKind::FieldNotCarried: return "field-not-carried";
     case NoteKind::QueryNotCarried: return "query-not-carried";
+    case NoteKind::QueryBrokenInAccess: return "query-broken-in-access";
     case NoteKind::ReadOnlyTable: return "read-only-table";
     case NoteKind::DesignNotCarried: return "design-not-carried";
     case NoteKind::TableSkipped: return "table-skipped";

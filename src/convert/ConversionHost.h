@@ -70,6 +70,7 @@ enum class NoteKind {
     ValueChanged,    // a value written as Null or cut: the document's engine has no room for it
     FieldNotCarried, // a field the reader cannot read
     QueryNotCarried, // a saved query the engine does not run, or not stored for another reason
+    QueryBrokenInAccess, // a saved query that fails in Access itself (reads a missing table)
     ReadOnlyTable,   // a table written without a primary key: Base opens it read-only
     DesignNotCarried, // a key, index or rule read from the file but not carried
     TableSkipped      // a table left out with "Skip Table" in its SQL Preview

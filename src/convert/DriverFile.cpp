@@ -59,6 +59,7 @@ void ConversionDriver::Run::beginFile() {
     // What a file abandoned on its way held for its queries goes with it.
     numbersAsText_.clear();
     renamedNames_ = {};
+    queryCatalog_ = {};
     source_.clear();
     writtenDocument_.clear();
 }
@@ -122,6 +123,7 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     if (options_.carryQueries) carryQueries(*work.database);
     numbersAsText_.clear();
     renamedNames_ = {};
+    queryCatalog_ = {};
     work.database.reset();
     if (host_.stopRequested()) throw Cancelled{};
     // Taken out first: a document whose finish failed is dropped, never abandoned after it.

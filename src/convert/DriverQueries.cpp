@@ -1,7 +1,6 @@
 // What a file carries once its tables are filled: relationships and saved queries.
 
 #include "DriverRun.h"
-
 #include "QueryCarrier.h"
 
 #include <utility>
@@ -45,7 +44,7 @@ void ConversionDriver::Run::listQueries(SourceDatabase& database) {
         return;
     }
     if (queries.empty()) return;
-    const QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_);
+    const QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_, queryCatalog_);
     for (auto& [name, text] : carrier.translations(queries, document_->statement()))
         state_.statements.appendQuery(name, text);
 }
@@ -62,12 +61,12 @@ void ConversionDriver::Run::carryQueries(SourceDatabase& database) {
         return;
     }
     if (queries.empty()) return;
-    QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_);
+    QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_, queryCatalog_);
     carrier.setEditedTexts(std::exchange(previewedQueries_, {}));
     table_.clear();
     const std::vector<QueryOutcome> outcomes = carrier.carry(queries, *document_);
-    for (const std::string& text : carrier.notes(outcomes))
-        note(NoteKind::QueryNotCarried, text);
+    for (const QueryNote& n : carrier.notes(outcomes))
+        note(n.brokenInAccess ? NoteKind::QueryBrokenInAccess : NoteKind::QueryNotCarried, n.text);
     // The datatype view lists each query with its kind and whether it was carried.
     for (const QueryOutcome& o : outcomes) {
         state_.datatypes.append(o.name);

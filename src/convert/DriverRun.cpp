@@ -149,6 +149,7 @@ void ConversionDriver::Run::note(Note note) {
     case NoteKind::ValueChanged:
     case NoteKind::FieldNotCarried:
     case NoteKind::QueryNotCarried:
+    case NoteKind::QueryBrokenInAccess:
     case NoteKind::TableSkipped: leftOut_ = true; break;
     default: break; // renamed, read-only: everything of the file is there
     }

@@ -7,6 +7,7 @@
 
 #include "ConversionDriver.h"
 #include "DesignCarrier.h"
+#include "QueryCatalog.h"
 #include "RenamedNames.h"
 #include "Statements.h"
 
@@ -158,6 +159,7 @@ class ConversionDriver::Run {
     // The saved queries' statements as they ran in the SQL Preview, by name (edited or not).
     std::map<std::string, std::string> previewedQueries_;
     RenamedNames renamedNames_; // the file's tables and columns renamed in the document
+    QueryCatalog queryCatalog_; // the file's tables and fields as the document holds them
     // With a preview per table: the tables made for the table being converted, and how Base is
     // to show it once its preview has run.
     std::vector<MadeTable> madeTables_;

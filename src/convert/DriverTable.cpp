@@ -269,6 +269,20 @@ void ConversionDriver::Run::noteNumbersAsText(const TableSchema& schema) {
             numbersAsText_.insert(schema.fields[i].name);
     }
     // Queries name the table and its columns as the source does.
+    CatalogTable table{schema.name, schema.documentName, {}};
+    for (size_t i = 0; i < schema.fields.size(); ++i) {
+        const Field& f = schema.fields[i];
+        const std::string column = i < schema.columnNames.size() && !schema.columnNames[i].empty()
+                                       ? schema.columnNames[i]
+                                       : f.name;
+        const bool number = numbersAsText_.count(f.name) && i < schema.columns.size() &&
+                            schema.columns[i].form == ValueForm::Text;
+        table.fields.push_back({f.name, column,
+                                f.type == FieldType::Text || f.type == FieldType::Memo ||
+                                    f.type == FieldType::FixedText,
+                                number});
+    }
+    queryCatalog_.addTable(std::move(table));
     renamedNames_.addTable(schema.name, schema.documentName);
     for (size_t i = 0; i < schema.fields.size() && i < schema.columnNames.size(); ++i)
         if (!schema.columnNames[i].empty())

@@ -3,6 +3,8 @@
 // Forms!Form!Control), operators, function calls, BETWEEN, IN, LIKE, IS NULL and subqueries.
 // JetExpressionParser builds it from text; JetExpressionTranslator writes it in a dialect.
 
+#include "TableSource.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,18 +52,13 @@ struct JetSelectColumn {
     std::string alias;
 };
 
-struct JetSelectTable {
-    std::vector<std::string> name; // parts of the table name
-    std::string alias;
-};
-
 // A subquery: SELECT [DISTINCT] [TOP n] columns FROM tables [WHERE] [GROUP BY] [HAVING]
 // [ORDER BY].
 struct JetSelect {
     bool distinct = false;
     std::string top;
     std::vector<JetSelectColumn> columns;
-    std::vector<JetSelectTable> from;
+    std::vector<TableSource> from; // the items between commas, each a table or a join tree
     std::unique_ptr<JetNode> where;
     std::vector<JetNode> groupBy;
     std::unique_ptr<JetNode> having;

@@ -341,23 +341,18 @@ JetSelect JetExpressionParser::select() {
     }
     do {
         JetSelectColumn column{expression(), {}};
-        if (accept("As") || peek().kind == JetToken::Kind::Bracketed ||
-            (peek().kind == JetToken::Kind::Word && !peek().is("From") && !peek().is("Where")))
+        const JetToken& next = peek();
+        bool clause = false;
+        for (const char* word : {"From", "Where", "Group", "Having", "Order", "Union", "Into"})
+            clause = clause || next.is(word);
+        if (accept("As") || next.kind == JetToken::Kind::Bracketed ||
+            (next.kind == JetToken::Kind::Word && !clause))
             column.alias = take().text;
         s.columns.push_back(std::move(column));
     } while (accept(","));
     if (accept("From")) {
         do {
-            const JetToken first = take();
-            if (first.kind != JetToken::Kind::Word && first.kind != JetToken::Kind::Bracketed)
-                fail("expected a table name");
-            JetSelectTable table{name(first.text).parts, {}};
-            if (accept("As") || peek().kind == JetToken::Kind::Bracketed ||
-                (peek().kind == JetToken::Kind::Word &&
-                 !(peek().is("Where") || peek().is("Group") || peek().is("Having") ||
-                   peek().is("Order") || peek().is("Union"))))
-                table.alias = take().text;
-            s.from.push_back(std::move(table));
+            s.from.push_back(fromItem());
         } while (accept(","));
     }
     if (accept("Where")) s.where = std::make_unique<JetNode>(expression());
@@ -377,6 +372,69 @@ JetSelect JetExpressionParser::select() {
     }
     column_ = column;
     return s;
+}
+
+std::string JetExpressionParser::tableAlias() {
+    if (accept("As") || peek().kind == JetToken::Kind::Bracketed) return take().text;
+    const JetToken& t = peek();
+    if (t.kind != JetToken::Kind::Word) return {};
+    for (const char* word : {"Where", "Group", "Having", "Order", "Union", "Inner", "Left", "Right",
+                             "Join", "On", "In"})
+        if (t.is(word)) return {};
+    return take().text;
+}
+
+// A table, a query, a derived table, or a parenthesised join.
+TableSource JetExpressionParser::fromPrimary() {
+    if (accept("(")) {
+        if (peek().is("Select")) {
+            TableSource derived;
+            derived.derived = std::make_shared<JetSelect>(select());
+            expect(")");
+            derived.alias = tableAlias();
+            return derived;
+        }
+        TableSource inner = fromItem();
+        expect(")");
+        return inner;
+    }
+    const JetToken first = take();
+    if (first.kind != JetToken::Kind::Word && first.kind != JetToken::Kind::Bracketed)
+        fail("expected a table name");
+    std::vector<std::string> parts = name(first.text).parts;
+    TableSource table;
+    table.table = parts.back();
+    parts.pop_back();
+    for (const std::string& p : parts)
+        table.database += (table.database.empty() ? "" : ".") + p;
+    table.alias = tableAlias();
+    return table;
+}
+
+// One item of FROM: a table and the tables joined to it, nested as written.
+TableSource JetExpressionParser::fromItem() {
+    TableSource left = fromPrimary();
+    for (;;) {
+        JoinKind kind = JoinKind::None;
+        if (accept("Inner")) kind = JoinKind::Inner;
+        else if (accept("Left")) kind = JoinKind::Left;
+        else if (accept("Right")) kind = JoinKind::Right;
+        else break;
+        accept("Outer");
+        expect("Join");
+        TableSource right = fromPrimary();
+        expect("On");
+        // The condition is kept as Jet text, as the saved query's JOIN parts keep theirs.
+        const size_t start = peek().position;
+        expression();
+        const size_t end = peek().kind == JetToken::Kind::End ? text_.size() : peek().position;
+        TableSource join;
+        join.join = kind;
+        join.on = {text_.substr(start, end - start)};
+        join.sides = {std::move(left), std::move(right)};
+        left = std::move(join);
+    }
+    return left;
 }
 
 namespace {

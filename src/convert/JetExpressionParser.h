@@ -44,6 +44,9 @@ class JetExpressionParser {
     JetNode name(std::string first);
     JetNode parenthesised();
     JetSelect select();
+    TableSource fromItem();
+    TableSource fromPrimary();
+    std::string tableAlias();
     std::vector<JetNode> expressionList();
     bool startsComparison() const;
 

@@ -1,6 +1,7 @@
 #include "JetExpressionTranslator.h"
 
 #include "JetExpressionParser.h"
+#include "JoinChain.h"
 #include "SqlText.h"
 
 #include <algorithm>
@@ -24,12 +25,16 @@ bool sameParts(const std::vector<std::string>& a, const std::vector<std::string>
     return true;
 }
 
-// A Base parameter name: letters, digits and "_" only.
+// A Base parameter name: letters (other scripts' too), digits and "_"; the prompt's other
+// characters become "_", none at its ends.
 std::string parameterWord(const std::string& name) {
     std::string word;
     for (unsigned char c : name)
-        word += std::isalnum(c) || c == '_' ? char(c) : '_';
-    return word.empty() ? "Parameter" : word;
+        word += std::isalnum(c) || c == '_' || c >= 0x80 ? char(c) : '_';
+    const size_t first = word.find_first_not_of('_');
+    if (first == std::string::npos) return "Parameter";
+    word = word.substr(first, word.find_last_not_of('_') - first + 1);
+    return std::isdigit(static_cast<unsigned char>(word[0])) ? "P" + word : word;
 }
 
 bool isAtom(const JetNode& node) {
@@ -74,6 +79,11 @@ void JetExpressionTranslator::setNumbersAsText(const std::set<std::string>& colu
 
 std::string JetExpressionTranslator::translateColumn(const JetNode& node) const {
     if (node.kind != Kind::Name || !parameterName(node.parts).empty()) return translate(node);
+    if (resolver_) {
+        const ResolvedName r = resolver_->resolve(node.parts);
+        if (r.kind == ResolvedName::Kind::Column) return r.text; // as stored, no number reading
+        if (r.kind != ResolvedName::Kind::AsWritten) return translate(node);
+    }
     return nameWriter_ ? nameWriter_(node.parts) : defaultName(node.parts);
 }
 
@@ -145,10 +155,17 @@ std::string JetExpressionTranslator::binary(const JetNode& node) const {
     if (op == "^") return "POWER(" + translate(left) + ", " + translate(right) + ")";
     const char* wide = standardForms(dialect_) ? "DOUBLE PRECISION" : "DOUBLE";
     if (op == "\\")
-        return "CAST(" + translate(left) + " AS BIGINT) / CAST(" + translate(right) +
-               " AS BIGINT)";
+        return "CAST(" + translate(left) + " AS BIGINT) / CAST(" + translate(right) + " AS BIGINT)";
+    // Jet reads the numbers Text fields hold where it computes with them.
+    auto number = [&](const JetNode& n) {
+        return isTextColumn(n) ? "CAST(" + translate(n) + " AS " + wide + ")" : operand(n);
+    };
     // Jet divides in floating point; the engines divide integers as integers.
-    if (op == "/") return "CAST(" + translate(left) + " AS " + wide + ") / " + operand(right);
+    if (op == "/") return "CAST(" + translate(left) + " AS " + wide + ") / " + number(right);
+    if (op == "-" || op == "*") return number(left) + " " + op + " " + number(right);
+    // A Text field plus a number adds: Jet reads the number the text holds.
+    if (op == "+" && (left.kind == Kind::Number || right.kind == Kind::Number))
+        return number(left) + " + " + number(right);
     // + of a text literal joins texts (and gives Null for a Null operand, as || does).
     auto isText = [](const JetNode& n) {
         return n.kind == Kind::Text ||
@@ -163,7 +180,7 @@ std::string JetExpressionTranslator::textOperand(const JetNode& node) const {
     if (node.kind == Kind::Text || (node.kind == Kind::Unary && node.text == "+"))
         return translate(node);
     const char* type = dialect_ == SqlDialect::Firebird   ? "VARCHAR(8191)"
-                       : dialect_ == SqlDialect::Postgres ? "TEXT"
+                       : dialect_ == SqlDialect::Postgres ? "VARCHAR(10485760)"
                                                           : "VARCHAR(32767)";
     return "CAST(" + translate(node) + " AS " + type + ")";
 }
@@ -229,13 +246,35 @@ std::string JetExpressionTranslator::like(const JetNode& node) const {
     return value + literal + (escaped ? " ESCAPE '\\'" : "");
 }
 
+std::string JetExpressionTranslator::parameter(const std::string& prompt) const {
+    const std::string word = parameterWord(prompt);
+    if (std::find(parametersUsed_.begin(), parametersUsed_.end(), word) == parametersUsed_.end())
+        parametersUsed_.push_back(word);
+    return ":" + word;
+}
+
+bool JetExpressionTranslator::isTextColumn(const JetNode& node) const {
+    if (!resolver_ || node.kind != Kind::Name || !parameterName(node.parts).empty()) return false;
+    const ResolvedName r = resolver_->resolve(node.parts);
+    return r.kind == ResolvedName::Kind::Column && r.textField;
+}
+
 std::string JetExpressionTranslator::name(const JetNode& node) const {
-    const std::string parameter = parameterName(node.parts);
-    if (!parameter.empty()) {
-        if (std::find(parametersUsed_.begin(), parametersUsed_.end(), parameter) ==
-            parametersUsed_.end())
-            parametersUsed_.push_back(parameter);
-        return ":" + parameter;
+    const std::string declared = parameterName(node.parts);
+    if (!declared.empty()) return parameter(declared);
+    const char* wide = standardForms(dialect_) ? "DOUBLE PRECISION" : "DOUBLE";
+    if (resolver_) {
+        const ResolvedName r = resolver_->resolve(node.parts);
+        switch (r.kind) {
+        case ResolvedName::Kind::Column:
+            return r.numberAsText ? "CAST(" + r.text + " AS " + wide + ")" : r.text;
+        case ResolvedName::Kind::Parameter:
+            return parameter(r.text);
+        case ResolvedName::Kind::Expression:
+            return "(" + r.text + ")";
+        case ResolvedName::Kind::AsWritten:
+            break;
+        }
     }
     if (node.parts.size() > 2 || (node.parts.size() == 2 && sameText(node.parts[1], "Form")))
         throw UntranslatableExpression("the reference " + defaultName(node.parts) +
@@ -245,11 +284,57 @@ std::string JetExpressionTranslator::name(const JetNode& node) const {
     for (char& c : column)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!numbersAsText_.count(column)) return written;
-    return "CAST(" + written + " AS " +
-           (standardForms(dialect_) ? "DOUBLE PRECISION" : "DOUBLE") + ")";
+    return "CAST(" + written + " AS " + wide + ")";
+}
+
+std::string oneRowSource(SqlDialect dialect) {
+    switch (dialect) {
+    case SqlDialect::Firebird: return " FROM RDB$DATABASE";
+    case SqlDialect::Postgres: return {};
+    case SqlDialect::Hsqldb: break;
+    }
+    return " FROM (SELECT COUNT(*) FROM INFORMATION_SCHEMA.SYSTEM_USERS) AS \"One row\"";
+}
+
+std::string JetExpressionTranslator::fromClause(const JetSelect& s) const {
+    // Jet reads a SELECT without FROM as one row; the engines want a table to read it from.
+    if (s.from.empty()) return oneRowSource(dialect_);
+    TableSourceWriter writer{
+        [this](const TableSource& table) {
+            const std::string alias = table.alias.empty() && table.derived ? "Derived" : table.alias;
+            if (table.derived)
+                return "(" + translateSelect(*table.derived) + ") AS " +
+                       sql::quotedIdentifier(alias);
+            std::vector<std::string> name = {table.table};
+            if (!table.database.empty()) name.insert(name.begin(), table.database);
+            if (tableWriter_) return tableWriter_(name, alias);
+            const std::string text = nameWriter_ ? nameWriter_(name) : defaultName(name);
+            return alias.empty() ? text : text + " AS " + sql::quotedIdentifier(alias);
+        },
+        [this](const std::string& condition) {
+            return translate(JetExpressionParser::parse(condition));
+        }};
+    // HSQLDB 1.8 reads joins only as a chain (see JoinChain).
+    writer.parenthesise = dialect_ != SqlDialect::Hsqldb;
+    std::string text;
+    for (size_t i = 0; i < s.from.size(); ++i)
+        text += (i ? ", " : " FROM ") +
+                writeTableSource(dialect_ == SqlDialect::Hsqldb ? joinChain(s.from[i]) : s.from[i],
+                                 writer);
+    return text;
 }
 
 std::string JetExpressionTranslator::translateSelect(const JetSelect& s) const {
+    // The subquery's own tables come first when its names are resolved.
+    struct Scope {
+        JetNameResolver* resolver;
+        Scope(JetNameResolver* r, const JetSelect& s) : resolver(r) {
+            if (resolver) resolver->enter(s);
+        }
+        ~Scope() {
+            if (resolver) resolver->leave();
+        }
+    } scope(resolver_, s);
     std::string text = "SELECT ";
     if (!s.top.empty() && dialect_ != SqlDialect::Postgres)
         text += dialect_ == SqlDialect::Firebird ? "FIRST " + s.top + " " : "TOP " + s.top + " ";
@@ -258,15 +343,7 @@ std::string JetExpressionTranslator::translateSelect(const JetSelect& s) const {
         text += (i ? ", " : "") + translateColumn(s.columns[i].value);
         if (!s.columns[i].alias.empty()) text += " AS " + sql::quotedIdentifier(s.columns[i].alias);
     }
-    for (size_t i = 0; i < s.from.size(); ++i) {
-        text += i ? ", " : " FROM ";
-        if (tableWriter_) {
-            text += tableWriter_(s.from[i].name, s.from[i].alias);
-            continue;
-        }
-        text += nameWriter_ ? nameWriter_(s.from[i].name) : defaultName(s.from[i].name);
-        if (!s.from[i].alias.empty()) text += " AS " + sql::quotedIdentifier(s.from[i].alias);
-    }
+    text += fromClause(s);
     if (s.where) text += " WHERE " + translate(*s.where);
     for (size_t i = 0; i < s.groupBy.size(); ++i)
         text += (i ? ", " : " GROUP BY ") + translate(s.groupBy[i]);

@@ -22,6 +22,31 @@ class UntranslatableExpression : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What a name in an expression stands for, found against the tables the query reads.
+struct ResolvedName {
+    enum class Kind : uint8_t {
+        AsWritten,  // not resolved (a table whose columns are not known): written as named
+        Column,     // text: the column in SQL, qualified as needed
+        Parameter,  // text: the prompt (a name Access cannot resolve is a parameter it asks for)
+        Expression, // text: the SQL of another output column of the query, named by its alias
+    };
+    Kind kind = Kind::AsWritten;
+    std::string text;
+    std::string column;        // Column: the document's name of the column, unquoted
+    bool textField = false;    // Column: a Text or Memo field
+    bool numberAsText = false; // Column: a number field held as text
+};
+
+// Resolves names against the tables of the query and of the subqueries being translated.
+class JetNameResolver {
+  public:
+    virtual ~JetNameResolver() = default;
+    virtual ResolvedName resolve(const std::vector<std::string>& parts) = 0;
+    // A subquery's tables come into scope (its FROM), and leave it after the subquery.
+    virtual void enter(const JetSelect& select) = 0;
+    virtual void leave() = 0;
+};
+
 class JetExpressionTranslator {
   public:
     explicit JetExpressionTranslator(SqlDialect dialect) : dialect_(dialect) {}
@@ -53,6 +78,11 @@ class JetExpressionTranslator {
         std::function<std::string(const std::vector<std::string>&, const std::string&)> writer) {
         tableWriter_ = std::move(writer);
     }
+    // Names are resolved by `resolver` (kept by the caller) where one is set: letter case as
+    // the document has it, names nothing resolves to as parameters.
+    void setResolver(JetNameResolver* resolver) { resolver_ = resolver; }
+    // Whether a value is a Text field's column (Jet reads numbers out of it in aggregates).
+    bool isTextColumn(const JetNode& node) const;
     // The named parameters the translations so far have used, in order of first use.
     const std::vector<std::string>& parametersUsed() const { return parametersUsed_; }
 
@@ -66,15 +96,20 @@ class JetExpressionTranslator {
     std::string like(const JetNode& node) const;
     std::string name(const JetNode& node) const;
     std::string call(const JetNode& node) const;
+    std::string parameter(const std::string& prompt) const;
+    std::string fromClause(const JetSelect& select) const;
 
     SqlDialect dialect_;
     std::vector<std::vector<std::string>> parameters_;
     std::function<std::string(const std::vector<std::string>&)> nameWriter_;
     std::function<std::string(const std::vector<std::string>&, const std::string&)> tableWriter_;
+    JetNameResolver* resolver_ = nullptr;
     mutable std::vector<std::string> parametersUsed_;
     std::set<std::string> numbersAsText_; // lower case
 };
 
+// " FROM " a table of one row for a SELECT without tables (empty where the engine needs none).
+std::string oneRowSource(SqlDialect dialect);
 // A whole Jet expression in the engine's SQL. Throws JetSyntaxError, UntranslatableExpression.
 std::string translateJetExpression(const std::string& text, SqlDialect dialect);
 // A rule about one column (a validation rule: ">0", "Between 1 And 10", "In (\"A\",\"B\")",

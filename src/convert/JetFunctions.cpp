@@ -3,7 +3,9 @@
 #include "JetExpressionTranslator.h"
 
 #include <cctype>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <strings.h>
 
 namespace varrowmere {
@@ -98,27 +100,103 @@ std::string dateAdd(const CallContext& c) {
     return "DATEADD(" + c.args[1] + " " + found->second + " TO " + c.args[2] + ")";
 }
 
+std::string textOf(const std::string& e, int width) {
+    return "CAST(" + e + " AS VARCHAR(" + std::to_string(width) + "))";
+}
+
+// A month's or weekday's name by its number, in English as Access writes them by default.
+std::string named(const std::string& number, bool month, bool shortName) {
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+    static const char* const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                       "Thursday", "Friday", "Saturday"};
+    std::string text = "CASE " + number;
+    const int count = month ? 12 : 7;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = month ? months[i] : days[i];
+        text += " WHEN " + std::to_string(i + 1) + " THEN '" +
+                (shortName ? name.substr(0, 3) : name) + "'";
+    }
+    return text + " END";
+}
+
+// Format(value, "0.00"), "0%", "Fixed", "Percent": the number rounded to its decimals, as text.
+std::optional<std::string> numberFormat(const CallContext& c, std::string pattern) {
+    if (pattern == "fixed") pattern = "0.00";
+    if (pattern == "percent") pattern = "0.00%";
+    if (pattern == "general number") return textOf(c.args[0], 40);
+    if (pattern.empty() || pattern.find_first_not_of("0#.%") != std::string::npos)
+        return std::nullopt;
+    const bool percent = pattern.back() == '%';
+    const size_t point = pattern.find('.');
+    const int decimals =
+        point == std::string::npos ? 0 : int(pattern.size() - point - 1 - (percent ? 1 : 0));
+    const std::string value = percent ? "(" + c.args[0] + ") * 100" : c.args[0];
+    const std::string rounded = decimals == 0
+                                    ? "CAST(ROUND(" + value + ", 0) AS BIGINT)"
+                                    : "CAST(ROUND(" + value + ", " + std::to_string(decimals) +
+                                          ") AS DECIMAL(18," + std::to_string(decimals) + "))";
+    return textOf(rounded, 40) + (percent ? " || '%'" : "");
+}
+
+// Format(date, pattern) for the date and time patterns: yyyy yy q m mm mmm mmmm d dd ddd
+// dddd h hh n nn s ss (m after an hour is minutes), with - / . : , and blanks between.
 std::string format(const CallContext& c) {
     c.needs(2, 2);
-    const std::string pattern = c.literal(1);
+    std::string pattern = c.literal(1);
     const std::string& v = c.args[0];
-    auto text = [&](const std::string& e, int width) {
-        return "CAST(" + e + " AS VARCHAR(" + std::to_string(width) + "))";
-    };
+    if (pattern == "short date") pattern = "yyyy-mm-dd";
+    if (const auto number = numberFormat(c, pattern)) return *number;
     auto padded = [&](const std::string& e) {
-        return c.standard ? "LPAD(" + text(e, 2) + ", 2, '0')"
-                          : "RIGHT('0' || " + text(e, 2) + ", 2)";
+        return c.standard ? "LPAD(" + textOf(e, 2) + ", 2, '0')"
+                          : "RIGHT('0' || " + textOf(e, 2) + ", 2)";
     };
-    if (pattern == "yyyy") return text(datePart(c, "yyyy", v), 4);
-    if (pattern == "q") return text(datePart(c, "q", v), 1);
-    if (pattern == "mm") return padded(datePart(c, "m", v));
-    if (pattern == "dd") return padded(datePart(c, "d", v));
-    if (pattern == "m") return text(datePart(c, "m", v), 2);
-    if (pattern == "d") return text(datePart(c, "d", v), 2);
-    if (pattern == "yyyy-mm-dd" || pattern == "short date")
-        return text(datePart(c, "yyyy", v), 4) + " || '-' || " + padded(datePart(c, "m", v)) +
-               " || '-' || " + padded(datePart(c, "d", v));
-    c.refuse("the format \"" + pattern + "\" cannot be carried");
+    static const char* const tokens[] = {"yyyy", "yy",   "mmmm", "mmm", "mm", "m",  "oooo",
+                                         "ooo",  "dddd", "ddd",  "dd",  "d",  "hh", "h",
+                                         "nn",   "n",    "ss",   "s",   "q"};
+    std::vector<std::string> pieces;
+    bool afterHour = false;
+    for (size_t i = 0; i < pattern.size();) {
+        const char ch = pattern[i];
+        if (std::string(" -/.:,").find(ch) != std::string::npos) {
+            pieces.push_back("'" + std::string(1, ch) + "'");
+            ++i;
+            continue;
+        }
+        std::string token;
+        for (const char* t : tokens)
+            if (pattern.compare(i, std::strlen(t), t) == 0) {
+                token = t;
+                break;
+            }
+        if (token.empty()) c.refuse("the format \"" + pattern + "\" cannot be carried");
+        i += token.size();
+        if (afterHour && (token == "m" || token == "mm")) token = token == "m" ? "n" : "nn";
+        afterHour = token[0] == 'h';
+        const char kind = token[0];
+        const bool two = token.size() == 2;
+        if (token == "yyyy")
+            pieces.push_back(textOf(datePart(c, "yyyy", v), 4));
+        else if (token == "yy")
+            pieces.push_back("RIGHT(" + textOf(datePart(c, "yyyy", v), 4) + ", 2)");
+        else if (token == "q")
+            pieces.push_back(textOf(datePart(c, "q", v), 1));
+        else if (token.size() >= 3 && (kind == 'm' || kind == 'o'))
+            pieces.push_back(named(datePart(c, "m", v), true, token.size() == 3));
+        else if (token.size() >= 3 && kind == 'd')
+            pieces.push_back(named(datePart(c, "w", v), false, token.size() == 3));
+        else {
+            const std::string interval = kind == 'm' ? "m" : std::string(1, kind);
+            const std::string part = datePart(c, interval, v);
+            pieces.push_back(two ? padded(part) : textOf(part, 2));
+        }
+    }
+    if (pieces.empty()) c.refuse("the format is empty");
+    std::string text;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        text += (i ? " || " : "") + pieces[i];
+    return text;
 }
 
 std::string textFunction(const CallContext& c, const std::string& f) {
@@ -213,6 +291,10 @@ std::string JetExpressionTranslator::call(const JetNode& node) const {
         if (f == text) return textFunction(c, f);
     if (f == "sum" || f == "avg" || f == "count" || f == "min" || f == "max") {
         c.needs(1, 1);
+        // Jet sums and averages the numbers a Text field holds.
+        if ((f == "sum" || f == "avg") && isTextColumn(node.children[0]))
+            c.args[0] = std::string("CAST(") + c.args[0] + " AS " +
+                        (c.standard ? "DOUBLE PRECISION" : "DOUBLE") + ")";
         std::string upperName = f;
         for (char& ch : upperName)
             ch = char(std::toupper(static_cast<unsigned char>(ch)));

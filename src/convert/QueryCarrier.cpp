@@ -32,15 +32,17 @@ std::string QueryCarrier::withParametersAsNull(const std::string& sql) {
             out += c;
             continue;
         }
-        const bool starts = c == ':' && i + 1 < sql.size() &&
-                            (std::isalnum(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_');
+        auto wordChar = [](char ch) {
+            const auto u = static_cast<unsigned char>(ch);
+            return std::isalnum(u) || u == '_' || u >= 0x80;
+        };
+        const bool starts = c == ':' && i + 1 < sql.size() && wordChar(sql[i + 1]);
         if (!starts) {
             out += c;
             continue;
         }
         size_t end = i + 1;
-        while (end < sql.size() &&
-               (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_'))
+        while (end < sql.size() && wordChar(sql[end]))
             ++end;
         out += "NULL";
         i = end - 1;
@@ -52,10 +54,12 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
                                               BaseDocument& document) {
     formQueries_ = 0;
     Statement& statement = document.statement();
-    QueryTranslator translator(dialect_, queries, [&statement](const std::string& sql) {
-        return statement.columnValues(sql);
-    }, numbersAsText_);
+    QueryTranslator translator(
+        dialect_, queries,
+        [&statement](const std::string& sql) { return statement.columnValues(sql); },
+        numbersAsText_);
     translator.setRenamedNames(names_);
+    translator.setCatalog(catalog_);
     std::vector<QueryOutcome> outcomes;
     for (const SavedQuery& query : queries) {
         if (isFormQuery(query)) {
@@ -85,6 +89,9 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
             // goes to the engine as it ran here.
             document.addQuery({query.name, outcome.translated, checked != outcome.translated});
             outcome.carried = true;
+        } catch (const MissingSourceName& error) {
+            outcome.reason = std::string("it fails in Access itself: ") + error.what();
+            outcome.brokenInAccess = true;
         } catch (const UntranslatableExpression& error) {
             outcome.reason = std::string("cannot be translated: ") + error.what();
         } catch (const JetSyntaxError& error) {
@@ -99,18 +106,21 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
     return outcomes;
 }
 
-std::vector<std::pair<std::string, std::string>> QueryCarrier::translations(
-    const std::vector<SavedQuery>& queries, Statement& statement) const {
-    QueryTranslator translator(dialect_, queries, [&statement](const std::string& sql) {
-        return statement.columnValues(sql);
-    }, numbersAsText_);
+std::vector<std::pair<std::string, std::string>>
+QueryCarrier::translations(const std::vector<SavedQuery>& queries, Statement& statement) const {
+    QueryTranslator translator(
+        dialect_, queries,
+        [&statement](const std::string& sql) { return statement.columnValues(sql); },
+        numbersAsText_);
     translator.setRenamedNames(names_);
+    translator.setCatalog(catalog_);
     std::vector<std::pair<std::string, std::string>> list;
     for (const SavedQuery& query : queries) {
         if (isFormQuery(query) || !isSelectLike(query.kind)) continue;
         try {
             list.emplace_back(query.name, translator.translate(query).text());
         } catch (const UntranslatableExpression&) {
+        } catch (const MissingSourceName&) {
         } catch (const JetSyntaxError&) {
         } catch (const QueryFormatError&) {
         } catch (const SqlError&) {
@@ -120,8 +130,8 @@ std::vector<std::pair<std::string, std::string>> QueryCarrier::translations(
     return list;
 }
 
-std::vector<std::string> QueryCarrier::notes(const std::vector<QueryOutcome>& outcomes) const {
-    std::vector<std::string> lines;
+std::vector<QueryNote> QueryCarrier::notes(const std::vector<QueryOutcome>& outcomes) const {
+    std::vector<QueryNote> lines;
     for (const QueryOutcome& o : outcomes) {
         if (o.carried) continue;
         std::string line = "query \"" + o.name + "\" (" + queryKindName(o.kind) + ") not carried";
@@ -131,11 +141,11 @@ std::vector<std::string> QueryCarrier::notes(const std::vector<QueryOutcome>& ou
             line += ": " + o.reason;
         if (!o.jetSql.empty()) line += "; its Jet SQL: " + o.jetSql;
         if (!o.translated.empty()) line += "; translated: " + o.translated;
-        lines.push_back(std::move(line));
+        lines.push_back({o.brokenInAccess, std::move(line)});
     }
     if (formQueries_ > 0)
-        lines.push_back(std::to_string(formQueries_) +
-                        " hidden queries of forms and reports (~sq_…) not carried");
+        lines.push_back({false, std::to_string(formQueries_) +
+                                    " hidden queries of forms and reports (~sq_…) not carried"});
     return lines;
 }
 

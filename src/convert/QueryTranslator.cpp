@@ -66,30 +66,47 @@ std::string orderClause(const QueryParts& parts, const JetExpressionTranslator& 
     return items.empty() ? "" : " ORDER BY " + joined(items);
 }
 
-// The output columns. Two lone columns of one name from different tables are named
-// "Table.Column", as Jet names them.
-std::vector<std::string> outputColumns(const QueryParts& parts, const JetExpressionTranslator& t) {
+// The output columns, each with the name queries that read this one know it by. Two lone
+// columns of one name from different tables are named "Table.Column", as Jet names them; an
+// expression without a name is "Expr1000", "Expr1001", ... as Jet names them.
+struct OutputColumns {
+    std::vector<std::string> sql;
+    std::vector<ScopeColumn> names;
+    bool known = true;
+};
+
+OutputColumns outputColumns(const QueryParts& parts, const JetExpressionTranslator& t,
+                            JetNameResolver* resolver) {
     std::vector<JetNode> values;
     std::map<std::string, int> uses;
-    auto lower = [](std::string text) {
-        for (char& c : text)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
     for (const QueryPart* c : parts.outputColumns()) {
         values.push_back(JetExpressionParser::parse(c->expression.value_or("")));
         const JetNode& v = values.back();
-        if (!c->name1 && v.kind == JetNode::Kind::Name) ++uses[lower(v.parts.back())];
+        if (!c->name1 && v.kind == JetNode::Kind::Name) ++uses[lowerName(v.parts.back())];
     }
-    std::vector<std::string> columns;
+    OutputColumns columns;
     const auto parts_ = parts.outputColumns();
+    int unnamed = 1000;
     for (size_t i = 0; i < values.size(); ++i) {
         std::optional<std::string> alias = parts_[i]->name1;
         const JetNode& v = values[i];
-        if (!alias && v.kind == JetNode::Kind::Name && v.parts.size() == 2 &&
-            uses[lower(v.parts.back())] > 1)
+        const bool lone = v.kind == JetNode::Kind::Name && v.parts.back() != "*";
+        if (!alias && lone && v.parts.size() == 2 && uses[lowerName(v.parts.back())] > 1)
             alias = v.parts[0] + "." + v.parts[1];
-        columns.push_back(withAlias(t.translateColumn(v), alias));
+        if (!alias && !lone && v.kind != JetNode::Kind::Name && resolver)
+            alias = "Expr" + std::to_string(unnamed++);
+        columns.sql.push_back(withAlias(t.translateColumn(v), alias));
+        if (alias) {
+            columns.names.push_back({*alias, *alias});
+        } else if (lone) {
+            const ResolvedName r = resolver ? resolver->resolve(v.parts) : ResolvedName{};
+            if (r.kind == ResolvedName::Kind::Column)
+                columns.names.push_back({v.parts.back(), r.column, r.textField, r.numberAsText});
+            else
+                columns.known = false;
+        } else {
+            columns.known = false; // Table.* and *: left to the engine
+        }
     }
     return columns;
 }
@@ -173,46 +190,100 @@ std::string QueryTranslator::tableReference(const std::vector<std::string>& name
             usedParameters_.insert(p);
         return text;
     }
+    const CatalogTable* table = name.size() == 1 ? catalog_.table(name[0]) : nullptr;
+    if (!catalog_.empty() && name.size() == 1 && !table) throw MissingSourceName(name[0]);
     for (size_t i = 0; i < name.size(); ++i)
-        text += (i ? "." : "") +
-                sql::quotedIdentifier(i + 1 == name.size() ? names_.table(name[i]) : name[i]);
+        text +=
+            (i ? "." : "") + sql::quotedIdentifier(table                  ? table->document
+                                                   : i + 1 == name.size() ? names_.table(name[i])
+                                                                          : name[i]);
     return alias.empty() ? text : text + " AS " + sql::quotedIdentifier(alias);
 }
 
-std::string QueryTranslator::fromClause(const SavedQuery& query,
-                                        const JetExpressionTranslator& t) {
-    TableSourceWriter writer{
-        [this](const TableSource& source) {
-            if (!source.database.empty())
-                throw UntranslatableExpression("the table " + source.table +
-                                               " lives in another database");
-            return tableReference({source.table}, source.alias);
+ScopeSource QueryTranslator::scopeSource(const std::vector<std::string>& name,
+                                         const std::string& alias) {
+    ScopeSource source;
+    source.key = alias.empty() ? name.back() : alias;
+    source.written = source.key;
+    source.known = false;
+    if (name.size() != 1) return source;
+    if (const CatalogTable* table = catalog_.table(name[0])) {
+        if (alias.empty()) source.written = table->document;
+        source.known = true;
+        for (const CatalogField& f : table->fields)
+            source.columns.push_back({f.source, f.document, f.text, f.numberAsText});
+        return source;
+    }
+    if (const SavedQuery* other = savedQuery(name[0])) {
+        const TranslatedQuery inner = translate(*other);
+        source.known = inner.columnsKnown;
+        source.columns = inner.columns;
+        return source;
+    }
+    throw MissingSourceName(name[0]);
+}
+
+std::unique_ptr<QueryScope> QueryTranslator::scope(const SavedQuery& query,
+                                                   JetExpressionTranslator& t) {
+    if (catalog_.empty()) return nullptr;
+    const QueryParts parts(query);
+    auto scope = std::make_unique<QueryScope>(
+        [this](const std::vector<std::string>& name, const std::string& alias) {
+            return scopeSource(name, alias);
         },
-        [&t](const std::string& condition) {
-            return t.translate(JetExpressionParser::parse(condition));
-        }};
+        [&t, parts](const std::string& alias) -> std::optional<std::string> {
+            for (const QueryPart* c : parts.outputColumns())
+                if (c->name1 && lowerName(*c->name1) == lowerName(alias))
+                    return t.translate(JetExpressionParser::parse(c->expression.value_or("")));
+            return std::nullopt;
+        });
+    scope->push(varrowmere::fromClause(parts));
+    t.setResolver(scope.get());
+    return scope;
+}
+
+std::string QueryTranslator::fromClause(const SavedQuery& query, const JetExpressionTranslator& t) {
+    TableSourceWriter writer{[this](const TableSource& source) {
+                                 if (!source.database.empty())
+                                     throw UntranslatableExpression("the table " + source.table +
+                                                                    " lives in another database");
+                                 return tableReference({source.table}, source.alias);
+                             },
+                             [&t](const std::string& condition) {
+                                 return t.translate(JetExpressionParser::parse(condition));
+                             }};
     writer.parenthesise = dialect_ != SqlDialect::Hsqldb;
     std::vector<std::string> list;
     for (const TableSource& source : varrowmere::fromClause(QueryParts(query)))
         list.push_back(
             writeTableSource(dialect_ == SqlDialect::Hsqldb ? joinChain(source) : source, writer));
-    if (QueryParts(query).single(QueryPartKind::RemoteDatabase))
+    // The query reads another database when it names one (IN 'file' or a connect string);
+    // Access writes the part empty for queries that read only their own file.
+    const QueryPart* remote = QueryParts(query).single(QueryPartKind::RemoteDatabase);
+    if (remote && ((remote->name1 && !remote->name1->empty()) ||
+                   (remote->expression && !remote->expression->empty())))
         throw UntranslatableExpression("the query reads another database");
-    return list.empty() ? "" : " FROM " + joined(list);
+    return list.empty() ? oneRowSource(dialect_) : " FROM " + joined(list);
 }
 
 TranslatedQuery QueryTranslator::translateSelect(const SavedQuery& query) {
     const QueryParts parts(query);
-    const JetExpressionTranslator t = expressions(query);
+    JetExpressionTranslator t = expressions(query);
+    const std::unique_ptr<QueryScope> names = scope(query, t);
     std::string text = "SELECT ";
     if (parts.hasSelectFlag(SelectFlag::Distinct)) text += "DISTINCT ";
     // DISTINCTROW leaves out rows that repeat a whole source row: the rows of a select over
     // tables with keys are already distinct in that sense.
-    std::vector<std::string> columns = outputColumns(parts, t);
-    if (parts.hasSelectFlag(SelectFlag::AllColumns)) columns.push_back("*");
-    text += joined(columns) + fromClause(query, t) + whereClause(parts, t) +
+    OutputColumns columns = outputColumns(parts, t, names.get());
+    if (parts.hasSelectFlag(SelectFlag::AllColumns)) {
+        columns.sql.push_back("*");
+        columns.known = false;
+    }
+    text += joined(columns.sql) + fromClause(query, t) + whereClause(parts, t) +
             groupAndHaving(parts, t);
-    TranslatedQuery result{text, orderClause(parts, t), rowLimit(dialect_, parts), {}};
+    TranslatedQuery result{text, orderClause(parts, t), rowLimit(dialect_, parts), {}, {}, {}};
+    result.columns = std::move(columns.names);
+    result.columnsKnown = columns.known && names;
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;
@@ -220,7 +291,17 @@ TranslatedQuery QueryTranslator::translateSelect(const SavedQuery& query) {
 
 TranslatedQuery QueryTranslator::translateUnion(const SavedQuery& query) {
     const QueryParts parts(query);
-    const JetExpressionTranslator t = expressions(query);
+    JetExpressionTranslator t = expressions(query);
+    // Each side brings its own tables into scope (QueryScope::enter).
+    std::unique_ptr<QueryScope> names;
+    if (!catalog_.empty()) {
+        names = std::make_unique<QueryScope>(
+            [this](const std::vector<std::string>& name, const std::string& alias) {
+                return scopeSource(name, alias);
+            },
+            QueryScope::AliasLookup{});
+        t.setResolver(names.get());
+    }
     const std::string all = parts.hasSelectFlag(UnionDistinctFlag) ? " UNION " : " UNION ALL ";
     std::string text;
     for (int side = 1; side <= 2; ++side) {
@@ -253,7 +334,8 @@ TranslatedQuery QueryTranslator::translateUnion(const SavedQuery& query) {
         const bool descending = p->name1 && strcasecmp(p->name1->c_str(), "D") == 0;
         order.push_back(item + (descending ? " DESC" : ""));
     }
-    TranslatedQuery result{text, order.empty() ? "" : " ORDER BY " + joined(order), {}, {}};
+    TranslatedQuery result{text, order.empty() ? "" : " ORDER BY " + joined(order), {}, {}, {},
+                           false};
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;
@@ -261,7 +343,8 @@ TranslatedQuery QueryTranslator::translateUnion(const SavedQuery& query) {
 
 TranslatedQuery QueryTranslator::translateCrosstab(const SavedQuery& query) {
     const QueryParts parts(query);
-    const JetExpressionTranslator t = expressions(query);
+    JetExpressionTranslator t = expressions(query);
+    const std::unique_ptr<QueryScope> names = scope(query, t);
     const QueryPart* transform = parts.transform();
     const QueryPart* pivot = parts.pivot();
     if (!transform || !pivot) parts.fail("its TRANSFORM or PIVOT part is missing");
@@ -286,7 +369,8 @@ TranslatedQuery QueryTranslator::translateCrosstab(const SavedQuery& query) {
             listed.push_back(std::move(text));
         }
     }
-    std::vector<std::string> columns = outputColumns(parts, t);
+    OutputColumns headings = outputColumns(parts, t, names.get());
+    std::vector<std::string> columns = headings.sql;
     // One column per heading: the aggregate of the values of the rows under that heading.
     for (const JetNode& v : listed) {
         JetNode one;
@@ -304,9 +388,18 @@ TranslatedQuery QueryTranslator::translateCrosstab(const SavedQuery& query) {
         JetNode aggregate = value;
         aggregate.children = {choice};
         columns.push_back(t.translate(aggregate) + " AS " + sql::quotedIdentifier(v.text));
+        headings.names.push_back({v.text, v.text});
     }
     std::string text = "SELECT " + joined(columns) + from + where + groupAndHaving(parts, t);
-    TranslatedQuery result{text, orderClause(parts, t), {}, {}};
+    // Access shows a crosstab's rows in the order of their row headings.
+    std::string order = orderClause(parts, t);
+    if (order.empty()) {
+        std::vector<std::string> groups;
+        for (const QueryPart* g : parts.groupings())
+            groups.push_back(translated(t, g->expression));
+        if (!groups.empty()) order = " ORDER BY " + joined(groups);
+    }
+    TranslatedQuery result{text, order, {}, {}, std::move(headings.names), headings.known && names};
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;

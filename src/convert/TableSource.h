@@ -6,6 +6,7 @@
 #include "QueryParts.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,14 @@ namespace varrowmere {
 
 enum class JoinKind : uint8_t { None, Inner, Left, Right };
 
+struct JetSelect;
+
 struct TableSource {
     // A table or query read (no join).
     std::string table;    // may name a query
     std::string alias;    // empty without one
     std::string database; // a remote database's prefix, empty for this file's
+    std::shared_ptr<const JetSelect> derived; // a subquery's (SELECT ...) AS alias
     // A join of two sources.
     JoinKind join = JoinKind::None;
     std::vector<std::string> on; // conditions, joined with AND

@@ -2,8 +2,8 @@
 """Converts the shared Northwind fixture to the tests' PostgreSQL server with varrowmere-convert
 --server, then opens the front-end document in LibreOffice itself (headless, python3-uno, its own
 PostgreSQL driver): the document lists the file's tables and views and nothing of another schema,
-a row edited through Base's row set is on the server when read back with psql, and a saved query
-kept in the document runs.
+a row edited through Base's row set is on the server when read back with psql, and the saved
+queries with parameters ask for them and return the rows psql counts for the same question.
 
 usage: lo_postgres.py <varrowmere-convert> <server socket folder> <fixtures folder> <work folder>
 Exit status 0 passed, 1 failed, 77 skipped (no python3-uno, soffice, the LibreOffice driver or
@@ -68,6 +68,27 @@ def start_office(profile, pipe):
             time.sleep(0.5)
 
 
+def parameter_query_rows(context, connection, name, parameters):
+    """How many rows a saved query returns, run as Base runs it with `parameters` given in
+    order: (year, month, day) as a date, an int as a number."""
+    rows = context.ServiceManager.createInstanceWithContext("com.sun.star.sdb.RowSet", context)
+    rows.ActiveConnection = connection
+    rows.CommandType = 1  # a saved query of the document
+    rows.Command = name
+    for index, value in enumerate(parameters, 1):
+        if isinstance(value, tuple):
+            moment = uno.createUnoStruct("com.sun.star.util.DateTime")
+            moment.Year, moment.Month, moment.Day = value
+            rows.setTimestamp(index, moment)
+        else:
+            rows.setInt(index, value)
+    rows.execute()
+    count = 0
+    while rows.next():
+        count += 1
+    return count
+
+
 def use_front_end(context, path):
     """Lists the tables, edits the phone of shipper 1 and counts the rows of a view by its bare
     name; returns the table names, the document's queries, that count and the document's URL."""
@@ -96,7 +117,16 @@ def use_front_end(context, path):
             # first on the search path, as its saved queries need.
             result = connection.createStatement().executeQuery('SELECT COUNT(*) FROM "Invoices"')
             invoices = result.getLong(1) if result.next() else -1
-            return tables, queries, invoices, source.URL
+            asked = {
+                "Sales by Year": parameter_query_rows(
+                    context, connection, "Sales by Year", [(1997, 1, 1), (1997, 12, 31)]),
+                "Employee Sales by Country": parameter_query_rows(
+                    context, connection, "Employee Sales by Country",
+                    [(1997, 1, 1), (1997, 12, 31)]),
+                "Invoices Filter": parameter_query_rows(
+                    context, connection, "Invoices Filter", [10248]),
+            }
+            return tables, queries, invoices, asked, source.URL
         finally:
             connection.close()
     finally:
@@ -122,7 +152,7 @@ def main():
     pipe = f"varrowmere_postgres_{os.getpid()}"
     office, context = start_office(profile, pipe)
     try:
-        tables, queries, invoices, url = use_front_end(context, os.path.join(out, "sample-northwind.odb"))
+        tables, queries, invoices, asked, url = use_front_end(context, os.path.join(out, "sample-northwind.odb"))
     finally:
         try:
             context.ServiceManager.createInstanceWithContext(
@@ -154,13 +184,26 @@ def main():
                         f"{expected_invoices} on the server")
     if "Sales by Year" not in queries:
         failures.append(f"the saved query with parameters is not in the document: {queries}")
+    # The same questions asked of the server: orders shipped in 1997 that have details, and
+    # the invoice lines of order 10248.
+    shipped = psql(socket, f'SELECT COUNT(*) FROM "{SCHEMA}"."Orders" o WHERE o."ShippedDate" '
+                           "BETWEEN '1997-01-01' AND '1997-12-31' AND EXISTS (SELECT 1 FROM "
+                           f'"{SCHEMA}"."Order Details" d WHERE d."OrderID" = o."OrderID")')
+    lines = psql(socket, f'SELECT COUNT(*) FROM "{SCHEMA}"."Order Details" WHERE "OrderID" = 10248')
+    expected = {"Sales by Year": shipped, "Employee Sales by Country": shipped,
+                "Invoices Filter": lines}
+    for name, count in expected.items():
+        if str(asked[name]) != count:
+            failures.append(f"the parameter query {name} returns {asked[name]} rows in "
+                            f"LibreOffice, {count} on the server")
     psql(socket, f'DROP SCHEMA "{SCHEMA}" CASCADE; DROP SCHEMA other CASCADE')
     for failure in failures:
         print("FAIL:", failure)
     if failures:
         return 1
     print(f"LibreOffice opens {url}, lists {len(tables)} tables and views of the file's schema "
-          "only, and its edit of a row is on the server")
+          "only, its edit of a row is on the server, and its parameter queries return "
+          f"{asked}")
     return 0
 
 

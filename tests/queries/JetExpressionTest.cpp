@@ -227,6 +227,31 @@ TEST_F(JetExpressionTest, TranslationsSelectTheSameRowsOnFirebird) {
     }
 }
 
+// Format patterns with an SQL equivalent: the rows each selects on both engines.
+const std::pair<const char*, const char*> FormatCases[] = {
+    {"Format([Born],\"mmmm yyyy\") = \"March 1997\"", "1"},
+    {"Format([Born],\"dd.mm.yy\") = \"04.07.97\"", "3"},
+    {"Format([Born],\"mmm d, yyyy\") = \"Nov 2, 1998\"", "2"},
+    {"Format([Born],\"hh:nn\") = \"10:30\" And Format([Born],\"hh:mm\") = \"10:30\"", "1"},
+    {"Format([Born],\"dddd\") = \"Saturday\" Or Format([Born],\"ddd\") = \"Mon\"", "1,2"},
+    {"Format([Born],\"oooo\") = \"July\"", "3"},
+    {"Format([Price],\"0.00\") = \"4.25\" Or Format([Price],\"Fixed\") = \"12.50\"", "1,2"},
+    {"Format([Price]/100,\"Percent\") = \"30.00%\"", "3"},
+    {"Format([Qty],\"0\") = \"7\"", "3"},
+};
+
+TEST_F(JetExpressionTest, FormatPatternsSelectTheSameRowsOnBothEngines) {
+    HsqldbRows hsqldb;
+    FirebirdRows firebird(at("formats.fdb"));
+    for (const auto& [jet, expected] : FormatCases) {
+        SCOPED_TRACE(jet);
+        const std::string h = translateJetExpression(jet, SqlDialect::Hsqldb);
+        EXPECT_EQ(hsqldb.ids(h), expected) << h;
+        const std::string f = translateJetExpression(jet, SqlDialect::Firebird);
+        EXPECT_EQ(firebird.ids(f), expected) << f;
+    }
+}
+
 TEST(JetExpressionParserTest, MalformedTextIsASyntaxError) {
     for (const char* text : {"[Price > 1", "\"open", "#13/45/1997#", "1 +", "Left([A],", "A B"})
         EXPECT_THROW(JetExpressionParser::parse(text), JetSyntaxError) << text;

@@ -115,20 +115,23 @@ TEST_P(QueryCarrierTest, QueriesTheEngineRefusesAreNamedAndEveryStoredOneRuns) {
     std::sort(sellers.begin(), sellers.end());
     EXPECT_EQ(sellers, (std::vector<std::string>{"Ann", "Bob"})) << stored[2].command;
     // The notes name every refused query with its Jet SQL.
-    const std::vector<std::string> notes = carrier.notes(outcomes);
+    const std::vector<QueryNote> notes = carrier.notes(outcomes);
     ASSERT_EQ(notes.size(), 2u);
-    EXPECT_NE(notes[0].find("\"Unknown column\""), std::string::npos) << notes[0];
-    EXPECT_NE(notes[0].find("its Jet SQL: SELECT Orders.ID, Orders.Discount"), std::string::npos)
-        << notes[0];
+    EXPECT_FALSE(notes[0].brokenInAccess);
+    EXPECT_NE(notes[0].text.find("\"Unknown column\""), std::string::npos) << notes[0].text;
+    EXPECT_NE(notes[0].text.find("its Jet SQL: SELECT Orders.ID, Orders.Discount"),
+              std::string::npos)
+        << notes[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, QueryCarrierTest,
-    ::testing::Values(
-        CarrierCase{"Hsqldb", [] { return std::unique_ptr<Office>(new HsqldbOffice()); },
-                    SqlDialect::Hsqldb},
-        CarrierCase{"Firebird", [] { return std::unique_ptr<Office>(new FirebirdOffice()); },
-                    SqlDialect::Firebird}),
+    ::testing::Values(CarrierCase{"Hsqldb",
+                                  [] { return std::unique_ptr<Office>(new HsqldbOffice()); },
+                                  SqlDialect::Hsqldb},
+                      CarrierCase{"Firebird",
+                                  [] { return std::unique_ptr<Office>(new FirebirdOffice()); },
+                                  SqlDialect::Firebird}),
     [](const ::testing::TestParamInfo<CarrierCase>& info) { return info.param.engine; });
 
 } // namespace

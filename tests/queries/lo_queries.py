@@ -3,7 +3,8 @@
 embedded engines, and runs every stored query the way Base runs it (a row set over the query).
 The rows a query returns are checked against the same question asked of the tables directly,
 worked out here from their rows, never from the translated statements. A parameter query asks
-for its parameters by name; the crosstab has one column per quarter.
+for its parameters by name; the crosstab has one column per quarter and its rows in the order
+of their headings.
 
 usage: lo_queries.py <varrowmere-convert> <fixtures folder> <work folder>
 Exit status 0 passed, 1 failed, 77 skipped (no python3-uno, no soffice or no fixtures)."""
@@ -171,6 +172,19 @@ def check_northwind(context, connection, fixtures, failures, engine):
                                        "Qtr 1", "Qtr 2", "Qtr 3", "Qtr 4"])
     got = {(r[0], r[1]): sum(number(v) for v in r[3:7]) for r in rows}
     expect("crosstab rows", sorted(got), sorted(totals))
+    # Access shows a crosstab's rows in the order of their row headings. Each engine sorts the
+    # product names by its own collation (accents, apostrophes), so what is checked is what
+    # holds in any: each product's rows come together, its customers in ascending order.
+    headings = [(r[0], r[1]) for r in rows]
+    seen, out_of_order = set(), []
+    for before, after in zip(headings, headings[1:]):
+        if before[0] == after[0] and before[1] > after[1]:
+            out_of_order.append(after)
+        if before[0] != after[0]:
+            seen.add(before[0])
+            if after[0] in seen:
+                out_of_order.append(after)
+    expect("crosstab rows out of their headings' order", out_of_order[:3], [])
     expect("crosstab totals that differ",
            [k for k in totals if k in got and abs(got[k] - totals[k]) > 0.5], [])
 
