@@ -21,7 +21,7 @@ constexpr auto RowsInterval = std::chrono::milliseconds(100);
 constexpr long long RowsStep = 1000;
 // The row at which a test build can hold a run (StopRequest::holdAt): a batch is in the engine.
 constexpr int32_t StageHoldRow = 1500;
-// Rows sent to the document at once: few enough that a batch's text stays small.
+// Rows sent to the document at once: few enough that a batch's texts and bytes stay small.
 constexpr size_t BatchRows = 1000;
 constexpr size_t BatchBytes = size_t(1) << 20;
 
@@ -102,7 +102,7 @@ void ConversionDriver::Run::copyRows(RowSource& source, const TableSchema& schem
         if (parentKeys) parentKeys->observe(row);
         if (inserter && addToBatch(batch, row)) {
             if (batch.rows() == 1) batchStart = rowNumber;
-            if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
+            if (batch.rows() >= BatchRows || batch.valueBytes() >= BatchBytes)
                 sendBatch(batch, inserter, batchStart);
         } else {
             // The rows before it go first, so the table keeps the source's order.
