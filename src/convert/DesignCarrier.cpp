@@ -58,8 +58,7 @@ void DesignCarrier::beginFile(const ConversionOptions& options, const std::strin
     renamed_.clear();
     lookups_.clear();
     dataStyles_ = 0;
-    rules_.clear();
-    undo_.clear();
+    keyTable_.clear();
 }
 
 void DesignCarrier::recordTable(const TableSchema& schema) {
@@ -95,8 +94,6 @@ void DesignCarrier::keepNotes(const DesignNotes& notes) {
     for (const std::string& note : notes.notCarried)
         notCarried_.push_back(sourceName_ + ": " + note);
     renamed_.insert(renamed_.end(), notes.renamed.begin(), notes.renamed.end());
-    rules_.insert(notes.rules.begin(), notes.rules.end());
-    undo_.insert(notes.undo.begin(), notes.undo.end());
 }
 
 void DesignCarrier::readTable(SourceDatabase& database, const std::string& name) {
@@ -178,34 +175,31 @@ void DesignCarrier::beginRows(const TableSchema& schema) {
     maxIdentity_ = 0;
 }
 
-std::vector<std::string> DesignCarrier::afterRows(const TableSchema& schema) {
+std::vector<DesignStep> DesignCarrier::afterRows(const TableSchema& schema) {
     recordTable(schema);
     if (!keyAdded_ && !keyCarried_) readOnly_.push_back(sourceName_ + ": " + schema.name);
     if (!options_.carryDesign) return {};
     DesignNotes notes;
-    auto statements = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);
+    auto steps = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);
     keepNotes(notes);
-    // Where the engine takes the key after the rows, its statement comes first.
-    keyStatement_.clear();
-    if (keyCarried_ && primaryKeyAfterRows(schema.dialect) && !statements.empty()) {
-        keyStatement_ = statements.front();
+    // Where the engine takes the key after the rows, its step comes first.
+    keyTable_.clear();
+    if (keyCarried_ && !steps.empty() && steps.front().primaryKey)
         keyTable_ = sourceName_ + ": " + schema.name;
-    }
-    return statements;
+    return steps;
 }
 
-void DesignCarrier::refused(const std::string& statement) {
-    if (keyStatement_.empty() || statement != keyStatement_) return;
+void DesignCarrier::refused(const DesignStep& step) {
+    if (!step.primaryKey || keyTable_.empty()) return;
     readOnly_.push_back(keyTable_);
-    keyStatement_.clear();
+    keyTable_.clear();
 }
 
-bool DesignCarrier::ruleBroken(const std::string& statement, BrokenRule rule) {
-    const auto found = rules_.find(statement);
-    if (rule == BrokenRule::None || found == rules_.end()) return false;
-    notCarried_.push_back(sourceName_ + ": " + found->second +
+bool DesignCarrier::ruleBroken(const DesignStep& step, BrokenRule rule) {
+    if (rule == BrokenRule::None || !step.givesRule()) return false;
+    notCarried_.push_back(sourceName_ + ": " + step.rule +
                           " not carried: the stored rows break it (" + brokenBy(rule) + ")");
-    if (statement == keyStatement_) refused(statement);
+    refused(step);
     return true;
 }
 
@@ -248,9 +242,9 @@ std::vector<std::string> DesignCarrier::leaveKeyOut(const TableSchema& schema, B
     return statements;
 }
 
-std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& database) {
+std::vector<DesignStep> DesignCarrier::relationshipStatements(SourceDatabase& database) {
     if (!options_.carryDesign) return {};
-    std::vector<std::string> statements;
+    std::vector<DesignStep> statements;
     DesignNotes notes;
     const std::vector<Relationship> relationships = database.relationships();
     for (const auto& [table, design] : lookups_)
@@ -278,8 +272,8 @@ std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& d
                                        ": relationship over a field that is not transferred");
             continue;
         }
-        std::string text = foreignKeyStatement(*carried, names_, &notes);
-        if (!text.empty()) statements.push_back(std::move(text));
+        DesignStep step = foreignKeyStatement(*carried, names_, &notes);
+        if (!step.statement.empty()) statements.push_back(std::move(step));
     }
     keepNotes(notes);
     return statements;
@@ -301,20 +295,20 @@ void DesignCarrier::skipTable(const std::string& name) {
     std::erase(readOnly_, table);
     std::erase_if(notCarried_,
                   [&](const std::string& entry) { return entry.rfind(table + ".", 0) == 0; });
-    if (keyTable_ == table) keyStatement_.clear();
+    if (keyTable_ == table) keyTable_.clear();
     std::erase_if(dependents_, [&](const Relationship& r) {
         return r.table == name || r.referencedTable == name;
     });
 }
 
-std::vector<std::string> DesignCarrier::dependentTableStatements() {
-    std::vector<std::string> statements;
+std::vector<DesignStep> DesignCarrier::dependentTableStatements() {
+    std::vector<DesignStep> statements;
     DesignNotes notes;
     for (const Relationship& r : dependents_) {
         const std::optional<Relationship> carried = inDocument(r);
         if (!carried) continue;
-        std::string text = foreignKeyStatement(*carried, names_, &notes);
-        if (!text.empty()) statements.push_back(std::move(text));
+        DesignStep step = foreignKeyStatement(*carried, names_, &notes);
+        if (!step.statement.empty()) statements.push_back(std::move(step));
     }
     keepNotes(notes);
     return statements;

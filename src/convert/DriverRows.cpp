@@ -273,20 +273,19 @@ bool ConversionDriver::Run::runStatement(const std::string& statement, bool isRo
     }
 }
 
-// A design statement after the rows or at the file's end. Refused because the stored rows
-// break its rule, the rule is left out and named among what was not carried; refused for any
-// other reason, it is reported.
-void ConversionDriver::Run::deliverDesign(const std::string& statement) {
+// A design step after the rows or at the file's end. Refused because the stored rows break its
+// rule, the rule is left out and named among what was not carried; refused for any other
+// reason, it is reported.
+void ConversionDriver::Run::deliverDesign(const DesignStep& step) {
     BrokenRule broken = BrokenRule::None;
-    if (deliver(statement, false, design_.givesRule(statement) ? &broken : nullptr) ||
+    if (deliver(step.statement, false, step.givesRule() ? &broken : nullptr) ||
         options_.preview != PreviewMode::Off)
         return;
-    if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken)) {
-        design_.refused(statement);
+    if (broken == BrokenRule::None || !design_.ruleBroken(step, broken)) {
+        design_.refused(step);
         return;
     }
-    const std::string undo = design_.undoOf(statement);
-    if (!undo.empty()) deliver(undo, false);
+    if (!step.undo.empty()) deliver(step.undo, false);
 }
 
 // A row of the table being filled breaks its key: the key is taken out of the table, which
