@@ -10,7 +10,8 @@
 #    into a new document (execute_sql_bench);
 #  - what the Firebird engine alone needs for rows of the large table's shape, the key and the
 #    backup (firebird_floor_bench): the least a Firebird document of those rows can take.
-# Usage: bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
+#  - the large table against mdb-export in paired runs (PAIRS, default 5): medians of the ratios.
+# Usage: [PAIRS=n] bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=${VARROWMERE_BUILD_DIR:-$root/build}/bin
@@ -76,6 +77,30 @@ awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
     printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
     printf "Firebird without keys: %.2f s; carrying the key: %.2f s = %.1f %%\n", fns, fs - fns, (fs - fns) / fs * 100
 }'
+
+# The large table against mdb-export in paired runs: mdb-export, the HSQLDB conversion and the
+# Firebird conversion in turn, PAIRS times (default 5). Each conversion's time is divided by the
+# mdb-export time of its own round, and the median of those ratios is printed: on a machine busy
+# with other work it moves far less than the ratio of two single runs.
+pairs=${PAIRS:-5}
+median() { sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+: >"$work/ratios"
+for _ in $(seq 1 "$pairs"); do
+    rm -f "$work/out/"*.odb "$work/out-firebird/"*.odb
+    read -r e_s _ e_u e_y < <(measure mdb-export "$work/bench.mdb" "$table")
+    read -r h_s h_kb h_u h_y < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
+    read -r f_s f_kb f_u f_y < <(
+        measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/bench.mdb")
+    awk -v es="$e_s" -v ec="$(awk -v u="$e_u" -v y="$e_y" 'BEGIN { print u + y }')" \
+        -v hs="$h_s" -v hu="$h_u" -v hy="$h_y" -v hk="$h_kb" \
+        -v fs="$f_s" -v fu="$f_u" -v fy="$f_y" -v fk="$f_kb" \
+        'BEGIN { print hs / es, (hu + hy) / ec, fs / es, (fu + fy) / ec, hk, fk }' >>"$work/ratios"
+done
+printf "paired runs (%d), conversion / mdb-export, median: time %.2f, CPU time %.2f, peak memory %.0f MB (HSQLDB); time %.2f, CPU time %.2f, peak memory %.0f MB (Firebird)\n" "$pairs" \
+    "$(cut -d' ' -f1 "$work/ratios" | median)" "$(cut -d' ' -f2 "$work/ratios" | median)" \
+    "$(cut -d' ' -f5 "$work/ratios" | median | awk '{ print $1 / 1024 }')" \
+    "$(cut -d' ' -f3 "$work/ratios" | median)" "$(cut -d' ' -f4 "$work/ratios" | median)" \
+    "$(cut -d' ' -f6 "$work/ratios" | median | awk '{ print $1 / 1024 }')"
 
 mkdir "$work/small" "$work/small-out" "$work/small-out-firebird"
 for i in $(seq 1 "$small"); do

@@ -58,8 +58,7 @@ void DesignCarrier::beginFile(const ConversionOptions& options, const std::strin
     renamed_.clear();
     lookups_.clear();
     dataStyles_ = 0;
-    rules_.clear();
-    undo_.clear();
+    keyTable_.clear();
 }
 
 void DesignCarrier::recordTable(const TableSchema& schema) {
@@ -115,8 +114,6 @@ void DesignCarrier::keepNotes(const DesignNotes& notes, const std::string& table
     for (const std::string& note : notes.notCarried)
         notCarried_.push_back(notCarried(note, table));
     renamed_.insert(renamed_.end(), notes.renamed.begin(), notes.renamed.end());
-    rules_.insert(notes.rules.begin(), notes.rules.end());
-    undo_.insert(notes.undo.begin(), notes.undo.end());
 }
 
 void DesignCarrier::readTable(SourceDatabase& database, const std::string& name) {
@@ -198,35 +195,31 @@ void DesignCarrier::beginRows(const TableSchema& schema) {
     maxIdentity_ = 0;
 }
 
-std::vector<std::string> DesignCarrier::afterRows(const TableSchema& schema) {
+std::vector<DesignStep> DesignCarrier::afterRows(const TableSchema& schema) {
     recordTable(schema);
     if (!keyAdded_ && !keyCarried_) readOnly_.push_back(readOnly(schema.name));
     if (!options_.carryDesign) return {};
     DesignNotes notes;
-    auto statements = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);
+    auto steps = tableDesignStatements(schema, design_, maxIdentity_ + 1, names_, &notes);
     keepNotes(notes, schema.name);
-    // Where the engine takes the key after the rows, its statement comes first.
-    keyStatement_.clear();
-    if (keyCarried_ && primaryKeyAfterRows(schema.dialect) && !statements.empty()) {
-        keyStatement_ = statements.front();
-        keyTable_ = schema.name;
-    }
-    return statements;
+    // Where the engine takes the key after the rows, its step comes first.
+    keyTable_.clear();
+    if (keyCarried_ && !steps.empty() && steps.front().primaryKey) keyTable_ = schema.name;
+    return steps;
 }
 
-void DesignCarrier::refused(const std::string& statement) {
-    if (keyStatement_.empty() || statement != keyStatement_) return;
+void DesignCarrier::refused(const DesignStep& step) {
+    if (!step.primaryKey || keyTable_.empty()) return;
     readOnly_.push_back(readOnly(keyTable_));
-    keyStatement_.clear();
+    keyTable_.clear();
 }
 
-bool DesignCarrier::ruleBroken(const std::string& statement, BrokenRule rule) {
-    const auto found = rules_.find(statement);
-    if (rule == BrokenRule::None || found == rules_.end()) return false;
-    notCarried_.push_back(notCarried(found->second + " not carried: the stored rows break it (" +
+bool DesignCarrier::ruleBroken(const DesignStep& step, BrokenRule rule) {
+    if (rule == BrokenRule::None || !step.givesRule()) return false;
+    notCarried_.push_back(notCarried(step.rule + " not carried: the stored rows break it (" +
                                      brokenBy(rule) + ")",
-                                     statement == keyStatement_ ? keyTable_ : std::string()));
-    if (statement == keyStatement_) refused(statement);
+                                     step.primaryKey ? keyTable_ : std::string()));
+    refused(step);
     return true;
 }
 
@@ -270,9 +263,9 @@ std::vector<std::string> DesignCarrier::leaveKeyOut(const TableSchema& schema, B
     return statements;
 }
 
-std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& database) {
+std::vector<DesignStep> DesignCarrier::relationshipStatements(SourceDatabase& database) {
     if (!options_.carryDesign) return {};
-    std::vector<std::string> statements;
+    std::vector<DesignStep> statements;
     DesignNotes notes;
     const std::vector<Relationship> relationships = database.relationships();
     for (const auto& [table, design] : lookups_)
@@ -300,8 +293,8 @@ std::vector<std::string> DesignCarrier::relationshipStatements(SourceDatabase& d
                                        ": relationship over a field that is not transferred");
             continue;
         }
-        std::string text = foreignKeyStatement(*carried, names_, &notes);
-        if (!text.empty()) statements.push_back(std::move(text));
+        DesignStep step = foreignKeyStatement(*carried, names_, &notes);
+        if (!step.statement.empty()) statements.push_back(std::move(step));
     }
     keepNotes(notes);
     return statements;
@@ -323,20 +316,20 @@ void DesignCarrier::skipTable(const std::string& name) {
     std::erase_if(notCarried_, [&](const Note& note) {
         return note.table == name || note.detail.rfind(name + ".", 0) == 0;
     });
-    if (keyTable_ == name) keyStatement_.clear();
+    if (keyTable_ == name) keyTable_.clear();
     std::erase_if(dependents_, [&](const Relationship& r) {
         return r.table == name || r.referencedTable == name;
     });
 }
 
-std::vector<std::string> DesignCarrier::dependentTableStatements() {
-    std::vector<std::string> statements;
+std::vector<DesignStep> DesignCarrier::dependentTableStatements() {
+    std::vector<DesignStep> statements;
     DesignNotes notes;
     for (const Relationship& r : dependents_) {
         const std::optional<Relationship> carried = inDocument(r);
         if (!carried) continue;
-        std::string text = foreignKeyStatement(*carried, names_, &notes);
-        if (!text.empty()) statements.push_back(std::move(text));
+        DesignStep step = foreignKeyStatement(*carried, names_, &notes);
+        if (!step.statement.empty()) statements.push_back(std::move(step));
     }
     keepNotes(notes);
     return statements;

@@ -57,24 +57,16 @@ class DesignCarrier {
     // named in notCarried().
     TableAppearance appearance(const TableSchema& schema);
 
-    // The design statements of the table just filled; records the table as written.
-    std::vector<std::string> afterRows(const TableSchema& schema);
+    // The design steps of the table just filled; records the table as written.
+    std::vector<DesignStep> afterRows(const TableSchema& schema);
     // One of them was refused by the database: a primary key that could not be added after the
     // rows (rows that break it) leaves the table without one, read-only in Base.
-    void refused(const std::string& statement);
-    // A design statement (after the rows, or a relationship) refused because the stored rows
-    // break `rule`: its rule is left out and named among what was not carried. False when the
-    // statement gives no such rule or the engine named none (a failure to report).
-    bool ruleBroken(const std::string& statement, BrokenRule rule);
-    // Whether the statement gives a rule that stored rows can break (a key, a unique index, a
-    // required field, a relationship).
-    bool givesRule(const std::string& statement) const { return rules_.count(statement) > 0; }
-    // After ruleBroken(): the statement taking the broken rule out of the table where it was
-    // already added; empty when nothing is to be taken out.
-    std::string undoOf(const std::string& statement) const {
-        const auto found = undo_.find(statement);
-        return found == undo_.end() ? std::string() : found->second;
-    }
+    void refused(const DesignStep& step);
+    // A design step (after the rows, or a relationship) refused because the stored rows break
+    // `rule`: its rule is left out and named among what was not carried (the step's undo, if
+    // any, then takes it out of the table). False when the step gives no such rule or the
+    // engine named none (a failure to report).
+    bool ruleBroken(const DesignStep& step, BrokenRule rule);
 
     // Whether the table of the last CREATE TABLE holds its primary key while its rows go in
     // (HSQLDB's key, or the NOT NULL of the key's columns where the key comes after the rows),
@@ -87,7 +79,7 @@ class DesignCarrier {
 
     // The foreign keys of enforced relationships between tables written in this file. Throws
     // SourceError when the relationships cannot be read.
-    std::vector<std::string> relationshipStatements(SourceDatabase& database);
+    std::vector<DesignStep> relationshipStatements(SourceDatabase& database);
     // Whether the table of the last CREATE TABLE has its own primary key.
     bool primaryKeyCarried() const { return keyCarried_; }
     // A table of this file holding rows that belong to the rows of a table written before
@@ -97,7 +89,7 @@ class DesignCarrier {
     void addDependentTable(const TableSchema& table, const std::vector<std::string>& columns,
                            const std::string& parent);
     // Their foreign keys, once every table of the file is filled.
-    std::vector<std::string> dependentTableStatements();
+    std::vector<DesignStep> dependentTableStatements();
     // The table `name` (source name) is left out of the document after all: it is no longer
     // named among the file's read-only tables or its design not carried, and each enforced
     // relationship naming it is named among what was not carried instead of being given.
@@ -151,10 +143,9 @@ class DesignCarrier {
     size_t dataStyles_ = 0;    // data styles named in the file's document so far
     bool keyCarried_ = false;  // the table's own primary key is in CREATE TABLE
     bool keyAdded_ = false;    // an identity key column was added
-    std::string keyStatement_; // the statement adding the key after the rows, if any
-    std::string keyTable_;     // its table (source name)
-    std::map<std::string, std::string> rules_; // the rule of each design statement, by text
-    std::map<std::string, std::string> undo_;  // see undoOf()
+    // The table (source name) whose primary key is added after its rows, until that step ran
+    // or was refused; empty when none is.
+    std::string keyTable_;
     std::vector<Note> readOnly_;
     std::vector<Note> notCarried_;
 };

@@ -242,13 +242,10 @@ namespace {
 // autonumbers is kept only as values.
 void fieldStatements(const TableSchema& schema, const TableDesign& design,
                      const std::vector<std::string>& keyFields, DesignNotes* notes,
-                     std::vector<std::string>& out) {
+                     std::vector<DesignStep>& out) {
     const std::string alter = "ALTER TABLE " + schema.quotedName;
     auto note = [&](const std::string& field, const std::string& what) {
         if (notes) notes->notCarried.push_back(schema.name + "." + field + ": " + what);
-    };
-    auto rule = [&](const std::string& statement, const std::string& name, const char* what) {
-        if (notes) notes->rules[statement] = schema.name + "." + name + ": " + what;
     };
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         const ColumnMapping& column = schema.columns[i];
@@ -259,8 +256,8 @@ void fieldStatements(const TableSchema& schema, const TableDesign& design,
         const bool inKey =
             std::find(keyFields.begin(), keyFields.end(), field->name) != keyFields.end();
         if (field->required && !inKey) {
-            out.push_back(alter + " ALTER COLUMN " + quotedColumn + " SET NOT NULL");
-            rule(out.back(), field->name, "required field");
+            out.push_back({alter + " ALTER COLUMN " + quotedColumn + " SET NOT NULL",
+                           schema.name + "." + field->name + ": required field"});
         }
         // A GUID autonumber's default (GenGUID()) is how the source numbers it: noted below.
         if (field->defaultValue && field->autoNumber != AutoNumberKind::Guid) {
@@ -271,7 +268,7 @@ void fieldStatements(const TableSchema& schema, const TableDesign& design,
             if (text.empty())
                 note(field->name, "default value " + *field->defaultValue + " not carried");
             else
-                out.push_back(alter + " ALTER COLUMN " + quotedColumn + " SET DEFAULT " + text);
+                out.push_back({alter + " ALTER COLUMN " + quotedColumn + " SET DEFAULT " + text});
         }
         if (field->autoNumber == AutoNumberKind::Guid)
             note(field->name, "GUID autonumber kept as values; new rows get no GUID");
@@ -283,16 +280,16 @@ void fieldStatements(const TableSchema& schema, const TableDesign& design,
 }
 } // namespace
 
-std::vector<std::string> tableDesignStatements(const TableSchema& schema, const TableDesign& design,
-                                               int64_t nextIdentity, DocumentNames& names,
-                                               DesignNotes* notes) {
-    std::vector<std::string> out;
+std::vector<DesignStep> tableDesignStatements(const TableSchema& schema, const TableDesign& design,
+                                              int64_t nextIdentity, DocumentNames& names,
+                                              DesignNotes* notes) {
+    std::vector<DesignStep> out;
     const std::string& table = schema.documentName;
     auto note = [&](const std::string& field, const std::string& what) {
         if (notes) notes->notCarried.push_back(schema.name + "." + field + ": " + what);
     };
-    auto rule = [&](const std::string& statement, const std::string& name, const char* what) {
-        if (notes) notes->rules[statement] = schema.name + "." + name + ": " + what;
+    auto rule = [&](const std::string& name, const char* what) {
+        return schema.name + "." + name + ": " + what;
     };
     auto notIndexed = [&](const std::string& name, const char* what, KeyColumns why) {
         note(name, std::string(what) + (why == KeyColumns::Blob
@@ -310,14 +307,16 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
             keyFields.clear();
             notIndexed(design.primaryKeyName, "primary key", why);
         } else if (primaryKeyAfterRows(schema.dialect)) {
-            out.push_back(addPrimaryKeyStatement(
-                table, claimName(names, "PK_" + table, table, "the primary key", notes), columns));
-            rule(out.back(), design.primaryKeyName, "primary key");
+            out.push_back(
+                {addPrimaryKeyStatement(
+                     table, claimName(names, "PK_" + table, table, "the primary key", notes),
+                     columns),
+                 rule(design.primaryKeyName, "primary key"), {}, true});
         }
     }
     if (auto identity = identityField(schema, design))
-        out.push_back(restartIdentityStatement(table, columnName(schema, *identity),
-                                               nextIdentity - 1, schema.dialect));
+        out.push_back({restartIdentityStatement(table, columnName(schema, *identity),
+                                                nextIdentity - 1, schema.dialect)});
 
     fieldStatements(schema, design, keyFields, notes, out);
 
@@ -330,18 +329,20 @@ std::vector<std::string> tableDesignStatements(const TableSchema& schema, const 
         }
         const std::string name =
             claimName(names, table + "_" + index.name, table, "index " + index.name, notes);
-        out.push_back(index.unique ? addUniqueStatement(table, name, columns)
-                                   : createIndexStatement(table, name, columns));
-        if (index.unique) rule(out.back(), index.name, "unique index");
+        if (index.unique)
+            out.push_back({addUniqueStatement(table, name, columns),
+                           rule(index.name, "unique index")});
+        else
+            out.push_back({createIndexStatement(table, name, columns)});
     }
-    for (std::string& rule : fieldRuleStatements(schema, design, names, notes))
-        out.push_back(std::move(rule));
+    for (DesignStep& check : fieldRuleStatements(schema, design, names, notes))
+        out.push_back(std::move(check));
     for (std::string& comment : descriptionStatements(schema, design, notes))
-        out.push_back(std::move(comment));
+        out.push_back({std::move(comment)});
     return out;
 }
 
-std::string foreignKeyStatement(const Relationship& r, DocumentNames& names, DesignNotes* notes) {
+DesignStep foreignKeyStatement(const Relationship& r, DocumentNames& names, DesignNotes* notes) {
     if (!r.enforced || r.columns.empty() || r.columns.size() != r.referencedColumns.size())
         return {};
     const std::string base = r.name.empty() ? "FK_" + r.table : r.name;
@@ -356,11 +357,8 @@ std::string foreignKeyStatement(const Relationship& r, DocumentNames& names, Des
                    r.cascadeDelete ? ReferentialAction::Cascade
                    : r.cascadeNull ? ReferentialAction::SetNull
                                    : ReferentialAction::NoAction};
-    std::string text = addForeignKeyStatement(key);
-    if (notes)
-        notes->rules[text] = r.table + "." + (r.name.empty() ? key.name : r.name) +
-                             ": relationship to " + r.referencedTable;
-    return text;
+    return {addForeignKeyStatement(key), r.table + "." + (r.name.empty() ? key.name : r.name) +
+                                             ": relationship to " + r.referencedTable};
 }
 
 } // namespace varrowmere

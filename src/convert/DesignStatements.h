@@ -14,7 +14,6 @@
 #include "TableDesign.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -79,13 +78,24 @@ struct DesignNotes {
     // Constraint and index names shortened for the engine: "Table T: index ByName is named
     // T_ByName_2 in the document (at most 31 bytes)."
     std::vector<std::string> renamed;
-    // The rule each statement that the stored rows could break gives, by statement text:
-    // "Orders.PrimaryKey: primary key", "Orders.ByName: unique index", "Orders.Name: required
-    // field", "Orders.CustomersOrders: relationship".
-    std::map<std::string, std::string> rules;
-    // For a statement that finds stored rows breaking a rule already added (Firebird's check
-    // of a new CHECK constraint), the statement that takes that rule out again.
-    std::map<std::string, std::string> undo;
+};
+
+// One statement that carries part of the design, with what the run needs to know of it when the
+// document refuses it.
+struct DesignStep {
+    std::string statement;
+    // The rule it gives that stored rows can break, as the report names it: "Orders.PrimaryKey:
+    // primary key", "Orders.ByName: unique index", "Orders.Name: required field",
+    // "Orders.CustomersOrders: relationship to Customers". Empty for a statement no stored row
+    // can break (a default, a plain index, the identity's next value).
+    std::string rule = {};
+    // For a statement that finds stored rows breaking a rule already added (Firebird's check of
+    // a new CHECK constraint), the statement that takes that rule out again; empty otherwise.
+    std::string undo = {};
+    // It adds the table's own primary key after the rows: refused, the table has no key.
+    bool primaryKey = false;
+
+    bool givesRule() const { return !rule.empty(); }
 };
 
 // CREATE TABLE with the table's primary key as a named constraint (or, where the key comes after
@@ -101,18 +111,20 @@ std::string designedCreateTableStatement(const TableSchema& schema, const TableD
 std::optional<size_t> identityField(const TableSchema& schema, const TableDesign& design);
 
 // The statements for one filled table, in the order they run: the primary key where it comes
-// after the rows, the identity's next value, NOT NULL, defaults, unique constraints, indexes.
-// `nextIdentity` is one past the largest value stored in the identity column (1 for an empty
-// table). Fields that are not transferred and indexes over them are passed over.
-std::vector<std::string> tableDesignStatements(const TableSchema& schema, const TableDesign& design,
+// after the rows, the identity's next value, NOT NULL, defaults, unique constraints, indexes,
+// field rules, descriptions. `nextIdentity` is one past the largest value stored in the
+// identity column (1 for an empty table). Fields that are not transferred and indexes over them
+// are passed over.
+std::vector<DesignStep> tableDesignStatements(const TableSchema& schema, const TableDesign& design,
                                                int64_t nextIdentity, DocumentNames& names,
                                                DesignNotes* notes = nullptr);
 
 // ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY ... REFERENCES ... [ON DELETE CASCADE / SET NULL]
 // [ON UPDATE CASCADE]; empty for a relationship whose integrity is not enforced. The
 // relationship's tables and columns are given by their names in the document; its own name
-// (or FK_table without one) is the base of the constraint's name.
-std::string foreignKeyStatement(const Relationship& relationship, DocumentNames& names,
+// (or FK_table without one) is the base of the constraint's name; its rule is the
+// relationship.
+DesignStep foreignKeyStatement(const Relationship& relationship, DocumentNames& names,
                                 DesignNotes* notes = nullptr);
 
 } // namespace varrowmere

@@ -12,23 +12,23 @@ namespace varrowmere {
 // preview is: run them all, skip the file or stop).
 void ConversionDriver::Run::carryRelationships(SourceDatabase& database) {
     table_.clear();
-    std::vector<std::string> statements;
+    std::vector<DesignStep> steps;
     try {
-        statements = design_.relationshipStatements(database);
+        steps = design_.relationshipStatements(database);
     } catch (const SourceError&) {
         fault(std::current_exception()); // the tables stay, without their relationships
     }
-    for (std::string& statement : design_.dependentTableStatements())
-        statements.push_back(std::move(statement));
+    for (DesignStep& step : design_.dependentTableStatements())
+        steps.push_back(std::move(step));
     reportDesignNotes();
-    if (statements.empty()) return;
+    if (steps.empty()) return;
     const bool ownPreview = options_.preview == PreviewMode::PerTable;
     if (ownPreview) {
         state_.statements.clear();
         state_.datatypes.clear();
     }
-    for (const std::string& statement : statements)
-        deliverDesign(statement);
+    for (const DesignStep& step : steps)
+        deliverDesign(step);
     if (ownPreview) showPreview(false);
 }
 

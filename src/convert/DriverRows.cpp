@@ -21,7 +21,7 @@ constexpr auto RowsInterval = std::chrono::milliseconds(100);
 constexpr long long RowsStep = 1000;
 // The row at which a test build can hold a run (StopRequest::holdAt): a batch is in the engine.
 constexpr int32_t StageHoldRow = 1500;
-// Rows sent to the document at once: few enough that a batch's text stays small.
+// Rows sent to the document at once: few enough that a batch's texts and bytes stay small.
 constexpr size_t BatchRows = 1000;
 constexpr size_t BatchBytes = size_t(1) << 20;
 
@@ -102,7 +102,7 @@ void ConversionDriver::Run::copyRows(RowSource& source, const TableSchema& schem
         if (parentKeys) parentKeys->observe(row);
         if (inserter && addToBatch(batch, row)) {
             if (batch.rows() == 1) batchStart = rowNumber;
-            if (batch.rows() >= BatchRows || batch.text().size() >= BatchBytes)
+            if (batch.rows() >= BatchRows || batch.valueBytes() >= BatchBytes)
                 sendBatch(batch, inserter, batchStart);
         } else {
             // The rows before it go first, so the table keeps the source's order.
@@ -276,20 +276,19 @@ bool ConversionDriver::Run::runStatement(const std::string& statement, bool isRo
     }
 }
 
-// A design statement after the rows or at the file's end. Refused because the stored rows
-// break its rule, the rule is left out and named among what was not carried; refused for any
-// other reason, it is reported.
-void ConversionDriver::Run::deliverDesign(const std::string& statement) {
+// A design step after the rows or at the file's end. Refused because the stored rows break its
+// rule, the rule is left out and named among what was not carried; refused for any other
+// reason, it is reported.
+void ConversionDriver::Run::deliverDesign(const DesignStep& step) {
     BrokenRule broken = BrokenRule::None;
-    if (deliver(statement, false, design_.givesRule(statement) ? &broken : nullptr) ||
+    if (deliver(step.statement, false, step.givesRule() ? &broken : nullptr) ||
         options_.preview != PreviewMode::Off)
         return;
-    if (broken == BrokenRule::None || !design_.ruleBroken(statement, broken)) {
-        design_.refused(statement);
+    if (broken == BrokenRule::None || !design_.ruleBroken(step, broken)) {
+        design_.refused(step);
         return;
     }
-    const std::string undo = design_.undoOf(statement);
-    if (!undo.empty()) deliver(undo, false);
+    if (!step.undo.empty()) deliver(step.undo, false);
 }
 
 // A row of the table being filled breaks its key: the key is taken out of the table, which

@@ -121,7 +121,7 @@ class ConversionDriver::Run {
     void sendBatch(RowBatch& batch, std::unique_ptr<RowInserter>& inserter, int32_t firstRow);
     bool deliver(const std::string& statement, bool isRow, BrokenRule* broken = nullptr);
     bool runStatement(const std::string& statement, bool isRow, BrokenRule* broken);
-    void deliverDesign(const std::string& statement);
+    void deliverDesign(const DesignStep& step);
     bool leaveKeyOut(const SqlError& error);
     void reportUnlistedRejections();
     PreviewResult showPreview(bool tablePreview);

@@ -110,11 +110,11 @@ void ConversionDriver::Run::carryAfterRows(SourceDatabase& database, const std::
                                            const TableSchema& schema,
                                            const std::vector<std::string>& complexFields,
                                            ParentKeys& parentKeys) {
-    const std::vector<std::string> after = design_.afterRows(schema);
+    const std::vector<DesignStep> after = design_.afterRows(schema);
     reportDesignNotes();
     StopRequest::holdAt("keys");
-    for (const std::string& statement : after)
-        deliverDesign(statement);
+    for (const DesignStep& step : after)
+        deliverDesign(step);
     TableAppearance appearance = design_.appearance(schema);
     // In a table's own preview the table may yet be skipped: how Base shows it waits until
     // its statements ran.

@@ -91,32 +91,30 @@ class CheckWriter {
                                       name + " in the document (at most " +
                                       std::to_string(names_.maxBytes()) + " bytes).");
         const std::string table = schema_.quotedName;
-        out_.push_back("ALTER TABLE " + table + " ADD CONSTRAINT " + sql::quotedIdentifier(name) +
-                       " CHECK (" + condition + ")");
-        if (notes_) notes_->rules[out_.back()] = rule;
+        out_.push_back({"ALTER TABLE " + table + " ADD CONSTRAINT " +
+                            sql::quotedIdentifier(name) + " CHECK (" + condition + ")",
+                        rule});
         // HSQLDB and PostgreSQL check the stored rows when the constraint is added, and refuse it
         // when one breaks it. Firebird checks only the rows written after the constraint:
         // rewriting the stored rows that break the rule has it refuse them, and the constraint
         // is then taken out again.
         if (schema_.dialect != SqlDialect::Firebird || column.empty()) return;
         const std::string quoted = sql::quotedIdentifier(column);
-        out_.push_back("UPDATE " + table + " SET " + quoted + " = " + quoted + " WHERE NOT (" +
-                       condition + ")");
-        if (!notes_) return;
-        notes_->rules[out_.back()] = rule;
-        notes_->undo[out_.back()] =
-            "ALTER TABLE " + table + " DROP CONSTRAINT " + sql::quotedIdentifier(name);
+        out_.push_back(
+            {"UPDATE " + table + " SET " + quoted + " = " + quoted + " WHERE NOT (" + condition +
+                 ")",
+             rule, "ALTER TABLE " + table + " DROP CONSTRAINT " + sql::quotedIdentifier(name)});
     }
     void note(const std::string& what) {
         if (notes_) notes_->notCarried.push_back(what);
     }
-    std::vector<std::string> take() { return std::move(out_); }
+    std::vector<DesignStep> take() { return std::move(out_); }
 
   private:
     const TableSchema& schema_;
     DocumentNames& names_;
     DesignNotes* notes_;
-    std::vector<std::string> out_;
+    std::vector<DesignStep> out_;
 };
 
 // The table's first transferred column; empty when none is.
@@ -160,7 +158,7 @@ std::string tableRuleCondition(const TableSchema& schema, const std::string& rul
 
 } // namespace
 
-std::vector<std::string> fieldRuleStatements(const TableSchema& schema, const TableDesign& design,
+std::vector<DesignStep> fieldRuleStatements(const TableSchema& schema, const TableDesign& design,
                                              DocumentNames& names, DesignNotes* notes) {
     CheckWriter checks(schema, names, notes);
     const std::string& table = schema.documentName;

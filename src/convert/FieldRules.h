@@ -15,9 +15,9 @@ namespace varrowmere {
 
 // The CHECK constraints of a filled table's field rules, in field order, then its table rule;
 // the rules that are not carried are named in `notes`, and each statement's rule is in
-// `notes->rules`. They run after the rows like every other rule, so a rule the stored rows
+// its step. They run after the rows like every other rule, so a rule the stored rows
 // break is refused on its own and costs no row.
-std::vector<std::string> fieldRuleStatements(const TableSchema& schema, const TableDesign& design,
+std::vector<DesignStep> fieldRuleStatements(const TableSchema& schema, const TableDesign& design,
                                              DocumentNames& names, DesignNotes* notes = nullptr);
 
 // The descriptions of a filled table and its columns (a column's caption where it has no

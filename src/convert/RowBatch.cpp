@@ -2,31 +2,12 @@
 
 namespace varrowmere {
 
-namespace {
-
-RowBatch::ParameterKind kindOf(ValueForm form) {
-    switch (form) {
-    case ValueForm::Date:
-        return RowBatch::ParameterKind::Date;
-    case ValueForm::Timestamp:
-        return RowBatch::ParameterKind::Timestamp;
-    case ValueForm::Text:
-    case ValueForm::Memo:
-        return RowBatch::ParameterKind::Text;
-    case ValueForm::Binary:
-        return RowBatch::ParameterKind::Binary;
-    default:
-        return RowBatch::ParameterKind::Number; // numbers, and -1 / 0 for Yes/No
-    }
-}
-
-} // namespace
-
 RowBatch::RowBatch(const TableSchema& schema) : schema_(schema), prefix_(insertPrefix(schema)) {
     for (size_t i = 0; i < schema.columns.size(); ++i) {
         if (!schema.columns[i].transferable()) continue;
         columns_.push_back(i);
-        kinds_.push_back(kindOf(schema.columns[i].form));
+        mappings_.push_back(schema.columns[i]);
+        mappings_.back().unwrapOle = false; // the batch holds what the wrapper held
     }
     parameterised_ = prefix_;
     for (size_t i = 0; i < columns_.size(); ++i)
@@ -35,44 +16,33 @@ RowBatch::RowBatch(const TableSchema& schema) : schema_(schema), prefix_(insertP
 }
 
 void RowBatch::add(const Row& row) {
-    const size_t textSize = text_.size();
-    const size_t lengthCount = lengths_.size();
-    try {
-        for (size_t column : columns_) {
-            const size_t before = text_.size();
-            if (appendValuePlain(text_, schema_.columns[column], row[column], schema_.dialect))
-                lengths_.push_back(static_cast<int32_t>(text_.size() - before));
-            else
-                lengths_.push_back(-1);
-        }
-    } catch (...) {
-        text_.resize(textSize);
-        lengths_.resize(lengthCount);
-        throw;
+    const size_t first = rows_ * columns_.size();
+    if (values_.size() < first + columns_.size()) values_.resize(first + columns_.size());
+    size_t bytes = 0;
+    for (size_t p = 0; p < columns_.size(); ++p) {
+        Value& slot = values_[first + p];
+        // A value that does not fit leaves the slots as they were filled: they lie beyond
+        // rows_ and are filled anew by the next row.
+        parameterValue(slot, schema_.columns[columns_[p]], row[columns_[p]], schema_.dialect);
+        if (slot.kind == Value::Kind::Text || slot.kind == Value::Kind::Binary ||
+            slot.kind == Value::Kind::Decimal)
+            bytes += slot.text.size();
     }
-    rowStarts_.push_back(textSize);
+    valueBytes_ += bytes;
     ++rows_;
 }
 
 void RowBatch::clear() {
-    text_.clear();
-    lengths_.clear();
-    rowStarts_.clear();
     rows_ = 0;
+    valueBytes_ = 0;
 }
 
 std::string RowBatch::statementText(size_t index) const {
+    if (index >= rows_) throw std::out_of_range("RowBatch::statementText");
     std::string out = prefix_;
-    size_t at = rowStarts_.at(index);
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        if (i > 0) out.append(", ");
-        const int32_t length = lengths_[index * columns_.size() + i];
-        std::optional<std::string_view> plain;
-        if (length >= 0) {
-            plain = std::string_view(text_).substr(at, static_cast<size_t>(length));
-            at += static_cast<size_t>(length);
-        }
-        appendLiteral(out, schema_.columns[columns_[i]].form, plain, schema_.dialect);
+    for (size_t p = 0; p < columns_.size(); ++p) {
+        if (p > 0) out.append(", ");
+        appendValueText(out, mappings_[p], value(index, p), schema_.dialect);
     }
     out.append(" )");
     return out;

@@ -4,6 +4,8 @@
 #include "SqlText.h"
 #include "Utf.h"
 
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -57,6 +59,28 @@ void requireHoldableDate(const DateTime& d) {
     }
 }
 
+// A number column's parameter: the value as it is, a Decimal as its literal's digits.
+void numberParameter(Value& out, const Value& v) {
+    switch (v.kind) {
+    case Value::Kind::Single:
+    case Value::Kind::Double:
+        if (!std::isfinite(v.real))
+            throw std::domain_error("Floating-point value is not a number or infinite");
+        [[fallthrough]];
+    case Value::Kind::Integer:
+    case Value::Kind::Currency:
+        out.kind = v.kind, out.integer = v.integer, out.real = v.real;
+        return;
+    case Value::Kind::Decimal:
+        out.kind = Value::Kind::Decimal;
+        out.text.clear();
+        sql::appendDecimal(out.text, v.text);
+        return;
+    default:
+        mismatch(v, "number");
+    }
+}
+
 } // namespace
 
 void appendNumberText(std::string& out, const Value& v) {
@@ -79,6 +103,22 @@ void appendNumberText(std::string& out, const Value& v) {
     default:
         mismatch(v, "number");
     }
+}
+
+NumberLiteral readNumberLiteral(std::string_view text) {
+    NumberLiteral literal;
+    const char* end = text.data() + text.size();
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        const auto result = std::from_chars(text.data(), end, literal.integer);
+        if (result.ec == std::errc() && result.ptr == end) {
+            literal.whole = true;
+            return literal;
+        }
+    }
+    const auto result = std::from_chars(text.data(), end, literal.real);
+    if (result.ec != std::errc() || result.ptr != end)
+        throw std::invalid_argument("Type mismatch: number expected");
+    return literal;
 }
 
 void appendPlainText(std::string& out, const Value& v) {
@@ -267,77 +307,44 @@ std::string renameReason(const std::string& name, SqlDialect dialect) {
 
 } // namespace
 
-bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& v,
-                      SqlDialect dialect) {
-    // Firebird and PostgreSQL take bound values in every calendar day.
-    const bool bound = standardForms(dialect);
-    if (v.isNull()) return false; // Null in every column, as appendValueText writes it
+void parameterValue(Value& out, const ColumnMapping& column, const Value& v, SqlDialect dialect) {
+    if (v.isNull() || column.form == ValueForm::None) {
+        out.setNull();
+        return;
+    }
     switch (column.form) {
     case ValueForm::None:
-        return false;
+        return;
     case ValueForm::Number:
+        numberParameter(out, v);
+        return;
     case ValueForm::Boolean:
-        appendValueText(out, column, v); // a number literal is its own plain form
-        return true;
+        if (v.kind != Value::Kind::Boolean && v.kind != Value::Kind::Integer)
+            mismatch(v, "boolean");
+        out.kind = v.kind, out.integer = v.integer;
+        return;
     case ValueForm::Date:
-        if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        // HSQLDB would move it as a literal's would; Firebird's calendar has the day.
-        if (!bound) requireHoldableDate(v.date);
-        sql::appendDateText(out, v.date);
-        return true;
     case ValueForm::Timestamp:
         if (v.kind != Value::Kind::DateTime) mismatch(v, "date");
-        if (!bound) requireHoldableDate(v.date);
-        sql::appendTimestampText(out, v.date);
-        return true;
+        // HSQLDB would move the days its calendar lacks, as it moves a literal's; Firebird's
+        // and PostgreSQL's calendars have them.
+        if (!standardForms(dialect)) requireHoldableDate(v.date);
+        out.setDateTime(v.date);
+        return;
     case ValueForm::Binary:
-        // The bytes themselves: each engine's inserter chooses how they travel.
         if (v.kind != Value::Kind::Binary) mismatch(v, "binary");
-        out.append(column.unwrapOle ? unwrapOleObject(v.text) : std::string_view(v.text));
-        return true;
+        out.setBinary(column.unwrapOle ? unwrapOleObject(v.text) : std::string_view(v.text));
+        return;
     case ValueForm::Text:
     case ValueForm::Memo:
-        if (v.kind == Value::Kind::Text) {
-            out.append(sql::textPrefix(v.text, static_cast<size_t>(column.length)));
-        } else {
-            std::string plain;
-            appendPlainText(plain, v);
-            out.append(sql::textPrefix(plain, static_cast<size_t>(column.length)));
+        out.kind = Value::Kind::Text;
+        out.text.clear();
+        if (v.kind == Value::Kind::Text)
+            out.text.append(sql::textPrefix(v.text, static_cast<size_t>(column.length)));
+        else {
+            appendPlainText(out.text, v);
+            out.text.resize(sql::textPrefix(out.text, static_cast<size_t>(column.length)).size());
         }
-        return true;
-    }
-    return false;
-}
-
-void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,
-                   SqlDialect dialect) {
-    if (!plain) {
-        out.append("Null");
-        return;
-    }
-    const bool standard = standardForms(dialect);
-    switch (form) {
-    case ValueForm::Boolean:
-        if (standard)
-            out.append(*plain == "0" ? "FALSE" : "TRUE");
-        else
-            out.append(*plain);
-        return;
-    case ValueForm::Date:
-        out.append(standard ? "DATE '" : "{d '").append(*plain).append(standard ? "'" : "'}");
-        return;
-    case ValueForm::Timestamp:
-        out.append(standard ? "TIMESTAMP '" : "{ts '").append(*plain).append(standard ? "'" : "'}");
-        return;
-    case ValueForm::Text:
-    case ValueForm::Memo:
-        sql::appendTextLiteral(out, *plain);
-        return;
-    case ValueForm::Binary:
-        appendBinaryLiteral(out, *plain, dialect);
-        return;
-    default:
-        out.append(*plain);
         return;
     }
 }

@@ -115,6 +115,15 @@ void appendBinaryLiteral(std::string& out, std::string_view bytes, SqlDialect di
 
 // A number value as its shortest exact decimal text. Throws std::invalid_argument for other kinds.
 void appendNumberText(std::string& out, const Value& value);
+// A number literal (appendNumberText's text) as the engines read it: a whole number (no point,
+// no exponent, within 64 bits) as that integer, any other as the double nearest to it.
+// Throws std::invalid_argument for a text that is no number.
+struct NumberLiteral {
+    bool whole = false;
+    int64_t integer = 0; // when whole
+    double real = 0;     // when not
+};
+NumberLiteral readNumberLiteral(std::string_view literal);
 // Any value as the text a text column receives (True/False, dates without braces, hex bytes).
 void appendPlainText(std::string& out, const Value& value);
 
@@ -122,15 +131,13 @@ void appendPlainText(std::string& out, const Value& value);
 // nothing for Null.
 void appendPlainValueText(std::string& out, const Value& value);
 
-// The value as a prepared statement's parameter takes it: the literal of appendValueText without
-// its quotes or braces (a text already cut to the column's length; binary values as their
-// bytes). Returns false for Null, leaving `out` as it was. Throws std::invalid_argument as
-// appendValueText does.
-bool appendValuePlain(std::string& out, const ColumnMapping& column, const Value& value,
-                      SqlDialect dialect = SqlDialect::Hsqldb);
-// The literal of a value given in that plain form (nullopt for Null): appendValueText's text
-// in the dialect's forms.
-void appendLiteral(std::string& out, ValueForm form, std::optional<std::string_view> plain,
-                   SqlDialect dialect = SqlDialect::Hsqldb);
+// The value as a prepared statement's parameter takes it, in its own type, into `out` (whose
+// text keeps its capacity): what the statement text's literal says. A text column's value is
+// Text cut to the column's length (a value of another kind first made the text such a column
+// receives); a binary column's value its bytes (an OLE Object's picture or file unwrapped); a
+// Decimal its literal's digits; numbers, Yes/No and dates as they are. Null stays Null. Throws
+// as appendValueText does, for the same values.
+void parameterValue(Value& out, const ColumnMapping& column, const Value& value,
+                    SqlDialect dialect = SqlDialect::Hsqldb);
 
 } // namespace varrowmere

@@ -52,10 +52,6 @@ struct IndexDesign {
     std::vector<bool> descending;
     bool ignoreNulls = false; // rows whose key columns are all Null are not in the index
     bool required = false;    // the key columns may not be Null
-
-    bool isDescending(size_t column) const {
-        return column < descending.size() && descending[column];
-    }
 };
 
 struct TableDesign {

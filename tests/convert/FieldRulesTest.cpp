@@ -11,6 +11,17 @@
 using namespace varrowmere;
 using varrowmere::test::field;
 
+namespace {
+
+// The statement texts of design steps, in order.
+std::vector<std::string> statementsOf(const std::vector<DesignStep>& steps) {
+    std::vector<std::string> out;
+    for (const DesignStep& step : steps)
+        out.push_back(step.statement);
+    return out;
+}
+} // namespace
+
 TEST(FieldRules, EmptyTextIsRefusedWhereAccessRefusedItAndOtherRulesAreNamed) {
     DatatypeList datatypes;
     const TableSchema schema =
@@ -30,8 +41,9 @@ TEST(FieldRules, EmptyTextIsRefusedWhereAccessRefusedItAndOtherRulesAreNamed) {
     design.fields[3].name = "Free";
     DocumentNames names;
     DesignNotes notes;
+    const std::vector<DesignStep> steps = fieldRuleStatements(schema, design, names, &notes);
     EXPECT_EQ(
-        fieldRuleStatements(schema, design, names, &notes),
+        statementsOf(steps),
         (std::vector<std::string>{
             R"(ALTER TABLE "Orders" ADD CONSTRAINT "Orders_Code_NotEmpty" CHECK ("Code" <> ''))",
             R"(ALTER TABLE "Orders" ADD CONSTRAINT "Orders_Notes_NotEmpty" CHECK ("Notes" <> ''))",
@@ -44,8 +56,8 @@ TEST(FieldRules, EmptyTextIsRefusedWhereAccessRefusedItAndOtherRulesAreNamed) {
                                         "(Base shows the database's message)"}));
     // Each statement names its rule, for a report when the stored rows break it.
     std::vector<std::string> rules;
-    for (const auto& [statement, rule] : notes.rules)
-        rules.push_back(rule);
+    for (const DesignStep& step : steps)
+        rules.push_back(step.rule);
     std::sort(rules.begin(), rules.end());
     EXPECT_EQ(rules, (std::vector<std::string>{"Orders.Code: rule that the text is not empty",
                                                "Orders.Notes: rule that the text is not empty",
@@ -110,8 +122,8 @@ TEST(FieldRules, ValidationRulesBecomeChecksOrAreNamed) {
         DocumentNames names = DocumentNames::of(c.dialect);
         DesignNotes notes;
         std::string joined;
-        for (const std::string& statement : fieldRuleStatements(schema, design, names, &notes))
-            joined += (joined.empty() ? "" : " ; ") + statement;
+        for (const DesignStep& step : fieldRuleStatements(schema, design, names, &notes))
+            joined += (joined.empty() ? "" : " ; ") + step.statement;
         EXPECT_EQ(joined, c.statements);
         const std::string note = notes.notCarried.empty() ? "" : notes.notCarried.front();
         EXPECT_EQ(note.substr(0, std::string(c.note).size()), c.note);

@@ -232,13 +232,14 @@ TEST(FirebirdDialect, BinaryFieldsAreBinaryBlobsWithHexadecimalLiterals) {
     EXPECT_EQ(builder.text(), expected);
     RowBatch batch(schema);
     batch.add(row);
-    EXPECT_EQ(batch.parameterKinds()[1], RowBatch::ParameterKind::Binary);
-    EXPECT_EQ(batch.lengths(), (std::vector<int32_t>{1, 3, 0}));
-    EXPECT_EQ(batch.text(), std::string("7\x00\xff\x10", 4));
+    EXPECT_EQ(batch.value(0, 1).kind, Value::Kind::Binary);
+    EXPECT_EQ(batch.value(0, 1).text, std::string("\x00\xff\x10", 3));
+    EXPECT_EQ(batch.value(0, 2).kind, Value::Kind::Binary);
+    EXPECT_EQ(batch.value(0, 2).text, "");
     EXPECT_EQ(batch.statementText(0), expected);
     row[2].setNull();
     batch.add(row);
-    EXPECT_EQ(batch.lengths()[5], -1);
+    EXPECT_TRUE(batch.value(1, 2).isNull());
     EXPECT_EQ(batch.statementText(1),
               R"(INSERT INTO "Pictures"( "ID", "Photo", "Key" ) VALUES (7, x'00FF10', Null ))");
 }

@@ -2,8 +2,9 @@
 // text puts them there, rejected rows included: the same rows are rejected, and each one's
 // statement text is the text the statement generator makes.
 
-#include "OfficeTestSupport.h"
 #include "convert/RowBatch.h"
+
+#include "OfficeTestSupport.h"
 #include "platform/office/HsqldbOffice.h"
 #include "support/OdbDatabase.h"
 #include "support/TestFields.h"
@@ -65,14 +66,13 @@ std::vector<Row> sampleRows() {
 // Binary values travel as their bytes beside the text, in every engine's inserter.
 TEST_F(RowBatchTest, BatchesStoreWhatStatementTextStoresAndRejectTheSameRows) {
     const std::vector<Field> fields = {
-        field("ID", FieldType::LongInteger, 4),      field("Name", FieldType::Text, 20),
-        field("Score", FieldType::Double, 8),    field("Flag", FieldType::Boolean, 2),
-        field("Born", FieldType::DateTime, 8),       field("At", FieldType::DateTime, 8, true),
-        field("Notes", FieldType::Memo, 0), field("Amount", FieldType::Currency, 8),
+        field("ID", FieldType::LongInteger, 4),   field("Name", FieldType::Text, 20),
+        field("Score", FieldType::Double, 8),     field("Flag", FieldType::Boolean, 2),
+        field("Born", FieldType::DateTime, 8),    field("At", FieldType::DateTime, 8, true),
+        field("Notes", FieldType::Memo, 0),       field("Amount", FieldType::Currency, 8),
         field("Picture", FieldType::OleObject, 0)};
     DatatypeList datatypes;
-    const TableSchema schema =
-        describeTable("T", fields, datatypes, {.carryBinary = true});
+    const TableSchema schema = describeTable("T", fields, datatypes, {.carryBinary = true});
     const std::vector<Row> rows = sampleRows();
 
     HsqldbOffice office;
@@ -118,14 +118,18 @@ TEST_F(RowBatchTest, ValueOfTheWrongKindLeavesTheBatchAsItWas) {
     row[0].setInteger(1);
     row[1].setText("one");
     batch.add(row);
-    const std::string text = batch.text();
+    const size_t bytes = batch.valueBytes();
     Row wrong(2);
     wrong[0].setText("not a number");
     wrong[1].setText("two");
     EXPECT_THROW(batch.add(wrong), std::invalid_argument);
     EXPECT_EQ(batch.rows(), 1u);
-    EXPECT_EQ(batch.text(), text);
-    EXPECT_EQ(batch.lengths().size(), 2u);
+    EXPECT_EQ(batch.valueBytes(), bytes);
+    EXPECT_EQ(batch.value(0, 1).text, "one");
+    // The next row takes the place the refused one left.
+    wrong[0].setInteger(2);
+    batch.add(wrong);
+    EXPECT_EQ(batch.statementText(1), R"(INSERT INTO "T"( "ID", "Name" ) VALUES (2, 'two' ))");
     EXPECT_EQ(batch.parameterisedInsert(), R"(INSERT INTO "T"( "ID", "Name" ) VALUES (?, ? ))");
 }
 
@@ -136,13 +140,12 @@ TEST_F(RowBatchTest, MissingCalendarDaysStayOutOfBatches) {
     const std::vector<Field> fields = {field("Photo", FieldType::OleObject, 0),
                                        field("At", FieldType::DateTimeExtended, 42)};
     DatatypeList datatypes;
-    const TableSchema schema =
-        describeTable("T", fields, datatypes, {.carryBinary = true});
+    const TableSchema schema = describeTable("T", fields, datatypes, {.carryBinary = true});
     RowBatch batch(schema);
     Row bytes(2);
     bytes[0].setBinary(std::string("\x01\xff", 2));
     batch.add(bytes);
-    EXPECT_EQ(batch.text(), std::string("\x01\xff", 2));
+    EXPECT_EQ(batch.value(0, 0).text, std::string("\x01\xff", 2));
     Row missingDay(2);
     missingDay[1].setDateTime({1582, 10, 10, 12});
     EXPECT_THROW(batch.add(missingDay), std::invalid_argument);

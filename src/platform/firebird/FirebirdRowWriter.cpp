@@ -4,7 +4,6 @@
 #include "platform/firebird/FirebirdDatabase.h"
 #include "platform/firebird/FirebirdValues.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -27,6 +26,7 @@ constexpr size_t MaxVaryingBytes = 32765;
 struct FirebirdRowWriter::Parameter {
     short nullFlag = 0;
     bool integerNumber = false; // a Number bound as BIGINT rather than DOUBLE PRECISION
+    short scale = 0;            // its scale: a Currency as ten-thousandths
     bool exactDecimal = false;  // the column is NUMERIC with a scale (see the constructor)
     bool decimalText = false;   // a Number bound as its text
     int64_t integer = 0;
@@ -64,6 +64,7 @@ void FirebirdRowWriter::Parameter::describe(XSQLVAR& var, const ColumnMapping& c
     case ValueForm::Number:
         if (integerNumber) {
             var.sqltype = SQL_INT64 | 1;
+            var.sqlscale = scale;
             var.sqllen = sizeof(int64_t);
             var.sqldata = reinterpret_cast<char*>(&integer);
         } else {
@@ -97,15 +98,16 @@ void FirebirdRowWriter::Parameter::describe(XSQLVAR& var, const ColumnMapping& c
 }
 
 FirebirdRowWriter::FirebirdRowWriter(FirebirdDatabase& database, const TableSchema& schema)
-    : database_(database), schema_(schema) {
+    : database_(database) {
     std::string columns, marks;
+    size_t parameters = 0;
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         if (!schema.columns[i].transferable()) continue;
         if (!columns.empty()) columns += ", ", marks += ", ";
         sql::appendIdentifier(columns, schema.columnNames.size() > i ? schema.columnNames[i]
                                                                      : schema.fields[i].name);
         marks += "?";
-        fieldIndexes_.push_back(i);
+        ++parameters;
     }
     sql_ = "INSERT INTO " + schema.quotedName + " (" + columns + ") VALUES (" + marks + ")";
     statement_.allocate(database.attachment(), sql_);
@@ -113,7 +115,7 @@ FirebirdRowWriter::FirebirdRowWriter(FirebirdDatabase& database, const TableSche
     isc_dsql_prepare(status.get(), database.rowTransaction().get(), statement_.get(), 0,
                      sql_.c_str(), SQL_DIALECT_V6, nullptr);
     checkStatement(status, sql_);
-    parameters_.resize(fieldIndexes_.size());
+    parameters_.resize(parameters);
     sqlda_.assign(XSQLDA_LENGTH(parameters_.size()), 0);
     XSQLDA* sqlda = reinterpret_cast<XSQLDA*>(sqlda_.data());
     sqlda->version = SQLDA_VERSION1;
@@ -135,23 +137,19 @@ FirebirdRowWriter::~FirebirdRowWriter() = default;
 void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
     XSQLDA* sqlda = reinterpret_cast<XSQLDA*>(sqlda_.data());
     Transaction& transaction = database_.rowTransaction();
-    const std::string& text = batch.text();
-    size_t at = batch.rowStart(index);
     for (size_t p = 0; p < parameters_.size(); ++p) {
-        const int32_t length = batch.lengths()[index * parameters_.size() + p];
+        const Value& value = batch.value(index, p);
         Parameter& parameter = parameters_[p];
-        if (length < 0) {
+        if (value.isNull()) {
             parameter.nullFlag = -1;
             parameter.varying.assign(2, '\0');
         } else {
-            bind(parameter, schema_.columns[fieldIndexes_[p]],
-                 std::string_view(text).substr(at, static_cast<size_t>(length)));
-            at += static_cast<size_t>(length);
+            bind(parameter, batch.column(p), value);
         }
         sqlda->sqlvar[p].sqlind = &parameter.nullFlag;
     }
     for (size_t p = 0; p < parameters_.size(); ++p)
-        parameters_[p].describe(sqlda->sqlvar[p], schema_.columns[fieldIndexes_[p]]);
+        parameters_[p].describe(sqlda->sqlvar[p], batch.column(p));
     Status status;
     clearFloatingPointFlags();
     isc_dsql_execute(status.get(), transaction.get(), statement_.get(), SQL_DIALECT_V6, sqlda);
@@ -160,53 +158,36 @@ void FirebirdRowWriter::insert(const RowBatch& batch, size_t index) {
 }
 
 void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
-                             std::string_view text) {
+                             const Value& value) {
     parameter.nullFlag = 0;
     parameter.integerNumber = false;
+    parameter.scale = 0;
     parameter.inBlob = false;
     parameter.decimalText = false;
     switch (column.form) {
-    case ValueForm::Number: {
-        // Whole numbers as BIGINT, others as the double their decimal text reads back as, or
-        // for an exact decimal column as the text itself.
-        const char* end = text.data() + text.size();
-        if (text.find_first_of(".eE") == std::string_view::npos) {
-            const auto result = std::from_chars(text.data(), end, parameter.integer);
-            if (result.ec == std::errc() && result.ptr == end) {
-                parameter.integerNumber = true;
-                return;
-            }
-        }
-        const auto result = std::from_chars(text.data(), end, parameter.real);
-        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parameter.real))
-            throw std::invalid_argument("Type mismatch: number expected");
-        if (parameter.exactDecimal) {
-            parameter.decimalText = true;
-            break; // bound as text below
-        }
-        return;
-    }
+    case ValueForm::Number:
+        if (bindNumber(parameter, value)) return;
+        break; // an exact decimal's fraction, bound as its text below
     case ValueForm::Boolean:
-        // The plain form is a number: 0 for No, anything else (-1, 1) for Yes.
-        parameter.boolean = text == "0" ? 0 : 1;
+        // Yes/No, or a number: 0 for No, anything else for Yes.
+        parameter.boolean = value.integer == 0 ? 0 : 1;
         return;
     case ValueForm::Date:
-        parameter.date = encodeDate(parseDate(text));
+        parameter.date = encodeDate(value.date);
         return;
-    case ValueForm::Timestamp: {
-        const DateTime stamp = parseTimestamp(text);
-        parameter.timestamp.timestamp_date = encodeDate(stamp);
-        parameter.timestamp.timestamp_time = encodeTime(stamp);
+    case ValueForm::Timestamp:
+        parameter.timestamp.timestamp_date = encodeDate(value.date);
+        parameter.timestamp.timestamp_time = encodeTime(value.date);
         return;
-    }
     case ValueForm::Binary: // the bytes themselves
         parameter.blobId =
-            writeBlob(database_.attachment(), database_.rowTransaction(), text, sql_);
+            writeBlob(database_.attachment(), database_.rowTransaction(), value.text, sql_);
         return;
     default:
         break;
     }
-    // Text, already cut to the column's length.
+    // Text, already cut to the column's length, or a number's exact text.
+    const std::string_view text = parameter.decimalText ? parameter.text : value.text;
     if (text.size() > MaxVaryingBytes) {
         if (!column.blob && column.form != ValueForm::Memo)
             throw std::invalid_argument("Text too long for a VARCHAR column");
@@ -219,6 +200,33 @@ void FirebirdRowWriter::bind(Parameter& parameter, const ColumnMapping& column,
     const auto length = static_cast<uint16_t>(text.size());
     std::memcpy(parameter.varying.data(), &length, 2);
     std::memcpy(parameter.varying.data() + 2, text.data(), text.size());
+}
+
+// Whole numbers as BIGINT (a Currency in an exact column as ten-thousandths, scale -4), others
+// as the double their literal reads as; an exact decimal column's fraction as its literal's
+// text (false), which the engine reads exactly, where a double would reach it rounded twice.
+bool FirebirdRowWriter::bindNumber(Parameter& parameter, const Value& value) {
+    if (value.kind == Value::Kind::Integer ||
+        (value.kind == Value::Kind::Currency && parameter.exactDecimal)) {
+        parameter.integerNumber = true;
+        parameter.integer = value.integer;
+        parameter.scale = value.kind == Value::Kind::Currency ? -4 : 0;
+        return true;
+    }
+    parameter.text.clear();
+    appendNumberText(parameter.text, value);
+    const NumberLiteral literal = readNumberLiteral(parameter.text);
+    if (literal.whole) {
+        parameter.integerNumber = true;
+        parameter.integer = literal.integer;
+        return true;
+    }
+    parameter.real = literal.real;
+    if (!std::isfinite(parameter.real))
+        throw std::invalid_argument("Type mismatch: number expected");
+    if (!parameter.exactDecimal) return true;
+    parameter.decimalText = true;
+    return false;
 }
 
 } // namespace varrowmere

@@ -22,22 +22,22 @@ class FirebirdRowWriter {
     FirebirdRowWriter(const FirebirdRowWriter&) = delete;
     FirebirdRowWriter& operator=(const FirebirdRowWriter&) = delete;
 
-    // Inserts row `index` of a batch made for the same schema, with the values that the
-    // row's statement text would give: Null as Null, text as cut to the column's length, bytes
-    // as a blob. Throws std::invalid_argument for a value that does not fit its column,
-    // SqlError when the engine refuses the row, DocumentError when the rows cannot be committed
-    // or the database's files cannot be written.
+    // Inserts row `index` of a batch made for the same schema, each value bound in its own
+    // type into the statement's parameters, as the row's statement text would give it: Null as
+    // Null, text as cut to the column's length (a long one as a blob), bytes as a blob. Throws
+    // std::invalid_argument for a value that does not fit its column, SqlError when the engine
+    // refuses the row, DocumentError when the rows cannot be committed or the database's files
+    // cannot be written.
     void insert(const RowBatch& batch, size_t index);
 
   private:
     struct Parameter;
-    void bind(Parameter& parameter, const ColumnMapping& column, std::string_view plain);
+    void bind(Parameter& parameter, const ColumnMapping& column, const Value& value);
+    static bool bindNumber(Parameter& parameter, const Value& value);
 
     FirebirdDatabase& database_;
-    const TableSchema& schema_;
     std::string sql_;
     firebird::SqlStatement statement_;
-    std::vector<size_t> fieldIndexes_; // the field of each parameter
     std::vector<Parameter> parameters_;
     std::vector<char> sqlda_;
 };

@@ -1,7 +1,6 @@
 #include "platform/firebird/FirebirdValues.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace varrowmere::firebird {
@@ -34,36 +33,6 @@ void civilFromDays(int64_t z, int& year, int& month, int& day) {
 
 // Firebird counts days from 1858-11-17.
 const int64_t FirebirdEpoch = daysFromCivil(1858, 11, 17);
-
-// Reads the digits of `text` from `at` as a number of at least one digit.
-int readNumber(std::string_view text, size_t& at, size_t maxDigits) {
-    int value = 0;
-    size_t digits = 0;
-    while (at < text.size() && digits < maxDigits &&
-           std::isdigit(static_cast<unsigned char>(text[at])))
-        value = value * 10 + (text[at++] - '0'), ++digits;
-    if (digits == 0) throw std::invalid_argument("Type mismatch: date expected");
-    return value;
-}
-
-void expect(std::string_view text, size_t& at, char c) {
-    if (at >= text.size() || text[at] != c)
-        throw std::invalid_argument("Type mismatch: date expected");
-    ++at;
-}
-
-// yyyy-mm-dd from `at`, the date part of a row batch's date and timestamp values.
-DateTime readDate(std::string_view text, size_t& at) {
-    DateTime v{};
-    const bool negative = at < text.size() && text[at] == '-';
-    if (negative) ++at;
-    v.year = readNumber(text, at, 9) * (negative ? -1 : 1);
-    expect(text, at, '-');
-    v.month = readNumber(text, at, 2);
-    expect(text, at, '-');
-    v.day = readNumber(text, at, 2);
-    return v;
-}
 
 } // namespace
 
@@ -100,35 +69,6 @@ std::string scaledText(int64_t value, int scale) {
     if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
     digits.insert(digits.size() - places, ".");
     return negative ? "-" + digits : digits;
-}
-
-DateTime parseDate(std::string_view text) {
-    size_t at = 0;
-    const DateTime v = readDate(text, at);
-    if (at != text.size()) throw std::invalid_argument("Type mismatch: date expected");
-    return v;
-}
-
-DateTime parseTimestamp(std::string_view text) {
-    size_t at = 0;
-    DateTime v = readDate(text, at);
-    expect(text, at, ' ');
-    v.hour = readNumber(text, at, 2);
-    expect(text, at, ':');
-    v.minute = readNumber(text, at, 2);
-    expect(text, at, ':');
-    v.second = readNumber(text, at, 2);
-    if (at < text.size()) {
-        expect(text, at, '.');
-        const size_t start = at;
-        int fraction = readNumber(text, at, 4);
-        for (size_t n = at - start; n < 4; ++n)
-            fraction *= 10;
-        v.millisecond = fraction / 10;
-        v.tick = fraction % 10 * 1000;
-    }
-    if (at != text.size()) throw std::invalid_argument("Type mismatch: date expected");
-    return v;
 }
 
 std::string readBlob(Attachment& attachment, Transaction& transaction, ISC_QUAD id,

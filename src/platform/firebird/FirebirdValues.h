@@ -1,7 +1,6 @@
 #pragma once
 // How values travel between this program and the embedded Firebird engine: dates and times in
-// the engine's own counts, exact decimals as text, the date and timestamp texts of a row batch,
-// and blobs written and read in segments.
+// the engine's own counts, exact decimals as text, and blobs written and read in segments.
 
 #include "convert/Value.h"
 #include "platform/firebird/FbClient.h"
@@ -22,12 +21,6 @@ void decodeTime(ISC_TIME time, DateTime& v);
 
 // The exact decimal text of `value` scaled by 10^scale (scale < 0).
 std::string scaledText(int64_t value, int scale);
-
-// yyyy-mm-dd, the text of a row batch's date value. Throws std::invalid_argument.
-DateTime parseDate(std::string_view text);
-// yyyy-mm-dd hh:mm:ss[.f[f[f[f]]]]: at most the 100 microseconds a Firebird timestamp holds.
-// Throws std::invalid_argument.
-DateTime parseTimestamp(std::string_view text);
 
 // The whole content of blob `id`. `sql` names the statement in errors. Throws SqlError.
 std::string readBlob(Attachment& attachment, Transaction& transaction, ISC_QUAD id,

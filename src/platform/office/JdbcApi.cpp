@@ -107,8 +107,8 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     rowInserterClass = kept(env, localClass(env, "varrowmere/hsqldb/RowInserter"));
     if (rowInserterClass) {
         rowInserterNew = env->GetMethodID(rowInserterClass, "<init>",
-                                          "(Ljava/sql/Connection;Ljava/lang/String;[I)V");
-        rowInserterInsert = env->GetMethodID(rowInserterClass, "insert", "([C[B[II)[I");
+                                          "(Ljava/sql/Connection;Ljava/lang/String;I)V");
+        rowInserterInsert = env->GetMethodID(rowInserterClass, "insert", "([B[J[I[C[BI)[I");
         rowInserterClose = env->GetMethodID(rowInserterClass, "close", "()V");
         if (!rowInserterNew || !rowInserterInsert || !rowInserterClose) {
             env->ExceptionClear();

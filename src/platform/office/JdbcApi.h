@@ -49,8 +49,10 @@ class JdbcApi {
     jclass statementLogClass = nullptr;
     jmethodID statementLogStop = nullptr; // static boolean stop(java.sql.Connection)
     jclass rowInserterClass = nullptr;
-    jmethodID rowInserterNew = nullptr;    // (Connection, String, int[])
-    jmethodID rowInserterInsert = nullptr; // int[] insert(char[], byte[], int[], int)
+    jmethodID rowInserterNew = nullptr; // (Connection, String, int parameters)
+    // int[] insert(byte[] bindings, long[] numbers, int[] extras, char[] text, byte[] bytes, int
+    // rows)
+    jmethodID rowInserterInsert = nullptr;
     jmethodID rowInserterClose = nullptr;
     jclass statementSeriesClass = nullptr;
     jmethodID statementSeriesNew = nullptr;     // (Statement)

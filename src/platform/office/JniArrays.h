@@ -40,6 +40,15 @@ template <> struct ArrayOf<jint> {
     static void get(JNIEnv* env, Type a, jsize n, jint* v) { env->GetIntArrayRegion(a, 0, n, v); }
 };
 
+template <> struct ArrayOf<jlong> {
+    using Type = jlongArray;
+    static Type make(JNIEnv* env, jsize n) { return env->NewLongArray(n); }
+    static void set(JNIEnv* env, Type a, jsize n, const jlong* v) {
+        env->SetLongArrayRegion(a, 0, n, v);
+    }
+    static void get(JNIEnv* env, Type a, jsize n, jlong* v) { env->GetLongArrayRegion(a, 0, n, v); }
+};
+
 } // namespace detail
 
 // A new Java array holding `values`. Throws DocumentError, naming `what`, when the JVM cannot

@@ -42,28 +42,36 @@ PostgresCopyRows::PostgresCopyRows(PgConnection& connection, PostgresStatement& 
 }
 
 void PostgresCopyRows::appendRow(std::string& out, const RowBatch& batch, size_t index) {
-    const size_t parameters = batch.parameters();
-    size_t at = batch.rowStart(index);
-    for (size_t p = 0; p < parameters; ++p) {
+    for (size_t p = 0; p < batch.parameters(); ++p) {
         if (p) out += '\t';
-        const int32_t length = batch.lengths()[index * parameters + p];
-        if (length < 0) {
+        const Value& value = batch.value(index, p);
+        if (value.isNull()) {
             out += "\\N";
             continue;
         }
-        const std::string_view value(batch.text().data() + at, static_cast<size_t>(length));
-        at += static_cast<size_t>(length);
-        const ColumnMapping& column = batch.schema().columns[batch.columns()[p]];
-        if (column.form == ValueForm::Boolean) {
-            out += value == "0" ? 'f' : 't'; // Access keeps True as -1
-        } else if (batch.parameterKinds()[p] == RowBatch::ParameterKind::Binary) {
+        switch (batch.column(p).form) {
+        case ValueForm::Boolean:
+            out += value.integer == 0 ? 'f' : 't'; // Access keeps True as -1
+            break;
+        case ValueForm::Binary:
             out += "\\\\x"; // bytea's hexadecimal form, its backslash escaped for COPY
-            for (const char c : value) {
+            for (const char c : value.text) {
                 out += Hex[static_cast<unsigned char>(c) >> 4];
                 out += Hex[static_cast<unsigned char>(c) & 15];
             }
-        } else {
-            appendEscaped(out, value);
+            break;
+        case ValueForm::Date:
+            sql::appendDateText(out, value.date);
+            break;
+        case ValueForm::Timestamp:
+            sql::appendTimestampText(out, value.date);
+            break;
+        case ValueForm::Number:
+            appendNumberText(out, value);
+            break;
+        default:
+            appendEscaped(out, value.text);
+            break;
         }
     }
     out += '\n';
