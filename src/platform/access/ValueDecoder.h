@@ -10,8 +10,8 @@ namespace varrowmere {
 
 class ValueDecoder {
   public:
-    ValueDecoder(MdbHandle* mdb, bool jet3, int codePage)
-        : longValues_(mdb), jet3_(jet3), codePage_(codePage) {}
+    explicit ValueDecoder(const JetFile& file)
+        : longValues_(file), jet3_(file.jet3()), codePage_(file.codePage()) {}
 
     // Fills `out` from the field at `span` of `row`. Returns an empty text on success, else
     // why the stored value cannot be read.
