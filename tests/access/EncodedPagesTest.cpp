@@ -75,8 +75,7 @@ TEST_F(HeaderProtection, EncodedPagesReadAsThePlainFile) {
         const uint32_t key = Key ^ static_cast<uint32_t>(page);
         const uint8_t keyBytes[] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16),
                                     uint8_t(key >> 24)};
-        rc4Transform(keyBytes, std::span(reinterpret_cast<uint8_t*>(bytes.data()) +
-                                             page * PageSize,
+        rc4Transform(keyBytes, std::span(reinterpret_cast<uint8_t*>(bytes.data()) + page * PageSize,
                                          PageSize));
     }
     test::writeBytes(changed_, bytes);

@@ -6,9 +6,9 @@
 // columns (see mdb-schema --indexes on the same file).
 
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/JetIndexes.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/access/Catalog.h"
+#include "platform/access/JetIndexes.h"
 #include "platform/access/TableDefinitionBytes.h"
 
 #include <filesystem>
@@ -40,7 +40,8 @@ class IndexLayouts : public ::testing::TestWithParam<jet::Format> {
         return {};
     }
     unsigned long definitionPage(const std::string& table) {
-        for (const CatalogObject& object : Catalog::read(AccessSourceProvider::openFile(path.string())))
+        for (const CatalogObject& object :
+             Catalog::read(AccessSourceProvider::openFile(path.string())))
             if (object.name == table) return object.definitionPage;
         return 0;
     }

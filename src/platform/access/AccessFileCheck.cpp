@@ -68,7 +68,7 @@ AccessFileInfo AccessFileCheck::inspectFormat(const std::string& path) {
     // Page 0 (header), page 1 and page 2 (the catalog's definition) exist in every database.
     if (got < HeaderSize || size < 3u * info.pageSize || size % info.pageSize != 0)
         unreadable(quoted(path) + " is truncated or damaged: " + std::to_string(size) +
-               " bytes is not a whole number of database pages.");
+                   " bytes is not a whole number of database pages.");
     info.pageCount = size / info.pageSize;
     info.header = JetHeader::read(header);
     return info;

@@ -82,8 +82,7 @@ const CatalogObject* AccessSourceDatabase::findTable(const std::string& name) co
             continue;
         if (name == object.name) return &object;
         // Jet looks names up without regard to letter case.
-        if (!anyCase && sameNameIgnoringCase(name, object.name))
-            anyCase = &object;
+        if (!anyCase && sameNameIgnoringCase(name, object.name)) anyCase = &object;
     }
     return anyCase;
 }
@@ -162,7 +161,7 @@ ComplexColumn AccessSourceDatabase::complexColumn(const CatalogObject& table, ui
 }
 
 std::unique_ptr<RowSource> AccessSourceDatabase::openComplexValues(const std::string& tableName,
-                                                                const std::string& fieldName) {
+                                                                   const std::string& fieldName) {
     const CatalogObject* object = findTable(tableName);
     if (!object || object->type != LocalTable)
         throw SourceError("The table '" + tableName + "' does not exist in '" + path_ + "'.");
@@ -201,8 +200,7 @@ TableDesign AccessSourceDatabase::tableDesign(const std::string& name) {
 std::vector<Relationship> AccessSourceDatabase::relationships() {
     const CatalogObject* object = nullptr;
     for (const CatalogObject& o : catalog_)
-        if (o.type == LocalTable && sameNameIgnoringCase(o.name, "MSysRelationships"))
-            object = &o;
+        if (o.type == LocalTable && sameNameIgnoringCase(o.name, "MSysRelationships")) object = &o;
     if (!object) return {};
     std::unique_ptr<TableRows> opened;
     try {
@@ -216,8 +214,7 @@ std::vector<Relationship> AccessSourceDatabase::relationships() {
     TableRows& rows = *opened;
     auto column = [&](const char* name) {
         for (size_t i = 0; i < rows.fields().size(); ++i)
-            if (sameNameIgnoringCase(rows.fields()[i].name, name))
-                return static_cast<int>(i);
+            if (sameNameIgnoringCase(rows.fields()[i].name, name)) return static_cast<int>(i);
         return -1;
     };
     const int from = column("szObject"), fromColumn = column("szColumn"),

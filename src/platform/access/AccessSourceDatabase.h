@@ -1,8 +1,8 @@
 #pragma once
 // An open Access file: its catalog as ADO lists it, and its tables.
 
-#include "ComplexValueRows.h"
 #include "Catalog.h"
+#include "ComplexValueRows.h"
 #include "JetFile.h"
 #include "TableRows.h"
 #include "convert/SourceDatabase.h"

@@ -60,11 +60,15 @@ class ByteCursor {
         check(at, 0);
         position_ = at;
     }
-    void skip(size_t length) { position_ = static_cast<size_t>(check(position_, length) - bytes_.data()) + length; }
+    void skip(size_t length) {
+        position_ = static_cast<size_t>(check(position_, length) - bytes_.data()) + length;
+    }
     uint8_t nextU8() { return advance(u8(position_), 1); }
     uint16_t nextU16() { return advance(u16(position_), 2); }
     uint32_t nextU32() { return advance(u32(position_), 4); }
-    std::span<const uint8_t> nextBytes(size_t length) { return advance(bytes(position_, length), length); }
+    std::span<const uint8_t> nextBytes(size_t length) {
+        return advance(bytes(position_, length), length);
+    }
 
   private:
     const uint8_t* check(size_t at, size_t length) const {

@@ -20,8 +20,8 @@ int indexNamed(const std::vector<JetColumn>& columns, const char* name) {
 } // namespace
 
 ComplexColumn describeComplexColumn(const std::vector<JetColumn>& columns, std::string valueTable) {
-    static const char* const AttachmentColumns[] = {"FileData", "FileFlags",     "FileName",
-                                                    "FileTimeStamp", "FileType", "FileURL"};
+    static const char* const AttachmentColumns[] = {"FileData",      "FileFlags", "FileName",
+                                                    "FileTimeStamp", "FileType",  "FileURL"};
     ComplexColumn c;
     c.valueTable = std::move(valueTable);
     const int fileData = indexNamed(columns, "FileData");

@@ -13,10 +13,10 @@ namespace varrowmere {
 // Where a complex column's values are and what they are.
 struct ComplexColumn {
     ComplexKind kind = ComplexKind::None;
-    std::string valueTable;      // the hidden table's name
-    int keyColumn = -1;          // its column holding the parent rows' keys
-    std::vector<int> columns;    // attachments: FileName, FileType, FileData; else the value
-    std::string problem;         // why the values cannot be carried; empty when they can
+    std::string valueTable;   // the hidden table's name
+    int keyColumn = -1;       // its column holding the parent rows' keys
+    std::vector<int> columns; // attachments: FileName, FileType, FileData; else the value
+    std::string problem;      // why the values cannot be carried; empty when they can
 };
 
 // Decides from the hidden table's columns what kind of complex column it serves.

@@ -98,8 +98,8 @@ std::string problemOf(const JetColumn& c) {
     // kept in the variable part (Decimals declared 9 bytes long, calculated fields 39), and
     // readers take the kind's own size.
     if (c.place.fixed && !c.calculated && c.place.size < fixedSizeOf(c.jetType))
-        return std::string("its definition is damaged (a ") + kindName(c.jetType) +
-               " declared " + std::to_string(c.place.size) + " bytes long)";
+        return std::string("its definition is damaged (a ") + kindName(c.jetType) + " declared " +
+               std::to_string(c.place.size) + " bytes long)";
     return {};
 }
 

@@ -36,8 +36,8 @@ struct JetFormat {
         return format;
     }
     static const JetFormat& jet3Layout() {
-        static const JetFormat format{true, 2048, 0x08, 12, 23, 25, 27, 31, 35, 43, 8,
-                                      18,   1,    3,    9,  10, 13, 14, 16};
+        static const JetFormat format{true, 2048, 0x08, 12, 23, 25, 27, 31, 35, 43,
+                                      8,    18,   1,    3,  9,  10, 13, 14, 16};
         return format;
     }
 };

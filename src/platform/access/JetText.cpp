@@ -16,8 +16,8 @@ namespace {
 class Jet3Charset {
   public:
     explicit Jet3Charset(int codePage)
-        : convert_(::iconv_open("UTF-8", ("CP" + std::to_string(codePage > 0 ? codePage : 1252))
-                                              .c_str())) {}
+        : convert_(::iconv_open("UTF-8",
+                                ("CP" + std::to_string(codePage > 0 ? codePage : 1252)).c_str())) {}
     ~Jet3Charset() {
         if (convert_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(convert_);
     }

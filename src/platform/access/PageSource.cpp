@@ -12,8 +12,7 @@ namespace varrowmere {
 
 PageSource::PageSource(const std::string& path, size_t pageSize) : pageSize_(pageSize) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw SourceError("Cannot open '" + path + "': " + std::strerror(errno) + ".");
+    if (fd_ < 0) throw SourceError("Cannot open '" + path + "': " + std::strerror(errno) + ".");
     struct stat status {};
     if (::fstat(fd_, &status) != 0) {
         const int error = errno;
@@ -33,8 +32,8 @@ bool PageSource::read(uint64_t number, std::vector<uint8_t>& page) const {
     size_t done = 0;
     const auto at = static_cast<off_t>(number * pageSize_);
     while (done < pageSize_) {
-        const ssize_t got = ::pread(fd_, page.data() + done, pageSize_ - done,
-                                    at + static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd_, page.data() + done, pageSize_ - done, at + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         done += static_cast<size_t>(got);

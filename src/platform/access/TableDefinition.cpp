@@ -49,8 +49,8 @@ TableDefinition readTableDefinition(const JetFile& file, uint32_t page) {
         const unsigned columns = d.u16(f.columnsAt);
         const uint32_t realIndexes = d.u32(f.realIndexesAt);
         if (realIndexes > MostRealIndexes)
-            throw TableDefinitionError("the table definition names " +
-                                       std::to_string(realIndexes) + " indexes");
+            throw TableDefinitionError("the table definition names " + std::to_string(realIndexes) +
+                                       " indexes");
         const size_t start = f.columnsStart + size_t(realIndexes) * f.realIndexEntry;
         table.columns.reserve(columns);
         for (unsigned i = 0; i < columns; ++i)
@@ -69,10 +69,9 @@ TableDefinition readTableDefinition(const JetFile& file, uint32_t page) {
     } catch (const TruncatedBytes& e) {
         throw TableDefinitionError(e.what());
     }
-    std::stable_sort(table.columns.begin(), table.columns.end(),
-                     [](const ColumnDefinition& a, const ColumnDefinition& b) {
-                         return a.number < b.number;
-                     });
+    std::stable_sort(
+        table.columns.begin(), table.columns.end(),
+        [](const ColumnDefinition& a, const ColumnDefinition& b) { return a.number < b.number; });
     return table;
 }
 

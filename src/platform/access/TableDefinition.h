@@ -12,23 +12,23 @@ namespace varrowmere {
 
 // Jet's type codes.
 struct JetType {
-static constexpr int Boolean = 0x01;
-static constexpr int Byte = 0x02;
-static constexpr int Integer = 0x03;
-static constexpr int LongInteger = 0x04;
-static constexpr int Currency = 0x05;
-static constexpr int Single = 0x06;
-static constexpr int Double = 0x07;
-static constexpr int DateTime = 0x08;
-static constexpr int Binary = 0x09;
-static constexpr int Text = 0x0A;
-static constexpr int OleObject = 0x0B;
-static constexpr int Memo = 0x0C;
-static constexpr int ReplicationId = 0x0F;
-static constexpr int Decimal = 0x10;
-static constexpr int Complex = 0x12;
-static constexpr int BigInt = 0x13;              // Large Number (ACE 16)
-static constexpr int DateTimeExtended = 0x14;    // Date/Time Extended (ACE 2019): 42 ASCII bytes
+    static constexpr int Boolean = 0x01;
+    static constexpr int Byte = 0x02;
+    static constexpr int Integer = 0x03;
+    static constexpr int LongInteger = 0x04;
+    static constexpr int Currency = 0x05;
+    static constexpr int Single = 0x06;
+    static constexpr int Double = 0x07;
+    static constexpr int DateTime = 0x08;
+    static constexpr int Binary = 0x09;
+    static constexpr int Text = 0x0A;
+    static constexpr int OleObject = 0x0B;
+    static constexpr int Memo = 0x0C;
+    static constexpr int ReplicationId = 0x0F;
+    static constexpr int Decimal = 0x10;
+    static constexpr int Complex = 0x12;
+    static constexpr int BigInt = 0x13;           // Large Number (ACE 16)
+    static constexpr int DateTimeExtended = 0x14; // Date/Time Extended (ACE 2019): 42 ASCII bytes
 };
 
 struct ColumnDefinition {
@@ -54,7 +54,7 @@ struct ColumnDefinition {
 
 struct TableDefinition {
     uint32_t page = 0;
-    int64_t rowCount = 0; // as recorded; Access does not always keep it up to date
+    int64_t rowCount = 0;  // as recorded; Access does not always keep it up to date
     uint32_t usageMap = 0; // the row (page << 8 | row) holding the map of the table's pages
     std::vector<ColumnDefinition> columns; // by column number
     std::vector<uint8_t> bytes;            // the definition's bytes (TableDefinitionBytes.h)

@@ -75,8 +75,8 @@ TableRows::TableRows(SharedJetFile file, std::string name, TableDefinition defin
 }
 
 void TableRows::fail(const std::string& why) const {
-    throw DamagedSourceError("Cannot read table '" + name_ + "' of '" + file_->path() + "': " +
-                             why + ".");
+    throw DamagedSourceError("Cannot read table '" + name_ + "' of '" + file_->path() +
+                             "': " + why + ".");
 }
 
 void TableRows::rewind() {

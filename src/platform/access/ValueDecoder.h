@@ -20,8 +20,7 @@ class ValueDecoder {
 
   private:
     std::string decodeStored(const JetColumn& column, const uint8_t* p, uint32_t n, Value& out);
-    std::string decodeCalculated(const JetColumn& column, const uint8_t* p, uint32_t n,
-                                 Value& out);
+    std::string decodeCalculated(const JetColumn& column, const uint8_t* p, uint32_t n, Value& out);
 
     LongValueReader longValues_;
     bool jet3_;
