@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake pkg-config
-    # engine: Access reader, embedded database, document container
-    mdbtools mdbtools-dev libglib2.0-dev
+    # engine: Access reader (libcrypto), embedded database, document container
+    libssl-dev
     libhsqldb1.8.0-java default-jdk-headless
     # the Firebird engine as a library (no server): documents that open without Java
     firebird3.0-server-core libfbclient2 firebird-dev
@@ -19,8 +19,9 @@ packages=(
     qt6-base-dev fonts-liberation qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     # installing: icon pictures and manual pages made at build time, the .deb and its checks
     librsvg2-bin help2man desktop-file-utils appstream lintian
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
+    # tests and benchmarks (mdbtools' commands: an independent reading of the writer's files,
+    # and mdb-export, the yardstick of the reading benchmark)
+    mdbtools libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
     # acceptance test: the produced documents opened by LibreOffice itself
     libreoffice-base-nogui libreoffice-sdbc-hsqldb libreoffice-sdbc-firebird
     libreoffice-sdbc-postgresql python3-uno

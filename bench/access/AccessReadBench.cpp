@@ -5,7 +5,7 @@
 // streamed, so the peak must not grow with the row count.
 
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 
 #include <chrono>
 #include <cstdio>
@@ -35,7 +35,7 @@ struct Reading {
 
 Reading readWithReader(const fs::path& file) {
     const auto start = Clock::now();
-    varrowmere::MdbSourceProvider provider;
+    varrowmere::AccessSourceProvider provider;
     auto db = provider.open(file.string());
     auto rows = db->openTable("People");
     Reading r;

@@ -5,7 +5,7 @@
 // fastest and the median round in milliseconds, and the time per table.
 
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,7 +63,7 @@ jet::DatabasePlan manyTables(int count) {
 // Opens the file and reads every table's design and the relationships; returns seconds.
 double readDesign(const fs::path& file, size_t& indexes) {
     const auto start = Clock::now();
-    auto database = MdbSourceProvider().open(file.string());
+    auto database = AccessSourceProvider().open(file.string());
     indexes = 0;
     for (const TableEntry& t : database->tables()) {
         if (t.type != "TABLE") continue;

@@ -11,7 +11,7 @@
 #include "convert/Statements.h"
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FirebirdOdb.h"
 #include "platform/office/HsqldbOffice.h"
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     // Reading and statement text alone, nothing executed: where the conversion's own time goes.
     start = Clock::now();
     {
-        MdbSourceProvider sources;
+        AccessSourceProvider sources;
         auto database = sources.open(source);
         auto rows = database->openTable("Pictures");
         DatatypeList datatypes;

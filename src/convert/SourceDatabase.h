@@ -1,6 +1,7 @@
 #pragma once
 // The conversion engine's view of an Access database: a table list, and per table its fields
-// and rows. Implemented on libmdb in platform/access; tests may use any implementation.
+// and rows. Implemented by the Access reader in platform/access; tests may use any
+// implementation.
 
 #include "SavedQuery.h"
 #include "TableDesign.h"

@@ -2,7 +2,7 @@
 // Where the shared Access fixtures live, and a short way to open one.
 
 #include "convert/SourceDatabase.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +23,7 @@ inline bool haveFixtures() {
 }
 
 inline std::unique_ptr<SourceDatabase> openAccess(const std::filesystem::path& path) {
-    MdbSourceProvider provider;
+    AccessSourceProvider provider;
     return provider.open(path.string());
 }
 

@@ -4,7 +4,7 @@
 
 #include "AccessFixtures.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "support/JetPages.h"
 #include "support/SalesPlan.h"
 
@@ -30,7 +30,7 @@ struct Reading {
 
 Reading readAllTables(const fs::path& path) {
     Reading reading;
-    MdbSourceProvider provider;
+    AccessSourceProvider provider;
     std::unique_ptr<SourceDatabase> db;
     try {
         db = provider.open(path.string());

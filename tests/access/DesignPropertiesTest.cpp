@@ -36,8 +36,6 @@ TEST_P(DesignProperties, AsAnIndependentReaderReadsThem) {
     for (const char* ext : {".mdb", ".accdb"})
         if (auto p = accessFixture(GetParam() + ext); std::filesystem::exists(p)) source = p;
     ASSERT_FALSE(source.empty());
-    // Access 97 files keep their field properties in a form the reader does not read yet.
-    if (GetParam() == "v1997-types") GTEST_SKIP() << "Jet 3 field properties are not read";
     QFile file(
         QString::fromStdString((fixturesDir() / "design" / (GetParam() + ".json")).string()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

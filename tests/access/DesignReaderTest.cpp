@@ -4,7 +4,7 @@
 
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/FieldProperties.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ class DesignReader : public ::testing::TestWithParam<jet::Format> {
         path = fs::temp_directory_path() /
                ("design-reader-" + std::to_string(::getpid()) + jet::fileExtension(GetParam()));
         jet::writeDatabase(plan, path, GetParam());
-        database = MdbSourceProvider().open(path.string());
+        database = AccessSourceProvider().open(path.string());
     }
     void TearDown() override {
         database.reset();

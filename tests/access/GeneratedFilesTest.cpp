@@ -4,7 +4,7 @@
 
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/JetValues.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -87,7 +87,7 @@ TEST_P(GeneratedFiles, EveryWrittenValueIsRead) {
         SCOPED_TRACE(plan.name);
         const fs::path file = dir_ / (plan.name + jet::fileExtension(GetParam()));
         jet::writeDatabase(plan, file, GetParam());
-        MdbSourceProvider provider;
+        AccessSourceProvider provider;
         auto db = provider.open(file.string());
 
         std::vector<std::string> userTables;
@@ -129,7 +129,7 @@ TEST_P(GeneratedFiles, LinkedTablesAndQueriesAreNotTables) {
     ASSERT_NE(plan, plans.end());
     const fs::path file = dir_ / (plan->name + jet::fileExtension(GetParam()));
     jet::writeDatabase(*plan, file, GetParam());
-    MdbSourceProvider provider;
+    AccessSourceProvider provider;
     auto db = provider.open(file.string());
     std::map<std::string, std::string> types;
     for (const auto& t : db->tables())

@@ -6,9 +6,10 @@
 // columns (see mdb-schema --indexes on the same file).
 
 #include "jetwriter/DatabasePlan.h"
+#include "platform/access/AccessSourceProvider.h"
+#include "platform/access/Catalog.h"
 #include "platform/access/JetIndexes.h"
-#include "platform/access/MdbCatalog.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/TableDefinitionBytes.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -30,19 +31,17 @@ class IndexLayouts : public ::testing::TestWithParam<jet::Format> {
     }
     void TearDown() override { fs::remove(path); }
 
-    // The definition bytes of a table, and the column numbers' names, read with libmdb's
-    // catalog only.
+    // The definition bytes of a table, read with the catalog only.
     std::vector<uint8_t> definitionOf(const std::string& table) {
-        SharedMdbHandle mdb = shareMdbHandle(MdbHandlePtr(mdb_open(path.c_str(), MDB_NOFLAGS)));
-        for (const CatalogObject& object : MdbCatalog::read(mdb, path.string()))
-            if (object.name == table)
-                return readTableDefinitionBytes(mdb.get(), object.definitionPage);
+        const SharedJetFile file = AccessSourceProvider::openFile(path.string());
+        for (const CatalogObject& object : Catalog::read(file))
+            if (object.name == table) return readTableDefinitionBytes(*file, object.definitionPage);
         ADD_FAILURE() << "no table " << table;
         return {};
     }
     unsigned long definitionPage(const std::string& table) {
-        SharedMdbHandle mdb = shareMdbHandle(MdbHandlePtr(mdb_open(path.c_str(), MDB_NOFLAGS)));
-        for (const CatalogObject& object : MdbCatalog::read(mdb, path.string()))
+        for (const CatalogObject& object :
+             Catalog::read(AccessSourceProvider::openFile(path.string())))
             if (object.name == table) return object.definitionPage;
         return 0;
     }
@@ -50,7 +49,7 @@ class IndexLayouts : public ::testing::TestWithParam<jet::Format> {
 };
 
 TEST_P(IndexLayouts, EachIndexOnItsOwnTreesColumns) {
-    auto database = MdbSourceProvider().open(path.string());
+    auto database = AccessSourceProvider().open(path.string());
     const TableDesign products = database->tableDesign("Products");
     EXPECT_EQ(products.primaryKeyName, "PrimaryKey");
     EXPECT_EQ(products.primaryKey, Columns{"ID"});

@@ -5,7 +5,7 @@
 #include "AccessFixtures.h"
 #include "convert/PrefetchedRows.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +88,7 @@ class PrefetchedRowsTest : public ::testing::Test {
 
     fs::path folder_;
     fs::path path_;
-    MdbSourceProvider provider_;
+    AccessSourceProvider provider_;
 };
 
 TEST_F(PrefetchedRowsTest, GivesEveryRowOfTheFileInOrder) {

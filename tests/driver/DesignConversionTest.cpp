@@ -7,7 +7,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 
 #include <filesystem>
@@ -41,7 +41,7 @@ class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format,
     static bool firebird() { return engine() == DocumentEngine::Firebird; }
 
     void convert() {
-        ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+        ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                         [](const ConversionOptions& o) { return makeOffice(o); }});
         driver.run(host);
         summary = driver.lastSummary();

@@ -11,7 +11,7 @@
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FirebirdOdb.h"
 
@@ -49,7 +49,7 @@ class FirebirdConversion : public ::testing::Test {
     PreviewSession state;
     ScriptedHost host;
     ConversionDriver driver{state,
-                            {[] { return std::make_unique<MdbSourceProvider>(); },
+                            {[] { return std::make_unique<AccessSourceProvider>(); },
                              [](const ConversionOptions& o) { return makeOffice(o); }}};
 };
 

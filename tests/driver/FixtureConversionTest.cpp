@@ -8,7 +8,7 @@
 #include "support/IndependentReaderForms.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FirebirdOdb.h"
 #include "support/OdbDatabase.h"
@@ -143,7 +143,7 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     // Rows are compared in the order of the source; a table with a primary key would list them
     // in key order. Keys are checked by PrimaryKeysArrive below.
     host.opts.carryDesign = false;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     for (const Fault& r : host.faults)
@@ -304,7 +304,7 @@ TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     for (const Fault& r : host.faults)

@@ -8,7 +8,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 
 #include <QFile>
@@ -114,7 +114,7 @@ TEST_P(FixtureDesignConversion, KeysIndexesAndRelationshipsArrive) {
     host.files = {source};
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     // Rows refused are not this test's matter; a design statement refused is.
@@ -159,7 +159,7 @@ TEST_P(FixtureDesignConversion, KeysIndexesAndRelationshipsArrive) {
     }
 
     try {
-        MdbSourceProvider().open(source)->relationships();
+        AccessSourceProvider().open(source)->relationships();
     } catch (const DamagedSourceError& e) {
         // The row reader's damage checks refuse some intact system tables; that verdict is
         // the row reader's to mend, and the relationships are compared once it reads them.
@@ -185,7 +185,7 @@ TEST_P(IndexLayoutConversion, EveryIndexOnItsColumns) {
     host.files = {source.string()};
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     for (const Fault& r : host.faults)

@@ -7,7 +7,7 @@
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 
 #include <QFile>
@@ -87,7 +87,7 @@ TEST_P(FixtureRules, EachDesignRuleIsACheckOrNamedAsNotCarried) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = GetParam();
     host.opts.textMapping = false; // the program's default: typed columns
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     const std::vector<std::string> notCarried = SummaryText(driver.lastSummary()).notCarried;

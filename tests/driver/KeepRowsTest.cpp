@@ -9,7 +9,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FirebirdOdb.h"
 
@@ -45,7 +45,7 @@ class KeepRows : public ::testing::TestWithParam<DocumentEngine> {
         host.files = {source.string()};
         host.opts.outputFolder = out.asFolderText();
         host.opts.engine = engine();
-        ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+        ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                         [](const ConversionOptions& o) { return makeOffice(o); }});
         driver.run(host);
         summary = driver.lastSummary();

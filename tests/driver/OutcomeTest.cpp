@@ -4,7 +4,7 @@
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/firebird/FbClient.h"
 #include "support/FailureSetups.h"

@@ -9,7 +9,7 @@
 #include "convert/ConversionDriver.h"
 #include "convert/Statements.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FirebirdOdb.h"
 #include "platform/office/HsqldbOffice.h"
@@ -39,7 +39,7 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = GetParam();
     PreviewSession state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& options) {
                                         return std::make_unique<CheckedOffice>(
                                             options.engine, "\"ID\" NOT IN (3, 1500, 2500)",

@@ -8,7 +8,7 @@
 #include "convert/ConversionDriver.h"
 #include "convert/QueryCarrier.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FirebirdOdb.h"
 #include "support/OdbDatabase.h"
@@ -80,7 +80,7 @@ TEST_P(SavedQueryConversion, StoredQueriesReturnTheRowsAskedForAndTheOthersAreNa
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = GetParam();
     PreviewSession state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) {
                                         return std::make_unique<QueryKeepingOffice>(o.engine);
                                     }});
@@ -169,7 +169,7 @@ TEST_P(SavedQueryConversion, QueriesAreListedInThePreviewAndStoredAsEdited) {
         runner.executeRange(1, list.count());
         return PreviewDecision::RunAll;
     };
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) {
                                         return std::make_unique<QueryKeepingOffice>(o.engine);
                                     }});

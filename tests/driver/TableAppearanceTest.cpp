@@ -7,7 +7,7 @@
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/odb/OdbPackage.h"
 
@@ -33,7 +33,7 @@ class TableAppearanceConversion : public ::testing::TestWithParam<DocumentEngine
         host.opts.outputFolder = out.asFolderText();
         host.opts.engine = GetParam();
         host.opts.textMapping = false; // the program's default: typed columns
-        ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+        ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                         [](const ConversionOptions& o) { return makeOffice(o); }});
         driver.run(host);
         summary = driver.lastSummary();

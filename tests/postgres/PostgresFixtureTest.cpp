@@ -358,7 +358,7 @@ TEST(ServerPreview, ThePreviewListsAndRunsTheServersStatements) {
             runner.execute(i);
         return PreviewDecision::RunAll;
     };
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     for (const Fault& r : host.faults)

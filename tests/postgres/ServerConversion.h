@@ -4,7 +4,7 @@
 #include "driver/Fixtures.h"
 #include "driver/ScriptedHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "postgres/TestServer.h"
 
@@ -35,7 +35,7 @@ inline void convertFiles(ScriptedHost& host, const std::vector<std::string>& fil
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     host.opts.server = server;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     std::move(office)});
     driver.run(host);
 }

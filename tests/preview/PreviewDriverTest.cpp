@@ -5,7 +5,7 @@
 #include "PreviewHost.h"
 #include "convert/ConversionDriver.h"
 #include "convert/StopRequest.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/odb/TempFolder.h"
 #include "preview/EditStatementDialog.h"
@@ -41,7 +41,7 @@ class PreviewDriverTest : public ::testing::Test {
     bool run(const std::vector<std::string>& files) {
         host.files = files;
         ConversionDriver driver(state,
-                                {[] { return std::make_unique<MdbSourceProvider>(); },
+                                {[] { return std::make_unique<AccessSourceProvider>(); },
                                  [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
         bool stopped = false;
         try {

@@ -5,7 +5,7 @@
 
 #include "PreviewHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/odb/TempFolder.h"
 #include "preview/EditStatementDialog.h"
@@ -86,7 +86,7 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
         form.onSkipFile();
     }};
     ConversionDriver driver(
-        state, {[] { return std::make_unique<MdbSourceProvider>(); },
+        state, {[] { return std::make_unique<AccessSourceProvider>(); },
                 [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
     driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";

@@ -1,7 +1,9 @@
 #pragma once
-// Looks at an Access file before libmdb is allowed near it. libmdb reads whatever it is given:
-// it ignores a database password and prints to stderr on files it does not understand. The
-// check refuses, with a message that names the file, everything libmdb must not read.
+// Looks at a file before the reader opens it: that it is there, a regular file, an Access
+// database by its magic and version, and a whole number of pages long. Refuses, with a message
+// that names the file, everything else.
+
+#include "JetHeader.h"
 
 #include <cstdint>
 #include <string>
@@ -12,12 +14,16 @@ struct AccessFileInfo {
     int jetVersion = 0; // 0 Jet 3, 1 Jet 4, 2 and above ACE
     int pageSize = 0;
     uint64_t pageCount = 0;
+    JetHeader header;
 };
 
 class AccessFileCheck {
   public:
-    // Throws SourceError when the file is missing, a folder, empty, truncated, not an Access
-    // database, protected by a database password or encrypted.
+    // Throws SourceError when the file is missing, a folder, empty, truncated or not an Access
+    // database.
+    static AccessFileInfo inspectFormat(const std::string& path);
+    // As inspectFormat, and throws PasswordRefused when the file is protected by a database
+    // password or encrypted (it opens only with its password).
     static AccessFileInfo inspect(const std::string& path);
 };
 

@@ -1,5 +1,7 @@
 #include "AttachmentData.h"
 
+#include "ByteCursor.h"
+
 #include <cstdint>
 #include <zlib.h>
 
@@ -11,8 +13,7 @@ constexpr uint32_t StoredAsIs = 0;
 constexpr uint32_t Compressed = 1;
 
 uint32_t u32(std::string_view s, size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data() + at);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return le32(reinterpret_cast<const uint8_t*>(s.data() + at));
 }
 
 bool inflateAll(std::string_view in, size_t expected, std::string& out) {

@@ -1,13 +1,14 @@
 #include "ComplexValueRows.h"
 
 #include "AttachmentData.h"
+#include "Catalog.h"
 
 namespace varrowmere {
 
 namespace {
 
 bool sameName(const std::string& a, const char* b) {
-    return g_ascii_strcasecmp(a.c_str(), b) == 0;
+    return sameNameIgnoringCase(a, b);
 }
 
 int indexNamed(const std::vector<JetColumn>& columns, const char* name) {
@@ -19,8 +20,8 @@ int indexNamed(const std::vector<JetColumn>& columns, const char* name) {
 } // namespace
 
 ComplexColumn describeComplexColumn(const std::vector<JetColumn>& columns, std::string valueTable) {
-    static const char* const AttachmentColumns[] = {"FileData", "FileFlags",     "FileName",
-                                                    "FileTimeStamp", "FileType", "FileURL"};
+    static const char* const AttachmentColumns[] = {"FileData",      "FileFlags", "FileName",
+                                                    "FileTimeStamp", "FileType",  "FileURL"};
     ComplexColumn c;
     c.valueTable = std::move(valueTable);
     const int fileData = indexNamed(columns, "FileData");
@@ -32,7 +33,7 @@ ComplexColumn describeComplexColumn(const std::vector<JetColumn>& columns, std::
         bool attachmentColumn = false;
         for (const char* a : AttachmentColumns)
             attachmentColumn = attachmentColumn || sameName(name, a);
-        if (columns[i].jetType == MDB_LONGINT && !attachmentColumn && !name.empty() &&
+        if (columns[i].jetType == JetType::LongInteger && !attachmentColumn && !name.empty() &&
             name[0] == '_') {
             c.keyColumn = static_cast<int>(i);
             break;
@@ -65,7 +66,7 @@ ComplexColumn describeComplexColumn(const std::vector<JetColumn>& columns, std::
     return c;
 }
 
-ComplexValueRows::ComplexValueRows(std::unique_ptr<MdbRowSource> values, ComplexColumn column,
+ComplexValueRows::ComplexValueRows(std::unique_ptr<TableRows> values, ComplexColumn column,
                                    std::string path, std::string field)
     : values_(std::move(values)), column_(std::move(column)), path_(std::move(path)),
       field_(std::move(field)) {

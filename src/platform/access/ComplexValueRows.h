@@ -2,7 +2,7 @@
 // The values of one attachment or multi-value field, read from the hidden table Access keeps
 // them in: one row per value, with the key that the parent table's rows hold in the field.
 
-#include "MdbRowSource.h"
+#include "TableRows.h"
 
 #include <memory>
 #include <string>
@@ -13,10 +13,10 @@ namespace varrowmere {
 // Where a complex column's values are and what they are.
 struct ComplexColumn {
     ComplexKind kind = ComplexKind::None;
-    std::string valueTable;      // the hidden table's name
-    int keyColumn = -1;          // its column holding the parent rows' keys
-    std::vector<int> columns;    // attachments: FileName, FileType, FileData; else the value
-    std::string problem;         // why the values cannot be carried; empty when they can
+    std::string valueTable;   // the hidden table's name
+    int keyColumn = -1;       // its column holding the parent rows' keys
+    std::vector<int> columns; // attachments: FileName, FileType, FileData; else the value
+    std::string problem;      // why the values cannot be carried; empty when they can
 };
 
 // Decides from the hidden table's columns what kind of complex column it serves.
@@ -26,7 +26,7 @@ ComplexColumn describeComplexColumn(const std::vector<JetColumn>& valueTableColu
 class ComplexValueRows : public RowSource {
   public:
     // `values` reads the hidden table; `path` and `field` name them in errors.
-    ComplexValueRows(std::unique_ptr<MdbRowSource> values, ComplexColumn column, std::string path,
+    ComplexValueRows(std::unique_ptr<TableRows> values, ComplexColumn column, std::string path,
                      std::string field);
 
     const std::vector<Field>& fields() const override { return fields_; }
@@ -40,7 +40,7 @@ class ComplexValueRows : public RowSource {
   private:
     void fill();
 
-    std::unique_ptr<MdbRowSource> values_;
+    std::unique_ptr<TableRows> values_;
     mutable std::vector<ReadFault> faults_;
     ComplexColumn column_;
     std::string path_;

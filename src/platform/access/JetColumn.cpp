@@ -12,23 +12,23 @@ constexpr int MaxDecimalDigits = 28;
 // Bytes of a fixed-size kind; 0 for variable-size kinds and Yes/No (held in the null mask).
 unsigned fixedSizeOf(int jetType) {
     switch (jetType) {
-    case MDB_BYTE:
+    case JetType::Byte:
         return 1;
-    case MDB_INT:
+    case JetType::Integer:
         return 2;
-    case MDB_LONGINT:
-    case MDB_FLOAT:
+    case JetType::LongInteger:
+    case JetType::Single:
         return 4;
-    case MDB_MONEY:
-    case MDB_DOUBLE:
-    case MDB_DATETIME:
-    case JetBigInt:
+    case JetType::Currency:
+    case JetType::Double:
+    case JetType::DateTime:
+    case JetType::BigInt:
         return 8;
-    case MDB_REPID:
+    case JetType::ReplicationId:
         return 16;
-    case MDB_NUMERIC:
+    case JetType::Decimal:
         return 17;
-    case JetDateTimeExtended:
+    case JetType::DateTimeExtended:
         return 42;
     default:
         return 0;
@@ -37,27 +37,27 @@ unsigned fixedSizeOf(int jetType) {
 
 const char* kindName(int jetType) {
     switch (jetType) {
-    case MDB_BYTE:
+    case JetType::Byte:
         return "Byte";
-    case MDB_INT:
+    case JetType::Integer:
         return "Integer";
-    case MDB_LONGINT:
+    case JetType::LongInteger:
         return "Long Integer";
-    case MDB_FLOAT:
+    case JetType::Single:
         return "Single";
-    case MDB_MONEY:
+    case JetType::Currency:
         return "Currency";
-    case MDB_DOUBLE:
+    case JetType::Double:
         return "Double";
-    case MDB_DATETIME:
+    case JetType::DateTime:
         return "Date/Time";
-    case JetBigInt:
+    case JetType::BigInt:
         return "Large Number";
-    case MDB_REPID:
+    case JetType::ReplicationId:
         return "Replication ID";
-    case MDB_NUMERIC:
+    case JetType::Decimal:
         return "Decimal";
-    case JetDateTimeExtended:
+    case JetType::DateTimeExtended:
         return "Date/Time Extended";
     default:
         return "field";
@@ -72,15 +72,15 @@ std::string hexByte(int value) {
 // Why the definition cannot be read; empty when it can.
 std::string problemOf(const JetColumn& c) {
     switch (c.jetType) {
-    case MDB_COMPLEX:
+    case JetType::Complex:
         return "attachment and multi-value fields are not carried";
-    case MDB_BOOL:
-    case MDB_TEXT:
-    case MDB_MEMO:
-    case MDB_BINARY:
-    case MDB_OLE:
+    case JetType::Boolean:
+    case JetType::Text:
+    case JetType::Memo:
+    case JetType::Binary:
+    case JetType::OleObject:
         return {};
-    case MDB_NUMERIC:
+    case JetType::Decimal:
         if (c.field.precision < 1 || c.field.precision > 28 || c.field.scale < 0 ||
             c.field.scale > c.field.precision)
             return "its definition is damaged (a Decimal of precision " +
@@ -98,91 +98,89 @@ std::string problemOf(const JetColumn& c) {
     // kept in the variable part (Decimals declared 9 bytes long, calculated fields 39), and
     // readers take the kind's own size.
     if (c.place.fixed && !c.calculated && c.place.size < fixedSizeOf(c.jetType))
-        return std::string("its definition is damaged (a ") + kindName(c.jetType) +
-               " declared " + std::to_string(c.place.size) + " bytes long)";
+        return std::string("its definition is damaged (a ") + kindName(c.jetType) + " declared " +
+               std::to_string(c.place.size) + " bytes long)";
     return {};
 }
 
 // The field's type and defined size (and a Decimal's digits) from the column's kind.
-void describeField(Field& f, const JetColumn& c, const MdbColumn& column, bool jet3) {
+void describeField(Field& f, const JetColumn& c, const ColumnDefinition& column, bool jet3) {
     switch (c.jetType) {
-    case MDB_BOOL:
+    case JetType::Boolean:
         f.type = FieldType::Boolean, f.definedSize = 2;
         break;
-    case MDB_BYTE:
+    case JetType::Byte:
         f.type = FieldType::Byte, f.definedSize = 1;
         break;
-    case MDB_INT:
+    case JetType::Integer:
         f.type = FieldType::Integer, f.definedSize = 2;
         break;
-    case MDB_LONGINT:
+    case JetType::LongInteger:
         f.type = FieldType::LongInteger, f.definedSize = 4;
         break;
-    case MDB_MONEY:
+    case JetType::Currency:
         f.type = FieldType::Currency, f.definedSize = 8;
         break;
-    case MDB_FLOAT:
+    case JetType::Single:
         f.type = FieldType::Single, f.definedSize = 4;
         break;
-    case MDB_DOUBLE:
+    case JetType::Double:
         f.type = FieldType::Double, f.definedSize = 8;
         break;
-    case MDB_DATETIME:
+    case JetType::DateTime:
         f.type = FieldType::DateTime, f.definedSize = 8;
         break;
-    case JetBigInt:
+    case JetType::BigInt:
         f.type = FieldType::LargeNumber, f.definedSize = 8;
         break;
-    case JetDateTimeExtended:
+    case JetType::DateTimeExtended:
         f.type = FieldType::DateTimeExtended, f.definedSize = 42;
         break;
-    case MDB_REPID:
+    case JetType::ReplicationId:
         f.type = FieldType::ReplicationId, f.definedSize = 16;
         break;
-    case MDB_NUMERIC:
+    case JetType::Decimal:
         f.type = FieldType::Decimal, f.definedSize = 16;
-        // The column descriptor holds the precision first, then the scale; libmdb reads
-        // them into its fields the other way round. A calculated Decimal keeps a scale with
-        // each value: the row source finds the column's digits in a pass over its values.
-        f.precision = column.col_scale, f.scale = column.col_prec;
+        // A calculated Decimal keeps a scale with each value: the row source finds the
+        // column's digits in a pass over its values.
+        f.precision = column.precision, f.scale = column.scale;
         if (c.calculated) f.precision = MaxDecimalDigits, f.scale = 0;
         break;
-    case MDB_TEXT:
+    case JetType::Text:
         // Jet 4 stores two bytes per character whether or not the text is compressed.
         f.type = c.place.fixed ? FieldType::FixedText : FieldType::Text;
-        f.definedSize = jet3 ? column.col_size : column.col_size / 2;
+        f.definedSize = jet3 ? int32_t(column.length) : int32_t(column.length / 2);
         break;
-    case MDB_MEMO:
+    case JetType::Memo:
         f.type = FieldType::Memo, f.definedSize = MemoDefinedSize;
         break;
-    case MDB_BINARY:
+    case JetType::Binary:
         f.type = c.place.fixed ? FieldType::FixedBinary : FieldType::Binary;
-        f.definedSize = column.col_size;
+        f.definedSize = int32_t(column.length);
         break;
-    case MDB_OLE:
+    case JetType::OleObject:
         f.type = FieldType::OleObject, f.definedSize = OleDefinedSize;
         break;
     default: // complex columns and anything unknown: never read (see problemOf)
-        f.type = FieldType::OleObject, f.definedSize = column.col_size;
+        f.type = FieldType::OleObject, f.definedSize = int32_t(column.length);
         break;
     }
 }
 
 } // namespace
 
-JetColumn JetColumn::from(const MdbColumn& column, bool jet3, const ColumnDescriptor* descriptor,
-                          int resultType) {
+JetColumn JetColumn::from(const ColumnDefinition& column, bool jet3, int resultType) {
     JetColumn c;
-    c.jetType = column.col_type;
+    c.jetType = column.type;
     c.field.name = column.name;
-    c.place.columnNumber = static_cast<unsigned>(column.col_num);
-    c.place.fixed = column.is_fixed != 0;
-    c.place.fixedOffset = static_cast<unsigned>(column.fixed_offset);
-    c.place.variableIndex = column.var_col_num;
-    c.place.size = column.col_size > 0 ? static_cast<unsigned>(column.col_size) : 0;
+    c.place.columnNumber = column.number;
+    c.place.fixed = column.fixed();
+    c.place.fixedOffset = column.fixedOffset;
+    c.place.variableIndex = column.variableIndex;
+    c.place.size = column.length;
 
-    c.calculated = descriptor && isCalculated(*descriptor);
-    if (descriptor) c.complexId = descriptor->complexId;
+    c.calculated = column.calculated();
+    c.complexId = column.complexId;
     if (c.calculated && resultType != 0) c.jetType = resultType;
 
     Field& f = c.field;

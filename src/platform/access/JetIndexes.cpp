@@ -1,5 +1,6 @@
 #include "JetIndexes.h"
 
+#include "ByteCursor.h"
 #include "JetText.h"
 
 #include <algorithm>
@@ -39,40 +40,30 @@ constexpr uint8_t CascadeNullFlag = 0x02;
 // Counts beyond these are not a definition Access wrote (it allows 32 indexes per table).
 constexpr uint32_t MostIndexes = 1000;
 
-// Reads little-endian values, refusing to step past the definition's end.
+// Reads the definition's entries in turn, refusing to step past its end.
 class DefinitionCursor {
   public:
-    explicit DefinitionCursor(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    explicit DefinitionCursor(const std::vector<uint8_t>& bytes)
+        : bytes_(bytes, "the table definition") {}
 
     const uint8_t* take(size_t count, const char* what) {
-        if (at_ > bytes_.size() || count > bytes_.size() - at_)
+        if (!bytes_.fits(bytes_.position(), count))
             throw TableDefinitionError("the table definition ends inside " + std::string(what) +
-                                       " (" + std::to_string(at_ + count) + " bytes needed, " +
-                                       std::to_string(bytes_.size()) + " there)");
-        const uint8_t* p = bytes_.data() + at_;
-        at_ += count;
-        return p;
+                                       " (" + std::to_string(bytes_.position() + count) +
+                                       " bytes needed, " + std::to_string(bytes_.size()) +
+                                       " there)");
+        return bytes_.nextBytes(count).data();
     }
-    void seek(size_t at) { at_ = at; }
-    size_t position() const { return at_; }
 
   private:
-    const std::vector<uint8_t>& bytes_;
-    size_t at_ = 0;
+    ByteCursor bytes_;
 };
-
-unsigned u16(const uint8_t* p) {
-    return p[0] | p[1] << 8;
-}
-uint32_t u32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // Skips the column names, or reads an index name.
 std::string readName(DefinitionCursor& at, const DefinitionLayout& l, JetLayout layout,
                      int codePage) {
     const uint8_t* lengthBytes = at.take(l.nameLengthSize, "a name's length");
-    const size_t length = l.nameLengthSize == 1 ? lengthBytes[0] : u16(lengthBytes);
+    const size_t length = l.nameLengthSize == 1 ? lengthBytes[0] : le16(lengthBytes);
     const uint8_t* text = at.take(length, "a name");
     std::string name;
     if (layout == JetLayout::Jet3)
@@ -87,7 +78,7 @@ RealIndex readRealIndex(DefinitionCursor& at, const DefinitionLayout& l) {
     RealIndex index;
     for (unsigned k = 0; k < KeyColumnSlots; ++k) {
         const uint8_t* slot = e + l.realColumnsAt + 3 * k;
-        const unsigned number = u16(slot);
+        const unsigned number = le16(slot);
         if (number != UnusedColumn)
             index.columns.push_back({number, (slot[2] & AscendingColumn) != 0});
     }
@@ -98,11 +89,11 @@ RealIndex readRealIndex(DefinitionCursor& at, const DefinitionLayout& l) {
 LogicalIndex readLogicalIndex(DefinitionCursor& at, const DefinitionLayout& l) {
     const uint8_t* e = at.take(l.logicalEntrySize, "a logical index entry") + l.logicalNumberAt;
     LogicalIndex index;
-    index.number = static_cast<int32_t>(u32(e));
-    index.realIndex = static_cast<int32_t>(u32(e + 4));
+    index.number = static_cast<int32_t>(le32(e));
+    index.realIndex = static_cast<int32_t>(le32(e + 4));
     const uint8_t side = e[8];
-    const int32_t otherIndex = static_cast<int32_t>(u32(e + 9));
-    const uint32_t otherTable = u32(e + 13);
+    const int32_t otherIndex = static_cast<int32_t>(le32(e + 9));
+    const uint32_t otherTable = le32(e + 13);
     const uint8_t updates = e[17], deletes = e[18], kind = e[19];
     if (kind == PrimaryKeyKind) index.kind = LogicalIndexKind::PrimaryKey;
     if (kind == ForeignKeyKind) {
@@ -124,9 +115,9 @@ TableIndexes readTableIndexes(const std::vector<uint8_t>& definition, JetLayout 
     const DefinitionLayout& l = layout == JetLayout::Jet3 ? Jet3Layout : Jet4Layout;
     DefinitionCursor at(definition);
     at.take(l.headerSize, "its header");
-    const unsigned columns = u16(definition.data() + l.columnCountAt);
-    const uint32_t logicalCount = u32(definition.data() + l.logicalCountAt);
-    const uint32_t realCount = u32(definition.data() + l.realCountAt);
+    const unsigned columns = le16(definition.data() + l.columnCountAt);
+    const uint32_t logicalCount = le32(definition.data() + l.logicalCountAt);
+    const uint32_t realCount = le32(definition.data() + l.realCountAt);
     if (logicalCount > MostIndexes || realCount > MostIndexes)
         throw TableDefinitionError("the table definition counts " + std::to_string(logicalCount) +
                                    " indexes on " + std::to_string(realCount) + " index trees");

@@ -1,5 +1,7 @@
 #include "JetValues.h"
 
+#include "ByteCursor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,10 +86,7 @@ namespace {
 std::string decimalText(bool negative, const uint8_t* words, int count, int scale) {
     unsigned __int128 value = 0;
     for (int word = 0; word < count; ++word) {
-        const uint8_t* p = words + 4 * word;
-        const uint32_t w =
-            uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-        value = value << 32 | w;
+        value = value << 32 | le32(words + 4 * word);
     }
     std::string digits;
     do {
@@ -113,8 +112,8 @@ std::optional<std::string> calculatedDecimalTextFromJet(const uint8_t* bytes, si
     // reserved(2) scale(1) sign(1) high(4) low(8): the high word, then the low two words.
     constexpr size_t Size = 16;
     if (length < Size || bytes[2] > 28) return std::nullopt;
-    const uint8_t words[12] = {bytes[4],  bytes[5],  bytes[6],  bytes[7],  bytes[12], bytes[13],
-                               bytes[14], bytes[15], bytes[8],  bytes[9],  bytes[10], bytes[11]};
+    const uint8_t words[12] = {bytes[4],  bytes[5],  bytes[6], bytes[7], bytes[12], bytes[13],
+                               bytes[14], bytes[15], bytes[8], bytes[9], bytes[10], bytes[11]};
     return decimalText((bytes[3] & 0x80) != 0, words, 3, bytes[2]);
 }
 

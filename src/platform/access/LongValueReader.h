@@ -3,20 +3,21 @@
 // a kind in its top byte, then where the data lives: inline after the reference, in one row of
 // a long-value page, or in a chain of such rows.
 
-#include "LibMdb.h"
+#include "JetFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace varrowmere {
 
 class LongValueReader {
   public:
-    explicit LongValueReader(MdbHandle* mdb) : mdb_(mdb) {}
+    explicit LongValueReader(const JetFile& file) : file_(file) {}
 
     // Replaces `out` with the value's bytes. False when the reference or a page it leads to is
-    // damaged. Leaves the handle's current page as it was.
+    // damaged.
     bool read(const uint8_t* field, size_t length, std::string& out);
 
   private:
@@ -25,12 +26,12 @@ class LongValueReader {
     // Makes `page` the cached page; false when it cannot be read or is no data page.
     bool loadPage(uint32_t page);
 
-    MdbHandle* mdb_;
+    const JetFile& file_;
     std::string chunk_;
     // The long-value page read last. The memos of neighbouring rows mostly share a page, and the
     // file does not change while it is read, so that page is kept instead of read again for
     // every value.
-    std::string page_;
+    std::vector<uint8_t> page_;
     uint32_t pageNumber_ = 0;
     bool pageLoaded_ = false;
 };

@@ -1,12 +1,8 @@
 #include "RowLayout.h"
 
-namespace varrowmere {
+#include "ByteCursor.h"
 
-namespace {
-unsigned u16(const uint8_t* p) {
-    return p[0] | p[1] << 8;
-}
-} // namespace
+namespace varrowmere {
 
 RowLayout::RowLayout(std::vector<ColumnPlace> columns, bool jet3)
     : columns_(std::move(columns)), jet3_(jet3), spans_(columns_.size()) {
@@ -26,7 +22,7 @@ bool RowLayout::readVariableOffsets(const uint8_t* row, size_t length, unsigned 
         const size_t need = size_t(maskBytes) + 2 + 2 * (size_t(variableCount) + 1) + 2;
         if (need > length) return false;
         for (unsigned i = 0; i <= variableCount; ++i)
-            variableOffsets_[i] = u16(row + last - maskBytes - 3 - 2 * i);
+            variableOffsets_[i] = le16(row + last - maskBytes - 3 - 2 * i);
     } else {
         unsigned jumps = static_cast<unsigned>((length - 1) / 256);
         if (size_t(maskBytes) + jumps + 1 > last) return false;
@@ -48,7 +44,7 @@ bool RowLayout::readVariableOffsets(const uint8_t* row, size_t length, unsigned 
 bool RowLayout::crack(const uint8_t* row, size_t length) {
     const unsigned countBytes = jet3_ ? 1 : 2;
     if (length < countBytes + 1) return false;
-    const unsigned rowColumns = jet3_ ? row[0] : u16(row);
+    const unsigned rowColumns = jet3_ ? row[0] : le16(row);
     const unsigned maskBytes = (rowColumns + 7) / 8;
     if (size_t(maskBytes) + countBytes >= length) return false;
     const uint8_t* mask = row + length - maskBytes;
@@ -56,7 +52,7 @@ bool RowLayout::crack(const uint8_t* row, size_t length) {
     unsigned variableCount = 0;
     if (hasVariable_) {
         const size_t countAt = length - maskBytes - (jet3_ ? 1 : 2);
-        variableCount = jet3_ ? row[countAt] : u16(row + countAt);
+        variableCount = jet3_ ? row[countAt] : le16(row + countAt);
         if (variableCount > rowColumns) return false;
         if (!readVariableOffsets(row, length, maskBytes, variableCount)) return false;
     }

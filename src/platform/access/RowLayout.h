@@ -14,7 +14,7 @@ struct ColumnPlace {
     bool fixed = false;
     unsigned fixedOffset = 0; // in the fixed area
     unsigned variableIndex = 0;
-    unsigned size = 0; // bytes, fixed columns
+    unsigned size = 0;    // bytes, fixed columns
     bool ignored = false; // a column whose values are never read: its bounds are not checked
 };
 

@@ -2,7 +2,7 @@
 // The bytes of a table definition as the file keeps them: its first page whole, then each
 // continuation page without its 8-byte header, joined, so that offsets run across pages.
 
-#include "LibMdb.h"
+#include "JetFile.h"
 #include "convert/SourceDatabase.h"
 
 #include <cstdint>
@@ -19,6 +19,6 @@ class TableDefinitionError : public DamagedSourceError {
 };
 
 // Reads the definition starting at `firstPage`. Throws TableDefinitionError.
-std::vector<uint8_t> readTableDefinitionBytes(MdbHandle* mdb, unsigned long firstPage);
+std::vector<uint8_t> readTableDefinitionBytes(const JetFile& file, uint32_t firstPage);
 
 } // namespace varrowmere

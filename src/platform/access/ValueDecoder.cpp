@@ -1,5 +1,6 @@
 #include "ValueDecoder.h"
 
+#include "ByteCursor.h"
 #include "JetText.h"
 #include "JetValues.h"
 
@@ -10,30 +11,28 @@ namespace varrowmere {
 namespace {
 
 template <typename T> T load(const uint8_t* p) {
-    T value;
-    std::memcpy(&value, p, sizeof value); // the file is little-endian, like this machine
-    return value;
+    return loadLittleEndian<T>(p);
 }
 
 unsigned neededBytes(int jetType) {
     switch (jetType) {
-    case MDB_BYTE:
+    case JetType::Byte:
         return 1;
-    case MDB_INT:
+    case JetType::Integer:
         return 2;
-    case MDB_LONGINT:
-    case MDB_FLOAT:
+    case JetType::LongInteger:
+    case JetType::Single:
         return 4;
-    case MDB_MONEY:
-    case MDB_DOUBLE:
-    case MDB_DATETIME:
-    case JetBigInt:
+    case JetType::Currency:
+    case JetType::Double:
+    case JetType::DateTime:
+    case JetType::BigInt:
         return 8;
-    case MDB_REPID:
+    case JetType::ReplicationId:
         return 16;
-    case MDB_NUMERIC:
+    case JetType::Decimal:
         return 17;
-    case JetDateTimeExtended:
+    case JetType::DateTimeExtended:
         return 42;
     default:
         return 0;
@@ -48,7 +47,7 @@ std::string ValueDecoder::decode(const JetColumn& column, const FieldSpan& span,
         out.setNull();
         return {};
     }
-    if (column.jetType == MDB_BOOL && !column.calculated) {
+    if (column.jetType == JetType::Boolean && !column.calculated) {
         out.setBoolean(span.maskBit);
         return {};
     }
@@ -65,53 +64,53 @@ std::string ValueDecoder::decodeStored(const JetColumn& column, const uint8_t* p
     if (n < neededBytes(column.jetType)) return "a value is shorter than its type";
 
     switch (column.jetType) {
-    case MDB_BYTE:
+    case JetType::Byte:
         out.setInteger(p[0]);
         break;
-    case MDB_INT:
+    case JetType::Integer:
         out.setInteger(load<int16_t>(p));
         break;
-    case MDB_LONGINT:
+    case JetType::LongInteger:
         out.setInteger(load<int32_t>(p));
         break;
-    case JetBigInt:
+    case JetType::BigInt:
         out.setInteger(load<int64_t>(p));
         break;
-    case MDB_MONEY:
+    case JetType::Currency:
         out.setCurrency(load<int64_t>(p));
         break;
-    case MDB_FLOAT:
+    case JetType::Single:
         out.setSingle(load<float>(p));
         break;
-    case MDB_DOUBLE:
+    case JetType::Double:
         out.setDouble(load<double>(p));
         break;
-    case MDB_DATETIME: {
+    case JetType::DateTime: {
         const auto date = dateTimeFromJet(load<double>(p));
         if (!date) return "a date lies outside the years 100 to 9999";
         out.setDateTime(*date);
         break;
     }
-    case JetDateTimeExtended: {
+    case JetType::DateTimeExtended: {
         const auto date = extendedDateTimeFromJet(p);
         if (!date) return "a Date/Time Extended value is damaged";
         out.setDateTime(*date);
         break;
     }
-    case MDB_REPID:
+    case JetType::ReplicationId:
         out.setGuid(guidTextFromJet(p));
         break;
-    case MDB_NUMERIC:
+    case JetType::Decimal:
         out.setDecimal(decimalTextFromJet(p, column.field.scale));
         break;
-    case MDB_TEXT:
+    case JetType::Text:
         out.kind = Value::Kind::Text;
         if (jet3_)
             decodeJet3Text(p, n, codePage_, out.text);
         else
             decodeJet4Text(p, n, out.text);
         break;
-    case MDB_MEMO:
+    case JetType::Memo:
         if (!longValues_.read(p, n, raw_)) return "a Memo value is damaged";
         out.kind = Value::Kind::Text;
         if (jet3_)
@@ -120,11 +119,11 @@ std::string ValueDecoder::decodeStored(const JetColumn& column, const uint8_t* p
         else
             decodeJet4Text(reinterpret_cast<const uint8_t*>(raw_.data()), raw_.size(), out.text);
         break;
-    case MDB_COMPLEX: // the key of the row's values in the column's value table
+    case JetType::Complex: // the key of the row's values in the column's value table
         if (n < 4) return "a value is shorter than its type";
         out.setInteger(load<int32_t>(p));
         break;
-    case MDB_OLE:
+    case JetType::OleObject:
         out.kind = Value::Kind::Binary;
         if (!longValues_.read(p, n, out.text)) return "an OLE Object value is damaged";
         break;
@@ -141,7 +140,7 @@ std::string ValueDecoder::decodeStored(const JetColumn& column, const uint8_t* p
 std::string ValueDecoder::decodeCalculated(const JetColumn& column, const uint8_t* p, uint32_t n,
                                            Value& out) {
     constexpr uint32_t Header = 16;
-    if (column.jetType == MDB_MEMO) {
+    if (column.jetType == JetType::Memo) {
         if (!longValues_.read(p, n, calculated_)) return "a calculated Memo value is damaged";
         p = reinterpret_cast<const uint8_t*>(calculated_.data());
         n = static_cast<uint32_t>(calculated_.size());
@@ -151,15 +150,15 @@ std::string ValueDecoder::decodeCalculated(const JetColumn& column, const uint8_
     if (length > n - Header - 4) return "a calculated value is damaged";
     const uint8_t* value = p + Header + 4;
     switch (column.jetType) {
-    case MDB_BOOL: // one byte; an empty result is No
+    case JetType::Boolean: // one byte; an empty result is No
         out.setBoolean(length > 0 && value[0] != 0);
         return {};
-    case MDB_TEXT:
-    case MDB_MEMO:
+    case JetType::Text:
+    case JetType::Memo:
         out.kind = Value::Kind::Text;
         decodeJet4Text(value, length, out.text);
         return {};
-    case MDB_NUMERIC: {
+    case JetType::Decimal: {
         if (length == 0) {
             out.setNull();
             return {};

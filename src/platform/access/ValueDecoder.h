@@ -10,8 +10,8 @@ namespace varrowmere {
 
 class ValueDecoder {
   public:
-    ValueDecoder(MdbHandle* mdb, bool jet3, int codePage)
-        : longValues_(mdb), jet3_(jet3), codePage_(codePage) {}
+    explicit ValueDecoder(const JetFile& file)
+        : longValues_(file), jet3_(file.jet3()), codePage_(file.codePage()) {}
 
     // Fills `out` from the field at `span` of `row`. Returns an empty text on success, else
     // why the stored value cannot be read.
@@ -20,8 +20,7 @@ class ValueDecoder {
 
   private:
     std::string decodeStored(const JetColumn& column, const uint8_t* p, uint32_t n, Value& out);
-    std::string decodeCalculated(const JetColumn& column, const uint8_t* p, uint32_t n,
-                                 Value& out);
+    std::string decodeCalculated(const JetColumn& column, const uint8_t* p, uint32_t n, Value& out);
 
     LongValueReader longValues_;
     bool jet3_;

@@ -1,6 +1,6 @@
 #include "EngineFactory.h"
 
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/DocumentTargets.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/fs/PathTools.h"
@@ -12,7 +12,7 @@ namespace varrowmere {
 ConversionEngine makeConversionEngine() {
     ConversionEngine engine;
     engine.openSources = [] {
-        return std::unique_ptr<SourceProvider>(std::make_unique<MdbSourceProvider>());
+        return std::unique_ptr<SourceProvider>(std::make_unique<AccessSourceProvider>());
     };
     engine.openOffice = [](const ConversionOptions& options) { return makeOffice(options); };
     engine.isFolder = [](const std::string& path) { return fs::isFolder(path); };

@@ -1,5 +1,5 @@
 #pragma once
-// The real components of a conversion run: the Access reader on libmdb, the Base document
+// The real components of a conversion run: the Access reader, the Base document
 // writers (HSQLDB, Firebird, a PostgreSQL server), and the file system's folder test and guard
 // of the documents' paths. Front ends reach the document engines only through this.
 

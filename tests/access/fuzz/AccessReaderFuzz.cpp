@@ -3,7 +3,7 @@
 // report, hang) is a fault.
 // Run: access_fuzz -max_len=4000000 -timeout=20 corpus/ seeds/   (seeds: fixtures/access)
 
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 
 #include <cstdio>
 #include <string>
@@ -40,7 +40,7 @@ bool replaceScratch(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!replaceScratch(data, size)) return 0;
     try {
-        varrowmere::MdbSourceProvider provider;
+        varrowmere::AccessSourceProvider provider;
         auto db = provider.open(scratchPath());
         for (const auto& table : db->tables()) {
             if (table.type == "VIEW" || table.type == "LINK") continue;

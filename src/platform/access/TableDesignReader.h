@@ -4,7 +4,7 @@
 // relationships as rows of MSysRelationships.
 
 #include "FieldProperties.h"
-#include "MdbHandles.h"
+#include "TableDefinition.h"
 #include "convert/TableDesign.h"
 
 #include <map>
@@ -12,10 +12,11 @@
 
 namespace varrowmere {
 
-// The keys, indexes and field rules of a table whose definition and columns are read.
-// `properties` is the table's raw property blob from the catalog. The indexes are read from
-// the definition's own bytes. Throws TableDefinitionError when they cannot be read.
-TableDesign readTableDesign(MdbTableDef& table, const std::string& properties);
+// The keys, indexes and field rules of a table whose definition is read. `properties` is the
+// table's raw property blob from the catalog. The indexes are read from the definition's own
+// bytes. Throws TableDefinitionError when they cannot be read.
+TableDesign readTableDesign(const JetFile& file, const TableDefinition& table,
+                            const std::string& properties);
 
 // A relationship's grbit as Access stores it.
 Relationship relationshipFlags(Relationship r, int64_t grbit);

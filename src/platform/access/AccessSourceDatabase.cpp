@@ -1,8 +1,7 @@
-#include "MdbSourceDatabase.h"
+#include "AccessSourceDatabase.h"
 
-#include "MdbDesign.h"
-#include "MdbRowSource.h"
 #include "TableDefinitionBytes.h"
+#include "TableDesignReader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,23 +23,22 @@ constexpr int LinkedAccessTable = 6;
 
 bool startsWithNoCase(const std::string& text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
-           g_ascii_strncasecmp(text.c_str(), prefix.data(), prefix.size()) == 0;
+           sameNameIgnoringCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 std::string lowered(const std::string& text) {
     std::string out = text;
     for (auto& ch : out)
-        ch = g_ascii_tolower(ch);
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     return out;
 }
 
 } // namespace
 
-MdbSourceDatabase::MdbSourceDatabase(SharedMdbHandle mdb, std::vector<CatalogObject> catalog,
-                                     std::string path)
-    : mdb_(std::move(mdb)), catalog_(std::move(catalog)), path_(std::move(path)) {}
+AccessSourceDatabase::AccessSourceDatabase(SharedJetFile file, std::vector<CatalogObject> catalog)
+    : file_(std::move(file)), catalog_(std::move(catalog)), path_(file_->path()) {}
 
-std::string MdbSourceDatabase::tableTypeOf(const CatalogObject& object) {
+std::string AccessSourceDatabase::tableTypeOf(const CatalogObject& object) {
     const std::string& name = object.name;
     const uint32_t flags = object.flags;
     switch (object.type) {
@@ -63,7 +61,7 @@ std::string MdbSourceDatabase::tableTypeOf(const CatalogObject& object) {
     }
 }
 
-std::vector<TableEntry> MdbSourceDatabase::tables() {
+std::vector<TableEntry> AccessSourceDatabase::tables() {
     std::vector<TableEntry> list;
     for (const CatalogObject& object : catalog_) {
         std::string type = tableTypeOf(object);
@@ -76,7 +74,7 @@ std::vector<TableEntry> MdbSourceDatabase::tables() {
     return list;
 }
 
-const CatalogObject* MdbSourceDatabase::findTable(const std::string& name) const {
+const CatalogObject* AccessSourceDatabase::findTable(const std::string& name) const {
     const CatalogObject* anyCase = nullptr;
     for (const CatalogObject& object : catalog_) {
         if (object.type != LocalTable && object.type != LinkedAccessTable &&
@@ -84,24 +82,16 @@ const CatalogObject* MdbSourceDatabase::findTable(const std::string& name) const
             continue;
         if (name == object.name) return &object;
         // Jet looks names up without regard to letter case.
-        if (!anyCase && g_ascii_strcasecmp(name.c_str(), object.name.c_str()) == 0)
-            anyCase = &object;
+        if (!anyCase && sameNameIgnoringCase(name, object.name)) anyCase = &object;
     }
     return anyCase;
 }
 
-std::unique_ptr<MdbRowSource> MdbSourceDatabase::openLocalTable(const CatalogObject& object) {
-    auto entry = MdbCatalog::entryFor(mdb_.get(), object);
-    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
-    if (!table)
-        throw DamagedSourceError("Cannot read table '" + object.name + "' of '" + path_ +
-                                 "': its definition is damaged.");
-    const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
-    return std::make_unique<MdbRowSource>(mdb_, std::move(entry), std::move(table), path_, jet3,
-                                          object.properties);
+std::unique_ptr<TableRows> AccessSourceDatabase::openLocalTable(const CatalogObject& object) {
+    return Catalog::openRows(file_, object);
 }
 
-std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name) {
+std::unique_ptr<RowSource> AccessSourceDatabase::openTable(const std::string& name) {
     const CatalogObject* object = findTable(name);
     if (!object) throw SourceError("The table '" + name + "' does not exist in '" + path_ + "'.");
     if (object->type != LocalTable)
@@ -111,7 +101,7 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name)
     // Attachment and multi-value columns: their rows hold keys into a value table.
     for (size_t i = 0; i < rows->columns().size(); ++i) {
         const JetColumn& column = rows->columns()[i];
-        if (column.jetType != MDB_COMPLEX) continue;
+        if (column.jetType != JetType::Complex) continue;
         const ComplexColumn complex = complexColumn(*object, column.complexId);
         Field field = column.field;
         if (complex.problem.empty()) {
@@ -127,8 +117,8 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openTable(const std::string& name)
     return rows;
 }
 
-const std::vector<MdbSourceDatabase::ComplexColumnEntry>&
-MdbSourceDatabase::complexColumnEntries() {
+const std::vector<AccessSourceDatabase::ComplexColumnEntry>&
+AccessSourceDatabase::complexColumnEntries() {
     if (complexColumns_) return *complexColumns_;
     complexColumns_.emplace();
     const CatalogObject* table = findTable("MSysComplexColumns");
@@ -154,7 +144,7 @@ MdbSourceDatabase::complexColumnEntries() {
     return *complexColumns_;
 }
 
-ComplexColumn MdbSourceDatabase::complexColumn(const CatalogObject& table, uint32_t complexId) {
+ComplexColumn AccessSourceDatabase::complexColumn(const CatalogObject& table, uint32_t complexId) {
     ComplexColumn unknown;
     unknown.problem = "its values cannot be found (no entry in MSysComplexColumns)";
     for (const ComplexColumnEntry& e : complexColumnEntries()) {
@@ -170,23 +160,15 @@ ComplexColumn MdbSourceDatabase::complexColumn(const CatalogObject& table, uint3
     return unknown;
 }
 
-std::unique_ptr<RowSource> MdbSourceDatabase::openComplexValues(const std::string& tableName,
-                                                                const std::string& fieldName) {
+std::unique_ptr<RowSource> AccessSourceDatabase::openComplexValues(const std::string& tableName,
+                                                                   const std::string& fieldName) {
     const CatalogObject* object = findTable(tableName);
     if (!object || object->type != LocalTable)
         throw SourceError("The table '" + tableName + "' does not exist in '" + path_ + "'.");
-    auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
-    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
-    if (!table)
-        throw DamagedSourceError("Cannot read table '" + tableName + "' of '" + path_ +
-                                 "': its definition is damaged.");
-    const auto descriptors = readColumnDescriptors(mdb_.get(), object->definitionPage);
-    for (guint i = 0; i < table->columns->len; ++i) {
-        const auto& column = *static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        if (fieldName != column.name || column.col_type != MDB_COMPLEX) continue;
-        const auto found = descriptors.find(static_cast<unsigned>(column.col_num));
-        if (found == descriptors.end()) break;
-        ComplexColumn complex = complexColumn(*object, found->second.complexId);
+    const TableDefinition table = Catalog::definitionOf(*file_, *object);
+    for (const ColumnDefinition& column : table.columns) {
+        if (fieldName != column.name || column.type != JetType::Complex) continue;
+        ComplexColumn complex = complexColumn(*object, column.complexId);
         if (!complex.problem.empty())
             throw SourceError("Field '" + fieldName + "' of table '" + tableName + "' in '" +
                               path_ + "': " + complex.problem + ".");
@@ -203,39 +185,36 @@ std::unique_ptr<RowSource> MdbSourceDatabase::openComplexValues(const std::strin
 
 namespace varrowmere {
 
-TableDesign MdbSourceDatabase::tableDesign(const std::string& name) {
+TableDesign AccessSourceDatabase::tableDesign(const std::string& name) {
     const CatalogObject* object = findTable(name);
     if (!object || object->type != LocalTable) return {};
-    auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
-    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
-    if (!table)
-        throw SourceError("Cannot read the design of table '" + name + "' of '" + path_ +
-                          "': its definition is damaged.");
     try {
-        return readTableDesign(*table, object->properties);
+        const TableDefinition table = readTableDefinition(*file_, object->definitionPage);
+        return readTableDesign(*file_, table, object->properties);
     } catch (const TableDefinitionError& e) {
-        throw DamagedSourceError("Cannot read the indexes of table '" + name + "' of '" + path_ +
+        throw DamagedSourceError("Cannot read the design of table '" + name + "' of '" + path_ +
                                  "': " + e.what() + ".");
     }
 }
 
-std::vector<Relationship> MdbSourceDatabase::relationships() {
+std::vector<Relationship> AccessSourceDatabase::relationships() {
     const CatalogObject* object = nullptr;
     for (const CatalogObject& o : catalog_)
-        if (o.type == LocalTable && g_ascii_strcasecmp(o.name.c_str(), "MSysRelationships") == 0)
-            object = &o;
+        if (o.type == LocalTable && sameNameIgnoringCase(o.name, "MSysRelationships")) object = &o;
     if (!object) return {};
-    auto entry = MdbCatalog::entryFor(mdb_.get(), *object);
-    MdbTableDefPtr table = MdbCatalog::readDefinition(*entry);
-    if (!table)
+    std::unique_ptr<TableRows> opened;
+    try {
+        CatalogObject plain = *object;
+        plain.properties.clear();
+        opened = Catalog::openRows(file_, plain);
+    } catch (const DamagedSourceError&) {
         throw SourceError("Cannot read the relationships of '" + path_ +
                           "': their table is damaged.");
-    const bool jet3 = mdb_->f->jet_version == MDB_VER_JET3;
-    MdbRowSource rows(mdb_, std::move(entry), std::move(table), path_, jet3);
+    }
+    TableRows& rows = *opened;
     auto column = [&](const char* name) {
         for (size_t i = 0; i < rows.fields().size(); ++i)
-            if (g_ascii_strcasecmp(rows.fields()[i].name.c_str(), name) == 0)
-                return static_cast<int>(i);
+            if (sameNameIgnoringCase(rows.fields()[i].name, name)) return static_cast<int>(i);
         return -1;
     };
     const int from = column("szObject"), fromColumn = column("szColumn"),
@@ -300,17 +279,16 @@ std::optional<int64_t> optionalInteger(const Value& value) {
 
 } // namespace
 
-std::vector<SavedQuery> MdbSourceDatabase::savedQueries() {
+std::vector<SavedQuery> AccessSourceDatabase::savedQueries() {
     std::vector<const CatalogObject*> queries;
     for (const CatalogObject& o : catalog_)
         if (o.type == SavedQueryType) queries.push_back(&o);
     const CatalogObject* table = findTable("MSysQueries");
     if (queries.empty() || !table || table->type != LocalTable) return {};
     auto rows = openLocalTable(*table);
-    rows->acceptAnyRowCount();
     auto find = [&](const char* name) {
         for (size_t i = 0; i < rows->fields().size(); ++i)
-            if (g_ascii_strcasecmp(rows->fields()[i].name.c_str(), name) == 0) return int(i);
+            if (sameNameIgnoringCase(rows->fields()[i].name, name)) return int(i);
         return -1;
     };
     auto column = [&](const char* name) {

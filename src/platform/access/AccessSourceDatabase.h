@@ -1,9 +1,10 @@
 #pragma once
-// An Access file opened through libmdb: its catalog as ADO lists it, and its tables.
+// An open Access file: its catalog as ADO lists it, and its tables.
 
+#include "Catalog.h"
 #include "ComplexValueRows.h"
-#include "MdbCatalog.h"
-#include "MdbHandles.h"
+#include "JetFile.h"
+#include "TableRows.h"
 #include "convert/SourceDatabase.h"
 
 #include <optional>
@@ -12,9 +13,9 @@
 
 namespace varrowmere {
 
-class MdbSourceDatabase : public SourceDatabase {
+class AccessSourceDatabase : public SourceDatabase {
   public:
-    MdbSourceDatabase(SharedMdbHandle mdb, std::vector<CatalogObject> catalog, std::string path);
+    AccessSourceDatabase(SharedJetFile file, std::vector<CatalogObject> catalog);
 
     std::vector<TableEntry> tables() override;
     std::unique_ptr<RowSource> openTable(const std::string& name) override;
@@ -36,14 +37,14 @@ class MdbSourceDatabase : public SourceDatabase {
     };
 
     const CatalogObject* findTable(const std::string& name) const;
-    std::unique_ptr<MdbRowSource> openLocalTable(const CatalogObject& object);
+    std::unique_ptr<TableRows> openLocalTable(const CatalogObject& object);
     // Where the values of a table's complex column live; `problem` set when they cannot be read.
     ComplexColumn complexColumn(const CatalogObject& table, uint32_t complexId);
     const std::vector<ComplexColumnEntry>& complexColumnEntries();
 
-    SharedMdbHandle mdb_;
+    SharedJetFile file_;
     std::vector<CatalogObject> catalog_;
-    std::string path_;
+    const std::string& path_;
     std::optional<std::vector<ComplexColumnEntry>> complexColumns_;
 };
 
