@@ -22,6 +22,8 @@ struct CommandLine {
     bool textMapping = false;        // --text-mapping: numbers and dates as text, as earlier versions
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird
     std::string server; // --server URI: the tables go to this PostgreSQL server (engine Postgres)
+    // --password-file FILE: the passwords of protected files, one a line.
+    std::string passwordFile;
     bool help = false;
     bool version = false;
 };

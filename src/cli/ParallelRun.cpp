@@ -1,5 +1,6 @@
 #include "ParallelRun.h"
 
+#include "PasswordSource.h"
 #include "TerminalHost.h"
 
 #include <algorithm>
@@ -85,8 +86,10 @@ struct SharedList {
 // One run's host: the shared list, and what the run prints kept per file, by the file's index.
 class WorkerHost : public ConversionHost {
   public:
-    WorkerHost(SharedList& list, ConversionOptions options, OrderedOutput& output, bool interactive)
-        : list_(list), options_(std::move(options)), output_(output), interactive_(interactive) {}
+    WorkerHost(SharedList& list, ConversionOptions options, OrderedOutput& output, bool interactive,
+               PasswordSource* passwords)
+        : list_(list), options_(std::move(options)), output_(output), interactive_(interactive),
+          passwords_(passwords) {}
 
     int fileCount() override { return static_cast<int>(list_.files.size()); }
     std::string fileAt(int index) override {
@@ -104,6 +107,10 @@ class WorkerHost : public ConversionHost {
     bool stopRequested() override { return stopSignal() != 0; }
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(PreviewDecision::RunAll);
+    }
+    // The runs share one source: its prompts come one at a time.
+    std::vector<std::string> passwordsFor(const std::string& path, bool wrong) override {
+        return passwords_ ? passwords_->passwordsFor(path, wrong) : std::vector<std::string>{};
     }
 
     // As on a terminal without a bar: a line for each file and table, none for rows.
@@ -148,6 +155,7 @@ class WorkerHost : public ConversionHost {
     ConversionOptions options_;
     OrderedOutput& output_;
     bool interactive_;
+    PasswordSource* passwords_;
     int current_ = -1; // the file being converted
     std::string file_;
     std::string buffer_;
@@ -176,7 +184,7 @@ void add(ConversionSummary& total, const ConversionSummary& part) {
 ConversionSummary convertInParallel(const std::vector<std::string>& files,
                                     const ConversionOptions& options, int jobs,
                                     const ConversionEngine& engine, std::FILE* err,
-                                    bool interactive) {
+                                    bool interactive, PasswordSource* passwords) {
     SharedList list(files);
     OrderedOutput output(err, static_cast<int>(files.size()), interactive);
     const int runs = std::max(1, std::min(jobs, static_cast<int>(files.size())));
@@ -184,7 +192,7 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     std::vector<ConversionSummary> summaries(static_cast<size_t>(runs));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i)
-        hosts.push_back(std::make_unique<WorkerHost>(list, options, output, interactive));
+        hosts.push_back(std::make_unique<WorkerHost>(list, options, output, interactive, passwords));
 
     std::vector<std::thread> threads;
     for (int i = 0; i < runs; ++i) {

@@ -13,11 +13,14 @@
 
 namespace varrowmere::cli {
 
+class PasswordSource;
+
 // Runs `jobs` conversion drivers over `files` (jobs >= 2) and returns the sum of their totals.
-// Reports go to `err`; on a terminal (`interactive`) a bar counts the files done.
+// Reports go to `err`; on a terminal (`interactive`) a bar counts the files done. `passwords`
+// (may be null) gives every run the passwords of protected files.
 ConversionSummary convertInParallel(const std::vector<std::string>& files,
                                     const ConversionOptions& options, int jobs,
                                     const ConversionEngine& engine, std::FILE* err,
-                                    bool interactive);
+                                    bool interactive, PasswordSource* passwords = nullptr);
 
 } // namespace varrowmere::cli

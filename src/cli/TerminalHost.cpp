@@ -1,5 +1,7 @@
 #include "TerminalHost.h"
 
+#include "PasswordSource.h"
+
 #include "convert/StopRequest.h"
 #include "platform/process/Leftovers.h"
 
@@ -113,6 +115,12 @@ std::string rowProgressText(long long row, long long recordCount, const std::str
                             const std::string& sourcePath) {
     return "Please wait.. Processing row: " + std::to_string(row) + " of " +
            std::to_string(recordCount) + " in table " + table + " in file " + sourcePath;
+}
+
+std::vector<std::string> TerminalHost::passwordsFor(const std::string& path, bool wrong) {
+    if (!passwords_) return {};
+    clearBar(); // a prompt takes the bar's line
+    return passwords_->passwordsFor(path, wrong);
 }
 
 void TerminalHost::runRefused(RunRefusal why) {

@@ -11,6 +11,8 @@
 
 namespace varrowmere::cli {
 
+class PasswordSource;
+
 // `text` with every control character shown as an escape ("\n", "\r", "\t", "\x1b"...), so
 // that names and values read from a file cannot move the cursor, set the terminal's title or
 // print lines of their own.
@@ -55,6 +57,10 @@ class TerminalHost : public ConversionHost {
         return run.result(PreviewDecision::RunAll);
     }
 
+    // Where the passwords of protected files come from; none when not set.
+    void usePasswords(PasswordSource* passwords) { passwords_ = passwords; }
+    std::vector<std::string> passwordsFor(const std::string& path, bool wrong) override;
+
     void runRefused(RunRefusal why) override;
     void fileStarted(int index, const std::string& path) override;
     void tableStarted(const std::string& table, long long rows) override;
@@ -74,6 +80,7 @@ class TerminalHost : public ConversionHost {
     ConversionOptions options_;
     std::FILE* err_;
     bool interactive_;
+    PasswordSource* passwords_ = nullptr;
     int percent_ = 0;
     std::string text_;
     std::string lastLine_;

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "ParallelRun.h"
+#include "PasswordSource.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
 #include "convert/Paths.h"
@@ -118,6 +119,17 @@ int main(int argc, char* argv[]) {
     if (const std::string error = optionsOf(line, options); !error.empty())
         return usageError(error);
 
+    // Passwords of protected files: from the password file, or asked on the terminal.
+    std::optional<std::vector<std::string>> passwordFile;
+    if (!line.passwordFile.empty()) {
+        std::string error;
+        passwordFile = cli::readPasswordFile(line.passwordFile, error);
+        if (!passwordFile) return usageError(error);
+    }
+    cli::PasswordSource passwords(std::move(passwordFile),
+                                  ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1,
+                                  stdin, stderr);
+
     std::vector<std::string> files;
     if (!collectFiles(line.inputs, files)) return 2;
     if (files.empty()) return 1;
@@ -149,12 +161,14 @@ int main(int argc, char* argv[]) {
     bool stopped = false;
     if (jobs > 1 && files.size() > 1) {
         try {
-            s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive);
+            s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive,
+                                       &passwords);
         } catch (const Cancelled&) {
             stopped = true;
         }
     } else {
         cli::TerminalHost host(files, options, stderr, interactive);
+        host.usePasswords(&passwords);
         ConversionDriver driver(engine);
         try {
             driver.run(host);

@@ -1,7 +1,7 @@
 #pragma once
 // Looks at an Access file before libmdb is allowed near it. libmdb reads whatever it is given:
-// it ignores a database password and prints to stderr on files it does not understand. The
-// check refuses, with a message that names the file, everything libmdb must not read.
+// it prints to stderr on files it does not understand. The check refuses, with a message that
+// names the file, everything libmdb must not read; passwords are checked by unlockAccessFile.
 
 #include <cstdint>
 #include <string>
@@ -16,8 +16,8 @@ struct AccessFileInfo {
 
 class AccessFileCheck {
   public:
-    // Throws SourceError when the file is missing, a folder, empty, truncated, not an Access
-    // database, protected by a database password or encrypted.
+    // Throws SourceError when the file is missing, a folder, empty, truncated or not an Access
+    // database.
     static AccessFileInfo inspect(const std::string& path);
 };
 
