@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace varrowmere::test {
@@ -26,11 +27,14 @@ class ScriptedDialogs : public Dialogs {
     std::deque<bool> questionAnswers;
     std::deque<QStringList> fileAnswers;
     std::deque<QString> folderAnswers;
+    // Typed passwords; nullopt (or an empty queue) cancels the password dialog.
+    std::deque<std::optional<QString>> passwordAnswers;
 
     // What was shown and asked.
     std::vector<Message> messages;
     std::vector<QString> folderStarts; // start folder of each folder dialog
     QStringList folderCaptions;        // caption of each folder dialog
+    QStringList passwordLabels;        // the text of each password dialog
     std::vector<QString> openedUrls;
     std::vector<QString> openedDocuments; // documents handed to LibreOffice
     bool openSucceeds = true;              // what openUrl and openDocument answer
@@ -45,6 +49,8 @@ class ScriptedDialogs : public Dialogs {
                               const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
+    std::optional<QString> password(QWidget* owner, const QString& title,
+                                    const QString& label) override;
     bool openUrl(const QString& url) override;
     bool openDocument(const QString& path) override;
 

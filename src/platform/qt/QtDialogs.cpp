@@ -2,6 +2,8 @@
 
 #include "ErrorReportBox.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -71,6 +73,15 @@ bool QtDialogs::openDocument(const QString& path) {
         if (!program.isEmpty() && QProcess::startDetached(program, {path})) return true;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<QString> QtDialogs::password(QWidget* owner, const QString& title,
+                                           const QString& label) {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(owner, title, label, QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return typed;
 }
 
 } // namespace varrowmere
