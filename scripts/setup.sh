@@ -13,6 +13,8 @@ packages=(
     firebird3.0-server-core libfbclient2 firebird-dev
     libzip-dev
     zlib1g-dev
+    # protected Access files: passwords, RC4, AES and SHA from OpenSSL's libcrypto
+    libssl-dev
     # the PostgreSQL destination: libpq, and a server that the tests start for themselves
     libpq-dev postgresql
     # windows, and their translations (lupdate/lrelease, and Qt's own German texts)

@@ -4,6 +4,7 @@
 #include "ApplicationErrorReport.h"
 #include "ConversionThread.h"
 #include "HelpWindow.h"
+#include "MainWindowPassword.h"
 #include "MainWindowRunHost.h"
 #include "ProgramClosing.h"
 #include "ResultsView.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine
     fileList->setBusyTest([this] { return busy_ || running_; });
     fileList->setDropHandler([this](const QStringList& names) { dropNames(names); });
     fileList->setFileCheck([this](const QString& path) { return refusalOf(path); });
+    fileList->setFileNote([](const QString& path) { return passwordNoteOf(path); });
     addFilesButton = makePushButton(tr("Add &Files…"), "addFilesButton");
     addFolderButton = makePushButton(tr("Add Fol&der…"), "addFolderButton");
     addFolderButton->setToolTip(tr("Adds every Access file in a folder and its subfolders"));
@@ -242,7 +244,7 @@ void MainWindow::settingWriteFailed(const SettingError& error) {
 
 QString MainWindow::refusalOf(const QString& path) const {
     try {
-        AccessFileCheck::inspect(path.toStdString());
+        AccessFileCheck::inspectFormat(path.toStdString());
     } catch (const SourceError& refused) {
         return QString::fromStdString(refused.what());
     }

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <memory>
 
 class QAction;
@@ -164,6 +165,9 @@ class MainWindow : public QWidget {
                        const std::function<void()>& firstStart = {});
     // Why a file cannot be converted ("" when it can): the check made as it is listed.
     QString refusalOf(const QString& path) const;
+    // Asks for the password of the protected file `path` during a run (MainWindowPassword.cpp);
+    // nullopt when the user cancels. `wrong`: the password typed before did not open it.
+    std::optional<QString> askPassword(const QString& path, bool wrong);
     // The start of the file and folder dialogs: the folder last chosen, else the output folder.
     QString browseStart() const;
     void rememberBrowsed(const QString& folder);

@@ -51,6 +51,16 @@ class MainWindow::RunHost : public ConversionHost {
         return run.result(decision);
     }
 
+    // The window asks for the password; it is handed to the reader, never kept.
+    std::vector<std::string> passwordsFor(const std::string& path, bool wrong) override {
+        std::optional<QString> typed;
+        ask([&] { typed = window_.askPassword(QString::fromStdString(path), wrong); });
+        if (!typed || typed->isEmpty()) return {};
+        std::vector<std::string> passwords{typed->toStdString()};
+        typed->fill(QChar(u'\0'));
+        return passwords;
+    }
+
     void runRefused(RunRefusal why) override {
         ask([&] { window_.refuseRun(why); });
     }

@@ -94,6 +94,15 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             }
             if (line.reportFile.empty())
                 return {std::nullopt, "option --report needs a file name"};
+        } else if (arg == "--password-file" || arg.rfind("--password-file=", 0) == 0) {
+            if (arg == "--password-file") {
+                if (++i >= argc) return {std::nullopt, "option --password-file needs a file"};
+                line.passwordFile = argv[i];
+            } else {
+                line.passwordFile = arg.substr(16);
+            }
+            if (line.passwordFile.empty())
+                return {std::nullopt, "option --password-file needs a file"};
         } else if (arg == "-j" || arg == "--jobs" || arg.rfind("--jobs=", 0) == 0 ||
                    (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
             std::string count;
@@ -156,6 +165,12 @@ std::string usageText() {
            "                     and the run's totals (also when the run is stopped)\n"
            "  -q, --quiet        print problems only\n"
            "  -v, --verbose      print a line for each file, table and outcome too\n"
+           "  --password-file FILE\n"
+           "                     passwords of protected files, one a line: each\n"
+           "                     protected file is tried with each. Without it, on a\n"
+           "                     terminal, the password of each protected file is asked\n"
+           "                     for (not shown as it is typed); otherwise protected files\n"
+           "                     are refused (\"password needed\") and the others go on\n"
            "  -h, --help         show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -31,6 +31,8 @@ struct CommandLine {
     std::string server; // --server URI: the tables go to this PostgreSQL server (engine Postgres)
     std::string reportFile; // --report FILE.json: the run's report as JSON
     Verbosity verbosity = Verbosity::Normal;
+    // --password-file FILE: the passwords of protected files, one a line.
+    std::string passwordFile;
     bool help = false;
     bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "ParallelRun.h"
 
+#include "PasswordSource.h"
 #include "TerminalHost.h"
 #include "convert/RunReport.h"
 
@@ -87,9 +88,9 @@ struct SharedList {
 class WorkerHost : public ConversionHost {
   public:
     WorkerHost(SharedList& list, ConversionOptions options, OrderedOutput& output,
-               Verbosity verbosity, RunReport* report)
+               Verbosity verbosity, RunReport* report, PasswordSource* passwords)
         : list_(list), options_(std::move(options)), output_(output), verbosity_(verbosity),
-          report_(report) {}
+          report_(report), passwords_(passwords) {}
 
     int fileCount() override { return static_cast<int>(list_.files.size()); }
     std::string fileAt(int index) override {
@@ -107,6 +108,10 @@ class WorkerHost : public ConversionHost {
     bool stopRequested() override { return stopSignal() != 0; }
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(PreviewDecision::RunAll);
+    }
+    // The runs share one source: its prompts come one at a time.
+    std::vector<std::string> passwordsFor(const std::string& path, bool wrong) override {
+        return passwords_ ? passwords_->passwordsFor(path, wrong) : std::vector<std::string>{};
     }
 
     // With -v a line for each file, table and outcome; none for rows.
@@ -159,6 +164,7 @@ class WorkerHost : public ConversionHost {
     OrderedOutput& output_;
     Verbosity verbosity_;
     RunReport* report_;
+    PasswordSource* passwords_;
     int current_ = -1; // the file being converted
     std::string file_;
     std::string buffer_;
@@ -185,7 +191,8 @@ void add(ConversionSummary& total, const ConversionSummary& part) {
 ConversionSummary convertInParallel(const std::vector<std::string>& files,
                                     const ConversionOptions& options, int jobs,
                                     const ConversionEngine& engine, std::FILE* err,
-                                    bool interactive, Verbosity verbosity, RunReport* report) {
+                                    bool interactive, Verbosity verbosity, RunReport* report,
+                                    PasswordSource* passwords) {
     SharedList list(files);
     OrderedOutput output(err, static_cast<int>(files.size()),
                          interactive && verbosity != Verbosity::Quiet);
@@ -194,7 +201,8 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     std::vector<ConversionSummary> summaries(static_cast<size_t>(runs));
     std::vector<std::exception_ptr> failures(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i)
-        hosts.push_back(std::make_unique<WorkerHost>(list, options, output, verbosity, report));
+        hosts.push_back(
+            std::make_unique<WorkerHost>(list, options, output, verbosity, report, passwords));
 
     std::vector<std::thread> threads;
     for (int i = 0; i < runs; ++i) {

@@ -1,5 +1,6 @@
 #include "TerminalHost.h"
 
+#include "PasswordSource.h"
 #include "convert/Paths.h"
 #include "convert/RunReport.h"
 #include "convert/StopRequest.h"
@@ -149,6 +150,12 @@ std::string progressText(const std::string& sourcePath, const std::string& table
         }
     }
     return text;
+}
+
+std::vector<std::string> TerminalHost::passwordsFor(const std::string& path, bool wrong) {
+    if (!passwords_) return {};
+    clearBar(); // a prompt takes the bar's line
+    return passwords_->passwordsFor(path, wrong);
 }
 
 void TerminalHost::runRefused(RunRefusal why) {

@@ -19,6 +19,8 @@ class RunReport;
 
 namespace varrowmere::cli {
 
+class PasswordSource;
+
 // `text` with every control character shown as an escape ("\n", "\r", "\t", "\x1b"...), so
 // that names and values read from a file cannot move the cursor, set the terminal's title or
 // print lines of their own.
@@ -71,6 +73,10 @@ class TerminalHost : public ConversionHost {
         return run.result(PreviewDecision::RunAll);
     }
 
+    // Where the passwords of protected files come from; none when not set.
+    void usePasswords(PasswordSource* passwords) { passwords_ = passwords; }
+    std::vector<std::string> passwordsFor(const std::string& path, bool wrong) override;
+
     void runRefused(RunRefusal why) override;
     void fileStarted(int index, const std::string& path) override;
     void tableStarted(const std::string& table, long long rows) override;
@@ -94,6 +100,7 @@ class TerminalHost : public ConversionHost {
     RunReport* report_;
     int index_ = -1;    // the file being converted
     std::string file_;  // its path
+    PasswordSource* passwords_ = nullptr;
     std::string table_; // and its table
     long long done_ = 0;
     long long total_ = 0;

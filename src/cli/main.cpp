@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "ParallelRun.h"
+#include "PasswordSource.h"
 #include "TerminalHost.h"
 #include "convert/ConversionDriver.h"
 #include "convert/Paths.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -148,6 +150,17 @@ int main(int argc, char* argv[]) {
     if (const std::string error = optionsOf(line, options); !error.empty())
         return usageError(error);
 
+    // Passwords of protected files: from the password file, or asked on the terminal.
+    std::optional<std::vector<std::string>> passwordFile;
+    if (!line.passwordFile.empty()) {
+        std::string error;
+        passwordFile = cli::readPasswordFile(line.passwordFile, error);
+        if (!passwordFile) return usageError(error);
+    }
+    cli::PasswordSource passwords(std::move(passwordFile),
+                                  ::isatty(STDIN_FILENO) == 1 && ::isatty(STDERR_FILENO) == 1,
+                                  stdin, stderr);
+
     // The report's folder must take it at the end, also when the run is stopped.
     std::string reportPath;
     if (!line.reportFile.empty()) {
@@ -217,12 +230,13 @@ int main(int argc, char* argv[]) {
     if (jobs > 1 && files.size() > 1) {
         try {
             s = cli::convertInParallel(files, options, jobs, engine, stderr, interactive,
-                                       line.verbosity, report.get());
+                                       line.verbosity, report.get(), &passwords);
         } catch (const Cancelled&) {
             stopped = true;
         }
     } else {
         cli::TerminalHost host(files, options, stderr, interactive, line.verbosity, report.get());
+        host.usePasswords(&passwords);
         ConversionDriver driver(engine);
         try {
             driver.run(host);

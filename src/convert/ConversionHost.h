@@ -175,6 +175,15 @@ class ConversionHost {
         (void)index;
         return true;
     }
+    // File `path` is protected by a password, and the passwords tried so far do not open it:
+    // `wrong` when some were tried (each was wrong), false before the first try. Returns the
+    // passwords to try next, or none to give the file up (it ends refused: "password needed"
+    // or "wrong password"). The host may ask its user. Passwords live in memory only: never
+    // printed, logged, reported or stored in settings.
+    virtual std::vector<std::string> passwordsFor(const std::string& path, bool wrong) {
+        (void)path, (void)wrong;
+        return {};
+    }
     // Shows the statements of the session for review and returns how the user left them, with
     // `run.result(decision)`. `run` runs listed statements in the document being written while
     // the preview is shown ("Execute SQL"). The session names the file and, in a table's own

@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "StopRequest.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -69,11 +70,36 @@ ConversionDriver::Run::FileWork ConversionDriver::Run::openFile() {
     work.outputPath = outputPathFor(source_, options_.outputFolder,
                                     options_.destination == OutputDestination::BesideSource);
     if (!sources_) throw SourceError("The Access reader is not available.");
-    work.database = sources_->open(source_);
+    work.database = openSource();
     work.tables = work.database->tables();
     StopRequest::holdAt("reading");
     reserveTableNames(work.tables);
     return work;
+}
+
+// A protected file is opened with the passwords its host gives, asked again while they are
+// wrong, until it opens or the host gives none (the file is then refused).
+std::unique_ptr<SourceDatabase> ConversionDriver::Run::openSource() {
+    std::vector<std::string> passwords;
+    struct Wipe { // what was typed leaves memory with the file
+        std::vector<std::string>& passwords;
+        ~Wipe() {
+            for (auto& p : passwords)
+                std::fill(p.begin(), p.end(), '\0');
+        }
+    } wipe{passwords};
+    for (;;) {
+        try {
+            return sources_->open(source_, passwords);
+        } catch (const PasswordRefused& refused) {
+            if (host_.stopRequested()) throw Cancelled{};
+            std::vector<std::string> next = host_.passwordsFor(source_, refused.wrongPassword());
+            for (auto& p : passwords)
+                std::fill(p.begin(), p.end(), '\0');
+            passwords = std::move(next);
+            if (passwords.empty()) throw;
+        }
+    }
 }
 
 // Names that fit the engine stay as they are; only longer ones give way.

@@ -74,6 +74,7 @@ class ConversionDriver::Run {
     std::optional<FileOutcome> convertFile(int index);
     void beginFile();
     FileWork openFile();
+    std::unique_ptr<SourceDatabase> openSource();
     void reserveTableNames(const std::vector<TableEntry>& tables);
     void openDocument(FileWork& work);
     void convertTables(FileWork& work);

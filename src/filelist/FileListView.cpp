@@ -20,12 +20,14 @@ namespace varrowmere {
 
 namespace {
 constexpr int RefusalRole = Qt::UserRole + 1; // why the check refused the item as it was added
+constexpr int NoteRole = Qt::UserRole + 2;    // the note shown as it was added
 
 // Moves everything shown of one item to the other and back: the path and its status go together.
 void swapEntries(QTreeWidgetItem* a, QTreeWidgetItem* b) {
     for (int column : {FileListView::PathColumn, FileListView::StatusColumn})
         for (int role :
-             {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::DecorationRole), RefusalRole}) {
+             {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::DecorationRole), RefusalRole,
+              NoteRole}) {
             const QVariant held = a->data(column, role);
             a->setData(column, role, b->data(column, role));
             b->setData(column, role, held);
@@ -83,6 +85,9 @@ bool FileListView::addFile(const QString& path) {
     if (!refusal.isEmpty()) {
         topLevelItem(count() - 1)->setData(StatusColumn, RefusalRole, refusal);
         showRefusal(count());
+    } else if (const QString note = note_ ? note_(path) : QString(); !note.isEmpty()) {
+        topLevelItem(count() - 1)->setData(StatusColumn, NoteRole, note);
+        setStatus(count(), note);
     }
     return true;
 }
@@ -98,7 +103,7 @@ void FileListView::clearStatuses() {
         if (refused(i))
             showRefusal(i);
         else
-            setStatus(i, {});
+            setStatus(i, topLevelItem(i - 1)->data(StatusColumn, NoteRole).toString());
     }
 }
 

@@ -35,6 +35,11 @@ class FileListView : public QTreeWidget {
     using FileCheck = std::function<QString(const QString& path)>;
     void setFileCheck(FileCheck check) { check_ = std::move(check); }
 
+    // Says what to show beside a file that can be converted, as it is added ("Password
+    // needed"); "" for nothing.
+    using FileNote = std::function<QString(const QString& path)>;
+    void setFileNote(FileNote note) { note_ = std::move(note); }
+
     // Adds `path` unless the same file is listed already, and marks it when the check refuses
     // it. Returns whether it was added.
     bool addFile(const QString& path);
@@ -43,7 +48,7 @@ class FileListView : public QTreeWidget {
     // The status column of item i (from 1); "" until something is known.
     QString status(int i) const;
     void setStatus(int i, const QString& status, const QString& details = {});
-    // Every status back to what was known as the item was added (a refusal, else nothing).
+    // Every status back to what was known as the item was added (a refusal or a note).
     void clearStatuses();
     // True when the check refused item i as it was added.
     bool refused(int i) const;
@@ -107,6 +112,7 @@ class FileListView : public QTreeWidget {
     std::vector<std::vector<RemovedItem>> removals_;
     void keepRemoval(std::vector<RemovedItem> removed);
     FileCheck check_;
+    FileNote note_;
     // sameFileKey of every listed entry, with how often it is listed (append() lists as given).
     QHash<QString, int> keys_;
     bool mouseIsDown_ = false;

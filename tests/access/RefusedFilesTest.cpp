@@ -42,15 +42,18 @@ class ScratchDir : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST(ProtectedFiles, AreRefusedWithTheProvidersMessage) {
+TEST(ProtectedFiles, WithoutAPasswordAreRefusedAsNeedingOne) {
     SKIP_WITHOUT_FIXTURES();
     for (const char* name : {"v2000-password.mdb", "v2003-password.mdb", "v2010-password.accdb",
                              "v2010-encrypted.accdb"}) {
-        const std::string message = openError(accessFixture(name));
-        EXPECT_NE(message.find("Not a valid password."), std::string::npos) << message;
-        EXPECT_NE(message.find(accessFixture(name).string()), std::string::npos) << message;
-        if (std::string(name).ends_with(".accdb")) {
-            EXPECT_NE(message.find("encrypted"), std::string::npos) << message;
+        try {
+            openAccess(accessFixture(name));
+            ADD_FAILURE() << name << " opened";
+        } catch (const PasswordRefused& e) {
+            const std::string message = e.what();
+            EXPECT_FALSE(e.wrongPassword()) << message;
+            EXPECT_NE(message.find("password needed"), std::string::npos) << message;
+            EXPECT_NE(message.find(accessFixture(name).string()), std::string::npos) << message;
         }
     }
 }

@@ -260,11 +260,13 @@ TEST_F(AppTest, FilesThatCannotBeConvertedAreMarkedAsTheyAreAdded) {
     dialogs.fileAnswers = {{access.filePath(protectedFiles.front()), plain}};
     f.addFilesButton->click();
     ASSERT_EQ(f.fileList->count(), 2);
-    EXPECT_TRUE(f.fileList->refused(1));
-    EXPECT_TRUE(f.fileList->topLevelItem(0)
-                    ->toolTip(FileListView::StatusColumn)
-                    .contains("password", Qt::CaseInsensitive));
+    // A protected file is converted with its password, asked at its turn: only marked.
+    EXPECT_FALSE(f.fileList->refused(1));
+    EXPECT_EQ(f.fileList->status(1), "Password needed");
     EXPECT_FALSE(f.fileList->refused(2)) << plain.toStdString();
+    EXPECT_EQ(f.fileList->status(2), "");
+    f.fileList->clearStatuses();
+    EXPECT_EQ(f.fileList->status(1), "Password needed");
     EXPECT_EQ(f.fileList->status(2), "");
 }
 

@@ -87,7 +87,7 @@ TEST_F(RunResultsTest, EveryOutcomeIsShownInTheResultsAndTheListWithoutAMessageB
     MainWindow& f = load(makeConversionEngine());
     for (const QString& path : {good, damaged, foreign, locked})
         f.fileList->addFile(path);
-    EXPECT_EQ(f.fileList->status(4), "Will not convert"); // marked as it was added
+    EXPECT_EQ(f.fileList->status(4), "Password needed"); // marked as it was added
     f.startButton->click();
     ASSERT_TRUE(waitForRun(f));
 

@@ -118,7 +118,9 @@ TEST(ConverterProcess, FailuresAreReportedAndGiveStatusOne) {
     // One line per fault, naming the file; no window wording, no step numbers.
     EXPECT_EQ(count(o.err, "varrowmere-convert: "), 1u) << o.err;
     EXPECT_EQ(o.err.find("varrowmere-convert: /"), o.err.find("varrowmere-convert: ")) << o.err;
-    EXPECT_NE(o.err.find("/v2003-password.mdb: Not a valid password"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("/v2003-password.mdb' is protected by a database password: password needed"),
+              std::string::npos)
+        << o.err;
     EXPECT_EQ(o.err.find("at line"), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find("screenshot"), std::string::npos) << o.err;
     EXPECT_EQ(o.out.rfind("1 of 2 files converted", 0), 0u) << o.out;
@@ -166,7 +168,7 @@ TEST(ConverterProcess, JobsAtOnceReportInTheOrderOfTheFiles) {
     const Outcome inTurn = run(arguments("1", one));
     const Outcome atOnce = run(arguments("3", three));
     EXPECT_EQ(inTurn.status, 1);
-    EXPECT_EQ(count(inTurn.err, "Not a valid password"), 2u) << inTurn.err;
+    EXPECT_EQ(count(inTurn.err, "password needed"), 2u) << inTurn.err;
     EXPECT_EQ(atOnce.status, inTurn.status);
     EXPECT_EQ(atOnce.err, inTurn.err);
     EXPECT_EQ(atOnce.out, inTurn.out);

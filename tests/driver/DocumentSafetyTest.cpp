@@ -92,7 +92,7 @@ TEST_F(DocumentSafety, TheOldDocumentSurvivesEveryUnfinishedConversion) {
              bytes[0x42] = static_cast<char>(bytes[0x42] ^ 0x55);
              writeAll(source, bytes);
          },
-         false, "Not a valid password."},
+         false, "password needed"},
         {"not an Access file",
          [&] { writeAll(source, "Name;Amount\nSmith;12\n"); }, false,
          "Unrecognized database format"},

@@ -122,8 +122,11 @@ TEST_F(DriverRun, PasswordProtectedFileIsReportedOnceAndTheOthersConverted) {
     EXPECT_EQ(report.kind, FaultKind::SourceRefused);
     EXPECT_EQ(report.file, host.files[1]);
     EXPECT_TRUE(report.table.empty());
-    EXPECT_NE(report.cause.find("Not a valid password."), std::string::npos);
+    EXPECT_NE(report.cause.find("password needed"), std::string::npos);
     EXPECT_NE(report.cause.find("v2000-password.mdb"), std::string::npos);
+    // The host was asked once, and gave none.
+    EXPECT_EQ(host.passwordQuestions,
+              (std::vector<std::pair<std::string, bool>>{{host.files[1], false}}));
     EXPECT_EQ(host.outcomes(), (std::vector<FileOutcome>{FileOutcome::ConvertedWithNotes,
                                                         FileOutcome::Refused,
                                                         FileOutcome::Converted}));
@@ -134,6 +137,53 @@ TEST_F(DriverRun, PasswordProtectedFileIsReportedOnceAndTheOthersConverted) {
     EXPECT_EQ(currency.query("SELECT COUNT(*) FROM \"Table\"")[0][0], "1");
     auto types = OdbDatabase::open(output("v2000-types").string());
     EXPECT_EQ(types.query("SELECT COUNT(*) FROM \"Table1\"")[0][0], "2");
+}
+
+// The host is asked for passwords while those it gave are wrong, until one opens the file or it
+// gives none; passwords are never part of what is reported.
+TEST_F(DriverRun, PasswordsAreAskedForUntilOneOpensTheFileOrNoneIsGiven) {
+    REQUIRE_FIXTURES();
+    const std::string file = accessFixture("v2003-password.mdb");
+    struct Case {
+        std::vector<std::vector<std::string>> answers;
+        FileOutcome outcome;
+        std::vector<bool> wrongWhenAsked; // what each question said of the passwords before
+        const char* says;                 // in the fault; none when converted
+    };
+    const Case cases[] = {
+        {{{"Password"}, {"secret", "password"}},
+         FileOutcome::Converted,
+         {false, true},
+         nullptr},
+        {{{"Password"}, {"passw0rd"}}, FileOutcome::Refused, {false, true, true}, "wrong password"},
+        {{}, FileOutcome::Refused, {false}, "password needed"},
+    };
+    for (const Case& c : cases) {
+        ScriptedHost asked;
+        asked.opts = host.opts;
+        asked.files = {file};
+        asked.passwordAnswers = c.answers;
+        driver.run(asked);
+        SCOPED_TRACE(c.says ? c.says : "converted");
+        EXPECT_EQ(asked.outcomes(), std::vector<FileOutcome>{c.outcome});
+        std::vector<bool> wrong;
+        for (const auto& [path, wasWrong] : asked.passwordQuestions) {
+            EXPECT_EQ(path, file);
+            wrong.push_back(wasWrong);
+        }
+        EXPECT_EQ(wrong, c.wrongWhenAsked);
+        if (!c.says) {
+            EXPECT_TRUE(asked.faults.empty());
+            continue;
+        }
+        ASSERT_EQ(asked.faults.size(), 1u);
+        EXPECT_EQ(asked.faults[0].kind, FaultKind::SourceRefused);
+        EXPECT_NE(asked.faults[0].cause.find(c.says), std::string::npos) << asked.faults[0].cause;
+        for (const auto& answer : c.answers)
+            for (const auto& password : answer)
+                EXPECT_EQ(asked.faults[0].cause.find(password), std::string::npos);
+    }
+    EXPECT_TRUE(fs::exists(output("v2003-password")));
 }
 
 TEST_F(DriverRun, SecondClickDuringTheRunIsIgnored) {

@@ -37,6 +37,10 @@ class ScriptedHost : public ConversionHost {
     // Acts the preview out; without it the preview is left with Stop Converting.
     std::function<PreviewDecision(StatementRunner&)> onShowPreview;
     std::function<bool()> onStopRequested;
+    // The answers to the driver's password questions, from the front; none left gives up.
+    std::vector<std::vector<std::string>> passwordAnswers;
+    // Each question: the file, and whether the passwords before were wrong.
+    std::vector<std::pair<std::string, bool>> passwordQuestions;
 
     std::vector<RunRefusal> refusals;
     int runsStarted = 0;
@@ -59,6 +63,12 @@ class ScriptedHost : public ConversionHost {
     bool stopRequested() override { return onStopRequested && onStopRequested(); }
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(onShowPreview ? onShowPreview(run) : PreviewDecision::Stop);
+    }
+
+    std::vector<std::string> passwordsFor(const std::string& path, bool wrong) override {
+        passwordQuestions.emplace_back(path, wrong);
+        if (passwordQuestions.size() > passwordAnswers.size()) return {};
+        return passwordAnswers[passwordQuestions.size() - 1];
     }
 
     void runRefused(RunRefusal why) override { refusals.push_back(why); }

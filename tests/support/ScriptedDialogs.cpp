@@ -66,6 +66,15 @@ QString ScriptedDialogs::existingDirectory(QWidget*, const QString& title,
     return answer;
 }
 
+std::optional<QString> ScriptedDialogs::password(QWidget*, const QString&,
+                                                const QString& label) {
+    passwordLabels << label;
+    if (passwordAnswers.empty()) return std::nullopt;
+    std::optional<QString> answer = passwordAnswers.front();
+    passwordAnswers.pop_front();
+    return answer;
+}
+
 bool ScriptedDialogs::openUrl(const QString& url) {
     openedUrls.push_back(url);
     return openSucceeds;

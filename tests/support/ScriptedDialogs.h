@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace varrowmere::test {
@@ -31,11 +32,14 @@ class ScriptedDialogs : public Dialogs {
     std::deque<ReplaceAnswer> replaceAnswers;
     bool rememberReplaceAnswer = false;
     std::deque<QString> saveAnswers; // file names to save to
+    // Typed passwords; nullopt (or an empty queue) cancels the password dialog.
+    std::deque<std::optional<QString>> passwordAnswers;
 
     // What was shown and asked.
     std::vector<Message> messages;
     std::vector<QString> folderStarts; // start folder of each folder dialog
     QStringList folderCaptions;        // caption of each folder dialog
+    QStringList passwordLabels;        // the text of each password dialog
     std::vector<QString> openedUrls;
     std::vector<QString> openedDocuments; // documents handed to LibreOffice
     bool openSucceeds = true;             // what openUrl and openDocument answer
@@ -54,6 +58,8 @@ class ScriptedDialogs : public Dialogs {
                               const QString& startFolder) override;
     QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                          const QString& filter) override;
+    std::optional<QString> password(QWidget* owner, const QString& title,
+                                    const QString& label) override;
     bool openUrl(const QString& url) override;
     bool openDocument(const QString& path) override;
 

@@ -461,6 +461,18 @@
 <context>
     <name>varrowmere::MainWindow</name>
     <message>
+        <source>Password needed</source>
+        <translation>Kennwort erforderlich</translation>
+    </message>
+    <message>
+        <source>%1 is protected by a password. Enter its password, or Cancel to pass over the file:</source>
+        <translation>%1 ist durch ein Kennwort geschützt. Geben Sie das Kennwort ein, oder Abbrechen, um die Datei auszulassen:</translation>
+    </message>
+    <message>
+        <source>Wrong password for %1. Enter its password again, or Cancel to pass over the file:</source>
+        <translation>Falsches Kennwort für %1. Geben Sie das Kennwort erneut ein, oder Abbrechen, um die Datei auszulassen:</translation>
+    </message>
+    <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>

@@ -1,6 +1,5 @@
 #include "AccessFileCheck.h"
 
-#include "FileProtection.h"
 #include "convert/SourceDatabase.h"
 
 #include <array>
@@ -71,12 +70,6 @@ AccessFileInfo AccessFileCheck::inspectFormat(const std::string& path) {
                    " bytes is not a whole number of database pages.");
     info.pageCount = size / info.pageSize;
     info.header = JetHeader::read(header);
-    return info;
-}
-
-AccessFileInfo AccessFileCheck::inspect(const std::string& path) {
-    AccessFileInfo info = inspectFormat(path);
-    if (isProtected(info.header)) refuseProtected(info.header, path);
     return info;
 }
 

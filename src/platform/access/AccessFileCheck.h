@@ -22,9 +22,6 @@ class AccessFileCheck {
     // Throws SourceError when the file is missing, a folder, empty, truncated or not an Access
     // database.
     static AccessFileInfo inspectFormat(const std::string& path);
-    // As inspectFormat, and throws PasswordRefused when the file is protected by a database
-    // password or encrypted (it opens only with its password).
-    static AccessFileInfo inspect(const std::string& path);
 };
 
 } // namespace varrowmere

@@ -16,7 +16,7 @@ SharedJetFile AccessSourceProvider::openFile(const std::string& path,
     if (!pages->read(0, headerPage)) throw SourceError("Cannot read the header of '" + path + "'.");
     const JetHeader header = JetHeader::read(headerPage);
     // Nothing but the header is read before the file's protection is checked.
-    pages->useCipher(unlockPages(header, headerPage, passwords, path));
+    pages->useCipher(unlockPages(headerPage, passwords, path));
     return std::make_shared<const JetFile>(std::move(pages), header, path);
 }
 

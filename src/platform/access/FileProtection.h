@@ -2,7 +2,6 @@
 // Where a file's protection meets the reader: the one place that decides, from the header page,
 // whether the file opens, and with which cipher its pages are read.
 
-#include "JetHeader.h"
 #include "PageCipher.h"
 
 #include <memory>
@@ -13,17 +12,11 @@
 namespace varrowmere {
 
 // Verifies the protection of the file whose header page (as stored) is `headerPage` against
-// `passwords`, and returns the cipher for its pages; null when its pages are stored plain.
-// Throws PasswordRefused when the file is protected and none of the passwords opens it, and
-// SourceRefused when its encryption cannot be read.
-// True when the file opens only with a password: a Jet database password, or ACE encryption.
-bool isProtected(const JetHeader& header);
-
-// Throws PasswordRefused (no password given) for a protected file.
-[[noreturn]] void refuseProtected(const JetHeader& header, const std::string& path);
-
-std::unique_ptr<PageCipher> unlockPages(const JetHeader& header,
-                                        std::span<const uint8_t> headerPage,
+// `passwords` (a Jet database password, Jet page encoding, ACE encryption), before anything
+// else of the file is read, and returns the cipher for its pages; null when its pages are
+// stored plain. Throws PasswordRefused when the file is protected and none of the passwords
+// opens it, and SourceRefused when its encryption cannot be read.
+std::unique_ptr<PageCipher> unlockPages(std::span<const uint8_t> headerPage,
                                         const std::vector<std::string>& passwords,
                                         const std::string& path);
 

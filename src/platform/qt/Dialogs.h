@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -44,6 +45,9 @@ class Dialogs {
     // The file to save to, `suggested` (a name or path) filled in; empty when cancelled.
     virtual QString saveFileName(QWidget* owner, const QString& title, const QString& suggested,
                                  const QString& filter) = 0;
+    // Modal, a password typed without being shown, OK and Cancel. nullopt when cancelled.
+    virtual std::optional<QString> password(QWidget* owner, const QString& title,
+                                            const QString& label) = 0;
     // Opens a folder or a mailto: link with the desktop's default program.
     virtual bool openUrl(const QString& url) = 0;
     // Opens a Base document (a local path) in LibreOffice; false when it could not be started.

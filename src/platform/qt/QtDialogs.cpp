@@ -4,6 +4,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -126,6 +128,15 @@ bool QtDialogs::openDocument(const QString& path) {
         if (QProcess::startDetached(program, {path})) return true;
     }
     return !headlessOnly && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<QString> QtDialogs::password(QWidget* owner, const QString& title,
+                                           const QString& label) {
+    bool ok = false;
+    const QString typed =
+        QInputDialog::getText(owner, title, label, QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return typed;
 }
 
 } // namespace varrowmere

@@ -20,6 +20,8 @@ class QtDialogs : public Dialogs {
                          const QString& filter) override;
     QString existingDirectory(QWidget* owner, const QString& title,
                               const QString& startFolder) override;
+    std::optional<QString> password(QWidget* owner, const QString& title,
+                                    const QString& label) override;
     bool openUrl(const QString& url) override;
     // Starts `libreoffice` (or `soffice`) from the PATH with the document; without either, the
     // desktop's program for the file. False when only an office without a window is installed.

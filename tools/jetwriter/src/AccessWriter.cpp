@@ -19,6 +19,10 @@ template <typename F> void withContext(FileWriter& w, F&& f) {
 AccessWriter::AccessWriter(const std::filesystem::path& path, Format format)
     : impl_(std::make_unique<FileWriter>(path, format)) {}
 
+AccessWriter::AccessWriter(const std::filesystem::path& path, Format format,
+                           const Protection& protection)
+    : impl_(std::make_unique<FileWriter>(path, format, protection)) {}
+
 AccessWriter::~AccessWriter() {
     if (impl_ && !impl_->closed()) {
         const std::filesystem::path path = impl_->path();

@@ -16,8 +16,9 @@ std::string fileExtension(Format format) {
     return format == Format::Jet4 ? ".mdb" : ".accdb";
 }
 
-void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format) {
-    AccessWriter writer(path, format);
+void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format,
+                   const Protection& protection) {
+    AccessWriter writer(path, format, protection);
     for (const TablePlan& table : plan.tables) {
         if (table.system)
             writer.beginSystemTable(table.name, table.columns);

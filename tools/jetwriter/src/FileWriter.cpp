@@ -4,6 +4,11 @@
 #include "DataPage.h"
 #include "PropertyBlob.h"
 
+// RC4 is offered by OpenSSL 3 only through the legacy provider for EVP; its low-level functions
+// need no provider and are still built on Debian, but are marked deprecated.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/rc4.h>
+
 #include <array>
 #include <cstring>
 #include <map>
@@ -15,27 +20,23 @@ namespace {
 // The header block of page 0 is stored RC4-encrypted with a fixed key.
 void rc4(std::uint8_t* data, std::size_t size) {
     const std::uint8_t key[4] = {0xC7, 0xDA, 0x39, 0x6B};
-    std::uint8_t s[256];
-    for (int i = 0; i < 256; ++i)
-        s[i] = std::uint8_t(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + s[i] + key[i % 4]) & 0xFF;
-        std::swap(s[i], s[j]);
-    }
-    for (std::size_t n = 0, i = 0, j = 0; n < size; ++n) {
-        i = (i + 1) & 0xFF;
-        j = (j + s[i]) & 0xFF;
-        std::swap(s[i], s[j]);
-        data[n] ^= s[(s[i] + s[j]) & 0xFF];
-    }
+    RC4_KEY schedule;
+    RC4_set_key(&schedule, 4, key);
+    RC4(&schedule, size, data, data);
 }
 
 constexpr std::size_t kHeaderBlock = 0x18, kHeaderBlockSize = 128;
 
 } // namespace
 
-FileWriter::FileWriter(const std::filesystem::path& path, Format format)
-    : format_(format), file_(path) {
+FileWriter::FileWriter(const std::filesystem::path& path, Format format,
+                       const Protection& protection)
+    // A protection the format lacks is refused before the file exists.
+    : format_(format),
+      protection_(protection.any() ? std::make_unique<PageProtection>(format, protection)
+                                   : nullptr),
+      file_(path) {
+    file_.setProtection(protection_.get());
     for (std::uint32_t p = 0; p <= Catalog::kDefinitionPage; ++p)
         file_.allocate();
 }
@@ -227,6 +228,7 @@ void FileWriter::writeHeaderPage() {
     put16(page.data() + 0x3C, 1252);   // code page
     put32(page.data() + 0x3E, 0);      // database key: 0, pages are not encrypted
     put32(page.data() + 0x6E, 0x0409); // sort order
+    if (protection_) protection_->fillHeader(page.data());
     rc4(block, kHeaderBlockSize);
     file_.write(0, page.data());
 }

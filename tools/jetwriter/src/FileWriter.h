@@ -3,6 +3,7 @@
 
 #include "Catalog.h"
 #include "PageFile.h"
+#include "PageProtection.h"
 #include "TableWriter.h"
 #include "jetwriter/AccessWriter.h"
 #include "jetwriter/Design.h"
@@ -14,7 +15,7 @@ namespace varrowmere::jet {
 
 class FileWriter {
   public:
-    FileWriter(const std::filesystem::path& path, Format format);
+    FileWriter(const std::filesystem::path& path, Format format, const Protection& protection = {});
 
     // `system`: a table Access keeps for itself (MSys… names allowed, flagged as system).
     void beginTable(const std::string& name, const std::vector<Column>& columns,
@@ -45,6 +46,7 @@ class FileWriter {
     WrittenTable* writtenTable(const std::string& name);
 
     Format format_;
+    std::unique_ptr<PageProtection> protection_; // before the file that refers to it
     PageFile file_;
     Catalog catalog_;
     std::unique_ptr<TableWriter> table_;

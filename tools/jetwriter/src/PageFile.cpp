@@ -1,7 +1,9 @@
 #include "PageFile.h"
 
+#include "PageProtection.h"
 #include "jetwriter/AccessWriter.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -31,6 +33,12 @@ std::uint32_t PageFile::allocate() {
 
 void PageFile::write(std::uint32_t page, const std::uint8_t* data) {
     if (page >= next_) throw JetWriterError(path_.string() + ": page written before allocated");
+    std::array<std::uint8_t, kPageSize> stored;
+    if (protection_ && page != 0 && protection_->encryptsPages()) {
+        std::memcpy(stored.data(), data, stored.size());
+        protection_->protectPage(page, stored.data());
+        data = stored.data();
+    }
     const off_t offset = off_t(page) * kPageSize;
     std::size_t done = 0;
     while (done < std::size_t(kPageSize)) {

@@ -17,8 +17,10 @@ constexpr char kFieldSeparator = '\x1f', kRecordSeparator = '\x1e';
 
 // Runs a program (no shell) and returns its standard output; throws with its error output.
 std::string run(const QString& program, const QStringList& args,
-                const QString& workingDirectory = {}) {
+                const QString& workingDirectory = {},
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty()) p.setWorkingDirectory(workingDirectory);
     p.start(program, args);
     if (!p.waitForStarted(30000)) throw std::runtime_error("cannot start " + program.toStdString());
@@ -133,14 +135,17 @@ DatabaseDump libmdbDump(const DatabasePlan& plan, const std::filesystem::path& f
     return dump;
 }
 
-DatabaseDump mdbReaderDump(const DatabasePlan& plan, const std::filesystem::path& file) {
+DatabaseDump mdbReaderDump(const DatabasePlan& plan, const std::filesystem::path& file,
+                           const std::optional<std::string>& password) {
     const QString verify = QStringLiteral(JETWRITER_VERIFY_DIR);
     if (!std::filesystem::exists(std::filesystem::path(JETWRITER_VERIFY_DIR) / "node_modules" /
                                  "mdb-reader"))
         throw std::runtime_error("mdb-reader is not installed: run `npm install` in " +
                                  verify.toStdString() + " (scripts/setup.sh does)");
-    const std::string json =
-        run(QStringLiteral(JETWRITER_NODE), {verify + "/dump.mjs", q(file.string())}, verify);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (password) environment.insert("JETWRITER_DUMP_PASSWORD", q(*password));
+    const std::string json = run(QStringLiteral(JETWRITER_NODE),
+                                 {verify + "/dump.mjs", q(file.string())}, verify, environment);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
     if (doc.isNull())
@@ -164,6 +169,8 @@ DatabaseDump mdbReaderDump(const DatabasePlan& plan, const std::filesystem::path
     }
     for (const QJsonValue n : doc.object()["linkedTables"].toArray())
         dump.linked.push_back(n.toString().toStdString());
+    if (doc.object()["password"].isString())
+        dump.password = doc.object()["password"].toString().toStdString();
     return dump;
 }
 

@@ -23,6 +23,8 @@ struct TableDump {
 struct DatabaseDump {
     std::vector<TableDump> tables;   // user tables in catalog order
     std::vector<std::string> linked; // linked Access tables
+    // The database password mdb-reader finds in the header (it does not check it).
+    std::optional<std::string> password;
     bool operator==(const DatabaseDump&) const = default;
 };
 
@@ -32,8 +34,10 @@ enum class Reader { Libmdb, MdbReader };
 DatabaseDump expectedDump(const DatabasePlan& plan, Reader reader);
 // Reads the file with mdbtools' commands (mdb-tables, mdb-count, mdb-export).
 DatabaseDump libmdbDump(const DatabasePlan& plan, const std::filesystem::path& file);
-// Reads the file with mdb-reader under node (verify/dump.mjs).
-DatabaseDump mdbReaderDump(const DatabasePlan& plan, const std::filesystem::path& file);
+// Reads the file with mdb-reader under node (verify/dump.mjs), a protected file with
+// `password` (none: opened without one). Throws std::runtime_error when mdb-reader refuses it.
+DatabaseDump mdbReaderDump(const DatabasePlan& plan, const std::filesystem::path& file,
+                           const std::optional<std::string>& password = std::nullopt);
 
 // First difference between two dumps, for failure messages; empty when equal.
 std::string firstDifference(const DatabaseDump& expected, const DatabaseDump& actual);

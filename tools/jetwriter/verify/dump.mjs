@@ -1,6 +1,8 @@
 // Prints everything mdb-reader reads from an Access file as JSON on stdout:
 // {"tables": [{"name", "rowCount", "columns": [{"name", "type"}], "rows": [[value, ...]]}],
-//  "linkedTables": [names], "systemTables": [names]}
+//  "linkedTables": [names], "systemTables": [names], "password": the database password or null}
+// A protected file is opened with the password in the environment variable
+// JETWRITER_DUMP_PASSWORD (never on the command line).
 // Dates become ISO 8601 text (UTC), binary data lowercase hex; other values as mdb-reader
 // returns them.
 import { readFileSync, writeSync } from "node:fs";
@@ -19,7 +21,8 @@ if (!path) {
     process.stderr.write("usage: node dump.mjs <file.mdb|file.accdb>\n");
     process.exit(2);
 }
-const reader = new MDBReader(readFileSync(path));
+const password = process.env.JETWRITER_DUMP_PASSWORD;
+const reader = new MDBReader(readFileSync(path), password === undefined ? {} : { password });
 const userTables = reader.getTableNames();
 const out = {
     tables: userTables.map((name) => {
@@ -36,6 +39,7 @@ const out = {
         .getTableNames({ normalTables: false, systemTables: false, linkedTables: true }),
     systemTables: reader
         .getTableNames({ normalTables: false, systemTables: true, linkedTables: false }),
+    password: reader.getPassword(),
 };
 // Large dumps go out in pieces: a single write of a long string to a pipe can be cut short.
 const text = JSON.stringify(out) + "\n";

@@ -15,6 +15,7 @@
 #include "jetwriter/Cell.h"
 #include "jetwriter/Column.h"
 #include "jetwriter/Design.h"
+#include "jetwriter/Protection.h"
 #include "jetwriter/QueryRow.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ class AccessWriter {
   public:
     // Creates (or truncates) the file.
     AccessWriter(const std::filesystem::path& path, Format format);
+    // The same, protected as `protection` says (see Protection.h).
+    AccessWriter(const std::filesystem::path& path, Format format, const Protection& protection);
     // Without a successful close() the incomplete file is removed.
     ~AccessWriter();
     AccessWriter(const AccessWriter&) = delete;

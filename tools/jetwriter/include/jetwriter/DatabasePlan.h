@@ -65,7 +65,8 @@ struct DatabasePlan {
 // ".mdb" or ".accdb".
 std::string fileExtension(Format format);
 // Writes the database to path in the given format.
-void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format);
+void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, Format format,
+                   const Protection& protection = {});
 
 // The files shipped in Samples/ beside the program (each in its own plan's format).
 std::vector<DatabasePlan> sampleDatabases();
