@@ -200,6 +200,7 @@ void MainWindow::setUpTabOrder() {
                         o.textMappingCheck,
                         o.carryBinaryCheck,
                         o.carryQueriesCheck,
+                        o.makeFormsCheck,
                         o.engineChoice,
                         o.server->hostEdit,
                         o.server->portEdit,

@@ -34,6 +34,10 @@ QString noteHeading(NoteKind kind) {
         return tr("Keys, indexes and rules not carried");
     case NoteKind::TableSkipped:
         return tr("Tables skipped in the SQL Preview");
+    case NoteKind::ObjectNotCarried:
+        return tr("Forms, reports, macros and modules not carried");
+    case NoteKind::FormMade:
+        return tr("Forms made for the tables");
     default:
         return tr("Other notes");
     }

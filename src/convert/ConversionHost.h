@@ -48,6 +48,7 @@ struct ConversionOptions {
     bool textMapping = false;      // numbers and dates as text, as earlier versions wrote them
     bool carryBinary = false;      // pictures, files and attachments
     bool carryQueries = true;      // saved select, union and crosstab queries
+    bool makeForms = true;         // a Base form per table (--no-forms)
     DocumentEngine engine = DocumentEngine::Hsqldb;
     // With engine Postgres: the server as a libpq connection URI
     // (postgresql://[user@]host[:port]/dbname), never with a password.
@@ -83,7 +84,10 @@ enum class NoteKind {
     QueryNotCarried, // a saved query the engine does not run, or not stored for another reason
     ReadOnlyTable,   // a table written without a primary key ("T"): Base opens it read-only
     DesignNotCarried, // a key, index or rule read from the file but not carried ("T.F: why")
-    TableSkipped      // a table left out with "Skip Table" in its SQL Preview ("table \"T\": ...")
+    TableSkipped,     // a table left out with "Skip Table" in its SQL Preview ("table \"T\": ...")
+    ObjectNotCarried, // a form, report, macro or module of the file not in the document
+                      // ("form \"F\": not carried ...")
+    FormMade          // a Base form made for a table ("form \"T\": shows table \"T\"")
 };
 
 struct Note {

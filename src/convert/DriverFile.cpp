@@ -46,6 +46,7 @@ void ConversionDriver::Run::beginFile() {
     // What a file abandoned on its way held for its queries goes with it.
     numbersAsText_.clear();
     renamedNames_ = {};
+    formTables_.clear();
     source_.clear();
     writtenDocument_.clear();
 }
@@ -108,6 +109,7 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     carryRelationships(*work.database);
     previewFile(work);
     if (options_.carryQueries) carryQueries(*work.database);
+    carryApplication(*work.database);
     numbersAsText_.clear();
     renamedNames_ = {};
     work.database.reset();

@@ -144,7 +144,8 @@ void ConversionDriver::Run::note(NoteKind kind, const std::string& text) {
     case NoteKind::ValueChanged:
     case NoteKind::FieldNotCarried:
     case NoteKind::QueryNotCarried:
-    case NoteKind::TableSkipped: leftOut_ = true; break;
+    case NoteKind::TableSkipped:
+    case NoteKind::ObjectNotCarried: leftOut_ = true; break;
     default: break; // renamed, read-only: everything of the file is there
     }
     host_.note({kind, source_, text});

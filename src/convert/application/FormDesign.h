@@ -1,0 +1,67 @@
+#pragma once
+// A Base form for one table of the document: one labelled control per column, of the kind the
+// field asks for, list boxes for lookup fields, and a grid of the related rows for each table
+// that refers to this one. Plain data: the document writes it into its package.
+
+#include "convert/SourceDatabase.h"
+#include "convert/Statements.h"
+#include "convert/TypeMapping.h"
+
+#include <string>
+#include <vector>
+
+namespace varrowmere {
+
+enum class FormControlKind {
+    Text,       // a text box
+    Memo,       // a text box of several lines
+    Number,     // a formatted field (numbers, currency)
+    Date,       // a date field with a drop-down calendar
+    DateTime,   // a formatted field (dates with their time of day)
+    CheckBox,   // Yes/No
+    AutoNumber, // a formatted field that cannot be edited
+    ListBox,    // a lookup: shows the looked-up text, stores the key
+};
+
+struct FormControl {
+    FormControlKind kind = FormControlKind::Text;
+    std::string label;  // the field's caption, else its name
+    std::string column; // the column in the document
+    // ListBox: the table looked up, the column shown and the column stored.
+    std::string listTable;
+    std::string listShown;
+    std::string listKey;
+};
+
+// The rows of `table` whose `detailColumns` hold this form's `masterColumns`.
+struct SubformGrid {
+    std::string table; // in the document
+    std::vector<std::string> masterColumns;
+    std::vector<std::string> detailColumns;
+    std::vector<std::string> columns; // shown, in table order
+};
+
+struct FormDesign {
+    std::string name;  // the form's name in the document: the table's
+    std::string table; // the table in the document
+    std::vector<FormControl> controls;
+    std::vector<SubformGrid> subforms;
+};
+
+// A table as written into the document, with what its form needs to know of it.
+struct FormTable {
+    std::string sourceName;               // as the Access file names it
+    std::string documentName;             // as the document names it
+    std::vector<Field> fields;            // the source's fields
+    std::vector<std::string> columnNames; // each field's column in the document ("" : none)
+    std::vector<ValueForm> forms;         // how each field's values are written there
+    TableDesign design;                   // captions, autonumbers, lookups
+};
+
+// The form of every table, in the order given; `relationships` as the source reads them
+// (source names), used for list boxes (a lookup field that refers to another table) and
+// subforms (tables that refer to this one).
+std::vector<FormDesign> designForms(const std::vector<FormTable>& tables,
+                                    const std::vector<Relationship>& relationships);
+
+} // namespace varrowmere
