@@ -36,8 +36,6 @@ QString noteHeading(NoteKind kind) {
         return tr("Tables skipped in the SQL Preview");
     case NoteKind::ObjectNotCarried:
         return tr("Forms, reports, macros and modules not carried");
-    case NoteKind::FormMade:
-        return tr("Forms made for the tables");
     default:
         return tr("Other notes");
     }

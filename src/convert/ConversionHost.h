@@ -85,9 +85,8 @@ enum class NoteKind {
     ReadOnlyTable,   // a table written without a primary key ("T"): Base opens it read-only
     DesignNotCarried, // a key, index or rule read from the file but not carried ("T.F: why")
     TableSkipped,     // a table left out with "Skip Table" in its SQL Preview ("table \"T\": ...")
-    ObjectNotCarried, // a form, report, macro or module of the file not in the document
+    ObjectNotCarried  // a form, report, macro or module of the file not in the document
                       // ("form \"F\": not carried ...")
-    FormMade          // a Base form made for a table ("form \"T\": shows table \"T\"")
 };
 
 struct Note {

@@ -60,10 +60,6 @@ std::vector<std::string> ConversionDriver::Run::makeForms(SourceDatabase& databa
 void ConversionDriver::Run::carryApplication(SourceDatabase& database) {
     table_.clear();
     const std::vector<std::string> made = makeForms(database);
-    if (!made.empty())
-        note(NoteKind::FormMade, std::to_string(made.size()) +
-                                     (made.size() == 1 ? " form" : " forms") +
-                                     " made, one for each table");
     const std::set<std::string> forms(made.begin(), made.end());
     ApplicationInventory inventory;
     try {

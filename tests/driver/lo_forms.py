@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Opens the Base forms the converter makes, in LibreOffice itself (headless, python3-uno), as a
 person would use them: each form opens on its table, the first record's values are in its
-controls, a lookup's list box shows the looked-up text and stores the key, a subform shows the
-related rows, and an edit made through the form is in the database when the document is
-stored and opened again. For HSQLDB and Firebird documents.
+controls, moving through the records shows the next one, a lookup's list box shows the
+looked-up text and stores the key, and an edit made through the form is in the database when
+the document is stored and opened again. For HSQLDB and Firebird documents.
 
 usage: lo_forms.py <varrowmere-mkaccess> <varrowmere-convert> <work folder>
 Exit status 0 passed, 1 failed, 77 skipped (no python3-uno, no soffice or no Writer)."""
@@ -100,35 +100,23 @@ def check_appearance(databases, path, failures):
         doc.close(True)
 
 
-def check_subform(databases, path, failures):
-    """Customers: the orders of the customer shown, in a grid below."""
+def check_records(databases, path, failures):
+    """Customers: a form per table; the first record in the controls, then the next one."""
     source = databases.getByName(uno.systemPathToFileUrl(path))
     doc = source.DatabaseDocument
     connection = source.getConnection("", "")
     try:
+        names = sorted(doc.FormDocuments.getElementNames())
+        if names != ["Customers", "Notes", "OrderLines", "Orders", "Tags", "Visits"]:
+            failures.append(f"{path}: forms {names}")
         form_document, form = open_form(doc, connection, "Customers")
         try:
-            subform = form.getByName("Subform 1")
-            if subform.Command != "Orders":
-                failures.append(f"{path}: the subform shows {subform.Command}")
-                return
-            if not subform.isLoaded():
-                subform.load()
-            ids = []
-            more = subform.first()
-            while more:
-                ids.append(subform.getInt(subform.findColumn("OrderID")))
-                more = subform.next()
-            if sorted(ids) != [10, 11]:
-                failures.append(f"{path}: the first customer's orders are {ids}, not 10 and 11")
-            form.next()  # moving the main form moves the subform with it
-            second = []
-            more = subform.first()
-            while more:
-                second.append(subform.getInt(subform.findColumn("OrderID")))
-                more = subform.next()
-            if second:
-                failures.append(f"{path}: the second customer shows orders {second}")
+            shown = (form.getByName("Name").Text, form.getByName("Email").Text)
+            if shown != ("Ada", "ada@example.org"):
+                failures.append(f"{path}: the first customer shows {shown}")
+            form.next()
+            if form.getByName("Name").Text != "Brian O'Neill":
+                failures.append(f"{path}: the next customer shows {form.getByName('Name').Text!r}")
         finally:
             form_document.close()
     finally:
@@ -161,7 +149,7 @@ def main():
         steps.append((f"{engine} appearance", lo_acceptance.on_databases(
             check_appearance, os.path.join(out_dir, "appearance.odb"))))
         steps.append((f"{engine} design", lo_acceptance.on_databases(
-            check_subform, os.path.join(out_dir, "design.odb"))))
+            check_records, os.path.join(out_dir, "design.odb"))))
     failures = []
     lo_acceptance.with_office({}, steps, failures)
     for failure in failures:

@@ -201,6 +201,10 @@
         <translation>Gespeicherte Ab&amp;fragen übernehmen</translation>
     </message>
     <message>
+        <source>Make a &amp;form for each table</source>
+        <translation>Für jede Tabelle ein &amp;Formular anlegen</translation>
+    </message>
+    <message>
         <source>Database &amp;engine in the document:</source>
         <translation>Datenbank&amp;modul im Dokument:</translation>
     </message>
@@ -682,6 +686,10 @@
 </context>
 <context>
     <name>RunResults</name>
+    <message>
+        <source>Forms, reports, macros and modules not carried</source>
+        <translation>Nicht übernommene Formulare, Berichte, Makros und Module</translation>
+    </message>
     <message>
         <source>Document renamed</source>
         <translation>Dokument umbenannt</translation>

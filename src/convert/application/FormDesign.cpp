@@ -120,29 +120,6 @@ bool lookUp(const FormTable& table, const Field& field,
     return false;
 }
 
-std::vector<SubformGrid> subformsOf(const FormTable& table, const std::vector<FormTable>& tables,
-                                    const std::vector<Relationship>& relationships) {
-    std::vector<SubformGrid> grids;
-    for (const Relationship& r : relationships) {
-        if (r.referencedTable != table.sourceName || r.columns.empty()) continue;
-        const FormTable* many = findTable(tables, r.table);
-        if (!many) continue;
-        SubformGrid grid;
-        grid.table = many->documentName;
-        bool whole = r.columns.size() == r.referencedColumns.size();
-        for (size_t i = 0; whole && i < r.columns.size(); ++i) {
-            grid.masterColumns.push_back(columnOf(table, r.referencedColumns[i]));
-            grid.detailColumns.push_back(columnOf(*many, r.columns[i]));
-            whole = !grid.masterColumns.back().empty() && !grid.detailColumns.back().empty();
-        }
-        if (!whole) continue;
-        for (const std::string& column : many->columnNames)
-            if (!column.empty()) grid.columns.push_back(column);
-        grids.push_back(std::move(grid));
-    }
-    return grids;
-}
-
 } // namespace
 
 std::vector<FormDesign> designForms(const std::vector<FormTable>& tables,
@@ -166,7 +143,6 @@ std::vector<FormDesign> designForms(const std::vector<FormTable>& tables,
             form.controls.push_back(std::move(control));
         }
         if (form.controls.empty()) continue;
-        form.subforms = subformsOf(table, tables, relationships);
         forms.push_back(std::move(form));
     }
     return forms;

@@ -1,7 +1,7 @@
 #pragma once
 // A Base form for one table of the document: one labelled control per column, of the kind the
-// field asks for, list boxes for lookup fields, and a grid of the related rows for each table
-// that refers to this one. Plain data: the document writes it into its package.
+// field asks for, and list boxes for lookup fields. Plain data: the document writes it into its
+// package.
 
 #include "convert/SourceDatabase.h"
 #include "convert/Statements.h"
@@ -33,19 +33,10 @@ struct FormControl {
     std::string listKey;
 };
 
-// The rows of `table` whose `detailColumns` hold this form's `masterColumns`.
-struct SubformGrid {
-    std::string table; // in the document
-    std::vector<std::string> masterColumns;
-    std::vector<std::string> detailColumns;
-    std::vector<std::string> columns; // shown, in table order
-};
-
 struct FormDesign {
     std::string name;  // the form's name in the document: the table's
     std::string table; // the table in the document
     std::vector<FormControl> controls;
-    std::vector<SubformGrid> subforms;
 };
 
 // A table as written into the document, with what its form needs to know of it.
@@ -59,8 +50,8 @@ struct FormTable {
 };
 
 // The form of every table, in the order given; `relationships` as the source reads them
-// (source names), used for list boxes (a lookup field that refers to another table) and
-// subforms (tables that refer to this one).
+// (source names), used for list boxes of lookup fields whose row source is not a plain
+// "SELECT key, text FROM table" but which refer to another table.
 std::vector<FormDesign> designForms(const std::vector<FormTable>& tables,
                                     const std::vector<Relationship>& relationships);
 

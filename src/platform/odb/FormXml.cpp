@@ -51,9 +51,6 @@ class FormWriter {
                             " form:control-implementation=\"ooo:com.sun.star.form.component.Form\">";
         for (const FormControl& control : form.controls)
             forms += controlWithLabel(control);
-        int n = 0;
-        for (const SubformGrid& grid : form.subforms)
-            forms += subform(grid, ++n);
         forms += "</form:form>";
         return forms;
     }
@@ -135,36 +132,6 @@ class FormWriter {
     std::string listSource(const FormControl& c) const {
         return "SELECT " + quoted(c.listShown) + ", " + quoted(c.listKey) + " FROM " +
                tableName(c.listTable) + " ORDER BY " + quoted(c.listShown);
-    }
-
-    static std::string fieldList(const std::vector<std::string>& columns) {
-        std::string text;
-        for (const std::string& column : columns)
-            text += (text.empty() ? "" : ",") + quoted(column);
-        return escaped(text);
-    }
-
-    std::string subform(const SubformGrid& grid, int n) {
-        const std::string gridId = newId();
-        const std::string command = schema_.empty() ? grid.table : schema_ + "." + grid.table;
-        std::string xml = "<form:form form:name=\"Subform " + std::to_string(n) +
-                          "\" form:command=\"" + escaped(command) +
-                          "\" form:command-type=\"table\" form:apply-filter=\"true\"" +
-                          implementation("Form") + " form:master-fields=\"" +
-                          fieldList(grid.masterColumns) + "\" form:detail-fields=\"" +
-                          fieldList(grid.detailColumns) + "\"><form:grid form:name=\"" +
-                          escaped(grid.table) + "\"" + implementation("GridControl") +
-                          " xml:id=\"" + gridId + "\" form:id=\"" + gridId + "\">";
-        for (const std::string& column : grid.columns)
-            xml += "<form:column form:name=\"" + escaped(column) +
-                   "\" form:control-implementation=\"ooo:TextField\" form:label=\"" +
-                   escaped(column) + "\"><form:text form:data-field=\"" + escaped(column) +
-                   "\"/></form:column>";
-        xml += "</form:grid></form:form>";
-        y_ += 0.4;
-        place(gridId, 0.5, 17.0, 5.0);
-        y_ += 5.4;
-        return xml;
     }
 
     std::string schema_;

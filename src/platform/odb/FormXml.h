@@ -1,7 +1,6 @@
 #pragma once
 // The content.xml of a Base form document (a text document holding a data form) for a
-// FormDesign: labels and controls one under the other, list boxes on their lookup tables,
-// and below them a grid per subform.
+// FormDesign: labels and controls one under the other, list boxes on their lookup tables.
 
 #include "convert/application/FormDesign.h"
 
