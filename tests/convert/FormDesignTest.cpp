@@ -106,7 +106,8 @@ TEST_P(Lookups, ListBoxShowsTheLookedUpTextAndStoresTheKey) {
                                               {"City", FieldType::Text, ValueForm::Text}});
     std::vector<Relationship> relationships;
     if (c.related) relationships.push_back({"r", "Products", {"SupplierID"}, "Suppliers", {"ID"}});
-    const FormControl& box = designForms({products, suppliers}, relationships).at(0).controls.at(0);
+    const std::vector<FormDesign> forms = designForms({products, suppliers}, relationships);
+    const FormControl& box = forms.at(0).controls.at(0);
     if (!c.listBox) {
         EXPECT_EQ(box.kind, FormControlKind::Number) << c.what;
         return;
