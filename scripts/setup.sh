@@ -27,6 +27,7 @@ packages=(
     # acceptance test: the produced documents opened by LibreOffice itself
     libreoffice-base-nogui libreoffice-sdbc-hsqldb libreoffice-sdbc-firebird
     libreoffice-sdbc-postgresql python3-uno
+    libreoffice-writer-nogui
 )
 
 missing=()

@@ -202,6 +202,7 @@ void MainWindow::setUpTabOrder() {
                         o.textMappingCheck,
                         o.carryBinaryCheck,
                         o.carryQueriesCheck,
+                        o.makeFormsCheck,
                         o.engineChoice,
                         o.server->hostEdit,
                         o.server->portEdit,

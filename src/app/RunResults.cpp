@@ -37,6 +37,8 @@ QString noteHeading(NoteKind kind) {
         return tr("Keys, indexes and rules not carried");
     case NoteKind::TableSkipped:
         return tr("Tables skipped in the SQL Preview");
+    case NoteKind::ObjectNotCarried:
+        return tr("Forms, reports, macros and modules not carried");
     default:
         return tr("Other notes");
     }

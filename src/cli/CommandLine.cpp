@@ -50,6 +50,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.noKeys = true;
         } else if (arg == "--no-queries") {
             line.noQueries = true;
+        } else if (arg == "--no-forms") {
+            line.noForms = true;
         } else if (arg == "--add-keys") {
             line.addKeys = true;
         } else if (arg == "--text-mapping") {
@@ -147,6 +149,8 @@ std::string usageText() {
            "  --no-keys          leave out keys, autonumbers, indexes and relationships\n"
            "  --no-queries       leave out saved queries (by default select, union and\n"
            "                     crosstab queries that run become Base queries)\n"
+           "  --no-forms         make no Base forms (by default one form per table, bound\n"
+           "                     to it, with list boxes for lookups and subforms)\n"
            "  --add-keys         add an identity key column ID where a table has no key\n"
            "  --text-mapping     numbers and dates as text, as earlier versions wrote them\n"
            "                     (by default each field keeps a column close to its Access\n"

@@ -77,6 +77,7 @@ std::string optionsOf(const cli::CommandLine& line, ConversionOptions& options) 
     options.carryBinary = line.carryBinary;
     options.carryDesign = !line.noKeys;
     options.carryQueries = !line.noQueries;
+    options.makeForms = !line.noForms;
     options.addKeyColumns = line.addKeys;
     options.textMapping = line.textMapping;
     if (!line.server.empty()) {

@@ -4,6 +4,7 @@
 // Firebird in platform/firebird.
 
 #include "TableAppearance.h"
+#include "application/FormDesign.h"
 #include "Value.h"
 
 #include <cstddef>
@@ -143,10 +144,14 @@ class BaseDocument {
     // widths, hidden columns); kept for the document's content.xml, written at finish().
     void addTableAppearance(TableAppearance table) { tables_.push_back(std::move(table)); }
     const std::vector<TableAppearance>& tables() const { return tables_; }
+    // A Base form stored in the document when it is finished (see FormDesign).
+    void addForm(FormDesign form) { forms_.push_back(std::move(form)); }
+    const std::vector<FormDesign>& forms() const { return forms_; }
 
   private:
     std::vector<BaseQuery> queries_;
     std::vector<TableAppearance> tables_;
+    std::vector<FormDesign> forms_;
 };
 
 // Run-wide office objects: one per conversion run.

@@ -15,6 +15,7 @@ const char* noteKindName(NoteKind kind) {
     case NoteKind::ReadOnlyTable: return "read-only-table";
     case NoteKind::DesignNotCarried: return "design-not-carried";
     case NoteKind::TableSkipped: return "table-skipped";
+    case NoteKind::ObjectNotCarried: return "object-not-carried";
     }
     return "note";
 }

@@ -56,6 +56,7 @@ struct ConversionOptions {
     bool textMapping = false;      // numbers and dates as text, as earlier versions wrote them
     bool carryBinary = false;      // pictures, files and attachments
     bool carryQueries = true;      // saved select, union and crosstab queries
+    bool makeForms = true;         // a Base form per table (--no-forms)
     DocumentEngine engine = DocumentEngine::Hsqldb;
     // With engine Postgres: the server as a libpq connection URI
     // (postgresql://[user@]host[:port]/dbname), never with a password.
@@ -73,7 +74,8 @@ enum class NoteKind {
     QueryBrokenInAccess, // a saved query that fails in Access itself (reads a missing table)
     ReadOnlyTable,   // a table written without a primary key: Base opens it read-only
     DesignNotCarried, // a key, index or rule read from the file but not carried
-    TableSkipped      // a table left out with "Skip Table" in its SQL Preview
+    TableSkipped,     // a table left out with "Skip Table" in its SQL Preview
+    ObjectNotCarried  // a form, report, macro or module of the file not in the document
 };
 
 // A note as a record: its kind and place, made by the engine; each front end renders it (the

@@ -61,6 +61,7 @@ void ConversionDriver::Run::beginFile() {
     numbersAsText_.clear();
     renamedNames_ = {};
     queryCatalog_ = {};
+    formTables_.clear();
     source_.clear();
     writtenDocument_.clear();
 }
@@ -147,6 +148,7 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     carryRelationships(*work.database);
     previewFile(work);
     if (options_.carryQueries) carryQueries(*work.database);
+    carryApplication(*work.database);
     numbersAsText_.clear();
     renamedNames_ = {};
     queryCatalog_ = {};

@@ -150,7 +150,8 @@ void ConversionDriver::Run::note(Note note) {
     case NoteKind::FieldNotCarried:
     case NoteKind::QueryNotCarried:
     case NoteKind::QueryBrokenInAccess:
-    case NoteKind::TableSkipped: leftOut_ = true; break;
+    case NoteKind::TableSkipped:
+    case NoteKind::ObjectNotCarried: leftOut_ = true; break;
     default: break; // renamed, read-only: everything of the file is there
     }
     host_.note(note);

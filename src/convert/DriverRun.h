@@ -10,6 +10,7 @@
 #include "QueryCatalog.h"
 #include "RenamedNames.h"
 #include "Statements.h"
+#include "application/FormDesign.h"
 
 #include <chrono>
 #include <exception>
@@ -112,6 +113,11 @@ class ConversionDriver::Run {
     void listQueries(SourceDatabase& database);
     void carryQueries(SourceDatabase& database);
 
+    // Forms, reports, macros and modules (DriverApplication.cpp).
+    void carryApplication(SourceDatabase& database);
+    void keepForForm(const TableSchema& schema);
+    std::vector<std::string> makeForms(SourceDatabase& database);
+
     // Rows and statements (DriverRows.cpp).
     void copyRows(RowSource& source, const TableSchema& schema, bool watchIdentity = true,
                   ParentKeys* parentKeys = nullptr);
@@ -171,6 +177,7 @@ class ConversionDriver::Run {
     // Hexadecimal text of binary values in the statement list (the preview's list is cleared
     // per file or per table; the count is per run, so a note once shown stays).
     size_t previewBinaryBytes_ = 0;
+    std::vector<FormTable> formTables_;   // the file's tables written, for their forms
     std::optional<FileTotals> fileStart_; // totals when the current file started
     long long rejectedInTable_ = 0;       // row faults of the current table
     bool inRow_ = false;                  // a row's statement is being made or run

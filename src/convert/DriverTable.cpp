@@ -115,6 +115,7 @@ void ConversionDriver::Run::carryAfterRows(SourceDatabase& database, const std::
     StopRequest::holdAt("keys");
     for (const DesignStep& step : after)
         deliverDesign(step);
+    keepForForm(schema);
     TableAppearance appearance = design_.appearance(schema);
     // In a table's own preview the table may yet be skipped: how Base shows it waits until
     // its statements ran.
@@ -154,6 +155,7 @@ void ConversionDriver::Run::madeTable(const TableSchema& schema) {
 void ConversionDriver::Run::skipTable(const PreviewResult& result) {
     const std::string table = table_;
     shownTable_.reset();
+    std::erase_if(formTables_, [&](const FormTable& t) { return t.sourceName == table; });
     for (auto made = madeTables_.rbegin(); made != madeTables_.rend(); ++made) {
         design_.skipTable(made->name);
         const bool ran = std::find(result.definitionsRun.begin(), result.definitionsRun.end(),

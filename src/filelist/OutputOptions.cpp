@@ -168,6 +168,10 @@ void OutputOptions::buildDocumentGroup() {
         named(new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Carry saved &queries")),
                             documentGroup),
               "carryQueriesCheck");
+    makeFormsCheck = named(
+        new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Make a &form for each table")),
+                      documentGroup),
+        "makeFormsCheck");
     engineLabel =
         new QLabel(caption(QT_TRANSLATE_NOOP("OutputOptions", "Database &engine in the document:")),
                    documentGroup);
@@ -180,6 +184,7 @@ void OutputOptions::buildDocumentGroup() {
     engineLabel->setBuddy(engineChoice);
     carryDesignCheck->setChecked(true);
     carryQueriesCheck->setChecked(true);
+    makeFormsCheck->setChecked(true);
     auto* documentGrid = new QGridLayout(documentGroup);
     documentGrid->addWidget(carryDesignCheck, 0, 0);
     documentGrid->addWidget(addKeyColumnsCheck, 0, 1);
@@ -189,6 +194,7 @@ void OutputOptions::buildDocumentGroup() {
     engineRow->addWidget(engineLabel);
     engineRow->addWidget(engineChoice, 1);
     documentGrid->addWidget(carryQueriesCheck, 2, 0);
+    documentGrid->addWidget(makeFormsCheck, 2, 1);
     documentGrid->addLayout(engineRow, 3, 0, 1, 2);
     server = std::make_unique<ServerOptions>(
         form_, documentGroup, settings_, dialogs_,
@@ -249,7 +255,7 @@ void OutputOptions::connectHandlers() {
                      [this] { onOutputFolderEdited(); });
     QObject::connect(browseButton, &QPushButton::clicked, form_, [this] { onBrowse(); });
     for (QCheckBox* box : {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck,
-                           carryQueriesCheck})
+                           carryQueriesCheck, makeFormsCheck})
         QObject::connect(box, &QCheckBox::clicked, form_, [this] { onDocumentOptionChanged(); });
     QObject::connect(engineChoice, &QComboBox::activated, form_, [this] {
         showServerFields();
@@ -313,6 +319,7 @@ void OutputOptions::onDocumentOptionChanged() {
     store(OptionKey::TextMapping, SettingsStore::fromBoolean(textMappingCheck->isChecked()));
     store(OptionKey::CarryBinary, SettingsStore::fromBoolean(carryBinaryCheck->isChecked()));
     store(OptionKey::CarryQueries, SettingsStore::fromBoolean(carryQueriesCheck->isChecked()));
+    store(OptionKey::MakeForms, SettingsStore::fromBoolean(makeFormsCheck->isChecked()));
     store(OptionKey::DocumentEngine,
           QLatin1String(EngineNames[std::max(0, engineChoice->currentIndex())]));
 }
@@ -329,6 +336,7 @@ void OutputOptions::restoreDocumentOptions() {
     flag(textMappingCheck, OptionKey::TextMapping, "False");
     flag(carryBinaryCheck, OptionKey::CarryBinary, "False");
     flag(carryQueriesCheck, OptionKey::CarryQueries, "True");
+    flag(makeFormsCheck, OptionKey::MakeForms, "True");
     const QString engine = settings_.readSetting(OptionKey::DocumentEngine, EngineNames[0]);
     for (int i = 0; i < int(std::size(EngineNames)); ++i) {
         if (engine.compare(QLatin1String(EngineNames[i]), Qt::CaseInsensitive) == 0) {
@@ -372,6 +380,7 @@ ConversionOptions OutputOptions::options() const {
     o.textMapping = textMappingCheck->isChecked();
     o.carryBinary = carryBinaryCheck->isChecked();
     o.carryQueries = carryQueriesCheck->isChecked();
+    o.makeForms = makeFormsCheck->isChecked();
     const int choice = engineChoice->currentIndex();
     o.engine = choice == 1              ? DocumentEngine::Firebird
                : choice == ServerChoice ? DocumentEngine::Postgres

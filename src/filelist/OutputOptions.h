@@ -39,6 +39,7 @@ inline const QString TextMapping = QStringLiteral("textMapping");
 inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
 inline const QString CarryQueries = QStringLiteral("carryQueries");
+inline const QString MakeForms = QStringLiteral("makeForms");
 inline const QString DocumentEngine = QStringLiteral("documentEngine");
 // What a run does with documents that exist already: "Ask", "Replace", "KeepBoth" or "Skip".
 inline const QString ExistingDocuments = QStringLiteral("existingDocuments");
@@ -75,6 +76,7 @@ class OutputOptions {
     QCheckBox* textMappingCheck;
     QCheckBox* carryBinaryCheck;
     QCheckBox* carryQueriesCheck;
+    QCheckBox* makeFormsCheck; // a Base form per table
     QLabel* engineLabel;
     QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird, item 2 PostgreSQL server
     // The server's fields, shown while the engine choice is the PostgreSQL server.

@@ -201,6 +201,10 @@
         <translation>Gespeicherte Ab&amp;fragen übernehmen</translation>
     </message>
     <message>
+        <source>Make a &amp;form for each table</source>
+        <translation>Für jede Tabelle ein &amp;Formular anlegen</translation>
+    </message>
+    <message>
         <source>Database &amp;engine in the document:</source>
         <translation>Datenbank&amp;modul im Dokument:</translation>
     </message>
@@ -969,6 +973,10 @@ Es arbeitet mit:
     <message>
         <source>Table %1</source>
         <translation>Tabelle %1</translation>
+    </message>
+    <message>
+        <source>Forms, reports, macros and modules not carried</source>
+        <translation>Nicht übernommene Formulare, Berichte, Makros und Module</translation>
     </message>
     <message>
         <source>Document renamed</source>

@@ -272,11 +272,14 @@ void OdbPackage::write(const std::string& outputPath, const std::string& content
     addBuffer(archive.get(), "mimetype", mimeType, true);
     addBuffer(archive.get(), "settings.xml", settings, false);
     addBuffer(archive.get(), "content.xml", contentXml, false);
-    std::vector<std::string> entries;
+    std::vector<std::pair<std::string, std::string>> entries;
     std::exception_ptr readFailure; // what a Reader threw while the archive was written
     for (const Entry& entry : databaseEntries) {
-        entries.push_back(entry.name);
-        addFile(archive.get(), entry, readFailure);
+        entries.emplace_back(entry.name, entry.mediaType);
+        if (entry.data)
+            addBuffer(archive.get(), entry.name.c_str(), *entry.data, false);
+        else if (entry.name.empty() || entry.name.back() != '/')
+            addFile(archive.get(), entry, readFailure);
     }
     const std::string manifest = OdbXml::manifest(entries);
     addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);

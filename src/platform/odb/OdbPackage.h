@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ class OdbPackage {
         std::string file;
         bool stored = false; // kept as it is (already compressed), not compressed again
         Reader read;
+        // The entry's bytes when they are at hand (a form's content.xml). A name ending in "/"
+        // with no data is a folder listed in the manifest only (an embedded document).
+        std::optional<std::string> data = std::nullopt;
+        std::string mediaType = {}; // in the manifest
     };
     // The package entries of those of an HSQLDB database's files in `databaseFolder` that
     // exist (none for an empty folder name).

@@ -45,7 +45,8 @@ namespace {
 std::string dataSourceContent(const std::string& connection, const std::string& login,
                               bool substituteNames, const std::string& tablePattern,
                               const std::vector<BaseQuery>& queries,
-                              const std::vector<TableAppearance>& tables) {
+                              const std::vector<TableAppearance>& tables,
+                              const std::string& forms) {
     const std::string styles = appearanceStyles(tables);
     return std::string(header) +
            "<office:document-content"
@@ -74,8 +75,8 @@ std::string dataSourceContent(const std::string& connection, const std::string& 
            "</db:table-include-filter></db:table-filter>"
            "</db:application-connection-settings>"
            "</db:data-source>" +
-           // In the order LibreOffice writes them: queries before the tables' representations.
-           queriesElement(queries) + tableRepresentations(tables) +
+           // In the order LibreOffice writes them: forms, queries, the tables' representations.
+           forms + queriesElement(queries) + tableRepresentations(tables) +
            "</office:database></office:body>"
            "</office:document-content>";
 }
@@ -83,22 +84,40 @@ std::string dataSourceContent(const std::string& connection, const std::string& 
 } // namespace
 
 std::string OdbXml::content(std::string_view connection, const std::vector<BaseQuery>& queries,
-                            const std::vector<TableAppearance>& tables) {
+                            const std::vector<TableAppearance>& tables, const std::string& forms) {
     // Firebird's driver takes only "?" parameters: Base turns named ones into those.
     return dataSourceContent(std::string(connection), "<db:login db:is-password-required=\"false\"/>",
-                             connection == firebirdConnection, "%", queries, tables);
+                             connection == firebirdConnection, "%", queries, tables, forms);
 }
 
 std::string OdbXml::serverContent(const std::string& connection, const std::string& user,
                                   const std::string& schema,
                                   const std::vector<BaseQuery>& queries,
-                                  const std::vector<TableAppearance>& tables) {
+                                  const std::vector<TableAppearance>& tables,
+                                  const std::string& forms) {
     // Base names a server's tables schema.table in its filter. PostgreSQL's driver reads the
     // password from ~/.pgpass or PGPASSWORD when none is asked for.
     return dataSourceContent(connection,
                              "<db:login db:user-name=\"" + xmlAttribute(user) +
                                  "\" db:is-password-required=\"false\"/>",
-                             false, schema + ".%", queries, tables);
+                             false, schema + ".%", queries, tables, forms);
+}
+
+std::string OdbXml::formsElement(
+    const std::vector<std::pair<std::string, std::string>>& namesAndFolders) {
+    if (namesAndFolders.empty()) return {};
+    std::string text = "<db:forms>";
+    for (const auto& [name, folder] : namesAndFolders)
+        text += "<db:component db:name=\"" + xmlAttribute(name) + "\" xlink:href=\"" +
+                xmlAttribute(folder) + "\" xlink:type=\"simple\" db:as-template=\"false\"/>";
+    return text + "</db:forms>";
+}
+
+std::string OdbXml::manifest(const std::vector<std::string>& otherEntries) {
+    std::vector<std::pair<std::string, std::string>> typed;
+    for (const std::string& entry : otherEntries)
+        typed.emplace_back(entry, "");
+    return manifest(typed);
 }
 
 std::string OdbXml::settings() {
@@ -109,7 +128,8 @@ std::string OdbXml::settings() {
            " office:version=\"1.2\"/>";
 }
 
-std::string OdbXml::manifest(const std::vector<std::string>& otherEntries) {
+std::string OdbXml::manifest(
+    const std::vector<std::pair<std::string, std::string>>& otherEntries) {
     std::string xml = std::string(header) +
                       "<manifest:manifest"
                       " xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\""
@@ -122,10 +142,10 @@ std::string OdbXml::manifest(const std::vector<std::string>& otherEntries) {
                       " manifest:media-type=\"text/xml\"/>\n"
                       " <manifest:file-entry manifest:full-path=\"content.xml\""
                       " manifest:media-type=\"text/xml\"/>\n";
-    for (const auto& entry : otherEntries) {
+    for (const auto& [entry, mediaType] : otherEntries) {
         // Entry names are fixed ASCII names chosen by the writer: nothing to escape.
         xml += " <manifest:file-entry manifest:full-path=\"" + entry +
-               "\" manifest:media-type=\"\"/>\n";
+               "\" manifest:media-type=\"" + mediaType + "\"/>\n";
     }
     xml += "</manifest:manifest>\n";
     return xml;

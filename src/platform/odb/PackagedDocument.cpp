@@ -1,5 +1,6 @@
 #include "platform/odb/PackagedDocument.h"
 
+#include "platform/odb/FormXml.h"
 #include "platform/odb/OdbXml.h"
 
 namespace varrowmere {
@@ -26,8 +27,37 @@ void PackagedDocument::throwFinished(const std::string& outputPath) {
 
 void PackagedDocument::writeEmbeddedPackage(
     std::string_view connection, const std::vector<OdbPackage::Entry>& databaseEntries) const {
-    OdbPackage::write(outputPath_, OdbXml::content(connection, queries(), tables()),
-                      databaseEntries);
+    std::vector<OdbPackage::Entry> entries = databaseEntries;
+    for (OdbPackage::Entry& entry : formEntries())
+        entries.push_back(std::move(entry));
+    OdbPackage::write(outputPath_,
+                      OdbXml::content(connection, queries(), tables(), formsElement()), entries);
+}
+
+namespace {
+
+std::string formFolder(size_t index) {
+    return "forms/Obj" + std::to_string(index + 1);
+}
+
+} // namespace
+
+std::vector<OdbPackage::Entry> PackagedDocument::formEntries(const std::string& schema) const {
+    std::vector<OdbPackage::Entry> entries;
+    for (size_t i = 0; i < forms().size(); ++i) {
+        const std::string folder = formFolder(i);
+        entries.push_back({folder + "/", {}, false, {}, std::nullopt, FormXml::mediaType});
+        entries.push_back({folder + "/content.xml", {}, false, {},
+                           FormXml::content(forms()[i], schema), "text/xml"});
+    }
+    return entries;
+}
+
+std::string PackagedDocument::formsElement() const {
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (size_t i = 0; i < forms().size(); ++i)
+        listed.emplace_back(forms()[i].name, formFolder(i));
+    return OdbXml::formsElement(listed);
 }
 
 } // namespace varrowmere

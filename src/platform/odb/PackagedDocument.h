@@ -44,6 +44,12 @@ class PackagedDocument : public BaseDocument {
     void writeEmbeddedPackage(std::string_view connection,
                               const std::vector<OdbPackage::Entry>& databaseEntries) const;
 
+    // The package entries of this document's forms (forms/Obj1/content.xml, ...), list boxes
+    // naming tables in `schema` (empty: unqualified), and the db:forms element of content.xml
+    // that lists them.
+    std::vector<OdbPackage::Entry> formEntries(const std::string& schema = {}) const;
+    std::string formsElement() const;
+
   private:
     std::string outputPath_;
     bool done_ = false;

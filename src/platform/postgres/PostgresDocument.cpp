@@ -94,8 +94,9 @@ void PostgresDocument::commit() {
         table.name = schema_ + "." + table.name;
     OdbPackage::write(
         outputPath(),
-        OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd, shown),
-        std::vector<OdbPackage::Entry>{});
+        OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd, shown,
+                              formsElement()),
+        formEntries(schema_));
 }
 
 void PostgresDocument::discard() {
