@@ -156,7 +156,7 @@ TEST(Protection, DamagedEncryptionHeadersAreRefused) {
         }
         const fs::path copy = dir / "damaged.accdb";
         writeBytes(copy, c.file);
-        MdbSourceProvider provider;
+        AccessSourceProvider provider;
         EXPECT_THROW(provider.open(copy.string(), {"password"}), SourceRefused);
     }
     fs::remove_all(dir);
@@ -164,7 +164,7 @@ TEST(Protection, DamagedEncryptionHeadersAreRefused) {
 
 TEST(Protection, TheReaderOpensDatabasePasswordFilesWithTheirPassword) {
     SKIP_WITHOUT_FIXTURES();
-    MdbSourceProvider provider;
+    AccessSourceProvider provider;
     for (const char* name : {"v2000-password.mdb", "v2003-password.mdb"}) {
         SCOPED_TRACE(name);
         const auto path = accessFixture(name).string();
@@ -173,19 +173,21 @@ TEST(Protection, TheReaderOpensDatabasePasswordFilesWithTheirPassword) {
         auto db = provider.open(path, {"password"});
         EXPECT_GT(drain(*db->openTable("Table1")), 0);
     }
-    // Encrypted files are verified, then refused: their pages need the new reader.
+    // Encrypted files open with their password: every user table reads through the cipher.
     for (const char* name : {"v2010-password.accdb", "v2010-encrypted.accdb"}) {
         SCOPED_TRACE(name);
         const auto path = accessFixture(name).string();
-        try {
-            provider.open(path, {"password"});
-            ADD_FAILURE() << "opened";
-        } catch (const PasswordRefused& e) {
-            ADD_FAILURE() << e.what();
-        } catch (const SourceRefused& e) {
-            EXPECT_NE(std::string(e.what()).find("cannot be read yet"), std::string::npos);
-        }
         EXPECT_THROW(provider.open(path, {"wrong"}), PasswordRefused);
+        auto db = provider.open(path, {"wrong", "password"});
+        long long rows = 0;
+        int tables = 0;
+        for (const auto& table : db->tables()) {
+            if (table.type != "TABLE") continue;
+            ++tables;
+            rows += drain(*db->openTable(table.name));
+        }
+        EXPECT_GT(tables, 0);
+        EXPECT_GT(rows, 0);
     }
 }
 
@@ -234,9 +236,9 @@ TEST(Protection, OurWritersProtectedFilesDecryptToThePlainFile) {
             if (stored != page(plain, p)) ++differing;
         }
         EXPECT_EQ(differing, 0u);
-        if (c.protection.encryption == E::None) {
-            // Plain pages: the current reader opens it once the password is verified.
-            MdbSourceProvider provider;
+        {
+            // The reader opens it once the password is verified, decrypting where it must.
+            AccessSourceProvider provider;
             auto db = provider.open(path.string(), {password});
             auto plainDb = provider.open(plainPath.string());
             for (const auto& table : plainDb->tables())

@@ -4,7 +4,7 @@
 #include "Fixtures.h"
 #include "ScriptedHost.h"
 #include "convert/ConversionDriver.h"
-#include "platform/access/MdbSourceProvider.h"
+#include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/odb/OdbPackage.h"
 
@@ -38,7 +38,7 @@ int formsIn(const std::filesystem::path& document, const ScratchFolder& scratch)
 int notesStarting(const ScriptedHost& host, NoteKind kind, const std::string& start) {
     int count = 0;
     for (const Note& note : host.allNotes)
-        if (note.kind == kind && note.text.rfind(start, 0) == 0) ++count;
+        if (note.kind == kind && note.detail.rfind(start, 0) == 0) ++count;
     return count;
 }
 
@@ -59,7 +59,7 @@ TEST_P(ApplicationObjects, EachIsNamedAndEachTableGetsAForm) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.textMapping = false;
     PreviewSession state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     ASSERT_EQ(host.outcomes(), std::vector<FileOutcome>{FileOutcome::ConvertedWithNotes});
@@ -94,13 +94,13 @@ TEST(ApplicationObjectsNaming, AnAccessFormNamedAfterATableSaysWhichFormServesIt
     host.opts.outputFolder = out.asFolderText();
     host.opts.textMapping = false;
     PreviewSession state;
-    ConversionDriver driver(state, {[] { return std::make_unique<MdbSourceProvider>(); },
+    ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
                                     [](const ConversionOptions& o) { return makeOffice(o); }});
     driver.run(host);
     bool told = false;
     for (const Note& note : host.allNotes)
-        if (note.text.rfind("form \"Customers\"", 0) == 0)
-            told = note.text.find("the document's form \"Customers\" shows table Customers") !=
+        if (note.detail.rfind("form \"Customers\"", 0) == 0)
+            told = note.detail.find("the document's form \"Customers\" shows table Customers") !=
                    std::string::npos;
     EXPECT_TRUE(told);
 }
