@@ -87,7 +87,7 @@ void dumpDesign(const TableDesign& d) {
         std::printf("  index %s unique %d nulls %d required %d:", i.name.c_str(), i.unique,
                     i.ignoreNulls, i.required);
         for (size_t k = 0; k < i.columns.size(); ++k)
-            std::printf(" %s%s", i.columns[k].c_str(), i.isDescending(k) ? " desc" : "");
+            std::printf(" %s%s", i.columns[k].c_str(), k < i.descending.size() && i.descending[k] ? " desc" : "");
         std::printf("\n");
     }
     for (const FieldDesign& f : d.fields)

@@ -87,6 +87,15 @@ struct SilentDialogs : Dialogs {
         return {};
     }
     QString existingDirectory(QWidget*, const QString&, const QString&) override { return {}; }
+    ReplaceAnswer askReplace(QWidget*, const QString&, const QString&, bool&) override {
+        return ReplaceAnswer::Cancel;
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    std::optional<QString> password(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     bool openUrl(const QString&) override { return false; }
     bool openDocument(const QString&) override { return false; }
 };

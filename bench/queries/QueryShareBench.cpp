@@ -124,18 +124,18 @@ int main(int argc, char** argv) {
                 ++tally.filesFailed;
             }
             for (const Note& n : host.notes) {
-                const bool read = n.text.find("(SELECT)") != std::string::npos ||
-                                  n.text.find("(UNION)") != std::string::npos ||
-                                  n.text.find("(CROSS_TAB)") != std::string::npos;
+                const bool read = n.detail.find("(SELECT)") != std::string::npos ||
+                                  n.detail.find("(UNION)") != std::string::npos ||
+                                  n.detail.find("(CROSS_TAB)") != std::string::npos;
                 if (!read || !host.written) continue;
                 ++tally.failed;
                 if (printNotes)
                     std::printf("%s %s: %s\n", name, fs::path(file).filename().c_str(),
-                                n.text.c_str());
+                                n.detail.c_str());
                 if (n.kind == NoteKind::QueryBrokenInAccess)
                     ++tally.broken;
                 else
-                    ++tally.reasons[reasonOf(n.text)];
+                    ++tally.reasons[reasonOf(n.detail)];
             }
             for (const auto& entry : fs::directory_iterator(scratch))
                 fs::remove_all(entry.path());
