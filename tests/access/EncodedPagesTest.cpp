@@ -4,7 +4,7 @@
 
 #include "AccessFixtures.h"
 #include "jetwriter/DatabasePlan.h"
-#include "platform/access/JetRc4.h"
+#include "platform/access/crypto/Primitives.h"
 #include "support/SalesPlan.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,9 @@ void putU32(std::vector<char>& bytes, size_t at, uint32_t value) {
 void editHeader(std::vector<char>& bytes, const std::function<void(std::vector<char>&)>& edit) {
     const uint8_t mask[] = {0xC7, 0xDA, 0x39, 0x6B};
     auto masked = std::span(reinterpret_cast<uint8_t*>(bytes.data()) + MaskedStart, MaskedLength);
-    rc4Transform(mask, masked);
+    crypto::rc4(mask, masked);
     edit(bytes);
-    rc4Transform(mask, masked);
+    crypto::rc4(mask, masked);
 }
 
 // Every row of every user table, as text.
@@ -75,7 +75,7 @@ TEST_F(HeaderProtection, EncodedPagesReadAsThePlainFile) {
         const uint32_t key = Key ^ static_cast<uint32_t>(page);
         const uint8_t keyBytes[] = {uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16),
                                     uint8_t(key >> 24)};
-        rc4Transform(keyBytes, std::span(reinterpret_cast<uint8_t*>(bytes.data()) + page * PageSize,
+        crypto::rc4(keyBytes, std::span(reinterpret_cast<uint8_t*>(bytes.data()) + page * PageSize,
                                          PageSize));
     }
     test::writeBytes(changed_, bytes);

@@ -1,7 +1,7 @@
 #include "JetHeader.h"
 
 #include "ByteCursor.h"
-#include "JetRc4.h"
+#include "crypto/Primitives.h"
 
 #include <vector>
 
@@ -24,8 +24,8 @@ JetHeader JetHeader::read(std::span<const uint8_t> page) {
     h.version = stored.u8(VersionAt);
     std::vector<uint8_t> plain(page.begin(), page.begin() + static_cast<long>(MinimumSize));
     stored.bytes(0, MinimumSize); // the page holds the whole header
-    rc4Transform(HeaderMaskKey,
-                 std::span(plain).subspan(MaskedHeaderStart, maskedHeaderLength(h.version)));
+    crypto::rc4(HeaderMaskKey,
+                std::span(plain).subspan(MaskedHeaderStart, maskedHeaderLength(h.version)));
     ByteCursor header(plain, "the header page");
     h.codePage = header.u16(CodePageAt);
     h.databaseKey = header.u32(DatabaseKeyAt);
