@@ -87,6 +87,10 @@ void OutputOptions::setToolTips() {
         QT_TRANSLATE_NOOP("OutputOptions",
                           "Saved select, union and crosstab queries become queries of the "
                           "document"));
+    tip(makeFormsCheck,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "Each table gets a form of its own in the document, one labelled "
+                          "field per column, to type into at once"));
     tip(engineChoice,
         QT_TRANSLATE_NOOP("OutputOptions",
                           "HSQLDB opens in every LibreOffice with Java; Firebird needs no Java "
@@ -169,7 +173,7 @@ void OutputOptions::buildDocumentGroup() {
                             documentGroup),
               "carryQueriesCheck");
     makeFormsCheck = named(
-        new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Make a &form for each table")),
+        new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Make a for&m for each table")),
                       documentGroup),
         "makeFormsCheck");
     engineLabel =

@@ -201,8 +201,12 @@
         <translation>Gespeicherte Ab&amp;fragen übernehmen</translation>
     </message>
     <message>
-        <source>Make a &amp;form for each table</source>
-        <translation>Für jede Tabelle ein &amp;Formular anlegen</translation>
+        <source>Make a for&amp;m for each table</source>
+        <translation>Für jede Tabelle ein For&amp;mular anlegen</translation>
+    </message>
+    <message>
+        <source>Each table gets a form of its own in the document, one labelled field per column, to type into at once</source>
+        <translation>Jede Tabelle bekommt im Dokument ein eigenes Formular mit einem beschrifteten Feld je Spalte, zum sofortigen Eingeben</translation>
     </message>
     <message>
         <source>Database &amp;engine in the document:</source>

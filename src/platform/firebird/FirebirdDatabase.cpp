@@ -3,6 +3,7 @@
 #include "convert/StopRequest.h"
 #include "platform/firebird/FirebirdBinaryLiterals.h"
 #include "platform/firebird/FirebirdValues.h"
+#include "platform/odb/TempFolder.h"
 
 #include <cctype>
 #include <filesystem>
@@ -80,9 +81,14 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::create(const std::string& pa
     const ProcessSignalsKept signals;
     isc_create_database(status.get(), 0, path.c_str(), database->attachment_.get(),
                         static_cast<short>(dpb.size()), dpb.data(), 0);
-    if (status.failed())
+    if (status.failed()) {
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        if (roomBelow(folder, 1u << 20))
+            throw EngineError("The temporary folder is full: no room for a Firebird database in " +
+                              folder + " (set TMPDIR to a folder with room)");
         throw EngineError("The embedded Firebird engine cannot create the database " + path + ": " +
                           status.message());
+    }
     return database;
 }
 

@@ -6,7 +6,6 @@
 #include "platform/odb/OdbXml.h"
 
 #include <filesystem>
-#include <sys/statvfs.h>
 #include <stdexcept>
 
 namespace varrowmere {
@@ -86,14 +85,6 @@ std::unique_ptr<RowInserter> FirebirdStatement::prepareRows(const RowBatch& shap
 
 namespace {
 
-// Whether the file system of `folder` has less room than `bytes` (a copy that failed with an
-// I/O error there ran out of space: some file systems say EIO, not ENOSPC).
-bool noRoomFor(const std::string& folder, std::uintmax_t bytes) {
-    struct statvfs room {};
-    return ::statvfs(folder.c_str(), &room) == 0 &&
-           static_cast<std::uintmax_t>(room.f_bavail) * room.f_frsize < bytes;
-}
-
 std::string copyOf(const std::string& newDatabase, const std::string& folder) {
     const std::string path = folder + "/firebird.fdb";
     std::error_code error;
@@ -101,7 +92,7 @@ std::string copyOf(const std::string& newDatabase, const std::string& folder) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored); // no half copy stays behind
         const std::uintmax_t size = std::filesystem::file_size(newDatabase, ignored);
-        if (error == std::errc::no_space_on_device || (!ignored && noRoomFor(folder, size)))
+        if (error == std::errc::no_space_on_device || (!ignored && roomBelow(folder, size)))
             throw DocumentError("The temporary folder is full: no room for a Firebird database "
                                 "in " + folder + " (set TMPDIR to a folder with room)");
         throw DocumentError("Cannot start a Firebird database in " + folder + ": " +

@@ -4,6 +4,7 @@
 #include "platform/process/Leftovers.h"
 
 #include <cerrno>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,12 @@
 #include <vector>
 
 namespace varrowmere {
+
+bool roomBelow(const std::string& folder, std::uintmax_t bytes) {
+    struct statvfs room {};
+    return ::statvfs(folder.c_str(), &room) == 0 &&
+           static_cast<std::uintmax_t>(room.f_bavail) * room.f_frsize < bytes;
+}
 
 TempFolder::TempFolder(const std::string& prefix) {
     std::string pattern =

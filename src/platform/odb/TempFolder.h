@@ -3,9 +3,15 @@
 // this process, removed with everything in it when the owner goes away. PREFIX is
 // "varrowmere-KIND" (see Leftovers: a later run removes the folder when this process is gone).
 
+#include <cstdint>
 #include <string>
 
 namespace varrowmere {
+
+// Whether the file system holding `folder` has less room left than `bytes`. After a write there
+// failed, this tells a full temporary folder from other failures (some file systems answer a
+// full disk with EIO, not ENOSPC). False when the folder cannot be asked.
+bool roomBelow(const std::string& folder, std::uintmax_t bytes);
 
 class TempFolder {
   public:

@@ -5,6 +5,7 @@
 #include "platform/office/JavaVm.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniLocalFrame.h"
+#include "platform/odb/TempFolder.h"
 
 #include <chrono>
 #include <filesystem>
@@ -146,9 +147,13 @@ void EmbeddedDatabase::checkClosedCleanly() const {
     bool unmodified = false;
     for (std::string line; std::getline(properties, line);)
         if (line == "modified=no") unmodified = true;
-    if (!unmodified || !std::filesystem::is_regular_file(base + ".script"))
-        throw DocumentError("File input/output error: the database's files in " + folder_.path() +
-                            " are incomplete after closing it; is the temporary folder full?");
+    if (unmodified && std::filesystem::is_regular_file(base + ".script")) return;
+    // Less than a megabyte left where the engine wrote: it ran out of room.
+    if (roomBelow(folder_.path(), 1u << 20))
+        throw DocumentError("The temporary folder is full: no room for the database's files in " +
+                            folder_.path() + " (set TMPDIR to a folder with room)");
+    throw DocumentError("File input/output error: the database's files in " + folder_.path() +
+                            " are incomplete after closing it");
 }
 
 } // namespace varrowmere
