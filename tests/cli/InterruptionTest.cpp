@@ -196,7 +196,8 @@ TEST_P(FullDisk, AFullDiskAtEachStageIsOneReportAndTheOldDocumentStays) {
     };
     const std::vector<Case> cases = {
         {"the engine's files (temp folder full)", firebird() ? "8m" : "600k", "",
-         firebird() ? "Firebird I/O failure: I/O error during \"write\"" : "input/output error"},
+         firebird() ? "Firebird I/O failure: I/O error during \"write\""
+                    : "The temporary folder is full"},
         {"the document's package (output folder full)", "", "256k", "Cannot write"},
     };
     for (const Case& c : cases) {
