@@ -1,27 +1,13 @@
 #include "platform/odb/FormXml.h"
 
+#include "platform/odb/OdbXml.h"
+
 #include <cstdio>
 
 namespace varrowmere {
 
 namespace {
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string quoted(const std::string& name) {
     std::string out = "\"";
@@ -46,7 +32,7 @@ class FormWriter {
     std::string write(const FormDesign& form) {
         const std::string command = schema_.empty() ? form.table : schema_ + "." + form.table;
         std::string forms = "<form:form form:name=\"MainForm\" form:command=\"" +
-                            escaped(command) +
+                            xmlAttribute(command) +
                             "\" form:command-type=\"table\" form:apply-filter=\"true\""
                             " form:control-implementation=\"ooo:com.sun.star.form.component.Form\">";
         for (const FormControl& control : form.controls)
@@ -73,13 +59,13 @@ class FormWriter {
     std::string controlWithLabel(const FormControl& c) {
         const std::string labelId = newId();
         const std::string id = newId();
-        std::string xml = "<form:fixed-text form:name=\"Label " + escaped(c.column) + "\"" +
+        std::string xml = "<form:fixed-text form:name=\"Label " + xmlAttribute(c.column) + "\"" +
                           implementation("FixedText") + " xml:id=\"" + labelId + "\" form:id=\"" +
-                          labelId + "\" form:label=\"" + escaped(c.label) + "\" form:for=\"" + id +
+                          labelId + "\" form:label=\"" + xmlAttribute(c.label) + "\" form:for=\"" + id +
                           "\"/>";
-        const std::string common = " form:name=\"" + escaped(c.column) + "\" xml:id=\"" + id +
+        const std::string common = " form:name=\"" + xmlAttribute(c.column) + "\" xml:id=\"" + id +
                                    "\" form:id=\"" + id + "\" form:data-field=\"" +
-                                   escaped(c.column) + "\"";
+                                   xmlAttribute(c.column) + "\"";
         double height = 0.6;
         double width = 6.0;
         switch (c.kind) {
@@ -116,7 +102,7 @@ class FormWriter {
         case FormControlKind::ListBox:
             xml += "<form:listbox" + implementation("ListBox") + common +
                    " form:dropdown=\"true\" form:bound-column=\"1\" form:list-source-type=\"sql\""
-                   " form:list-source=\"" + escaped(listSource(c)) + "\"/>";
+                   " form:list-source=\"" + xmlAttribute(listSource(c)) + "\"/>";
             break;
         }
         place(labelId, 0.5, 4.5, 0.6);

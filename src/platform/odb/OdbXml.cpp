@@ -4,10 +4,6 @@ namespace varrowmere {
 
 const char* const OdbXml::mimeType = "application/vnd.oasis.opendocument.base";
 
-namespace {
-
-const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-
 std::string xmlAttribute(const std::string& text) {
     std::string out;
     for (const char c : text) {
@@ -24,6 +20,11 @@ std::string xmlAttribute(const std::string& text) {
     }
     return out;
 }
+
+namespace {
+
+const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
 
 std::string queriesElement(const std::vector<BaseQuery>& queries) {
     if (queries.empty()) return {};

@@ -12,6 +12,10 @@
 
 namespace varrowmere {
 
+// `text` with the characters XML reserves, and line breaks and tabs, written as references:
+// fit for an attribute value or element text.
+std::string xmlAttribute(const std::string& text);
+
 struct OdbXml {
     static const char* const mimeType;
     static constexpr std::string_view hsqldbConnection = "sdbc:embedded:hsqldb";
