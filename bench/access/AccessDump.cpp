@@ -4,7 +4,7 @@
 // fields, the designs, relationships and saved queries, one line each. Two readers are
 // compared by diffing their dumps of the same files. Not a test.
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 #include "platform/engine/EngineFactory.h"
 
 #include <cinttypes>

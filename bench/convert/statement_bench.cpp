@@ -1,7 +1,7 @@
 // Builds the INSERT INTO statements of 1,000,000 rows (ID, Name, Born and a memo) and prints
 // rows per second and peak memory. Usage: statement_bench [rows]
 
-#include "convert/Statements.h"
+#include "convert/values/Statements.h"
 
 #include <chrono>
 #include <cstdio>

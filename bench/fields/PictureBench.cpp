@@ -6,9 +6,9 @@
 //
 //   picture_bench [rows, default 10000] [picture kB, default 50]
 
-#include "convert/ConversionDriver.h"
-#include "convert/SqlText.h"
-#include "convert/Statements.h"
+#include "convert/run/ConversionDriver.h"
+#include "convert/values/SqlText.h"
+#include "convert/values/Statements.h"
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
 #include "platform/access/AccessSourceProvider.h"

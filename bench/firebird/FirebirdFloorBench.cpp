@@ -11,7 +11,7 @@
 // least a Firebird document of these rows can take here, however fast the rest is.
 // Usage: firebird_floor_bench [rows]   (default 200,000, a multiple of 32)
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FirebirdBackupStream.h"
 #include "platform/firebird/FirebirdDatabase.h"

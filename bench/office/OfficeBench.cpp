@@ -6,7 +6,7 @@
 //
 //   office_bench [rows, default 1000000] [empty documents, default 50]
 
-#include "convert/RowBatch.h"
+#include "convert/values/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
 #include "support/OdbDatabase.h"
 #include "platform/odb/TempFolder.h"

@@ -6,9 +6,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen execute_sql_bench [rows, default 100000]
 
-#include "convert/BaseDocument.h"
-#include "convert/PreviewSession.h"
-#include "convert/StatementListRunner.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/values/PreviewSession.h"
+#include "convert/run/StatementListRunner.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/odb/TempFolder.h"

@@ -2,8 +2,8 @@
 // 500 queries (select with nested joins, expressions and grouping; union; crosstab; queries
 // built on queries) takes for each engine.
 
-#include "convert/JetSqlText.h"
-#include "convert/QueryTranslator.h"
+#include "convert/jetsql/JetSqlText.h"
+#include "convert/jetsql/QueryTranslator.h"
 
 #include <chrono>
 #include <cstdio>

@@ -6,9 +6,9 @@
 // Usage: query_share_bench [--notes] FOLDER... (Access files are read where they are, never
 // copied); --notes prints every note of a query not carried.
 
-#include "convert/ConversionDriver.h"
-#include "convert/SavedQuery.h"
-#include "convert/SourceDatabase.h"
+#include "convert/run/ConversionDriver.h"
+#include "convert/jetsql/SavedQuery.h"
+#include "convert/design/SourceDatabase.h"
 #include "platform/engine/EngineFactory.h"
 
 #include <algorithm>

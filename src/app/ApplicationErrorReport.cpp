@@ -1,6 +1,6 @@
 #include "ApplicationErrorReport.h"
 
-#include "convert/Product.h"
+#include "convert/run/Product.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

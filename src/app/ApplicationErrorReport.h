@@ -3,7 +3,7 @@
 // failure was met (file, table, row, field, statement), and the full details to copy. Expected
 // outcomes (a refused or damaged file) are not reported here.
 
-#include "convert/ConversionHost.h"
+#include "convert/run/ConversionHost.h"
 #include "platform/qt/Dialogs.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "HelpText.h"
 
-#include "convert/Product.h"
+#include "convert/run/Product.h"
 
 #include <QCoreApplication>
 

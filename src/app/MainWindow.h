@@ -4,9 +4,9 @@
 // their own; the window stays live and is the conversion driver's host on its own thread.
 
 #include "app/RunResults.h"
-#include "convert/ConversionDriver.h"
-#include "convert/ConversionHost.h"
-#include "convert/PreviewSession.h"
+#include "convert/run/ConversionDriver.h"
+#include "convert/run/ConversionHost.h"
+#include "convert/values/PreviewSession.h"
 #include "filelist/FileListView.h"
 #include "filelist/OutputOptions.h"
 #include "platform/qt/Dialogs.h"

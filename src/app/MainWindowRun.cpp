@@ -7,7 +7,7 @@
 #include "MainWindowRunHost.h"
 #include "ProgramClosing.h"
 #include "ResultsView.h"
-#include "convert/Paths.h"
+#include "convert/run/Paths.h"
 #include "platform/odb/OdbPackage.h"
 #include "platform/qt/FitOnScreen.h"
 #include "platform/qt/Pointers.h"

@@ -1,7 +1,7 @@
 #include "RunResults.h"
 
 #include "ApplicationErrorReport.h"
-#include "convert/RunReport.h"
+#include "convert/run/RunReport.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // What a run of the window ended with, file by file: the outcome, the written document, and the
 // notes and faults that came with it; and the words the window shows for them.
 
-#include "convert/ConversionHost.h"
+#include "convert/run/ConversionHost.h"
 
 #include <QString>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "CommandLineFiles.h"
 #include "MainWindow.h"
 #include "Translations.h"
-#include "convert/PreviewSession.h"
+#include "convert/values/PreviewSession.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/SettingsStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The arguments of varrowmere-convert and the Access files they name.
 
-#include "convert/ConversionHost.h"
+#include "convert/run/ConversionHost.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "PasswordSource.h"
 #include "TerminalHost.h"
-#include "convert/RunReport.h"
+#include "convert/run/RunReport.h"
 
 #include <algorithm>
 #include <atomic>

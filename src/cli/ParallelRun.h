@@ -6,7 +6,7 @@
 // file has printed, so the output reads as a run one file after another would print it.
 
 #include "CommandLine.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,9 @@
 #include "TerminalHost.h"
 
 #include "PasswordSource.h"
-#include "convert/Paths.h"
-#include "convert/RunReport.h"
-#include "convert/StopRequest.h"
+#include "convert/run/Paths.h"
+#include "convert/run/RunReport.h"
+#include "convert/run/StopRequest.h"
 #include "platform/process/Leftovers.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // happens is also told to the run's report, when there is one.
 
 #include "CommandLine.h"
-#include "convert/ConversionHost.h"
+#include "convert/run/ConversionHost.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // carry ("Document"), and whether the statements are previewed first ("SQL Preview"). Every
 // change is written to the settings store at once.
 
-#include "convert/ConversionHost.h"
+#include "convert/run/ConversionHost.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/SettingsStore.h"
 

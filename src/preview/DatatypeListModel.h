@@ -2,7 +2,7 @@
 // Shows the datatype list of the work state in four columns: the Access table, the field, the
 // field's Access datatype and the datatype of the new Base table.
 
-#include "convert/PreviewSession.h"
+#include "convert/values/PreviewSession.h"
 
 #include <QAbstractTableModel>
 

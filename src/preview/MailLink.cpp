@@ -1,6 +1,6 @@
 #include "MailLink.h"
 
-#include "convert/Product.h"
+#include "convert/run/Product.h"
 
 #include <QUrl>
 

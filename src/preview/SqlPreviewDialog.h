@@ -14,7 +14,7 @@
 // ran, and the list keeps saying so.
 
 #include "StatementWorker.h"
-#include "convert/PreviewSession.h"
+#include "convert/values/PreviewSession.h"
 
 #include <QDialog>
 #include <atomic>

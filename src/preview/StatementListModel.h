@@ -3,7 +3,7 @@
 // rows are the ones "Copy SQL" copies). Edits made through it reach the list, so they are what
 // Execute SQL runs. Rows that have already run in the document show greyed.
 
-#include "convert/PreviewSession.h"
+#include "convert/values/PreviewSession.h"
 
 #include <QAbstractListModel>
 #include <set>

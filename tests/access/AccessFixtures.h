@@ -1,7 +1,7 @@
 #pragma once
 // Where the shared Access fixtures live, and a short way to open one.
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 #include "platform/access/AccessSourceProvider.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // again once the reading ends early.
 
 #include "AccessFixtures.h"
-#include "convert/PrefetchedRows.h"
+#include "convert/design/PrefetchedRows.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/AccessSourceProvider.h"
 

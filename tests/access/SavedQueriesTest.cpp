@@ -2,7 +2,7 @@
 // their parts, checked against Jackcess's reading of the same files (fixtures' design/NAME.json).
 
 #include "AccessFixtures.h"
-#include "convert/JetSqlText.h"
+#include "convert/jetsql/JetSqlText.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -9,7 +9,7 @@
 // (the same rows must read the same), and the full Jet SQL is compared with Jackcess's text.
 
 #include "AccessFixtures.h"
-#include "convert/JetSqlText.h"
+#include "convert/jetsql/JetSqlText.h"
 #include "jetwriter/DatabasePlan.h"
 
 #include <QFile>

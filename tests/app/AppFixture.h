@@ -3,7 +3,7 @@
 // settings store.
 
 #include "app/MainWindow.h"
-#include "convert/PreviewSession.h"
+#include "convert/values/PreviewSession.h"
 #include "platform/qt/SettingsStore.h"
 #include "support/ScriptedDialogs.h"
 

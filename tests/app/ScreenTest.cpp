@@ -5,7 +5,7 @@
 #include "AppFixture.h"
 #include "app/HelpWindow.h"
 #include "app/ResultsView.h"
-#include "convert/StatementListRunner.h"
+#include "convert/run/StatementListRunner.h"
 #include "preview/SqlPreviewDialog.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/TerminalHost.h"
-#include "convert/JsonWriter.h"
+#include "convert/run/JsonWriter.h"
 #include "platform/fs/FolderWalk.h"
 
 #include <filesystem>

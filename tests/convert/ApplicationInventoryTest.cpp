@@ -1,7 +1,7 @@
 // The inventory of forms, reports, macros and modules read from a catalog's rows: which
 // entries are listed, which only counted (hidden, system, temporary), which passed over.
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 #include "convert/application/ApplicationObjects.h"
 
 #include <gtest/gtest.h>

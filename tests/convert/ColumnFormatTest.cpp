@@ -1,9 +1,9 @@
 // Access display formats as the data styles Base shows columns in, and the content.xml parts
 // that carry them with the columns' help texts, widths and hidden columns.
 
-#include "convert/ColumnFormat.h"
+#include "convert/design/ColumnFormat.h"
 
-#include "convert/TableAppearance.h"
+#include "convert/design/TableAppearance.h"
 #include "support/TestFields.h"
 
 #include <gtest/gtest.h>

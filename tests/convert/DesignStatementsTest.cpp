@@ -2,9 +2,9 @@
 // which defaults are literals, which names are free, which autonumber becomes an identity.
 // Whether the engine accepts the statements is checked by the driver's design tests.
 
-#include "convert/DesignStatements.h"
+#include "convert/design/DesignStatements.h"
 
-#include "convert/TypeMapping.h"
+#include "convert/values/TypeMapping.h"
 
 #include <gtest/gtest.h>
 

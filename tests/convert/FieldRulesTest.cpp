@@ -1,7 +1,7 @@
 // Field rules beyond keys and defaults: which become CHECK constraints, which are named in the
 // report, and what the report says of lookup fields.
 
-#include "convert/FieldRules.h"
+#include "convert/design/FieldRules.h"
 
 #include "support/TestFields.h"
 

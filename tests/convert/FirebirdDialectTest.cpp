@@ -2,9 +2,9 @@
 // names and literal forms, names shortened to 31 bytes without two landing on one, and Text
 // columns moved out of a row longer than 64 kB.
 
-#include "convert/RowBatch.h"
-#include "convert/SqlText.h"
-#include "convert/Statements.h"
+#include "convert/values/RowBatch.h"
+#include "convert/values/SqlText.h"
+#include "convert/values/Statements.h"
 #include "support/TestFields.h"
 
 #include <gtest/gtest.h>

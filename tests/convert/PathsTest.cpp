@@ -1,6 +1,6 @@
-#include "convert/Paths.h"
+#include "convert/run/Paths.h"
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <gtest/gtest.h>
 

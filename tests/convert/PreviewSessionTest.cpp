@@ -1,4 +1,4 @@
-#include "convert/PreviewSession.h"
+#include "convert/values/PreviewSession.h"
 
 #include <gtest/gtest.h>
 

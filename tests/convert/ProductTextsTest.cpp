@@ -1,4 +1,4 @@
-#include "convert/Product.h"
+#include "convert/run/Product.h"
 
 #include <gtest/gtest.h>
 

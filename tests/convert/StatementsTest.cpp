@@ -1,4 +1,4 @@
-#include "convert/Statements.h"
+#include "convert/values/Statements.h"
 
 #include "support/TestFields.h"
 

@@ -1,4 +1,4 @@
-#include "convert/TypeMapping.h"
+#include "convert/values/TypeMapping.h"
 
 #include <gtest/gtest.h>
 #include <limits>

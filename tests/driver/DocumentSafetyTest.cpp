@@ -4,7 +4,7 @@
 
 #include "Fixtures.h"
 #include "ScriptedHost.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FileBytes.h"

@@ -4,7 +4,7 @@
 #include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/office/HsqldbOffice.h"

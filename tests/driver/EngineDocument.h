@@ -3,7 +3,7 @@
 // check the same things in both engines' documents: rows, keys, constraints, indexes, column
 // rules. Each engine's catalog is read in its own way and answered in one form.
 
-#include "convert/ConversionHost.h"
+#include "convert/run/ConversionHost.h"
 #include "support/FirebirdOdb.h"
 #include "support/OdbDatabase.h"
 

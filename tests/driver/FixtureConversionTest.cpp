@@ -7,7 +7,7 @@
 #include "support/ExpectedValues.h"
 #include "support/IndependentReaderForms.h"
 #include "ScriptedHost.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/FirebirdOdb.h"

@@ -7,7 +7,7 @@
 #include "EngineDocument.h"
 #include "Fixtures.h"
 #include "ScriptedHost.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"

@@ -7,7 +7,7 @@
 
 #include "Fixtures.h"
 #include "ScriptedHost.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 #include "platform/engine/EngineFactory.h"
 #include "support/OdbDatabase.h"
 

@@ -5,8 +5,8 @@
 
 #include "Fixtures.h"
 #include "ScriptedHost.h"
-#include "convert/ConversionDriver.h"
-#include "convert/QueryCarrier.h"
+#include "convert/run/ConversionDriver.h"
+#include "convert/run/QueryCarrier.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"

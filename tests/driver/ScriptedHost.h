@@ -2,8 +2,8 @@
 // A conversion host for tests: a file list and options set by the test, and a record of every
 // event the driver sends. The preview window is a callback the test supplies.
 
-#include "convert/ConversionHost.h"
-#include "convert/StopRequest.h"
+#include "convert/run/ConversionHost.h"
+#include "convert/run/StopRequest.h"
 
 #include <functional>
 #include <string>

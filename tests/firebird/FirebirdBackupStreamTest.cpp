@@ -5,7 +5,7 @@
 #include "platform/firebird/FirebirdBackupStream.h"
 
 #include "OfficeTestSupport.h"
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/firebird/FirebirdDatabase.h"
 
 #include <fstream>

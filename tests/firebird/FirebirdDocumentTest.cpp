@@ -5,9 +5,9 @@
 #include "platform/firebird/FirebirdDocument.h"
 
 #include "OfficeTestSupport.h"
-#include "convert/RowBatch.h"
-#include "convert/SqlText.h"
-#include "convert/Statements.h"
+#include "convert/values/RowBatch.h"
+#include "convert/values/SqlText.h"
+#include "convert/values/Statements.h"
 #include "support/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/office/HsqldbOffice.h"

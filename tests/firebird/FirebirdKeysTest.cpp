@@ -3,7 +3,7 @@
 // foreign keys with their rules, all still there in the reopened document.
 
 #include "OfficeTestSupport.h"
-#include "convert/KeyStatements.h"
+#include "convert/design/KeyStatements.h"
 #include "support/FirebirdOdb.h"
 #include "platform/firebird/FirebirdOffice.h"
 

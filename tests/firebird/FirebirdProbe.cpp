@@ -7,9 +7,9 @@
 //
 // Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else.
 
-#include "convert/KeyStatements.h"
-#include "convert/RowBatch.h"
-#include "convert/Statements.h"
+#include "convert/design/KeyStatements.h"
+#include "convert/values/RowBatch.h"
+#include "convert/values/Statements.h"
 #include "platform/firebird/FirebirdOffice.h"
 
 #include <iostream>

@@ -12,7 +12,7 @@
 // Exit status: 0 done, 2 DocumentError, 3 SqlError, 1 usage or anything else; the error's text is
 // printed on stderr.
 
-#include "convert/RowBatch.h"
+#include "convert/values/RowBatch.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/odb/OdbPackage.h"
 #include "platform/office/JavaVm.h"

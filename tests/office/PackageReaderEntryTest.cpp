@@ -3,7 +3,7 @@
 // them, and a reader that fails leaving no document and no temporary file.
 
 #include "OfficeTestSupport.h"
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/odb/OdbPackage.h"
 #include "platform/odb/OdbXml.h"
 

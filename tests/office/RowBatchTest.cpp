@@ -2,7 +2,7 @@
 // text puts them there, rejected rows included: the same rows are rejected, and each one's
 // statement text is the text the statement generator makes.
 
-#include "convert/RowBatch.h"
+#include "convert/values/RowBatch.h"
 
 #include "OfficeTestSupport.h"
 #include "platform/office/HsqldbOffice.h"

@@ -1,9 +1,9 @@
 // The PostgreSQL forms of the shared statement code, and the rows as COPY's text format.
 
-#include "convert/JetExpressionTranslator.h"
-#include "convert/KeyStatements.h"
-#include "convert/RowBatch.h"
-#include "convert/Statements.h"
+#include "convert/jetsql/JetExpressionTranslator.h"
+#include "convert/design/KeyStatements.h"
+#include "convert/values/RowBatch.h"
+#include "convert/values/Statements.h"
 #include "platform/postgres/PostgresCopyRows.h"
 #include "platform/postgres/ServerAddress.h"
 

@@ -3,7 +3,7 @@
 
 #include "driver/Fixtures.h"
 #include "driver/ScriptedHost.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "postgres/TestServer.h"

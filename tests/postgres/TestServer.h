@@ -2,7 +2,7 @@
 // The PostgreSQL server the tests started (see CMakeLists.txt): where it listens, addresses of
 // it for the converter, and its contents read through libpq.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/postgres/PgConnection.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // writes and reports.
 
 #include "PreviewHost.h"
-#include "convert/ConversionDriver.h"
-#include "convert/StopRequest.h"
+#include "convert/run/ConversionDriver.h"
+#include "convert/run/StopRequest.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/odb/TempFolder.h"

@@ -2,9 +2,9 @@
 // A SqlPreviewDialog over its own work state, with scripted answers, and a way to act while it is
 // shown.
 
-#include "convert/BaseDocument.h"
-#include "convert/PreviewSession.h"
-#include "convert/StatementListRunner.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/values/PreviewSession.h"
+#include "convert/run/StatementListRunner.h"
 #include "preview/SqlPreviewDialog.h"
 #include "support/ScriptedDialogs.h"
 

@@ -3,8 +3,8 @@
 // way of leaving from a script, acts it out in the window and records what the window showed.
 
 #include "PreviewFixture.h"
-#include "convert/ConversionHost.h"
-#include "convert/PreviewSession.h"
+#include "convert/run/ConversionHost.h"
+#include "convert/values/PreviewSession.h"
 #include "preview/SqlPreviewDialog.h"
 #include "preview/StatementListModel.h"
 #include "support/ScriptedDialogs.h"

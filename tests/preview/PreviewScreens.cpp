@@ -4,7 +4,7 @@
 //   xvfb-run -s '-screen 0 1280x1024x24' preview_screens
 
 #include "PreviewHost.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/ConversionDriver.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/odb/TempFolder.h"

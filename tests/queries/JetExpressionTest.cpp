@@ -1,8 +1,8 @@
 // Jet expressions written for HSQLDB 1.8 and Firebird 3, each checked as text and then run on
 // the real engine over known rows: the rows a condition selects are the rows Access selects.
 
-#include "convert/JetExpressionParser.h"
-#include "convert/JetExpressionTranslator.h"
+#include "convert/jetsql/JetExpressionParser.h"
+#include "convert/jetsql/JetExpressionTranslator.h"
 
 #include "OfficeTestSupport.h"
 #include "platform/firebird/FirebirdDatabase.h"

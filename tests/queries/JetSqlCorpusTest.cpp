@@ -2,7 +2,7 @@
 // (design/NAME.json), is read by our parser: the hidden queries of forms and reports too, which
 // hold most of the shapes. Skips when the fixtures are absent.
 
-#include "convert/JetExpressionParser.h"
+#include "convert/jetsql/JetExpressionParser.h"
 
 #include <QFile>
 #include <QJsonArray>

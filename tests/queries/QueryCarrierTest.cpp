@@ -3,11 +3,11 @@
 // and never stored, every stored one runs and returns the rows asked for. With Firebird, tables
 // and columns whose names were shortened for the engine are named so in the queries too.
 
-#include "convert/QueryCarrier.h"
+#include "convert/run/QueryCarrier.h"
 
 #include "OfficeTestSupport.h"
-#include "convert/SqlText.h"
-#include "convert/Statements.h"
+#include "convert/values/SqlText.h"
+#include "convert/values/Statements.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/office/HsqldbOffice.h"
 

@@ -6,9 +6,9 @@
 // runs and returns the rows worked out here from the tables' rows.
 
 #include "OfficeTestSupport.h"
-#include "convert/QueryCarrier.h"
-#include "convert/SqlText.h"
-#include "convert/Statements.h"
+#include "convert/run/QueryCarrier.h"
+#include "convert/values/SqlText.h"
+#include "convert/values/Statements.h"
 #include "platform/firebird/FirebirdOffice.h"
 #include "platform/office/HsqldbOffice.h"
 

@@ -4,8 +4,8 @@
 // chosen rows (a CHECK constraint added after each CREATE TABLE); and what a failure must not
 // leave behind, open files.
 
-#include "convert/BaseDocument.h"
-#include "convert/ConversionHost.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/run/ConversionHost.h"
 #include "platform/engine/EngineFactory.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "support/FirebirdOdb.h"
 
-#include "convert/BaseDocument.h"
-#include "convert/SqlText.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/values/SqlText.h"
 #include "platform/firebird/FirebirdDocument.h"
 #include "platform/odb/OdbPackage.h"
 #include "platform/odb/OdbXml.h"

@@ -3,7 +3,7 @@
 // backup is restored into a private folder (as LibreOffice does when it opens the document)
 // and queried there; the document itself is never touched.
 
-#include "convert/Value.h"
+#include "convert/values/Value.h"
 #include "platform/firebird/FirebirdDatabase.h"
 #include "platform/odb/TempFolder.h"
 

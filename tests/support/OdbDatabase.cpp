@@ -1,6 +1,6 @@
 #include "support/OdbDatabase.h"
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/office/EmbeddedDatabase.h"
 #include "platform/odb/OdbPackage.h"
 

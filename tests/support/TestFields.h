@@ -1,7 +1,7 @@
 #pragma once
 // A field of an Access table as the reader describes it, for tests that build schemas by hand.
 
-#include "convert/Value.h"
+#include "convert/values/Value.h"
 
 #include <cstdint>
 #include <string>

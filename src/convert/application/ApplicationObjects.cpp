@@ -1,6 +1,6 @@
 #include "convert/application/ApplicationObjects.h"
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <algorithm>
 #include <cstdint>

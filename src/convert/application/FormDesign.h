@@ -3,9 +3,9 @@
 // field asks for, and list boxes for lookup fields. Plain data: the document writes it into its
 // package.
 
-#include "convert/SourceDatabase.h"
-#include "convert/Statements.h"
-#include "convert/TypeMapping.h"
+#include "convert/design/SourceDatabase.h"
+#include "convert/values/Statements.h"
+#include "convert/values/TypeMapping.h"
 
 #include <string>
 #include <vector>

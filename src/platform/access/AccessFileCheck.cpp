@@ -1,6 +1,6 @@
 #include "AccessFileCheck.h"
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <array>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "ComplexValueRows.h"
 #include "JetFile.h"
 #include "TableRows.h"
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <optional>
 #include <string>

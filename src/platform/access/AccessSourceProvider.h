@@ -3,7 +3,7 @@
 // one page source, decrypted when the file's password unlocks them.
 
 #include "JetFile.h"
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 namespace varrowmere {
 

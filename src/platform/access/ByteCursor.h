@@ -4,7 +4,7 @@
 // checks every read against the end of its bytes and throws TruncatedBytes instead of reading
 // past it.
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <cstddef>
 #include <cstdint>

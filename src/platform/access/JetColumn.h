@@ -4,7 +4,7 @@
 
 #include "RowLayout.h"
 #include "TableDefinition.h"
-#include "convert/Value.h"
+#include "convert/values/Value.h"
 
 namespace varrowmere {
 

@@ -9,7 +9,7 @@
 // index finds its real index only by that number.
 
 #include "TableDefinitionBytes.h"
-#include "convert/TableDesign.h"
+#include "convert/design/TableDesign.h"
 
 #include <cstdint>
 #include <map>

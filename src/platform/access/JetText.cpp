@@ -1,6 +1,6 @@
 #include "JetText.h"
 
-#include "convert/Utf.h"
+#include "convert/values/Utf.h"
 
 #include <cerrno>
 #include <iconv.h>

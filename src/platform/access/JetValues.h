@@ -1,7 +1,7 @@
 #pragma once
 // Fixed-size Jet values whose exact form takes some care: date/time, Decimal, Replication ID.
 
-#include "convert/Value.h"
+#include "convert/values/Value.h"
 
 #include <cstdint>
 #include <optional>

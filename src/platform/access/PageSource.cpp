@@ -1,6 +1,6 @@
 #include "PageSource.h"
 
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <cerrno>
 #include <cstring>

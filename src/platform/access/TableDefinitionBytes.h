@@ -3,7 +3,7 @@
 // continuation page without its 8-byte header, joined, so that offsets run across pages.
 
 #include "JetFile.h"
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <cstdint>
 #include <vector>

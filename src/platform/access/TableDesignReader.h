@@ -5,7 +5,7 @@
 
 #include "FieldProperties.h"
 #include "TableDefinition.h"
-#include "convert/TableDesign.h"
+#include "convert/design/TableDesign.h"
 
 #include <map>
 #include <string>

@@ -7,7 +7,7 @@
 #include "RowLayout.h"
 #include "TableDefinition.h"
 #include "ValueDecoder.h"
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // The file system's answer to where a run may write its documents (see TargetGuard): the
 // sources are known by device and inode, links resolved, from the start of the run.
 
-#include "convert/TargetGuard.h"
+#include "convert/run/TargetGuard.h"
 
 #include <string>
 #include <sys/types.h>

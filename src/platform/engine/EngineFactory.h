@@ -3,8 +3,8 @@
 // writers (HSQLDB, Firebird, a PostgreSQL server), and the file system's folder test and guard
 // of the documents' paths. Front ends reach the document engines only through this.
 
-#include "convert/BaseDocument.h"
-#include "convert/ConversionDriver.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/run/ConversionDriver.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // engine: no server, no network) and the conversion of its status vectors into exceptions.
 // Every handle is released by its owner, in every path.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 #include <csignal>
 #include <cfenv>

@@ -1,7 +1,7 @@
 #include "platform/firebird/FirebirdBackupStream.h"
 
-#include "convert/BaseDocument.h"
-#include "convert/StopRequest.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/run/StopRequest.h"
 #include "platform/firebird/FbClient.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "platform/firebird/FirebirdBinaryLiterals.h"
 
-#include "convert/SqlDialect.h"
+#include "convert/values/SqlDialect.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "platform/firebird/FirebirdDatabase.h"
 
-#include "convert/StopRequest.h"
+#include "convert/run/StopRequest.h"
 #include "platform/firebird/FirebirdBinaryLiterals.h"
 #include "platform/firebird/FirebirdValues.h"
 #include "platform/odb/TempFolder.h"

@@ -3,8 +3,8 @@
 // rows in large transactions through prepared INSERTs, and restores of gbak backups through the
 // engine's services (the form in which a Base document carries its Firebird database).
 
-#include "convert/Statements.h"
-#include "convert/Value.h"
+#include "convert/values/Statements.h"
+#include "convert/values/Value.h"
 #include "platform/firebird/FbClient.h"
 
 #include <cstdint>

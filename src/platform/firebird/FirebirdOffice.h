@@ -3,7 +3,7 @@
 // LibreOffice 6.1 and later open without Java. The engine runs as a library inside this
 // process; its lock and temporary files go to a private folder.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/odb/TempFolder.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "platform/firebird/FirebirdRowWriter.h"
 
-#include "convert/SqlText.h"
+#include "convert/values/SqlText.h"
 #include "platform/firebird/FirebirdDatabase.h"
 #include "platform/firebird/FirebirdValues.h"
 

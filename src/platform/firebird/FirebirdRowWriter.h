@@ -2,8 +2,8 @@
 // The rows of one table through one prepared INSERT, with each value of a row batch bound in
 // its own type (no SQL text per row, no length limit of a statement for long texts).
 
-#include "convert/RowBatch.h"
-#include "convert/Statements.h"
+#include "convert/values/RowBatch.h"
+#include "convert/values/Statements.h"
 #include "platform/firebird/FbClient.h"
 
 #include <string>

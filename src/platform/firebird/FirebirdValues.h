@@ -2,7 +2,7 @@
 // How values travel between this program and the embedded Firebird engine: dates and times in
 // the engine's own counts, exact decimals as text, and blobs written and read in segments.
 
-#include "convert/Value.h"
+#include "convert/values/Value.h"
 #include "platform/firebird/FbClient.h"
 
 #include <cstddef>

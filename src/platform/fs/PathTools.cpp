@@ -1,6 +1,6 @@
 #include "PathTools.h"
 
-#include "convert/Utf.h"
+#include "convert/values/Utf.h"
 
 #include <cerrno>
 #include <cstring>

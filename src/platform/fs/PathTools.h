@@ -3,7 +3,7 @@
 // The Windows attribute vocabulary maps onto POSIX as follows: hidden = the name starts with ".",
 // read-only = not writable by this user, reparse point = symbolic link; there is no system bit.
 
-#include "convert/Paths.h"
+#include "convert/run/Paths.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,9 +1,9 @@
 #include "platform/odb/OdbPackage.h"
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/odb/OdbXml.h"
 #include "platform/process/Leftovers.h"
-#include "convert/StopRequest.h"
+#include "convert/run/StopRequest.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // The .odb container: a zip package with the mimetype first and stored, the XML parts, and the
 // embedded database's files under database/ (HSQLDB's db.script becomes database/script, ...).
 
-#include "convert/BaseDocument.h"
-#include "convert/TableAppearance.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/design/TableAppearance.h"
 
 #include <cstddef>
 #include <functional>

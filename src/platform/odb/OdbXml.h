@@ -2,8 +2,8 @@
 // The XML parts of a Base document with an embedded database (HSQLDB unless told otherwise),
 // or of a front-end document on a database server.
 
-#include "convert/BaseDocument.h"
-#include "convert/TableAppearance.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/design/TableAppearance.h"
 
 #include <string>
 #include <string_view>

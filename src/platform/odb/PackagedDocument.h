@@ -4,7 +4,7 @@
 // is finished or abandoned once; the package's content.xml carries the document's saved
 // queries and table appearances.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/odb/OdbPackage.h"
 
 #include <string>

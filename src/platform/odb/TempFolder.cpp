@@ -1,6 +1,6 @@
 #include "platform/odb/TempFolder.h"
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/process/Leftovers.h"
 
 #include <cerrno>

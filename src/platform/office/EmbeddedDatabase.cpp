@@ -1,7 +1,7 @@
 #include "platform/office/EmbeddedDatabase.h"
 
-#include "convert/BaseDocument.h"
-#include "convert/StopRequest.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/run/StopRequest.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniLocalFrame.h"

@@ -1,6 +1,6 @@
 #include "platform/office/HsqldbDocument.h"
 
-#include "convert/StopRequest.h"
+#include "convert/run/StopRequest.h"
 #include "platform/odb/OdbXml.h"
 #include "platform/office/EmbeddedDatabase.h"
 

@@ -2,7 +2,7 @@
 // The run-wide office: makes Base documents whose embedded HSQLDB 1.8 database is the real engine,
 // running in a JVM inside this process. Java is started at the first document.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 namespace varrowmere {
 

@@ -1,8 +1,8 @@
 #include "platform/office/HsqldbRowInserter.h"
 
-#include "convert/RowBatch.h"
-#include "convert/SqlText.h"
-#include "convert/Utf.h"
+#include "convert/values/RowBatch.h"
+#include "convert/values/SqlText.h"
+#include "convert/values/Utf.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniArrays.h"
 #include "platform/office/JniLocalFrame.h"

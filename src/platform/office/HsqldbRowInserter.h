@@ -6,7 +6,7 @@
 // nanoseconds, a length); texts as UTF-16 in one char array, bytes in one byte array. Java binds
 // each value with the setter of its type, never as statement text.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/office/JniGlobalRef.h"
 
 #include <jni.h>

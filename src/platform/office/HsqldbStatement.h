@@ -1,7 +1,7 @@
 #pragma once
 // The statement object of a document: runs each text in the document's database.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 #include <string>
 

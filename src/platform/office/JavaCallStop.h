@@ -6,7 +6,7 @@
 // engine's locks). The call then returns with the ThreadDeath pending, which JdbcApi::check
 // turns into Cancelled. The database it was working on is abandoned, as after every stop.
 
-#include "convert/StopRequest.h"
+#include "convert/run/StopRequest.h"
 #include "platform/office/JniGlobalRef.h"
 
 #include <jni.h>

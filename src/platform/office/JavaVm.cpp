@@ -1,6 +1,6 @@
 #include "platform/office/JavaVm.h"
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/process/SynchronousSignals.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "platform/office/JdbcApi.h"
 
-#include "convert/BaseDocument.h"
-#include "convert/StopRequest.h"
-#include "convert/Utf.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/run/StopRequest.h"
+#include "convert/values/Utf.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JniLocalFrame.h"
 

@@ -2,7 +2,7 @@
 // The Java classes and methods the document writer calls, looked up once: the HSQLDB driver and
 // the java.sql interfaces, plus the conversion of pending Java exceptions into C++ errors.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 #include <jni.h>
 #include <string>

@@ -1,8 +1,8 @@
 #include "platform/office/JdbcConnection.h"
 
-#include "convert/BaseDocument.h"
-#include "convert/Utf.h"
-#include "convert/StopRequest.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/values/Utf.h"
+#include "convert/run/StopRequest.h"
 #include "platform/office/HsqldbRowInserter.h"
 #include "platform/office/JavaCallStop.h"
 #include "platform/office/JdbcApi.h"

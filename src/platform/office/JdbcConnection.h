@@ -2,7 +2,7 @@
 // One JDBC connection to an HSQLDB database inside the JVM, with one statement object that runs
 // every SQL text given to it. Auto-commit is on, as for a fresh JDBC connection.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/office/JniGlobalRef.h"
 
 #include <jni.h>

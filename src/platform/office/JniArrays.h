@@ -3,7 +3,7 @@
 // element type's JNI calls and for the JVM's refusal (an exception pending, or no array).
 // The arrays are local references, freed with the caller's JniLocalFrame.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 #include <jni.h>
 #include <span>

@@ -2,7 +2,7 @@
 // Scope for JNI local references: every reference made inside it is released when it ends, so
 // running millions of statements leaks nothing.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 #include <jni.h>
 

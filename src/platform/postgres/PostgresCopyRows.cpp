@@ -1,6 +1,6 @@
 #include "platform/postgres/PostgresCopyRows.h"
 
-#include "convert/SqlText.h"
+#include "convert/values/SqlText.h"
 #include "platform/postgres/PgConnection.h"
 #include "platform/postgres/PostgresStatement.h"
 

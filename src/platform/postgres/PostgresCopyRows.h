@@ -3,8 +3,8 @@
 // When the server refuses the batch (a row breaks a rule, a value does not fit), the batch is
 // taken back and its rows go one COPY each, so that only the refused rows are left out.
 
-#include "convert/BaseDocument.h"
-#include "convert/RowBatch.h"
+#include "convert/run/BaseDocument.h"
+#include "convert/values/RowBatch.h"
 
 #include <string>
 

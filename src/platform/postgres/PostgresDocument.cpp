@@ -1,7 +1,7 @@
 #include "platform/postgres/PostgresDocument.h"
 
-#include "convert/SqlText.h"
-#include "convert/Statements.h"
+#include "convert/values/SqlText.h"
+#include "convert/values/Statements.h"
 #include "platform/odb/OdbPackage.h"
 #include "platform/odb/OdbXml.h"
 #include "platform/postgres/PgConnection.h"

@@ -2,7 +2,7 @@
 // Why the PostgreSQL server could not be used. Both end the run: no later file could reach the
 // server either.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 namespace varrowmere {
 

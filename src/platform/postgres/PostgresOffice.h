@@ -2,7 +2,7 @@
 // The run-wide office of the PostgreSQL destination: every file of the run becomes a schema on
 // the one server the run names, each with its front-end document.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 #include "platform/postgres/ServerAddress.h"
 
 #include <optional>

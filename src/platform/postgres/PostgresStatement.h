@@ -3,7 +3,7 @@
 // in one transaction; each statement runs under a savepoint of its own, so that a refused
 // statement costs only itself (as with auto-commit) and the transaction goes on.
 
-#include "convert/BaseDocument.h"
+#include "convert/run/BaseDocument.h"
 
 #include <functional>
 #include <string>

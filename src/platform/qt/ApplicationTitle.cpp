@@ -1,6 +1,6 @@
 #include "ApplicationTitle.h"
 
-#include "convert/Product.h"
+#include "convert/run/Product.h"
 
 namespace varrowmere {
 

@@ -3,7 +3,7 @@
 #include "JetHeader.h"
 #include "OfficeEncryption.h"
 #include "PageCiphers.h"
-#include "convert/SourceDatabase.h"
+#include "convert/design/SourceDatabase.h"
 
 #include <fstream>
 

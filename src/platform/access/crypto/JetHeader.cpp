@@ -1,6 +1,6 @@
 #include "JetHeader.h"
 
-#include "convert/Utf.h"
+#include "convert/values/Utf.h"
 
 #include <cmath>
 #include <cstring>

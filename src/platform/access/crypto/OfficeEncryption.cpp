@@ -2,7 +2,7 @@
 
 #include "AgileEncryption.h"
 #include "CryptoApiEncryption.h"
-#include "convert/Utf.h"
+#include "convert/values/Utf.h"
 
 namespace varrowmere::crypto {
 
