@@ -1,10 +1,9 @@
 // Jet expressions written for HSQLDB 1.8 and Firebird 3, each checked as text and then run on
 // the real engine over known rows: the rows a condition selects are the rows Access selects.
 
+#include "OfficeTestSupport.h"
 #include "convert/jetsql/JetExpressionParser.h"
 #include "convert/jetsql/JetExpressionTranslator.h"
-
-#include "OfficeTestSupport.h"
 #include "platform/firebird/FirebirdDatabase.h"
 #include "platform/office/EmbeddedDatabase.h"
 
@@ -70,10 +69,8 @@ const ExpressionCase Cases[] = {
      R"(CAST("Qty" AS VARCHAR(255)) = '10')", "2"},
     {"CDate([Born]) > #1/1/1998#", R"(CAST("Born" AS TIMESTAMP) > CAST('1998-01-01' AS DATE))",
      R"(CAST("Born" AS TIMESTAMP) > CAST('1998-01-01' AS DATE))", "2"},
-    {"Year([Born]) = 1997", R"(YEAR("Born") = 1997)", R"(EXTRACT(YEAR FROM "Born") = 1997)",
-     "1,3"},
-    {"Month([Born]) = 11 Or Day([Born]) = 4",
-     R"((MONTH("Born") = 11) OR (DAYOFMONTH("Born") = 4))",
+    {"Year([Born]) = 1997", R"(YEAR("Born") = 1997)", R"(EXTRACT(YEAR FROM "Born") = 1997)", "1,3"},
+    {"Month([Born]) = 11 Or Day([Born]) = 4", R"((MONTH("Born") = 11) OR (DAYOFMONTH("Born") = 4))",
      R"((EXTRACT(MONTH FROM "Born") = 11) OR (EXTRACT(DAY FROM "Born") = 4))", "2,3"},
     {"DatePart(\"q\",[Born],1,0) = 3", R"(QUARTER("Born") = 3)",
      R"(((EXTRACT(MONTH FROM "Born") + 2) / 3) = 3)", "3"},
@@ -84,9 +81,11 @@ const ExpressionCase Cases[] = {
      R"(DATEADD(1 MONTH TO "Born") > CAST('1998-12-01' AS DATE))", "2"},
     {"Format([Born],\"yyyy\") = \"1998\"", R"(CAST(YEAR("Born") AS VARCHAR(4)) = '1998')",
      R"(CAST(EXTRACT(YEAR FROM "Born") AS VARCHAR(4)) = '1998')", "2"},
-    {"Format([Born],\"mm\") = \"03\"", R"(RIGHT('0' || CAST(MONTH("Born") AS VARCHAR(2)), 2) = '03')",
+    {"Format([Born],\"mm\") = \"03\"",
+     R"(RIGHT('0' || CAST(MONTH("Born") AS VARCHAR(2)), 2) = '03')",
      R"(LPAD(CAST(EXTRACT(MONTH FROM "Born") AS VARCHAR(2)), 2, '0') = '03')", "1"},
-    {"Format([Born],\"#,##0\") = \"1\"", nullptr, nullptr, ""},
+    {"Format([Price],\"Currency\") = \"$1.00\"", nullptr, nullptr, ""},
+    {"Format([Price],\"Scientific\") = \"1.25E+01\"", nullptr, nullptr, ""},
     {"Left([Name],2) = \"Ba\" Or Right([Name],2) = \"_1\"",
      R"((LEFT("Name", 2) = 'Ba') OR (RIGHT("Name", 2) = '_1'))",
      R"((LEFT("Name", 2) = 'Ba') OR (RIGHT("Name", 2) = '_1'))", "2,3"},
@@ -97,9 +96,9 @@ const ExpressionCase Cases[] = {
      "2"},
     {"Trim(\"  x \") & UCase([Name]) = \"xDATE\"",
      R"((COALESCE(CAST(LTRIM(RTRIM('  x ')) AS VARCHAR(32767)), '') || COALESCE(CAST(UPPER("Name") AS VARCHAR(32767)), '')) = 'xDATE')",
-     R"((COALESCE(CAST(TRIM('  x ') AS VARCHAR(8191)), '') || COALESCE(CAST(UPPER("Name") AS VARCHAR(8191)), '')) = 'xDATE')", "4"},
-    {"LCase([Name]) = \"apple\"", R"(LOWER("Name") = 'apple')", R"(LOWER("Name") = 'apple')",
-     "1"},
+     R"((COALESCE(CAST(TRIM('  x ') AS VARCHAR(8191)), '') || COALESCE(CAST(UPPER("Name") AS VARCHAR(8191)), '')) = 'xDATE')",
+     "4"},
+    {"LCase([Name]) = \"apple\"", R"(LOWER("Name") = 'apple')", R"(LOWER("Name") = 'apple')", "1"},
     {"[ID] In (1,3)", R"("ID" IN (1, 3))", R"("ID" IN (1, 3))", "1,3"},
     {"[ID] Not In (1,3)", R"("ID" NOT IN (1, 3))", R"("ID" NOT IN (1, 3))", "2,4"},
     {"[Price] > (SELECT Avg([Price]) FROM T)", R"("Price" > (SELECT AVG("Price") FROM "T"))",
@@ -193,7 +192,8 @@ TEST_F(JetExpressionTest, TranslationsSelectTheSameRowsOnHsqldb) {
     for (const ExpressionCase& c : Cases) {
         SCOPED_TRACE(c.jet);
         if (!c.hsqldb) {
-            EXPECT_THROW(translateJetExpression(c.jet, SqlDialect::Hsqldb), UntranslatableExpression);
+            EXPECT_THROW(translateJetExpression(c.jet, SqlDialect::Hsqldb),
+                         UntranslatableExpression);
             continue;
         }
         const std::string sql = translateJetExpression(c.jet, SqlDialect::Hsqldb);
@@ -238,6 +238,15 @@ const std::pair<const char*, const char*> FormatCases[] = {
     {"Format([Price],\"0.00\") = \"4.25\" Or Format([Price],\"Fixed\") = \"12.50\"", "1,2"},
     {"Format([Price]/100,\"Percent\") = \"30.00%\"", "3"},
     {"Format([Qty],\"0\") = \"7\"", "3"},
+    // Thousands grouped, with the sign before a literal "$"; every group count up to 10^12.
+    {"Format([Price]*1000,\"#,##0.00\") = \"12,500.00\"", "1"},
+    {"Format([Price]*100,\"#,##0\") = \"425\"", "2"},
+    {"Format([Price]*100000,\"Standard\") = \"3,000,000.00\"", "3"},
+    {"Format(-[Price]*123456.789,\"$#,##0.00\") = \"-$1,543,209.86\"", "1"},
+    {"Format([Price]*4000000000,\"#,##0\") = \"50,000,000,000\"", "1"},
+    {"Format([Price]*40000000000,\"#,###,##0\") = \"1,200,000,000,000\"", "3"},
+    {"Format([Price]/10,\"#,##0.0%\") = \"125.0%\"", "1"},
+    {"Format([Price]-13,\"#,##0.00\") = \"-0.50\"", "1"},
 };
 
 TEST_F(JetExpressionTest, FormatPatternsSelectTheSameRowsOnBothEngines) {
@@ -260,9 +269,9 @@ TEST(JetExpressionParserTest, MalformedTextIsASyntaxError) {
 TEST(JetExpressionParserTest, FormReferencesAndDeclaredParametersBecomeNamedParameters) {
     JetExpressionTranslator translator(SqlDialect::Hsqldb);
     translator.setParameters({"[Beginning Date]", "Forms![Sales by Year Dialog]!EndingDate"});
-    EXPECT_EQ(translator.translate(JetExpressionParser::parse(
-                  "[Orders].[ShippedDate] Between [Beginning Date] And "
-                  "[Forms]![Sales by Year Dialog]![EndingDate]")),
+    EXPECT_EQ(translator.translate(
+                  JetExpressionParser::parse("[Orders].[ShippedDate] Between [Beginning Date] And "
+                                             "[Forms]![Sales by Year Dialog]![EndingDate]")),
               R"("Orders"."ShippedDate" BETWEEN :Beginning_Date AND :EndingDate)");
     EXPECT_EQ(translator.translate(JetExpressionParser::parse("[OrderID]=Forms!Orders!OrderID")),
               R"("OrderID" = :OrderID)");

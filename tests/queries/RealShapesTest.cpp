@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -206,6 +207,21 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
     for (size_t i = 0; i + 1 < outcomes.size(); ++i)
         EXPECT_TRUE(outcomes[i].carried) << outcomes[i].name << ": " << outcomes[i].reason << "\n"
                                          << outcomes[i].jetSql;
+    // A field its table lacks: asked for as Access asks for it, and said to be broken there.
+    ASSERT_EQ(outcomes[3].name, "Asks for a table's field");
+    EXPECT_TRUE(outcomes[3].brokenInAccess);
+    EXPECT_NE(outcomes[3].reason.find("\"Customers.Discount\""), std::string::npos)
+        << outcomes[3].reason;
+    for (size_t i = 0; i + 1 < outcomes.size(); ++i)
+        if (i != 3) {
+            EXPECT_FALSE(outcomes[i].brokenInAccess) << outcomes[i].name;
+        }
+    const std::vector<QueryNote> notes = QueryCarrier(GetParam().dialect).notes(outcomes);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_TRUE(notes[0].brokenInAccess && notes[1].brokenInAccess);
+    EXPECT_NE(notes[0].text.find("\"Asks for a table's field\" (SELECT) carried"),
+              std::string::npos)
+        << notes[0].text;
     EXPECT_FALSE(outcomes.back().carried);
     EXPECT_TRUE(outcomes.back().brokenInAccess);
     EXPECT_NE(outcomes.back().reason.find("\"Invoices\""), std::string::npos)
@@ -264,6 +280,124 @@ TEST_P(RealShapesTest, QueriesOfRealShapesAreStoredAndReturnTheirRows) {
     EXPECT_EQ(numbers(rows("Kinds by customer")), headings);
     // Jet reads a SELECT without tables as one row.
     EXPECT_EQ(rows("No table"), std::vector<std::string>{"2"});
+}
+
+// Jet joins a join of two tables to another join; HSQLDB 1.8 takes joins only as a chain, so
+// the right-hand join is read as a derived table of its own. Its columns keep their names where
+// the query and the queries reading it name them, and the rows are Jet's: a payment whose clerk
+// is missing drops out of an inner join inside the group, not its order from the outer join.
+TEST_P(RealShapesTest, JoinsOfJoinedTablesReturnJetsRows) {
+    struct Payment {
+        int id, order, clerk;
+    };
+    const std::vector<Payment> payments = {{1, 1, 1}, {2, 1, 9}, {3, 4, 2}, {4, 5, 9}};
+    const std::map<int, std::string> clerks = {{1, "Kim"}, {2, "Lee"}};
+    Statement& s = document_->statement();
+    s.execute(R"(CREATE TABLE "Payments" ("ID" INTEGER PRIMARY KEY, "OrderID" INTEGER, )"
+              R"("ClerkID" INTEGER))");
+    for (const Payment& p : payments)
+        s.execute("INSERT INTO \"Payments\" VALUES (" + std::to_string(p.id) + ", " +
+                  std::to_string(p.order) + ", " + std::to_string(p.clerk) + ")");
+    s.execute(R"(CREATE TABLE "Clerks" ("ID" INTEGER PRIMARY KEY, "Name" VARCHAR(10)))");
+    for (const auto& [id, name] : clerks)
+        s.execute("INSERT INTO \"Clerks\" VALUES (" + std::to_string(id) + ", '" + name + "')");
+    catalog_.addTable(
+        {"Payments", "Payments", {{"ID", "ID"}, {"OrderID", "OrderID"}, {"ClerkID", "ClerkID"}}});
+    catalog_.addTable({"Clerks", "Clerks", {{"ID", "ID"}, {"Name", "Name", true}}});
+
+    // (Customers JOIN Orders) <outer> (Payments <inner> Clerks), as Jet stores the joins.
+    const auto nested = [](const std::string& name, int outer, int inner) {
+        const bool right = outer == 3;
+        return query(
+            name, {"Customers", "Orders", "Payments", "Clerks"},
+            {"Orders.ID & \"/\" & Clerks.Name AS Row", "Payments.ID", "Clerks.ID", "Clerks.*"},
+            {part(QueryPartKind::Join, "Customers.ID = Orders.CustomerID", 1, "Customers",
+                  "Orders"),
+             part(QueryPartKind::Join, "Payments.ClerkID = Clerks.ID", inner, "Payments", "Clerks"),
+             right ? part(QueryPartKind::Join, "Payments.OrderID = Orders.ID", 3, "Payments",
+                          "Orders")
+                   : part(QueryPartKind::Join, "Orders.ID = Payments.OrderID", outer, "Orders",
+                          "Payments"),
+             part(QueryPartKind::OrderBy, "Orders.ID"),
+             part(QueryPartKind::OrderBy, "Payments.ID")});
+    };
+    const std::vector<SavedQuery> queries = {
+        nested("Paid by a clerk", 2, 1),
+        nested("Paid at all", 2, 2),
+        // A RIGHT join whose right side is the join of two tables.
+        nested("Paid the other way round", 3, 1),
+        // One table LEFT JOIN a join of two.
+        query("Orders paid", {"Orders", "Payments", "Clerks"},
+              {"Orders.ID & \"/\" & Clerks.Name AS Row"},
+              {part(QueryPartKind::Join, "Payments.ClerkID = Clerks.ID", 1, "Payments", "Clerks"),
+               part(QueryPartKind::Join, "Orders.ID = Payments.OrderID", 2, "Orders", "Payments"),
+               part(QueryPartKind::OrderBy, "Orders.ID"),
+               part(QueryPartKind::OrderBy, "Payments.ID")}),
+        query("Read on", {"Paid by a clerk"}, {"[Paid by a clerk].[Payments.ID]"},
+              {part(QueryPartKind::Where, "[Paid by a clerk].Name = \"Lee\"")}),
+    };
+    const std::vector<QueryOutcome> outcomes = carry(queries);
+    for (const QueryOutcome& o : outcomes)
+        ASSERT_TRUE(o.carried) << o.name << ": " << o.reason << "\n" << o.jetSql;
+
+    // Every order with the payments that match it (those with a clerk only, when `clerkNeeded`).
+    const auto expected = [&](bool clerkNeeded) {
+        std::vector<std::string> rows;
+        for (const Order& o : Orders) {
+            std::vector<std::string> paid;
+            for (const Payment& p : payments)
+                if (p.order == o.id && (clerks.count(p.clerk) || !clerkNeeded))
+                    paid.push_back(std::to_string(o.id) + "/" +
+                                   (clerks.count(p.clerk) ? clerks.at(p.clerk) : ""));
+            if (paid.empty()) paid.push_back(std::to_string(o.id) + "/");
+            rows.insert(rows.end(), paid.begin(), paid.end());
+        }
+        return rows;
+    };
+    EXPECT_EQ(rows("Paid by a clerk"), expected(true));
+    EXPECT_EQ(rows("Paid at all"), expected(false));
+    EXPECT_EQ(rows("Paid the other way round"), expected(true));
+    EXPECT_EQ(rows("Orders paid"), expected(true));
+    EXPECT_EQ(rows("Read on"), std::vector<std::string>{"3"});
+    // The columns under the names Jet gives them, Clerks.* among them.
+    for (const BaseQuery& q : document_->queries())
+        if (q.name == "Paid by a clerk") {
+            const std::string select = q.command.substr(0, q.command.find(" ORDER BY"));
+            for (const char* column : {"Row", "Payments.ID", "Clerks.ID", "ID", "Name"})
+                EXPECT_NO_THROW(document_->statement().columnValues(
+                    "SELECT " + sql::quotedIdentifier(column) + " FROM (" + select + ") AS q"))
+                    << column << " in " << q.command;
+        }
+}
+
+// A query's column that shows a field unchanged, under its name or another, or aggregated by a
+// Sum, shows in the field's format, in this query and in those reading it; a computed one and a
+// count do not.
+TEST_P(RealShapesTest, QueryColumnsShowTheirFieldsFormats) {
+    catalog_.setDataStyle("Customers", "Price", "N7");
+    const std::vector<QueryOutcome> outcomes = carry({
+        query("Prices", {"customers"},
+              {"Company", "price", "Customers.Price AS Cost", "[Price]*2 AS Twice"}),
+        query("Totals", {"Customers"}, {"Sum(Price) AS Total", "Count(Price) AS Many"}),
+        query("On prices", {"Prices"}, {"Prices.Cost", "[Prices].[Company]"}),
+    });
+    for (const QueryOutcome& o : outcomes)
+        ASSERT_TRUE(o.carried) << o.name << ": " << o.reason;
+    using Styles = std::vector<std::pair<std::string, std::string>>;
+    const std::map<std::string, Styles> expected = {
+        {"Prices", {{"Price", "N7"}, {"Cost", "N7"}}},
+        {"Totals", {{"Total", "N7"}}},
+        {"On prices", {{"Cost", "N7"}}},
+    };
+    for (const BaseQuery& q : document_->queries())
+        EXPECT_EQ(q.columnStyles, expected.at(q.name)) << q.name;
+    // The columns are named so in the engine's result.
+    EXPECT_EQ(rows("Prices").size(), Customers.size());
+    for (const BaseQuery& q : document_->queries())
+        for (const auto& [column, style] : q.columnStyles)
+            EXPECT_NO_THROW(document_->statement().columnValues(
+                "SELECT " + sql::quotedIdentifier(column) + " FROM (" + q.command + ") AS q"))
+                << column << " in " << q.command;
 }
 
 // Firebird keeps names of at most 31 bytes: a table and a field with longer names are

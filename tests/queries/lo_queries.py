@@ -223,12 +223,44 @@ def convert_fixtures(convert, fixtures, work, engine):
     return out
 
 
+CURRENCY, PERCENT, DATE = 8, 4, 2  # com.sun.star.util.NumberFormat
+
+
+def column_format(source, connection, query, column):
+    """The number format Base shows a stored query's column in: its type (a NumberFormat
+    flag set) and its format code."""
+    columns = connection.getQueries().getByName(query).getColumns()
+    key = columns.getByName(column).FormatKey
+    if key is None:
+        return 0, ""
+    number_format = source.NumberFormatsSupplier.getNumberFormats().getByKey(key)
+    return number_format.Type, number_format.FormatString
+
+
+def check_query_formats(source, connection, engine, failures):
+    """A query's column that shows a table's field unchanged shows it in the field's format:
+    prices as currency, discounts as percentages, dates as dates."""
+    for query, column, kind in (("Ten Most Expensive Products", "UnitPrice", CURRENCY),
+                                ("Order Details Extended", "UnitPrice", CURRENCY),
+                                ("Order Details Extended", "Discount", PERCENT),
+                                ("Orders Qry", "OrderDate", DATE)):
+        try:
+            kinds, code = column_format(source, connection, query, column)
+        except Exception as error:
+            failures.append(f"{engine}: {query}.{column} has no format: {error}")
+            continue
+        if not kinds & kind:
+            failures.append(f"{engine}: {query}.{column} shows as {code!r} (type {kinds}), "
+                            f"not in its field's format")
+
+
 def check_engine(context, fixtures, out, engine, failures):
     databases = office.database_context(context)
     source = databases.getByName(uno.systemPathToFileUrl(os.path.join(out, "sample-northwind.odb")))
     connection = source.getConnection("", "")
     try:
         check_northwind(context, connection, fixtures, failures, engine)
+        check_query_formats(source, connection, engine, failures)
     finally:
         connection.close()
     source = databases.getByName(uno.systemPathToFileUrl(os.path.join(out, "v2003-queries.odb")))

@@ -33,8 +33,10 @@ struct ResolvedName {
     Kind kind = Kind::AsWritten;
     std::string text;
     std::string column;        // Column: the document's name of the column, unquoted
+    bool renamed = false;      // Column: read under another name than `column` (a derived table's)
     bool textField = false;    // Column: a Text or Memo field
     bool numberAsText = false; // Column: a number field held as text
+    std::string dataStyle;     // Column: the document's data style its values show in, or empty
 };
 
 // Resolves names against the tables of the query and of the subqueries being translated.

@@ -49,9 +49,8 @@ std::string cast(const CallContext& c, const char* hsqldb, const char* standard)
 // A date part by Jet's interval name ("yyyy", "q", "m", "d", "h", "n", "s", "w", "y").
 std::string datePart(const CallContext& c, const std::string& interval, const std::string& d) {
     static const std::map<std::string, std::pair<const char*, const char*>> parts = {
-        {"yyyy", {"YEAR", "YEAR"}},   {"m", {"MONTH", "MONTH"}},
-        {"d", {"DAYOFMONTH", "DAY"}}, {"h", {"HOUR", "HOUR"}},
-        {"n", {"MINUTE", "MINUTE"}},  {"s", {"SECOND", "SECOND"}},
+        {"yyyy", {"YEAR", "YEAR"}},     {"m", {"MONTH", "MONTH"}},   {"d", {"DAYOFMONTH", "DAY"}},
+        {"h", {"HOUR", "HOUR"}},        {"n", {"MINUTE", "MINUTE"}}, {"s", {"SECOND", "SECOND"}},
         {"y", {"DAYOFYEAR", "YEARDAY"}}};
     if (interval == "q")
         return c.standard ? "((EXTRACT(MONTH FROM " + d + ") + 2) / 3)" : "QUARTER(" + d + ")";
@@ -62,7 +61,8 @@ std::string datePart(const CallContext& c, const std::string& interval, const st
     const auto found = parts.find(interval);
     if (found == parts.end()) c.refuse("the interval \"" + interval + "\" cannot be carried");
     if (c.standard) {
-        const std::string part = "EXTRACT(" + std::string(found->second.second) + " FROM " + d + ")";
+        const std::string part =
+            "EXTRACT(" + std::string(found->second.second) + " FROM " + d + ")";
         return interval == "y" ? "(" + part + " + 1)" : part;
     }
     return std::string(found->second.first) + "(" + d + ")";
@@ -71,7 +71,7 @@ std::string datePart(const CallContext& c, const std::string& interval, const st
 std::string dateDiff(const CallContext& c) {
     c.needs(3, 5);
     static const std::map<std::string, std::pair<const char*, const char*>> units = {
-        {"yyyy", {"yy", "YEAR"}}, {"m", {"mm", "MONTH"}}, {"d", {"dd", "DAY"}},
+        {"yyyy", {"yy", "YEAR"}}, {"m", {"mm", "MONTH"}},  {"d", {"dd", "DAY"}},
         {"h", {"hh", "HOUR"}},    {"n", {"mi", "MINUTE"}}, {"s", {"ss", "SECOND"}}};
     const auto found = units.find(c.literal(0));
     if (found == units.end()) c.refuse("the interval cannot be carried");
@@ -83,15 +83,15 @@ std::string dateDiff(const CallContext& c) {
     if (c.standard)
         return "DATEDIFF(" + std::string(found->second.second) + " FROM " + c.args[1] + " TO " +
                c.args[2] + ")";
-    return "DATEDIFF('" + std::string(found->second.first) + "', " + c.args[1] + ", " +
-           c.args[2] + ")";
+    return "DATEDIFF('" + std::string(found->second.first) + "', " + c.args[1] + ", " + c.args[2] +
+           ")";
 }
 
 std::string dateAdd(const CallContext& c) {
     c.needs(3, 3);
     static const std::map<std::string, const char*> units = {
-        {"yyyy", "YEAR"}, {"m", "MONTH"}, {"d", "DAY"}, {"h", "HOUR"}, {"n", "MINUTE"},
-        {"s", "SECOND"}, {"ww", "WEEK"}};
+        {"yyyy", "YEAR"}, {"m", "MONTH"},  {"d", "DAY"},  {"h", "HOUR"},
+        {"n", "MINUTE"},  {"s", "SECOND"}, {"ww", "WEEK"}};
     const auto found = units.find(c.literal(0));
     if (found == units.end()) c.refuse("the interval cannot be carried");
     if (!c.standard) c.refuse("HSQLDB 1.8 has no date arithmetic");
@@ -140,6 +140,63 @@ std::optional<std::string> numberFormat(const CallContext& c, std::string patter
     return textOf(rounded, 40) + (percent ? " || '%'" : "");
 }
 
+// Thousands grouped the way Access groups them in English ("#,##0.00", "Standard", "$#,##0",
+// "#,##0%"): a comma every three digits and a point before the decimals (as the month names are
+// written in English). The same CASE in all three engines: none of HSQLDB 1.8 and Firebird 3
+// has a grouping format. Up to 10^15 in groups; Null stays Null.
+std::optional<std::string> groupedFormat(const CallContext& c, std::string pattern) {
+    if (pattern == "standard") pattern = "#,##0.00";
+    std::string prefix;
+    if (!pattern.empty() && pattern[0] == '$') prefix = "$", pattern.erase(0, 1);
+    const bool percent = !pattern.empty() && pattern.back() == '%';
+    if (percent) pattern.pop_back();
+    const size_t point = pattern.find('.');
+    const std::string whole = pattern.substr(0, point);
+    const std::string decimals = point == std::string::npos ? "" : pattern.substr(point + 1);
+    if (whole.find(',') == std::string::npos || whole.back() != '0' ||
+        whole.find_first_not_of("#,0") != std::string::npos ||
+        decimals.find_first_not_of('0') != std::string::npos ||
+        (point != std::string::npos && decimals.empty()))
+        return std::nullopt;
+    const std::string value = percent ? "((" + c.args[0] + ") * 100)" : "(" + c.args[0] + ")";
+    const std::string places = std::to_string(decimals.size());
+    const std::string rounded = "ROUND(ABS" + value + ", " + places + ")";
+    const std::string digits = "CAST(FLOOR(" + rounded + ") AS BIGINT)";
+    // Three digits of the whole number, those below 10^(3*group) dropped (HSQLDB 1.8's MOD
+    // takes integers only: the remainder by division).
+    auto group = [&](int index) {
+        std::string part = digits;
+        for (int i = 0; i < index; ++i)
+            part = "(" + part + " / 1000)";
+        return "RIGHT('00' || " + textOf(part + " - " + part + " / 1000 * 1000", 3) + ", 3)";
+    };
+    std::string grouped = "CASE";
+    long long limit = 1000;
+    for (int groups = 1; groups <= 5; ++groups, limit *= 1000) {
+        std::string top = digits;
+        for (int i = 1; i < groups; ++i)
+            top = "(" + top + " / 1000)";
+        std::string text = textOf(top, 20);
+        for (int i = groups - 1; i-- > 0;)
+            text += " || ',' || " + group(i);
+        grouped += groups < 5 ? " WHEN " + digits + " < " + std::to_string(limit) + " THEN " + text
+                              : " ELSE " + text + " END";
+    }
+    // The sign as a text of its own length: a CASE of '-' and '' is CHAR(1) in Firebird, and
+    // HSQLDB 1.8 reads an empty SUBSTRING as Null.
+    const std::string negative = "CASE WHEN " + value + " < 0 THEN 1 ELSE 0 END";
+    std::string text = (c.standard ? "SUBSTRING('-' FROM 1 FOR " + negative + ")"
+                                   : "CASE WHEN " + value + " < 0 THEN '-' ELSE '' END") +
+                       " || ";
+    if (!prefix.empty()) text += "'" + prefix + "' || ";
+    text += "(" + grouped + ")";
+    if (!decimals.empty())
+        text += " || '.' || RIGHT(" +
+                textOf("CAST(" + rounded + " AS DECIMAL(18," + places + "))", 40) + ", " + places +
+                ")";
+    return percent ? text + " || '%'" : text;
+}
+
 // Format(date, pattern) for the date and time patterns: yyyy yy q m mm mmm mmmm d dd ddd
 // dddd h hh n nn s ss (m after an hour is minutes), with - / . : , and blanks between.
 std::string format(const CallContext& c) {
@@ -148,6 +205,14 @@ std::string format(const CallContext& c) {
     const std::string& v = c.args[0];
     if (pattern == "short date") pattern = "yyyy-mm-dd";
     if (const auto number = numberFormat(c, pattern)) return *number;
+    if (const auto grouped = groupedFormat(c, pattern)) return *grouped;
+    if (pattern == "currency")
+        c.refuse("the \"Currency\" format shows the currency of the computer's regional "
+                 "settings, which the document does not know");
+    if (pattern == "scientific") {
+        if (!c.postgres) c.refuse("the \"Scientific\" format has no equivalent in the engine");
+        return "TRIM(UPPER(TO_CHAR(" + v + ", '9.99EEEE')))";
+    }
     auto padded = [&](const std::string& e) {
         return c.standard ? "LPAD(" + textOf(e, 2) + ", 2, '0')"
                           : "RIGHT('0' || " + textOf(e, 2) + ", 2)";
@@ -286,8 +351,8 @@ std::string JetExpressionTranslator::call(const JetNode& node) const {
         c.needs(0, 0);
         return f == "date" ? "CURRENT_DATE" : f == "now" ? "CURRENT_TIMESTAMP" : "CURRENT_TIME";
     }
-    for (const char* text : {"left", "right", "mid", "len", "instr", "trim", "ltrim", "rtrim",
-                             "ucase", "lcase"})
+    for (const char* text :
+         {"left", "right", "mid", "len", "instr", "trim", "ltrim", "rtrim", "ucase", "lcase"})
         if (f == text) return textFunction(c, f);
     if (f == "sum" || f == "avg" || f == "count" || f == "min" || f == "max") {
         c.needs(1, 1);

@@ -105,18 +105,28 @@ TableSource innerChain(const TableSource& source) {
 
 } // namespace
 
-TableSource joinChain(const TableSource& source) {
+TableSource joinChain(const TableSource& source, bool groups) {
     if (!source.isJoin()) return source;
     if (allInner(source)) return innerChain(source);
-    TableSource left = joinChain(source.sides[0]);
-    TableSource right = joinChain(source.sides[1]);
-    if (!right.isJoin()) return joined(std::move(left), std::move(right), source.join, source.on);
-    if (left.isJoin())
-        throw UntranslatableExpression("HSQLDB 1.8 cannot join two joined groups of tables");
-    const JoinKind flipped = source.join == JoinKind::Left    ? JoinKind::Right
-                             : source.join == JoinKind::Right ? JoinKind::Left
-                                                              : JoinKind::Inner;
-    return joined(std::move(right), std::move(left), flipped, source.on);
+    TableSource left = joinChain(source.sides[0], groups);
+    TableSource right = joinChain(source.sides[1], groups);
+    // A RIGHT JOIN is written as a LEFT JOIN with its sides traded: HSQLDB 1.8 loses rows of
+    // a RIGHT JOIN that follows a chain.
+    JoinKind kind = source.join;
+    if (kind == JoinKind::Right) {
+        std::swap(left, right);
+        kind = JoinKind::Left;
+    }
+    if (!right.isJoin()) return joined(std::move(left), std::move(right), kind, source.on);
+    // A table inner-joined to a chain: the chain first.
+    if (kind == JoinKind::Inner && !left.isJoin())
+        return joined(std::move(right), std::move(left), kind, source.on);
+    if (!groups)
+        throw UntranslatableExpression("HSQLDB 1.8 cannot join a table or a join to a join of "
+                                       "several tables here");
+    TableSource group;
+    group.group = std::make_shared<const TableSource>(std::move(right));
+    return joined(std::move(left), std::move(group), kind, source.on);
 }
 
 } // namespace varrowmere

@@ -27,4 +27,15 @@ const CatalogTable* QueryCatalog::table(const std::string& name) const {
     return found == tables_.end() ? nullptr : &found->second;
 }
 
+void QueryCatalog::setDataStyle(const std::string& documentTable, const std::string& documentColumn,
+                                const std::string& dataStyle) {
+    dataStyles_[{documentTable, documentColumn}] = dataStyle;
+}
+
+std::string QueryCatalog::dataStyle(const std::string& documentTable,
+                                    const std::string& documentColumn) const {
+    const auto found = dataStyles_.find({documentTable, documentColumn});
+    return found == dataStyles_.end() ? std::string() : found->second;
+}
+
 } // namespace varrowmere

@@ -31,9 +31,17 @@ class QueryCatalog {
     bool empty() const { return tables_.empty(); }
     // The table of that name, letter case ignored; null when the file has none.
     const CatalogTable* table(const std::string& name) const;
+    // The data style (by its style name in the document) a table's column is shown in, by the
+    // table's and the column's document names: queries showing the column show it the same way.
+    void setDataStyle(const std::string& documentTable, const std::string& documentColumn,
+                      const std::string& dataStyle);
+    // That data style; empty when the column has none.
+    std::string dataStyle(const std::string& documentTable,
+                          const std::string& documentColumn) const;
 
   private:
     std::map<std::string, CatalogTable> tables_; // by lower-case source name
+    std::map<std::pair<std::string, std::string>, std::string> dataStyles_;
 };
 
 // `text` in lower case (ASCII letters only: Jet's own comparison of other letters is left to

@@ -3,6 +3,8 @@
 #include "convert/jetsql/QueryCatalog.h"
 #include "convert/values/SqlText.h"
 
+#include <algorithm>
+
 namespace varrowmere {
 
 namespace {
@@ -17,10 +19,13 @@ const ScopeColumn* findColumn(const ScopeSource& source, const std::string& name
 ResolvedName column(const ScopeSource& source, const ScopeColumn& c, bool qualify) {
     ResolvedName r;
     r.kind = ResolvedName::Kind::Column;
-    r.column = c.document;
-    r.text = (qualify ? sql::quotedIdentifier(source.written) + "." : std::string()) +
-             sql::quotedIdentifier(c.document);
+    r.column = c.original.empty() ? c.document : c.original;
+    r.renamed = !c.original.empty() && c.original != c.document;
+    r.text =
+        (qualify || source.grouped ? sql::quotedIdentifier(source.written) + "." : std::string()) +
+        sql::quotedIdentifier(c.document);
     r.textField = c.text;
+    r.dataStyle = c.dataStyle;
     r.numberAsText = c.numberAsText;
     return r;
 }
@@ -63,6 +68,13 @@ void QueryScope::push(const std::vector<TableSource>& from) {
     for (const TableSource& item : from)
         addSources(item, sources);
     push(std::move(sources));
+}
+
+ScopeSource* QueryScope::source(const std::string& key) {
+    if (levels_.empty()) return nullptr;
+    for (ScopeSource& s : levels_.back())
+        if (lowerName(s.key) == lowerName(key)) return &s;
+    return nullptr;
 }
 
 void QueryScope::enter(const JetSelect& select) {
@@ -110,7 +122,7 @@ ResolvedName QueryScope::single(const std::string& name) {
     return parameter(name);
 }
 
-ResolvedName QueryScope::qualified(const std::vector<std::string>& parts) const {
+ResolvedName QueryScope::qualified(const std::vector<std::string>& parts) {
     const std::string key = lowerName(parts[0]);
     for (size_t level = levels_.size(); level-- > 0;) {
         for (const ScopeSource& source : levels_[level]) {
@@ -119,11 +131,25 @@ ResolvedName QueryScope::qualified(const std::vector<std::string>& parts) const 
             if (field == "*") {
                 ResolvedName r;
                 r.kind = ResolvedName::Kind::Column;
-                r.text = sql::quotedIdentifier(source.written) + ".*";
+                if (!source.grouped) {
+                    r.text = sql::quotedIdentifier(source.written) + ".*";
+                    return r;
+                }
+                // The derived table holds the other tables' columns too: this table's alone.
+                for (const ScopeColumn& c : source.columns)
+                    r.text += (r.text.empty() ? "" : ", ") + sql::quotedIdentifier(source.written) +
+                              "." + sql::quotedIdentifier(c.document) + " AS " +
+                              sql::quotedIdentifier(c.original.empty() ? c.document : c.original);
                 return r;
             }
             if (const ScopeColumn* c = findColumn(source, field)) return column(source, *c, true);
-            if (source.known) return parameter(dotted(parts, 0));
+            if (source.known) {
+                const std::string missing = source.key + "." + field;
+                if (std::find(missingFields_.begin(), missingFields_.end(), missing) ==
+                    missingFields_.end())
+                    missingFields_.push_back(missing);
+                return parameter(dotted(parts, 0));
+            }
             ScopeColumn asNamed{field, field};
             return column(source, asNamed, true);
         }

@@ -20,6 +20,10 @@ struct ScopeColumn {
     std::string document; // the column's name in the document
     bool text = false;
     bool numberAsText = false;
+    // Read through a derived table of joined tables: the column's name in its own table
+    // (`document` is then the derived table's column).
+    std::string original = {};
+    std::string dataStyle = {}; // the document's data style its values show in, or empty
 };
 
 // A table, query or derived table a query reads.
@@ -28,6 +32,9 @@ struct ScopeSource {
     std::string written; // its name in SQL (the alias as declared, else the document's name)
     bool known = true;   // whether its columns are known
     std::vector<ScopeColumn> columns;
+    // Read through a derived table of joined tables (see JoinChain): `written` names the
+    // derived table, the columns' document names are its columns, and Table.* lists them.
+    bool grouped = false;
 };
 
 class QueryScope : public JetNameResolver {
@@ -46,20 +53,27 @@ class QueryScope : public JetNameResolver {
     void push(const std::vector<TableSource>& from);
     void push(std::vector<ScopeSource> sources) { levels_.push_back(std::move(sources)); }
     void pop() { levels_.pop_back(); }
+    // The source known by `key` (letter case ignored) among the innermost tables; null when
+    // none is.
+    ScopeSource* source(const std::string& key);
 
     ResolvedName resolve(const std::vector<std::string>& parts) override;
+    // Names of a field that the table or query named with it does not hold ("Orders.Nothing"),
+    // in order of first use: Access asks for them as parameters, and the query is broken there.
+    const std::vector<std::string>& missingFields() const { return missingFields_; }
     void enter(const JetSelect& select) override;
     void leave() override { pop(); }
 
   private:
     void addSources(const TableSource& source, std::vector<ScopeSource>& sources);
-    ResolvedName qualified(const std::vector<std::string>& parts) const;
+    ResolvedName qualified(const std::vector<std::string>& parts);
     ResolvedName single(const std::string& name);
 
     SourceLookup sources_;
     AliasLookup aliases_;
     std::vector<std::vector<ScopeSource>> levels_; // outermost first
     std::set<std::string> aliasesUnderway_;        // to stop an alias that names itself
+    std::vector<std::string> missingFields_;
 };
 
 } // namespace varrowmere

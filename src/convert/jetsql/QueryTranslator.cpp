@@ -3,8 +3,8 @@
 #include "convert/jetsql/JetExpressionParser.h"
 #include "convert/jetsql/JoinChain.h"
 #include "convert/jetsql/QueryParts.h"
-#include "convert/values/SqlText.h"
 #include "convert/jetsql/TableSource.h"
+#include "convert/values/SqlText.h"
 
 #include <cctype>
 #include <strings.h>
@@ -66,6 +66,24 @@ std::string orderClause(const QueryParts& parts, const JetExpressionTranslator& 
     return items.empty() ? "" : " ORDER BY " + joined(items);
 }
 
+// The data style a column's values show in: that of the field it shows unchanged, or that of
+// the field a Sum, Avg, Min, Max, First or Last aggregates (its values are of the field's kind).
+std::string shownStyle(const JetNode& value, JetNameResolver* resolver) {
+    if (!resolver) return {};
+    if (value.kind == JetNode::Kind::Name) {
+        const ResolvedName r = resolver->resolve(value.parts);
+        return r.kind == ResolvedName::Kind::Column && !r.numberAsText ? r.dataStyle : "";
+    }
+    static const char* const keeping[] = {"Sum", "Avg", "Min", "Max", "First", "Last"};
+    if (value.kind != JetNode::Kind::Call || value.children.size() != 1 ||
+        value.children[0].kind != JetNode::Kind::Name)
+        return {};
+    for (const char* name : keeping)
+        if (strcasecmp(value.text.c_str(), name) == 0)
+            return shownStyle(value.children[0], resolver);
+    return {};
+}
+
 // The output columns, each with the name queries that read this one know it by. Two lone
 // columns of one name from different tables are named "Table.Column", as Jet names them; an
 // expression without a name is "Expr1000", "Expr1001", ... as Jet names them.
@@ -95,13 +113,18 @@ OutputColumns outputColumns(const QueryParts& parts, const JetExpressionTranslat
             alias = v.parts[0] + "." + v.parts[1];
         if (!alias && !lone && v.kind != JetNode::Kind::Name && resolver)
             alias = "Expr" + std::to_string(unnamed++);
-        columns.sql.push_back(withAlias(t.translateColumn(v), alias));
+        const ResolvedName r = lone && resolver ? resolver->resolve(v.parts) : ResolvedName{};
+        // A column read from a derived table of joined tables keeps its own name.
+        const bool renamed = !alias && r.kind == ResolvedName::Kind::Column && r.renamed;
+        columns.sql.push_back(
+            withAlias(t.translateColumn(v), renamed ? std::optional(r.column) : alias));
         if (alias) {
             columns.names.push_back({*alias, *alias});
+            columns.names.back().dataStyle = shownStyle(v, resolver);
         } else if (lone) {
-            const ResolvedName r = resolver ? resolver->resolve(v.parts) : ResolvedName{};
             if (r.kind == ResolvedName::Kind::Column)
-                columns.names.push_back({v.parts.back(), r.column, r.textField, r.numberAsText});
+                columns.names.push_back(
+                    {v.parts.back(), r.column, r.textField, r.numberAsText, {}, r.dataStyle});
             else
                 columns.known = false;
         } else {
@@ -109,6 +132,14 @@ OutputColumns outputColumns(const QueryParts& parts, const JetExpressionTranslat
         }
     }
     return columns;
+}
+
+// The keys of the tables and queries a join reads, those of joins inside it included.
+void joinedTables(const TableSource& source, std::vector<std::string>& keys) {
+    if (source.isGroup()) return joinedTables(*source.group, keys);
+    if (!source.isJoin()) return keys.push_back(source.key());
+    for (const TableSource& side : source.sides)
+        joinedTables(side, keys);
 }
 
 std::vector<std::string> parameterNames(const SavedQuery& query) {
@@ -144,9 +175,15 @@ TranslatedQuery QueryTranslator::translate(const SavedQuery& query) {
     const std::set<std::string> outer = std::exchange(usedParameters_, {});
     TranslatedQuery result;
     switch (query.kind) {
-    case QueryKind::Select: result = translateSelect(query); break;
-    case QueryKind::Union: result = translateUnion(query); break;
-    case QueryKind::Crosstab: result = translateCrosstab(query); break;
+    case QueryKind::Select:
+        result = translateSelect(query);
+        break;
+    case QueryKind::Union:
+        result = translateUnion(query);
+        break;
+    case QueryKind::Crosstab:
+        result = translateCrosstab(query);
+        break;
     default:
         throw UntranslatableExpression(std::string("a ") + queryKindName(query.kind) +
                                        " query changes data or runs elsewhere");
@@ -165,8 +202,8 @@ JetExpressionTranslator QueryTranslator::expressions(const SavedQuery& query) {
         t.setNameWriter([this](const std::vector<std::string>& parts) {
             std::string text;
             for (const std::string& part : names_.reference(parts))
-                text += (text.empty() ? "" : ".") +
-                        (part == "*" ? part : sql::quotedIdentifier(part));
+                text +=
+                    (text.empty() ? "" : ".") + (part == "*" ? part : sql::quotedIdentifier(part));
             return text;
         });
     }
@@ -211,7 +248,12 @@ ScopeSource QueryTranslator::scopeSource(const std::vector<std::string>& name,
         if (alias.empty()) source.written = table->document;
         source.known = true;
         for (const CatalogField& f : table->fields)
-            source.columns.push_back({f.source, f.document, f.text, f.numberAsText});
+            source.columns.push_back({f.source,
+                                      f.document,
+                                      f.text,
+                                      f.numberAsText,
+                                      {},
+                                      catalog_.dataStyle(table->document, f.document)});
         return source;
     }
     if (const SavedQuery* other = savedQuery(name[0])) {
@@ -242,21 +284,25 @@ std::unique_ptr<QueryScope> QueryTranslator::scope(const SavedQuery& query,
     return scope;
 }
 
-std::string QueryTranslator::fromClause(const SavedQuery& query, const JetExpressionTranslator& t) {
-    TableSourceWriter writer{[this](const TableSource& source) {
-                                 if (!source.database.empty())
-                                     throw UntranslatableExpression("the table " + source.table +
-                                                                    " lives in another database");
-                                 return tableReference({source.table}, source.alias);
-                             },
-                             [&t](const std::string& condition) {
-                                 return t.translate(JetExpressionParser::parse(condition));
-                             }};
+std::string QueryTranslator::fromClause(const SavedQuery& query, const JetExpressionTranslator& t,
+                                        QueryScope* scope) {
+    TableSourceWriter writer;
+    int groups = 0;
+    writer.table = [&](const TableSource& source) {
+        if (source.isGroup()) return joinedGroup(*source.group, writer, scope, ++groups);
+        if (!source.database.empty())
+            throw UntranslatableExpression("the table " + source.table +
+                                           " lives in another database");
+        return tableReference({source.table}, source.alias);
+    };
+    writer.condition = [&t](const std::string& condition) {
+        return t.translate(JetExpressionParser::parse(condition));
+    };
     writer.parenthesise = dialect_ != SqlDialect::Hsqldb;
     std::vector<std::string> list;
     for (const TableSource& source : varrowmere::fromClause(QueryParts(query)))
-        list.push_back(
-            writeTableSource(dialect_ == SqlDialect::Hsqldb ? joinChain(source) : source, writer));
+        list.push_back(writeTableSource(
+            dialect_ == SqlDialect::Hsqldb ? joinChain(source, scope != nullptr) : source, writer));
     // The query reads another database when it names one (IN 'file' or a connect string);
     // Access writes the part empty for queries that read only their own file.
     const QueryPart* remote = QueryParts(query).single(QueryPartKind::RemoteDatabase);
@@ -264,6 +310,44 @@ std::string QueryTranslator::fromClause(const SavedQuery& query, const JetExpres
                    (remote->expression && !remote->expression->empty())))
         throw UntranslatableExpression("the query reads another database");
     return list.empty() ? oneRowSource(dialect_) : " FROM " + joined(list);
+}
+
+std::string QueryTranslator::joinedGroup(const TableSource& join, const TableSourceWriter& writer,
+                                         QueryScope* scope, int number) {
+    const std::string name = "Joined" + std::to_string(number);
+    // The join itself is written while its tables are read under their own names.
+    const std::string from = writeTableSource(join, writer);
+    std::vector<std::string> keys;
+    joinedTables(join, keys);
+    std::vector<ScopeSource*> sources;
+    std::map<std::string, int> uses;
+    for (const std::string& key : keys) {
+        ScopeSource* source = scope ? scope->source(key) : nullptr;
+        if (!source || !source->known)
+            throw UntranslatableExpression("HSQLDB 1.8 cannot join two joined groups of tables, "
+                                           "and the columns of " +
+                                           key + " are not known");
+        sources.push_back(source);
+        for (const ScopeColumn& c : source->columns)
+            ++uses[lowerName(c.document)];
+    }
+    // Each column under its own name, or "Table.Column" where two tables share the name.
+    std::vector<std::string> columns;
+    for (ScopeSource* source : sources) {
+        for (ScopeColumn& c : source->columns) {
+            const std::string own = c.original.empty() ? c.document : c.original;
+            const std::string as =
+                uses[lowerName(c.document)] > 1 ? source->key + "." + own : c.document;
+            columns.push_back(sql::quotedIdentifier(source->written) + "." +
+                              sql::quotedIdentifier(c.document) + " AS " +
+                              sql::quotedIdentifier(as));
+            c.original = own;
+            c.document = as;
+        }
+        source->written = name;
+        source->grouped = true;
+    }
+    return "(SELECT " + joined(columns) + " FROM " + from + ") AS " + sql::quotedIdentifier(name);
 }
 
 TranslatedQuery QueryTranslator::translateSelect(const SavedQuery& query) {
@@ -274,16 +358,18 @@ TranslatedQuery QueryTranslator::translateSelect(const SavedQuery& query) {
     if (parts.hasSelectFlag(SelectFlag::Distinct)) text += "DISTINCT ";
     // DISTINCTROW leaves out rows that repeat a whole source row: the rows of a select over
     // tables with keys are already distinct in that sense.
+    // The tables first: a join written as a derived table renames the columns read through it.
+    const std::string from = fromClause(query, t, names.get());
     OutputColumns columns = outputColumns(parts, t, names.get());
     if (parts.hasSelectFlag(SelectFlag::AllColumns)) {
         columns.sql.push_back("*");
         columns.known = false;
     }
-    text += joined(columns.sql) + fromClause(query, t) + whereClause(parts, t) +
-            groupAndHaving(parts, t);
+    text += joined(columns.sql) + from + whereClause(parts, t) + groupAndHaving(parts, t);
     TranslatedQuery result{text, orderClause(parts, t), rowLimit(dialect_, parts), {}, {}, {}};
     result.columns = std::move(columns.names);
     result.columnsKnown = columns.known && names;
+    if (names) result.missingFields = names->missingFields();
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;
@@ -308,7 +394,8 @@ TranslatedQuery QueryTranslator::translateUnion(const SavedQuery& query) {
         if (side == 2) text += all;
         // A side may itself be a union of several selects.
         bool first = true;
-        for (const auto& [select, unionAll] : JetExpressionParser::parseUnion(parts.unionSide(side))) {
+        for (const auto& [select, unionAll] :
+             JetExpressionParser::parseUnion(parts.unionSide(side))) {
             if (!first) text += unionAll ? " UNION ALL " : " UNION ";
             text += t.translateSelect(select);
             first = false;
@@ -323,7 +410,7 @@ TranslatedQuery QueryTranslator::translateUnion(const SavedQuery& query) {
         std::string item;
         for (size_t i = 0; i < first.columns.size() && item.empty(); ++i) {
             const JetSelectColumn& c = first.columns[i];
-            const std::string name = !c.alias.empty()                  ? c.alias
+            const std::string name = !c.alias.empty()                      ? c.alias
                                      : c.value.kind == JetNode::Kind::Name ? c.value.parts.back()
                                                                            : "";
             if (value.kind == JetNode::Kind::Name &&
@@ -334,8 +421,9 @@ TranslatedQuery QueryTranslator::translateUnion(const SavedQuery& query) {
         const bool descending = p->name1 && strcasecmp(p->name1->c_str(), "D") == 0;
         order.push_back(item + (descending ? " DESC" : ""));
     }
-    TranslatedQuery result{text, order.empty() ? "" : " ORDER BY " + joined(order), {}, {}, {},
-                           false};
+    TranslatedQuery result{
+        text,  order.empty() ? "" : " ORDER BY " + joined(order),          {}, {}, {},
+        false, names ? names->missingFields() : std::vector<std::string>{}};
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;
@@ -358,7 +446,7 @@ TranslatedQuery QueryTranslator::translateCrosstab(const SavedQuery& query) {
         listed.assign(heading.children.begin() + 1, heading.children.end());
         heading = JetNode(heading.children[0]);
     }
-    const std::string from = fromClause(query, t), where = whereClause(parts, t);
+    const std::string from = fromClause(query, t, names.get()), where = whereClause(parts, t);
     if (listed.empty()) {
         if (!pivotValues_) throw UntranslatableExpression("the crosstab's columns are not listed");
         for (const std::string& found :
@@ -399,7 +487,13 @@ TranslatedQuery QueryTranslator::translateCrosstab(const SavedQuery& query) {
             groups.push_back(translated(t, g->expression));
         if (!groups.empty()) order = " ORDER BY " + joined(groups);
     }
-    TranslatedQuery result{text, order, {}, {}, std::move(headings.names), headings.known && names};
+    TranslatedQuery result{text,
+                           order,
+                           {},
+                           {},
+                           std::move(headings.names),
+                           headings.known && names,
+                           names ? names->missingFields() : std::vector<std::string>{}};
     for (const std::string& p : t.parametersUsed())
         usedParameters_.insert(p);
     return result;

@@ -22,12 +22,14 @@
 namespace varrowmere {
 
 struct TranslatedQuery {
-    std::string select;  // the statement without its ORDER BY
-    std::string orderBy; // " ORDER BY ..." or empty
-    std::string limit;   // the row limit of TOP n, after the ORDER BY, or empty
+    std::string select;                  // the statement without its ORDER BY
+    std::string orderBy;                 // " ORDER BY ..." or empty
+    std::string limit;                   // the row limit of TOP n, after the ORDER BY, or empty
     std::vector<std::string> parameters; // the named parameters used, without ":"
     std::vector<ScopeColumn> columns;    // its output columns, for queries that read it
     bool columnsKnown = false;
+    // Fields named with a table or query that does not hold them (see QueryScope).
+    std::vector<std::string> missingFields;
     std::string text() const { return select + orderBy + limit; }
 };
 
@@ -74,7 +76,12 @@ class QueryTranslator {
     JetExpressionTranslator expressions(const SavedQuery& query);
     // A table name in FROM: the table, or another query's statement as a derived table.
     std::string tableReference(const std::vector<std::string>& name, const std::string& alias);
-    std::string fromClause(const SavedQuery& query, const JetExpressionTranslator& expressions);
+    std::string fromClause(const SavedQuery& query, const JetExpressionTranslator& expressions,
+                           QueryScope* scope);
+    // A join HSQLDB 1.8 cannot chain, as the derived table "Joined<number>" of its tables'
+    // columns; the scope then reads those tables through it (see JoinChain).
+    std::string joinedGroup(const TableSource& join, const TableSourceWriter& writer,
+                            QueryScope* scope, int number);
     // What a table or query the query reads is, for resolving names.
     ScopeSource scopeSource(const std::vector<std::string>& name, const std::string& alias);
     // The tables of the query's FROM in scope of its expressions (when there is a catalog).

@@ -22,10 +22,14 @@ TableSource namedTable(const std::string& name) {
 
 JoinKind joinKindOf(const QueryParts& parts, int flag) {
     switch (flag) {
-    case 1: return JoinKind::Inner;
-    case 2: return JoinKind::Left;
-    case 3: return JoinKind::Right;
-    default: parts.fail("it has a join of unknown kind " + std::to_string(flag));
+    case 1:
+        return JoinKind::Inner;
+    case 2:
+        return JoinKind::Left;
+    case 3:
+        return JoinKind::Right;
+    default:
+        parts.fail("it has a join of unknown kind " + std::to_string(flag));
     }
 }
 
@@ -73,6 +77,7 @@ void addJoin(std::vector<TableSource>& list, const QueryParts& parts, const Quer
 } // namespace
 
 bool TableSource::contains(const std::string& name) const {
+    if (isGroup()) return group->contains(name);
     if (!isJoin()) return sameName(key(), name);
     return std::any_of(sides.begin(), sides.end(),
                        [&](const TableSource& side) { return side.contains(name); });

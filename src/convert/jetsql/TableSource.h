@@ -18,16 +18,19 @@ struct JetSelect;
 
 struct TableSource {
     // A table or query read (no join).
-    std::string table;    // may name a query
-    std::string alias;    // empty without one
-    std::string database; // a remote database's prefix, empty for this file's
+    std::string table;                        // may name a query
+    std::string alias;                        // empty without one
+    std::string database;                     // a remote database's prefix, empty for this file's
     std::shared_ptr<const JetSelect> derived; // a subquery's (SELECT ...) AS alias
+    // A join written as a derived table of its own (see JoinChain): read as one source.
+    std::shared_ptr<const TableSource> group;
     // A join of two sources.
     JoinKind join = JoinKind::None;
     std::vector<std::string> on; // conditions, joined with AND
     std::vector<TableSource> sides;
 
     bool isJoin() const { return join != JoinKind::None; }
+    bool isGroup() const { return group != nullptr; }
     // The name the query's expressions use for a table: its alias, else its name.
     const std::string& key() const { return alias.empty() ? table : alias; }
     // Whether this source (or a side of it) is known by `name`; letter case ignored.

@@ -124,6 +124,9 @@ struct BaseQuery {
     // Base hands the statement to the engine as it is ("Run SQL command directly"), which
     // runs statements Base's parser does not read (unions, grouping by joined texts).
     bool escapeProcessing = true;
+    // The columns shown in a data style of the document (ColumnAppearance::dataStyleName): the
+    // formats of the fields they show. By the column's name in the query's result.
+    std::vector<std::pair<std::string, std::string>> columnStyles;
 };
 
 class BaseDocument {

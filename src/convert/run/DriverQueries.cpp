@@ -7,6 +7,20 @@
 
 namespace varrowmere {
 
+namespace {
+
+// The catalog with the data styles the document shows its tables' columns in: a query's column
+// showing a field keeps the field's format.
+QueryCatalog withDataStyles(QueryCatalog catalog, const BaseDocument& document) {
+    for (const TableAppearance& table : document.tables())
+        for (const ColumnAppearance& column : table.columns)
+            if (!column.dataStyleName.empty())
+                catalog.setDataStyle(table.name, column.name, column.dataStyleName);
+    return catalog;
+}
+
+} // namespace
+
 // The foreign keys of the file's enforced relationships, once every table is filled: a last
 // group of statements (with a preview of its own when each table has one, left as a file's
 // preview is: run them all, skip the file or stop).
@@ -61,7 +75,8 @@ void ConversionDriver::Run::carryQueries(SourceDatabase& database) {
         return;
     }
     if (queries.empty()) return;
-    QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_, queryCatalog_);
+    QueryCarrier carrier(dialect_, numbersAsText_, renamedNames_,
+                         withDataStyles(queryCatalog_, *document_));
     carrier.setEditedTexts(std::exchange(previewedQueries_, {}));
     table_.clear();
     const std::vector<QueryOutcome> outcomes = carrier.carry(queries, *document_);

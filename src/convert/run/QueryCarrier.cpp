@@ -87,8 +87,27 @@ std::vector<QueryOutcome> QueryCarrier::carry(const std::vector<SavedQuery>& que
             statement.checkQuery(checked);
             // Only Base's parser turns named parameters into questions; every other query
             // goes to the engine as it ran here.
-            document.addQuery({query.name, outcome.translated, checked != outcome.translated});
+            BaseQuery stored{query.name, outcome.translated, checked != outcome.translated, {}};
+            // An edited text may show other columns: its fields' formats are not known.
+            if (edited == edited_.end())
+                for (const ScopeColumn& c : translated.columns)
+                    if (!c.dataStyle.empty())
+                        stored.columnStyles.emplace_back(c.document, c.dataStyle);
+            document.addQuery(std::move(stored));
             outcome.carried = true;
+            // Access asks for a field its table lacks as a parameter: carried the same way,
+            // but the user learns that the query is broken in Access itself.
+            if (!translated.missingFields.empty()) {
+                outcome.brokenInAccess = true;
+                std::string names;
+                for (const std::string& name : translated.missingFields)
+                    names += (names.empty() ? "\"" : ", \"") + name + "\"";
+                outcome.reason = "it names " + names +
+                                 (translated.missingFields.size() > 1 ? ", fields" : ", a field") +
+                                 " its table or query does not hold: Access asks for " +
+                                 (translated.missingFields.size() > 1 ? "them" : "it") +
+                                 " as a parameter, and so does Base";
+            }
         } catch (const MissingSourceName& error) {
             outcome.reason = std::string("it fails in Access itself: ") + error.what();
             outcome.brokenInAccess = true;
@@ -133,7 +152,13 @@ QueryCarrier::translations(const std::vector<SavedQuery>& queries, Statement& st
 std::vector<QueryNote> QueryCarrier::notes(const std::vector<QueryOutcome>& outcomes) const {
     std::vector<QueryNote> lines;
     for (const QueryOutcome& o : outcomes) {
-        if (o.carried) continue;
+        if (o.carried) {
+            if (o.brokenInAccess)
+                lines.push_back(
+                    {true, "query \"" + o.name + "\" (" + queryKindName(o.kind) +
+                               ") carried, but it fails in Access itself: " + o.reason});
+            continue;
+        }
         std::string line = "query \"" + o.name + "\" (" + queryKindName(o.kind) + ") not carried";
         if (!isSelectLike(o.kind))
             line += ": Base keeps only queries that read data";

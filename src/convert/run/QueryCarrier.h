@@ -7,10 +7,10 @@
 // translated or that the engine refuses with the reason; the hidden queries of forms and
 // reports are counted in one line.
 
-#include "convert/run/BaseDocument.h"
 #include "convert/jetsql/QueryCatalog.h"
 #include "convert/jetsql/RenamedNames.h"
 #include "convert/jetsql/SavedQuery.h"
+#include "convert/run/BaseDocument.h"
 #include "convert/values/SqlDialect.h"
 
 #include <map>
@@ -27,8 +27,10 @@ struct QueryOutcome {
     bool carried = false;
     std::string jetSql;     // as Access readers print it (empty when it cannot be rebuilt)
     std::string translated; // the statement in the engine's SQL, when there is one
-    std::string reason;     // why it was not carried
-    // It reads a table or query the file does not hold: it fails in Access itself.
+    std::string reason;     // why it was not carried, or why a carried one is broken in Access
+    // It reads a table or query the file does not hold (not carried), or a field its table
+    // does not hold (carried, the field a parameter, as Access asks for it): it fails in Access
+    // itself.
     bool brokenInAccess = false;
 };
 
@@ -60,7 +62,8 @@ class QueryCarrier {
     // Translates and tries every query, adds those that run to `document` in their file
     // order, and returns every query's outcome (hidden form and report queries left out).
     std::vector<QueryOutcome> carry(const std::vector<SavedQuery>& queries, BaseDocument& document);
-    // The run's notes for the outcomes: one per query not carried, one for form queries.
+    // The run's notes for the outcomes: one per query not carried or broken in Access, one for
+    // form queries.
     std::vector<QueryNote> notes(const std::vector<QueryOutcome>& outcomes) const;
 
     // The statement with each named parameter (:Name) replaced by Null, for the engine to check.

@@ -26,13 +26,41 @@ namespace {
 const char* const header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 
+// A query's formatted columns name table-column styles "qc1", "qc2", ... in the order of the
+// queries and their columns; each names the data style of its table's column.
+std::string queryColumnStyleName(size_t number) {
+    return "qc" + std::to_string(number);
+}
+
+std::string queryColumnStyles(const std::vector<BaseQuery>& queries) {
+    std::string text;
+    size_t number = 0;
+    for (const BaseQuery& q : queries)
+        for (const auto& [column, dataStyle] : q.columnStyles)
+            text += "<style:style style:name=\"" + queryColumnStyleName(++number) +
+                    "\" style:family=\"table-column\" style:data-style-name=\"" +
+                    xmlAttribute(dataStyle) + "\"/>";
+    return text;
+}
+
 std::string queriesElement(const std::vector<BaseQuery>& queries) {
     if (queries.empty()) return {};
     std::string text = "<db:queries>";
-    for (const BaseQuery& q : queries)
+    size_t number = 0;
+    for (const BaseQuery& q : queries) {
         text += "<db:query db:name=\"" + xmlAttribute(q.name) + "\" db:command=\"" +
                 xmlAttribute(q.command) + "\"" +
-                (q.escapeProcessing ? "" : " db:escape-processing=\"false\"") + "/>";
+                (q.escapeProcessing ? "" : " db:escape-processing=\"false\"");
+        if (q.columnStyles.empty()) {
+            text += "/>";
+            continue;
+        }
+        text += "><db:columns>";
+        for (const auto& [column, dataStyle] : q.columnStyles)
+            text += "<db:column db:name=\"" + xmlAttribute(column) + "\" db:style-name=\"" +
+                    queryColumnStyleName(++number) + "\"/>";
+        text += "</db:columns></db:query>";
+    }
     return text + "</db:queries>";
 }
 
@@ -48,7 +76,7 @@ std::string dataSourceContent(const std::string& connection, const std::string& 
                               const std::vector<BaseQuery>& queries,
                               const std::vector<TableAppearance>& tables,
                               const std::string& forms) {
-    const std::string styles = appearanceStyles(tables);
+    const std::string styles = appearanceStyles(tables) + queryColumnStyles(queries);
     return std::string(header) +
            "<office:document-content"
            " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
