@@ -223,13 +223,13 @@ def convert_fixtures(convert, fixtures, work, engine):
     return out
 
 
-CURRENCY, PERCENT, DATE = 8, 4, 2  # com.sun.star.util.NumberFormat
+CURRENCY, PERCENT, DATE = 8, 128, 2  # com.sun.star.util.NumberFormat
 
 
 def column_format(source, connection, query, column):
     """The number format Base shows a stored query's column in: its type (a NumberFormat
     flag set) and its format code."""
-    columns = connection.getQueries().getByName(query).getColumns()
+    columns = source.QueryDefinitions.getByName(query).getColumns()
     key = columns.getByName(column).FormatKey
     if key is None:
         return 0, ""
