@@ -31,7 +31,7 @@ class ExistingDocumentsTest : public AppTest {
             GTEST_SKIP() << "shared Access fixtures not found at " << FixturesDir.toStdString();
         output = root.path() + "/out";
         QDir().mkpath(output);
-        store("previewEnabled", "0");
+        store("previewEnabled", "false");
         store("outputFolder", output + "/");
     }
 
