@@ -169,7 +169,7 @@ TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
     EXPECT_EQ(plain.startButton->font(), QApplication::font(plain.startButton));
     EXPECT_TRUE(plain.styleSheet().isEmpty());
 
-    makeFile(appFolder + "/x/o.cjs", "QPushButton { color: rgb(1, 2, 3); }");
+    makeFile(appFolder + "/style.qss", "QPushButton { color: rgb(1, 2, 3); }");
     const MainWindow& skinned = load();
     EXPECT_EQ(skinned.styleSheet(), "QPushButton { color: rgb(1, 2, 3); }");
     EXPECT_EQ(skinned.palette().color(QPalette::Window), buttonFaceColour());
