@@ -10,8 +10,8 @@ class QWidget;
 
 namespace varrowmere {
 
-// The skin file below the application folder: a Qt style sheet.
-inline constexpr const char* SkinFile = "/x/o.cjs";
+// The skin file in the program's data folder: a Qt style sheet.
+inline constexpr const char* SkinFile = "/style.qss";
 
 // When the skin file is a regular file: gives `form` and its option buttons, check boxes,
 // frames and labels the button-face colour, and applies the file as the form's style sheet.

@@ -256,19 +256,6 @@ fs::FolderWalk MainWindow::folderWalk() {
     return fs::FolderWalk([this] { processEvents(); });
 }
 
-void MainWindow::restoreOption(QStringList& unreadable, const std::function<void()>& apply,
-                               const std::function<void()>& firstStart) {
-    try {
-        apply();
-        return;
-    } catch (const SettingError& error) {
-        unreadable << QString::fromStdString(error.what());
-    } catch (const std::invalid_argument& error) {
-        unreadable << QString::fromStdString(error.what());
-    }
-    if (firstStart) firstStart();
-}
-
 void MainWindow::restoreSettings() {
     OutputOptions& o = *outputOptions;
     const QString& folder = environment_.applicationFolder;
@@ -277,12 +264,10 @@ void MainWindow::restoreSettings() {
     } catch (const std::runtime_error& error) {
         dialogs_.warning(this, messageTitle(), QString::fromStdString(error.what()));
     }
+    QStringList unreadable;
     try {
-        settings_.renameKeys(earlierOptionKeys());
-        if (settings_.hasSetting(EarlierSampleSnapshotKey))
-            settings_.removeSetting(EarlierSampleSnapshotKey);
-        if (settings_.readSetting(SampleFilesKey, "").isEmpty())
-            takeSampleSnapshot(settings_, folder);
+        unreadable = settings_.moveEarlierSettings();
+        if (settings_.sampleFiles().isEmpty()) takeSampleSnapshot(settings_, folder);
     } catch (const SettingError& error) {
         settingWriteFailed(error);
     }
@@ -295,42 +280,15 @@ void MainWindow::restoreSettings() {
     QString byDefault =
         !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : environment_.homeFolder;
     if (!byDefault.isEmpty() && !byDefault.endsWith(QLatin1Char('/'))) byDefault += '/';
-    o.outputFolderEdit->setText(settings_.readSetting(OptionKey::OutputFolder, byDefault));
-
-    QStringList unreadable;
-    restoreOption(
-        unreadable,
-        [&] {
-            o.setPreviewCheckValue(SettingsStore::toWholeNumber(
-                settings_.readSetting(OptionKey::PreviewEnabled, "1")));
-        },
-        [&] { o.setPreviewCheckValue(1); });
-    restoreOption(unreadable, [&] {
-        o.previewPerFile->setChecked(
-            SettingsStore::toBoolean(settings_.readSetting(OptionKey::PreviewPerFile, "1")));
-    });
-    restoreOption(unreadable, [&] {
-        o.previewPerTable->setChecked(
-            SettingsStore::toBoolean(settings_.readSetting(OptionKey::PreviewPerTable, "0")));
-    });
-    restoreOption(unreadable, [&] {
-        o.saveToFolder->setChecked(
-            SettingsStore::toBoolean(settings_.readSetting(OptionKey::SaveToFolder, "1")));
-    });
-    restoreOption(unreadable, [&] {
-        o.saveBesideSource->setChecked(
-            SettingsStore::toBoolean(settings_.readSetting(OptionKey::SaveBesideSource, "0")));
-    });
-    restoreOption(unreadable, [&] { o.restoreDocumentOptions(); });
-    o.enableFolderGroup();
-    o.onPreviewToggled();
+    o.outputFolderEdit->setText(settings_.outputFolder(byDefault));
+    o.restore(unreadable);
     if (!unreadable.isEmpty())
         dialogs_.warning(this, messageTitle(),
                          tr("Some saved options could not be read; they start as they would the "
                             "first time:\n%1")
                              .arg(unreadable.join(QLatin1Char('\n'))));
 
-    const QByteArray geometry = settings_.readGeometry(objectName());
+    const QByteArray geometry = store_.readGeometry(objectName());
     if (!geometry.isEmpty() && restoreGeometry(geometry)) {
         centred_ = true;
         fitOnScreen(*this); // the screen may be smaller than when the size was saved
@@ -338,7 +296,7 @@ void MainWindow::restoreSettings() {
 }
 
 QString MainWindow::browseStart() const {
-    const QString remembered = settings_.readSetting(OptionKey::LastFolder, "");
+    const QString remembered = settings_.lastBrowsedFolder();
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
     const QString output = outputOptions->outputFolderEdit->text();
     return QFileInfo(output).isDir() ? output : environment_.homeFolder;
@@ -347,7 +305,7 @@ QString MainWindow::browseStart() const {
 void MainWindow::rememberBrowsed(const QString& folder) {
     rememberedFolder() = folder;
     try {
-        settings_.writeSetting(OptionKey::LastFolder, folder);
+        settings_.setLastBrowsedFolder(folder);
     } catch (const SettingError& error) {
         settingWriteFailed(error);
     }
@@ -361,7 +319,7 @@ void MainWindow::onAddFiles() {
     const QStringList paths = pathsFromDialog(chosen);
     for (const QString& path : paths)
         fileList->addFile(path);
-    rememberRecent(OptionKey::RecentFiles, paths);
+    rememberRecent(RecentList::Files, paths);
 }
 
 void MainWindow::onHelp() {
@@ -378,7 +336,7 @@ void MainWindow::onAddFolder() {
         browseStart());
     if (chosen.isEmpty()) return;
     rememberBrowsed(chosen);
-    rememberRecent(OptionKey::RecentFolders, {chosen});
+    rememberRecent(RecentList::Folders, {chosen});
     setBusy(true);
     std::vector<std::string> folders = {chosen.toStdString() + "/"};
     folderWalk().addSubfolders(folders, true);
@@ -406,7 +364,7 @@ void MainWindow::dropNames(const QStringList& names) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    settings_.writeGeometry(objectName(), saveGeometry());
+    store_.writeGeometry(objectName(), saveGeometry());
     closing_ = true;
     stop_ = true;
     event->accept();

@@ -9,14 +9,14 @@
 #include "convert/values/PreviewSession.h"
 #include "filelist/FileListView.h"
 #include "filelist/OutputOptions.h"
+#include "filelist/ProgramSettings.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/SettingsStore.h"
 
 #include <QWidget>
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -145,10 +145,13 @@ class MainWindow : public QWidget {
     // MainWindowMenus.cpp: the menu bar, the tooltips of the options, the recent files.
     void buildMenus();
     void setToolTips();
-    void fillRecentMenu(QMenu* menu, const QString& key);
-    void rememberRecent(const QString& key, const QStringList& paths);
-    void openRecent(const QString& key, const QString& path);
-    void chooseExistingDocuments(const QString& value);
+    void fillRecentMenu(QMenu* menu, RecentList key);
+    void rememberRecent(RecentList key, const QStringList& paths);
+    void openRecent(RecentList key, const QString& path);
+    // What to do with existing documents; nothing when the user is asked each time (also for
+    // a stored choice this version does not know).
+    std::optional<ExistingDocuments> storedExistingDocuments() const;
+    void chooseExistingDocuments(std::optional<ExistingDocuments> value);
     // Before a run (MainWindowRun.cpp): a missing output folder is offered to be made, and the
     // documents a run would write over are named in one question. False: do not start.
     bool prepareOutputFolder();
@@ -159,10 +162,6 @@ class MainWindow : public QWidget {
     // Runs a handler: a close during it ends it quietly; any other exception that escapes it is
     // shown once in the error report, as the failure of `action`.
     void guarded(const QString& action, const std::function<void()>& handler);
-    // Reads one stored option and applies it; a stored text that cannot be read is noted in
-    // `unreadable` and the control gets its first-start value (`firstStart`, else as built).
-    void restoreOption(QStringList& unreadable, const std::function<void()>& apply,
-                       const std::function<void()>& firstStart = {});
     // Why a file cannot be converted ("" when it can): the check made as it is listed.
     QString refusalOf(const QString& path) const;
     // Asks for the password of the protected file `path` during a run (MainWindowPassword.cpp);
@@ -186,7 +185,8 @@ class MainWindow : public QWidget {
 
     PreviewSession& state_;
     Dialogs& dialogs_;
-    SettingsStore settings_;
+    SettingsStore store_;
+    ProgramSettings settings_{store_};
     Environment environment_;
     ConversionDriver driver_;
     PreviewWindow showPreview_;

@@ -22,10 +22,8 @@ namespace varrowmere {
 namespace {
 
 constexpr int RecentKept = 10;
-
-QStringList recentList(const SettingsStore& settings, const QString& key) {
-    return settings.readSetting(key, "").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+// The data of the menu entry "Ask Each Time"; the others hold their ExistingDocuments.
+constexpr int AskEachTime = -1;
 
 } // namespace
 
@@ -43,9 +41,9 @@ void MainWindow::buildMenus() {
     recentFoldersMenu = file->addMenu(tr("Recent F&olders"));
     recentFoldersMenu->setObjectName("recentFoldersMenu");
     connect(recentFilesMenu, &QMenu::aboutToShow, this,
-            [this] { fillRecentMenu(recentFilesMenu, OptionKey::RecentFiles); });
+            [this] { fillRecentMenu(recentFilesMenu, RecentList::Files); });
     connect(recentFoldersMenu, &QMenu::aboutToShow, this,
-            [this] { fillRecentMenu(recentFoldersMenu, OptionKey::RecentFolders); });
+            [this] { fillRecentMenu(recentFoldersMenu, RecentList::Folders); });
     file->addSeparator();
     startAction = file->addAction(tr("Start &Converting"), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                   startButton, &QPushButton::click);
@@ -86,17 +84,17 @@ void MainWindow::buildMenus() {
     QMenu* tools = menuBar->addMenu(tr("&Tools"));
     QMenu* existing = tools->addMenu(tr("When &Documents Exist Already"));
     existingDocumentsChoice = new QActionGroup(this);
-    const std::pair<const char*, QString> choices[] = {
-        {QT_TR_NOOP("&Ask Each Time"), QStringLiteral("Ask")},
-        {QT_TR_NOOP("&Replace Them"), QStringLiteral("Replace")},
-        {QT_TR_NOOP("&Keep Both (the New Ones Get New Names)"), QStringLiteral("KeepBoth")},
-        {QT_TR_NOOP("&Skip Those Files"), QStringLiteral("Skip")}};
-    const QString chosen = settings_.readSetting(OptionKey::ExistingDocuments, "Ask");
+    const std::pair<const char*, std::optional<ExistingDocuments>> choices[] = {
+        {QT_TR_NOOP("&Ask Each Time"), std::nullopt},
+        {QT_TR_NOOP("&Replace Them"), ExistingDocuments::Replace},
+        {QT_TR_NOOP("&Keep Both (the New Ones Get New Names)"), ExistingDocuments::KeepBoth},
+        {QT_TR_NOOP("&Skip Those Files"), ExistingDocuments::Skip}};
+    const std::optional<ExistingDocuments> chosen = storedExistingDocuments();
     for (const auto& [caption, value] : choices) {
         QAction* action = existing->addAction(tr(caption));
         action->setCheckable(true);
-        action->setData(value);
         action->setChecked(value == chosen);
+        action->setData(value ? int(*value) : AskEachTime);
         existingDocumentsChoice->addAction(action);
         connect(action, &QAction::triggered, this,
                 [this, value = value] { chooseExistingDocuments(value); });
@@ -123,16 +121,24 @@ void MainWindow::setToolTips() {
     helpButton->setToolTip(tr("How the program works (F1)"));
 }
 
-void MainWindow::chooseExistingDocuments(const QString& value) {
+std::optional<ExistingDocuments> MainWindow::storedExistingDocuments() const {
     try {
-        settings_.writeSetting(OptionKey::ExistingDocuments, value);
+        return settings_.existingDocuments();
+    } catch (const SettingError&) {
+        return std::nullopt; // a choice this version does not know: ask
+    }
+}
+
+void MainWindow::chooseExistingDocuments(std::optional<ExistingDocuments> value) {
+    try {
+        settings_.setExistingDocuments(value);
     } catch (const SettingError& error) {
         settingWriteFailed(error);
     }
 }
 
-void MainWindow::rememberRecent(const QString& key, const QStringList& paths) {
-    QStringList recent = recentList(settings_, key);
+void MainWindow::rememberRecent(RecentList key, const QStringList& paths) {
+    QStringList recent = settings_.recent(key);
     for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
         recent.removeAll(*it);
         recent.prepend(*it);
@@ -140,15 +146,15 @@ void MainWindow::rememberRecent(const QString& key, const QStringList& paths) {
     while (recent.size() > RecentKept)
         recent.removeLast();
     try {
-        settings_.writeSetting(key, recent.join(QLatin1Char('\n')));
+        settings_.setRecent(key, recent);
     } catch (const SettingError& error) {
         settingWriteFailed(error);
     }
 }
 
-void MainWindow::fillRecentMenu(QMenu* menu, const QString& key) {
+void MainWindow::fillRecentMenu(QMenu* menu, RecentList key) {
     menu->clear();
-    const QStringList recent = recentList(settings_, key);
+    const QStringList recent = settings_.recent(key);
     for (const QString& path : recent)
         menu->addAction(path, this, [this, key, path] {
             guarded(tr("Adding a recent file"), [&] { openRecent(key, path); });
@@ -157,7 +163,7 @@ void MainWindow::fillRecentMenu(QMenu* menu, const QString& key) {
     menu->addSeparator();
     QAction* clear = menu->addAction(tr("&Clear This List"), this, [this, key] {
         try {
-            settings_.writeSetting(key, QString());
+            settings_.setRecent(key, {});
         } catch (const SettingError& error) {
             settingWriteFailed(error);
         }
@@ -165,18 +171,18 @@ void MainWindow::fillRecentMenu(QMenu* menu, const QString& key) {
     clear->setEnabled(!recent.isEmpty());
 }
 
-void MainWindow::openRecent(const QString& key, const QString& path) {
-    const bool folder = key == OptionKey::RecentFolders;
+void MainWindow::openRecent(RecentList key, const QString& path) {
+    const bool folder = key == RecentList::Folders;
     const QFileInfo info(path);
     if (folder ? !info.isDir() : !info.isFile()) {
         dialogs_.warning(this, messageTitle(),
                          (folder ? tr("The folder “%1” is no longer there.")
                                  : tr("The file “%1” is no longer there."))
                              .arg(path));
-        QStringList recent = recentList(settings_, key);
+        QStringList recent = settings_.recent(key);
         recent.removeAll(path);
         try {
-            settings_.writeSetting(key, recent.join(QLatin1Char('\n')));
+            settings_.setRecent(key, recent);
         } catch (const SettingError& error) {
             settingWriteFailed(error);
         }

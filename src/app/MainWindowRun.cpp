@@ -162,14 +162,8 @@ bool MainWindow::prepareOutputFolder() {
 }
 
 bool MainWindow::askAboutExistingDocuments() {
-    static const std::pair<QString, ExistingDocuments> remembered[] = {
-        {QStringLiteral("Replace"), ExistingDocuments::Replace},
-        {QStringLiteral("KeepBoth"), ExistingDocuments::KeepBoth},
-        {QStringLiteral("Skip"), ExistingDocuments::Skip}};
-    const QString stored = settings_.readSetting(OptionKey::ExistingDocuments, "Ask");
-    for (const auto& [value, choice] : remembered) {
-        if (stored.compare(value, Qt::CaseInsensitive) != 0) continue;
-        existingDocuments_ = choice;
+    if (const std::optional<ExistingDocuments> remembered = storedExistingDocuments()) {
+        existingDocuments_ = *remembered;
         return true;
     }
     existingDocuments_ = ExistingDocuments::Replace; // nothing to replace unless found below
@@ -203,16 +197,13 @@ bool MainWindow::askAboutExistingDocuments() {
     bool remember = false;
     const ReplaceAnswer answer = dialogs_.askReplace(this, messageTitle(), text, remember);
     if (answer == ReplaceAnswer::Cancel) return false;
-    const QString value = answer == ReplaceAnswer::Replace    ? QStringLiteral("Replace")
-                          : answer == ReplaceAnswer::KeepBoth ? QStringLiteral("KeepBoth")
-                                                              : QStringLiteral("Skip");
     existingDocuments_ = answer == ReplaceAnswer::Replace    ? ExistingDocuments::Replace
                          : answer == ReplaceAnswer::KeepBoth ? ExistingDocuments::KeepBoth
                                                              : ExistingDocuments::Skip;
     if (remember) {
-        chooseExistingDocuments(value);
+        chooseExistingDocuments(existingDocuments_);
         for (QAction* action : existingDocumentsChoice->actions())
-            action->setChecked(action->data().toString() == value);
+            action->setChecked(action->data().toInt() == int(existingDocuments_));
     }
     return true;
 }

@@ -79,8 +79,8 @@ class MainWindow::RunHost : public ConversionHost {
         current_ = FileResult{QString::fromStdString(path), {}, {}, {}, {}, true};
         currentIndex_ = index;
         const double share = static_cast<double>(index + 1) / files_ * 100;
-        thread_.postToWindow([w = &window_, percent = static_cast<int>(std::nearbyint(share)),
-                              index, path = current_.source] {
+        thread_.postToWindow([w = &window_, percent = static_cast<int>(std::lround(share)), index,
+                              path = current_.source] {
             w->setProgressValue(percent);
             w->fileConverting(index, path);
         });

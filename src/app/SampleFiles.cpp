@@ -12,20 +12,20 @@ QString samplesFolder(const QString& applicationFolder) {
     return applicationFolder + QLatin1String("/Samples");
 }
 
-void takeSampleSnapshot(SettingsStore& settings, const QString& applicationFolder) {
+void takeSampleSnapshot(ProgramSettings& settings, const QString& applicationFolder) {
     const std::string folder = samplesFolder(applicationFolder).toStdString();
     QStringList paths;
     for (const std::string& name : fs::FolderWalk::getFiles(folder, "*.*"))
         paths << QString::fromStdString(folder + "/" + name);
-    settings.writeSetting(SampleFilesKey, paths.join(QLatin1Char('\n')));
+    settings.setSampleFiles(paths);
 }
 
-QStringList recordedSampleFiles(const SettingsStore& settings) {
-    return settings.readSetting(SampleFilesKey, "").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+QStringList recordedSampleFiles(const ProgramSettings& settings) {
+    return settings.sampleFiles();
 }
 
-void loadSampleFiles(FileListView& list, SettingsStore& settings, Dialogs& dialogs, QWidget* owner,
-                     const QString& title, const QString& applicationFolder) {
+void loadSampleFiles(FileListView& list, ProgramSettings& settings, Dialogs& dialogs,
+                     QWidget* owner, const QString& title, const QString& applicationFolder) {
     for (const QString& path : recordedSampleFiles(settings))
         if (fs::pathExists(path.toStdString())) list.addFile(path);
     const QString question = QCoreApplication::translate(

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -19,20 +21,11 @@
 namespace varrowmere {
 
 namespace {
+// What a drag of one of the list's own entries carries.
+constexpr const char* EntryType = "application/x-varrowmere-file-entry";
 constexpr int RefusalRole = Qt::UserRole + 1; // why the check refused the item as it was added
 constexpr int NoteRole = Qt::UserRole + 2;    // the note shown as it was added
 
-// Moves everything shown of one item to the other and back: the path and its status go together.
-void swapEntries(QTreeWidgetItem* a, QTreeWidgetItem* b) {
-    for (int column : {FileListView::PathColumn, FileListView::StatusColumn})
-        for (int role :
-             {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::DecorationRole), RefusalRole,
-              NoteRole}) {
-            const QVariant held = a->data(column, role);
-            a->setData(column, role, b->data(column, role));
-            b->setData(column, role, held);
-        }
-}
 } // namespace
 
 QString sameFileKey(const QString& path) {
@@ -48,11 +41,11 @@ FileListView::FileListView(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     setTextElideMode(Qt::ElideMiddle); // a long path keeps its start and its file name
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(false);
-    setAcceptDrops(true);
-    viewport()->setAcceptDrops(true);
-    setDropIndicatorShown(false);
-    viewport()->setMouseTracking(true);
+    // Entries move within the list; files and folders come in from outside.
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragDropOverwriteMode(false);
+    setDropIndicatorShown(true);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(PathColumn, QHeaderView::Stretch);
     header()->setSectionResizeMode(StatusColumn, QHeaderView::Interactive);
@@ -73,6 +66,8 @@ FileListView::~FileListView() {
 
 void FileListView::append(const QString& path) {
     auto* item = new QTreeWidgetItem(this);
+    // An entry is dropped between others, never into one.
+    item->setFlags(item->flags() & ~Qt::ItemIsDropEnabled);
     item->setText(PathColumn, path);
     item->setToolTip(PathColumn, path);
     ++keys_[sameFileKey(path)];
@@ -148,8 +143,6 @@ bool FileListView::isInList(const QString& text) const {
 
 bool FileListView::clearList() {
     if (busy()) return false;
-    dragItem_ = nullptr;
-    hoverItem_ = nullptr;
     std::vector<RemovedItem> removed;
     for (int row = 0; count() > 0; ++row)
         removed.push_back({row, takeTopLevelItem(0)});
@@ -162,7 +155,6 @@ bool FileListView::removeSelected() {
     if (busy() || count() == 0) return false;
     QTreeWidgetItem* selected = currentItem();
     if (!selected || !selected->isSelected()) return false; // nothing chosen: nothing to remove
-    if (selected == dragItem_) dragItem_ = nullptr;
     const QString key = sameFileKey(selected->text(PathColumn));
     if (--keys_[key] <= 0) keys_.remove(key);
     const int row = indexOfTopLevelItem(selected);
@@ -229,57 +221,12 @@ void FileListView::onKeyDown(int key) {
     if (key == Qt::Key_Delete) removeSelected();
 }
 
-void FileListView::onItemClick(QTreeWidgetItem* item) {
-    setCursor(Qt::ClosedHandCursor); // an item is held until the button is released
-    dragItem_ = item;
-}
-
-void FileListView::onMouseDown() {
-    mouseIsDown_ = true;
-}
-
-void FileListView::onMouseUp() {
-    mouseIsDown_ = false;
-    unsetCursor();
-}
-
-void FileListView::onMouseMove(const QPoint& pos, int screenY) {
-    if (!mouseIsDown_) return;
-    hoverItem_ = itemAt(pos);
-    if (hoverItem_ && dragItem_ && hoverItem_->text(0) != dragItem_->text(0)) {
-        swapEntries(dragItem_, hoverItem_);
-        setCurrentItem(hoverItem_);
-        hoverItem_->setSelected(true);
-        dragItem_ = hoverItem_;
-        const int index = indexOfTopLevelItem(hoverItem_) + 1;
-        if (screenY < 305 && index >= 2)
-            scrollToItem(topLevelItem(index - 2));
-        else if (screenY >= 365 && index + 1 <= count())
-            scrollToItem(topLevelItem(index));
-    }
-    hoverItem_ = nullptr;
-}
-
 void FileListView::mousePressEvent(QMouseEvent* event) {
     // A press below the last item keeps the selection.
     if (itemAt(event->position().toPoint()))
         QTreeWidget::mousePressEvent(event);
     else
         setFocus(Qt::MouseFocusReason);
-    if (event->button() != Qt::LeftButton) return;
-    onMouseDown();
-    if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) onItemClick(item);
-}
-
-void FileListView::mouseMoveEvent(QMouseEvent* event) {
-    // The item view's own drag selection is replaced by the swap rule.
-    onMouseMove(event->position().toPoint(), event->globalPosition().toPoint().y());
-    if (!mouseIsDown_) QTreeWidget::mouseMoveEvent(event);
-}
-
-void FileListView::mouseReleaseEvent(QMouseEvent* event) {
-    QTreeWidget::mouseReleaseEvent(event);
-    onMouseUp();
 }
 
 void FileListView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -301,21 +248,87 @@ QStringList droppedPaths(const QMimeData* data) {
     return paths;
 }
 
+QStringList FileListView::mimeTypes() const {
+    return {QLatin1String(EntryType), QStringLiteral("text/uri-list")};
+}
+
+// "<process>:<list>:<row>"
+QMimeData* FileListView::mimeData(const QList<QTreeWidgetItem*>& items) const {
+    if (items.size() != 1) return nullptr;
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(EntryType),
+                  QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+                      QByteArray::number(quintptr(this)) + ':' +
+                      QByteArray::number(indexOfTopLevelItem(items.front())));
+    return data;
+}
+
+int FileListView::draggedRow(const QMimeData* data) const {
+    if (!data || !data->hasFormat(QLatin1String(EntryType))) return -1;
+    const QList<QByteArray> parts = data->data(QLatin1String(EntryType)).split(':');
+    if (parts.size() != 3 || parts[0].toLongLong() != QCoreApplication::applicationPid() ||
+        parts[1].toULongLong() != quintptr(this))
+        return -1;
+    bool ok = false;
+    const int row = parts[2].toInt(&ok);
+    return ok && row >= 0 && row < count() ? row : -1;
+}
+
+int FileListView::dropRow(const QPoint& pos) const {
+    QTreeWidgetItem* item = itemAt(pos);
+    if (!item) return count(); // below the last entry
+    const int row = indexOfTopLevelItem(item);
+    return pos.y() > visualItemRect(item).center().y() ? row + 1 : row;
+}
+
+bool FileListView::moveEntry(int row, int before) {
+    if (row < 0 || row >= count() || before < 0 || before > count()) return false;
+    const int target = before > row ? before - 1 : before;
+    if (target == row) return false;
+    QTreeWidgetItem* item = takeTopLevelItem(row);
+    insertTopLevelItem(target, item);
+    setCurrentItem(item);
+    item->setSelected(true);
+    return true;
+}
+
+void FileListView::startDrag(Qt::DropActions) {
+    QTreeWidgetItem* item = currentItem();
+    if (!item || !item->isSelected()) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mimeData({item}));
+    drag->exec(Qt::MoveAction);
+}
+
 void FileListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedPaths(event->mimeData()).isEmpty())
-        event->ignore();
-    else
+    if (draggedRow(event->mimeData()) >= 0 || !droppedPaths(event->mimeData()).isEmpty())
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (droppedPaths(event->mimeData()).isEmpty())
-        event->ignore();
-    else
+    if (draggedRow(event->mimeData()) >= 0) {
+        QTreeWidget::dragMoveEvent(event); // shows where the entry would go
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else if (!droppedPaths(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
 }
 
 void FileListView::dropEvent(QDropEvent* event) {
+    if (const int row = draggedRow(event->mimeData()); row >= 0) {
+        moveEntry(row, dropRow(event->position().toPoint()));
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        stopAutoScroll();
+        setState(NoState);
+        viewport()->update();
+        return;
+    }
     const QStringList paths = droppedPaths(event->mimeData());
     if (paths.isEmpty()) {
         event->ignore();

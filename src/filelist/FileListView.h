@@ -2,10 +2,10 @@
 // fileList: the queue of Access files to convert. Items are full paths, numbered from 1 in
 // conversion order, with a status beside each. Double-click shows an item's details. The user
 // removes the selected item (Remove in the window or the context menu, Delete), takes back the
-// last removal or clearing (undoRemoval), clears the list, reorders items by dragging
-// one over its neighbours, and drops files and folders on it. A file added twice (the same file
-// by its canonical path) is listed once; a file that cannot be converted (password-protected,
-// not an Access database) is marked as it is added.
+// last removal or clearing (undoRemoval), clears the list, reorders items by dragging one
+// to its new place (the item view's own drag and drop), and drops files and folders on it. A file
+// added twice (the same file by its canonical path) is listed once; a file that cannot be converted
+// (password-protected, not an Access database) is marked as it is added.
 
 #include <QHash>
 #include <QString>
@@ -68,6 +68,9 @@ class FileListView : public QTreeWidget {
     bool canUndoRemoval() const { return !removals_.empty(); }
     // The status column of item i keeps a refusal found as it was added ("" when none).
     QString refusal(int i) const;
+    // Moves the entry at `row` (from 0) with its status to stand before the entry now at
+    // `before` (count() for the end). Returns whether it moved.
+    bool moveEntry(int row, int before);
 
   signals:
     // A removal was made or taken back: what undoRemoval can do has changed.
@@ -77,19 +80,15 @@ class FileListView : public QTreeWidget {
     // Event handlers, also driven directly by tests.
     void onDoubleClick();
     void onKeyDown(int key);
-    void onItemClick(QTreeWidgetItem* item);
-    void onMouseDown();
-    void onMouseUp();
-    // `pos` in viewport coordinates, `screenY` the pointer's distance from the screen's top.
-    void onMouseMove(const QPoint& pos, int screenY);
-
-    bool mouseIsDown() const { return mouseIsDown_; }
-    QTreeWidgetItem* dragItem() const { return dragItem_; }
 
   protected:
+    // A drag of an entry carries its row and this list's identity, so that only this list
+    // moves it; files and folders dragged in carry their URLs.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+    // The drop moves the entry itself, so the drag never removes it afterwards.
+    void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -99,6 +98,10 @@ class FileListView : public QTreeWidget {
 
   private:
     bool busy() const { return busy_ && busy_(); }
+    // The row of this list's own entry that a drag carries, or -1 for any other drag.
+    int draggedRow(const QMimeData* data) const;
+    // The row before which a drop at `pos` (viewport coordinates) puts an entry.
+    int dropRow(const QPoint& pos) const;
     void showRefusal(int i);
 
     std::function<bool()> busy_;
@@ -115,9 +118,6 @@ class FileListView : public QTreeWidget {
     FileNote note_;
     // sameFileKey of every listed entry, with how often it is listed (append() lists as given).
     QHash<QString, int> keys_;
-    bool mouseIsDown_ = false;
-    QTreeWidgetItem* dragItem_ = nullptr;
-    QTreeWidgetItem* hoverItem_ = nullptr;
 };
 
 // The text by which two entries are the same file: the canonical path of an existing file, else

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 namespace varrowmere {
 
@@ -33,19 +32,11 @@ template <class W> W* named(W* widget, const char* name) {
     return widget;
 }
 
-constexpr const char* EngineNames[] = {"HSQLDB", "Firebird", "PostgreSQL"};
 constexpr int ServerChoice = 2;
 
 } // namespace
 
-std::vector<std::pair<QString, QString>> earlierOptionKeys() {
-    return {{"Text1", OptionKey::OutputFolder},      {"Check1", OptionKey::PreviewEnabled},
-            {"Option1", OptionKey::PreviewPerFile},  {"Option2", OptionKey::PreviewPerTable},
-            {"Option3", OptionKey::SaveToFolder},    {"Option4", OptionKey::SaveBesideSource},
-            {"LastFolderDot", OptionKey::LastFolder}};
-}
-
-OutputOptions::OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs,
+OutputOptions::OutputOptions(QWidget* form, ProgramSettings& settings, Dialogs& dialogs,
                              std::function<void(const SettingError&)> writeFailed)
     : form_(form), settings_(settings), dialogs_(dialogs), writeFailed_(std::move(writeFailed)) {
     // The controls are made in the order the keyboard focus moves through them.
@@ -273,22 +264,12 @@ void OutputOptions::showServerFields() {
     server->serverGroup->setVisible(engineChoice->currentIndex() == ServerChoice);
 }
 
-void OutputOptions::store(const QString& key, const QString& value) {
+void OutputOptions::store(const std::function<void()>& write) {
     try {
-        settings_.writeSetting(key, value);
+        write();
     } catch (const SettingError& error) {
         if (writeFailed_) writeFailed_(error);
     }
-}
-
-int OutputOptions::previewCheckValue() const {
-    return previewCheck->isChecked() ? 1 : 0;
-}
-
-void OutputOptions::setPreviewCheckValue(int value) {
-    if (value != 0 && value != 1)
-        throw std::invalid_argument("Invalid property value: " + std::to_string(value));
-    previewCheck->setChecked(value == 1);
 }
 
 void OutputOptions::enableFolderGroup() {
@@ -296,68 +277,92 @@ void OutputOptions::enableFolderGroup() {
 }
 
 void OutputOptions::onPreviewToggled() {
-    const bool on = previewCheckValue() == 1;
+    const bool on = previewCheck->isChecked();
     previewPerFile->setEnabled(on);
     previewPerTable->setEnabled(on);
-    store(OptionKey::PreviewEnabled, QString::number(previewCheckValue()));
+    store([&] { settings_.setPreviewEnabled(on); });
 }
 
 void OutputOptions::writePreviewPair() {
-    store(OptionKey::PreviewPerFile, SettingsStore::fromBoolean(previewPerFile->isChecked()));
-    store(OptionKey::PreviewPerTable, SettingsStore::fromBoolean(previewPerTable->isChecked()));
+    store([&] {
+        settings_.setPreviewPer(previewPerTable->isChecked() ? PreviewMode::PerTable
+                                                             : PreviewMode::PerFile);
+    });
 }
 
 void OutputOptions::writeOutputPair() {
     enableFolderGroup();
-    store(OptionKey::SaveToFolder, SettingsStore::fromBoolean(saveToFolder->isChecked()));
-    store(OptionKey::SaveBesideSource, SettingsStore::fromBoolean(saveBesideSource->isChecked()));
+    store([&] {
+        settings_.setDocumentPlace(saveBesideSource->isChecked() ? OutputDestination::BesideSource
+                                                                 : OutputDestination::Folder);
+    });
 }
 
 void OutputOptions::onOutputFolderEdited() {
-    store(OptionKey::OutputFolder, outputFolderEdit->text());
+    store([&] { settings_.setOutputFolder(outputFolderEdit->text()); });
+}
+
+std::vector<std::pair<QCheckBox*, DocumentOption>> OutputOptions::documentChecks() const {
+    return {{carryDesignCheck, DocumentOption::CarryDesign},
+            {addKeyColumnsCheck, DocumentOption::AddKeyColumns},
+            {textMappingCheck, DocumentOption::TextMapping},
+            {carryBinaryCheck, DocumentOption::CarryBinary},
+            {carryQueriesCheck, DocumentOption::CarryQueries},
+            {makeFormsCheck, DocumentOption::MakeForms}};
+}
+
+DocumentEngine OutputOptions::chosenEngine() const {
+    const int choice = engineChoice->currentIndex();
+    return choice == 1              ? DocumentEngine::Firebird
+           : choice == ServerChoice ? DocumentEngine::Postgres
+                                    : DocumentEngine::Hsqldb;
 }
 
 void OutputOptions::onDocumentOptionChanged() {
-    store(OptionKey::CarryDesign, SettingsStore::fromBoolean(carryDesignCheck->isChecked()));
-    store(OptionKey::AddKeyColumns, SettingsStore::fromBoolean(addKeyColumnsCheck->isChecked()));
-    store(OptionKey::TextMapping, SettingsStore::fromBoolean(textMappingCheck->isChecked()));
-    store(OptionKey::CarryBinary, SettingsStore::fromBoolean(carryBinaryCheck->isChecked()));
-    store(OptionKey::CarryQueries, SettingsStore::fromBoolean(carryQueriesCheck->isChecked()));
-    store(OptionKey::MakeForms, SettingsStore::fromBoolean(makeFormsCheck->isChecked()));
-    store(OptionKey::DocumentEngine,
-          QLatin1String(EngineNames[std::max(0, engineChoice->currentIndex())]));
+    for (const auto& [box, option] : documentChecks())
+        store([&] { settings_.setDocumentOption(option, box->isChecked()); });
+    store([&] { settings_.setDocumentEngine(chosenEngine()); });
 }
 
-void OutputOptions::restoreDocumentOptions() {
-    const auto flag = [&](QCheckBox* box, const QString& key, const char* byDefault) {
-        box->setChecked(SettingsStore::toBoolean(settings_.readSetting(key, byDefault)));
-    };
-    flag(carryDesignCheck, OptionKey::CarryDesign, "True");
-    flag(addKeyColumnsCheck, OptionKey::AddKeyColumns, "False");
-    // Columns close to the Access types are the default now, so a saved "Keep Access number
-    // types" (either value: off was the only mapping earlier versions offered by default)
-    // leaves the text mapping off until it is chosen.
-    flag(textMappingCheck, OptionKey::TextMapping, "False");
-    flag(carryBinaryCheck, OptionKey::CarryBinary, "False");
-    flag(carryQueriesCheck, OptionKey::CarryQueries, "True");
-    flag(makeFormsCheck, OptionKey::MakeForms, "True");
-    const QString engine = settings_.readSetting(OptionKey::DocumentEngine, EngineNames[0]);
-    for (int i = 0; i < int(std::size(EngineNames)); ++i) {
-        if (engine.compare(QLatin1String(EngineNames[i]), Qt::CaseInsensitive) == 0) {
-            engineChoice->setCurrentIndex(i);
-            server->restore();
-            showServerFields();
-            return;
+void OutputOptions::restore(QStringList& unreadable) {
+    // Each setting on its own: one that cannot be read leaves its control as it is.
+    const auto restoring = [&](const std::function<void()>& apply) {
+        try {
+            apply();
+        } catch (const SettingError& error) {
+            unreadable << QString::fromStdString(error.what());
         }
-    }
-    throw SettingError("Unknown database engine: \"" + engine.toStdString() + "\"");
+    };
+    previewCheck->setChecked(true); // on unless stored otherwise
+    restoring([&] { previewCheck->setChecked(settings_.previewEnabled()); });
+    restoring([&] {
+        (settings_.previewPer() == PreviewMode::PerTable ? previewPerTable : previewPerFile)
+            ->setChecked(true);
+    });
+    restoring([&] {
+        (settings_.documentPlace() == OutputDestination::BesideSource ? saveBesideSource
+                                                                      : saveToFolder)
+            ->setChecked(true);
+    });
+    for (const auto& [box, option] : documentChecks())
+        restoring([&] { box->setChecked(settings_.documentOption(option)); });
+    restoring([&] {
+        const DocumentEngine engine = settings_.documentEngine();
+        engineChoice->setCurrentIndex(engine == DocumentEngine::Firebird   ? 1
+                                      : engine == DocumentEngine::Postgres ? ServerChoice
+                                                                           : 0);
+    });
+    server->restore();
+    showServerFields();
+    enableFolderGroup();
+    onPreviewToggled();
 }
 
 void OutputOptions::onBrowse() {
     const QString current = outputFolderEdit->text();
     QString start = current;
     if (start.isEmpty() || !QFileInfo(start).isDir()) {
-        rememberedFolder() = settings_.readSetting(OptionKey::LastFolder, "");
+        rememberedFolder() = settings_.lastBrowsedFolder();
         start = rememberedFolder();
     }
     const QString chosen = browseForFolder(
@@ -366,7 +371,7 @@ void OutputOptions::onBrowse() {
         start);
     if (chosen.isEmpty()) return;
     rememberedFolder() = chosen;
-    store(OptionKey::LastFolder, chosen);
+    store([&] { settings_.setLastBrowsedFolder(chosen); });
     outputFolderEdit->setText(chosen.endsWith(QLatin1Char('/')) ? chosen
                                                                 : chosen + QLatin1Char('/'));
 }
@@ -377,7 +382,7 @@ ConversionOptions OutputOptions::options() const {
     // With neither save option selected the chosen folder is used, as with the first.
     o.destination =
         saveBesideSource->isChecked() ? OutputDestination::BesideSource : OutputDestination::Folder;
-    if (previewCheckValue() == 1)
+    if (previewCheck->isChecked())
         o.preview = previewPerTable->isChecked() ? PreviewMode::PerTable : PreviewMode::PerFile;
     o.carryDesign = carryDesignCheck->isChecked();
     o.addKeyColumns = addKeyColumnsCheck->isChecked();
@@ -385,10 +390,7 @@ ConversionOptions OutputOptions::options() const {
     o.carryBinary = carryBinaryCheck->isChecked();
     o.carryQueries = carryQueriesCheck->isChecked();
     o.makeForms = makeFormsCheck->isChecked();
-    const int choice = engineChoice->currentIndex();
-    o.engine = choice == 1              ? DocumentEngine::Firebird
-               : choice == ServerChoice ? DocumentEngine::Postgres
-                                        : DocumentEngine::Hsqldb;
+    o.engine = chosenEngine();
     if (o.engine == DocumentEngine::Postgres) o.server = server->uri();
     return o;
 }

@@ -3,12 +3,14 @@
 // carry ("Document"), and whether the statements are previewed first ("SQL Preview"). Every
 // change is written to the settings store at once.
 
+#include "ProgramSettings.h"
 #include "convert/run/ConversionHost.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/SettingsStore.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -23,40 +25,12 @@ namespace varrowmere {
 
 class ServerOptions;
 
-// The settings keys of the options.
-namespace OptionKey {
-inline const QString OutputFolder = QStringLiteral("outputFolder");
-inline const QString PreviewEnabled = QStringLiteral("previewEnabled");
-inline const QString PreviewPerFile = QStringLiteral("previewPerFile");
-inline const QString PreviewPerTable = QStringLiteral("previewPerTable");
-inline const QString SaveToFolder = QStringLiteral("saveToFolder");
-inline const QString SaveBesideSource = QStringLiteral("saveBesideSource");
-inline const QString LastFolder = QStringLiteral("lastBrowsedFolder");
-inline const QString CarryDesign = QStringLiteral("carryDesign");
-inline const QString AddKeyColumns = QStringLiteral("addKeyColumns");
-inline const QString TextMapping = QStringLiteral("textMapping");
-// Written by earlier versions for "Keep Access number types"; read only when TextMapping is unset.
-inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
-inline const QString CarryBinary = QStringLiteral("carryBinary");
-inline const QString CarryQueries = QStringLiteral("carryQueries");
-inline const QString MakeForms = QStringLiteral("makeForms");
-inline const QString DocumentEngine = QStringLiteral("documentEngine");
-// What a run does with documents that exist already: "Ask", "Replace", "KeepBoth" or "Skip".
-inline const QString ExistingDocuments = QStringLiteral("existingDocuments");
-// The Access files and folders added last, newest first, one a line.
-inline const QString RecentFiles = QStringLiteral("recentFiles");
-inline const QString RecentFolders = QStringLiteral("recentFolders");
-} // namespace OptionKey
-
-// The keys the settings had under earlier names, with their present names.
-std::vector<std::pair<QString, QString>> earlierOptionKeys();
-
 class OutputOptions {
   public:
     // Builds the groups and their controls as children of `form`, each group with its own
     // layout; the form places the groups. `writeFailed` is told of every settings write that
     // fails (the option keeps its new value for this session).
-    OutputOptions(QWidget* form, SettingsStore& settings, Dialogs& dialogs,
+    OutputOptions(QWidget* form, ProgramSettings& settings, Dialogs& dialogs,
                   std::function<void(const SettingError&)> writeFailed);
     ~OutputOptions();
 
@@ -93,14 +67,10 @@ class OutputOptions {
     void onBrowse();
     void onDocumentOptionChanged();
 
-    // previewCheck as a whole number: 1 ticked, 0 clear.
-    int previewCheckValue() const;
-    // Throws std::invalid_argument for values other than 0 and 1.
-    void setPreviewCheckValue(int value);
     void enableFolderGroup();
-    // Sets the document controls from the store (defaults where a key is absent); throws
-    // SettingError for a stored text that cannot be read.
-    void restoreDocumentOptions();
+    // Sets the controls from the store (defaults where a key is absent); a stored value that
+    // cannot be read leaves its control at the default and is named in `unreadable`.
+    void restore(QStringList& unreadable);
 
     ConversionOptions options() const;
 
@@ -117,12 +87,15 @@ class OutputOptions {
     // Shows the server's fields when the choice is the server.
     void showServerFields();
     void writePreviewPair();
+    // The document's check boxes with the option each one sets.
+    std::vector<std::pair<QCheckBox*, DocumentOption>> documentChecks() const;
+    DocumentEngine chosenEngine() const;
     void writeOutputPair();
-    // Writes one setting; a failure goes to writeFailed_ and the program goes on.
-    void store(const QString& key, const QString& value);
+    // Runs one write of a setting; a failure goes to writeFailed_ and the program goes on.
+    void store(const std::function<void()>& write);
 
     QWidget* form_;
-    SettingsStore& settings_;
+    ProgramSettings& settings_;
     Dialogs& dialogs_;
     std::function<void(const SettingError&)> writeFailed_;
 };

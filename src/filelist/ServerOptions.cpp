@@ -26,7 +26,7 @@ template <class W> W* named(W* widget, const char* name) {
 
 } // namespace
 
-ServerOptions::ServerOptions(QWidget* form, QWidget* parent, SettingsStore& settings,
+ServerOptions::ServerOptions(QWidget* form, QWidget* parent, ProgramSettings& settings,
                              Dialogs& dialogs, ConnectionTest test,
                              std::function<void(const SettingError&)> writeFailed)
     : form_(form), settings_(settings), dialogs_(dialogs), test_(std::move(test)),
@@ -78,7 +78,7 @@ void ServerOptions::onFieldEdited() {
         {OptionKey::ServerUser, userEdit}};
     for (const auto& [key, edit] : fields) {
         try {
-            settings_.writeSetting(key, edit->text());
+            settings_.store().writeText(key, edit->text());
         } catch (const SettingError& error) {
             if (writeFailed_) writeFailed_(error);
         }
@@ -96,10 +96,10 @@ void ServerOptions::onTestConnection() {
 }
 
 void ServerOptions::restore() {
-    hostEdit->setText(settings_.readSetting(OptionKey::ServerHost, ""));
-    portEdit->setText(settings_.readSetting(OptionKey::ServerPort, ""));
-    databaseEdit->setText(settings_.readSetting(OptionKey::ServerDatabase, ""));
-    userEdit->setText(settings_.readSetting(OptionKey::ServerUser, ""));
+    hostEdit->setText(settings_.store().readText(OptionKey::ServerHost));
+    portEdit->setText(settings_.store().readText(OptionKey::ServerPort));
+    databaseEdit->setText(settings_.store().readText(OptionKey::ServerDatabase));
+    userEdit->setText(settings_.store().readText(OptionKey::ServerUser));
 }
 
 } // namespace varrowmere

@@ -3,8 +3,8 @@
 // user (never a password: libpq reads it from PGPASSWORD or ~/.pgpass), and "Test connection".
 // Every change is written to the settings store at once.
 
+#include "ProgramSettings.h"
 #include "platform/qt/Dialogs.h"
-#include "platform/qt/SettingsStore.h"
 
 #include <functional>
 #include <string>
@@ -16,19 +16,12 @@ class QWidget;
 
 namespace varrowmere {
 
-namespace OptionKey {
-inline const QString ServerHost = QStringLiteral("serverHost");
-inline const QString ServerPort = QStringLiteral("serverPort");
-inline const QString ServerDatabase = QStringLiteral("serverDatabase");
-inline const QString ServerUser = QStringLiteral("serverUser");
-} // namespace OptionKey
-
 class ServerOptions {
   public:
     // Says what a connection to the address finds, or throws std::exception with the reason.
     using ConnectionTest = std::function<std::string(const std::string& uri)>;
 
-    ServerOptions(QWidget* form, QWidget* parent, SettingsStore& settings, Dialogs& dialogs,
+    ServerOptions(QWidget* form, QWidget* parent, ProgramSettings& settings, Dialogs& dialogs,
                   ConnectionTest test, std::function<void(const SettingError&)> writeFailed);
 
     QGroupBox* serverGroup;
@@ -47,7 +40,7 @@ class ServerOptions {
 
   private:
     QWidget* form_;
-    SettingsStore& settings_;
+    ProgramSettings& settings_;
     Dialogs& dialogs_;
     ConnectionTest test_;
     std::function<void(const SettingError&)> writeFailed_;

@@ -52,8 +52,14 @@ class AppTest : public ::testing::Test {
         return QTest::qWaitFor([&] { return !window.running(); }, ms);
     }
 
-    QString stored(const QString& key) const { return settings.readSetting(key, "<absent>"); }
-    void store(const QString& key, const QString& value) { settings.writeSetting(key, value); }
+    // A setting as the store's file holds it, as text; "<absent>" when it has none.
+    QString stored(const QString& key) const {
+        const QVariant value = settings.stored(key);
+        if (!value.isValid()) return QStringLiteral("<absent>");
+        return value.typeId() == QMetaType::QStringList ? value.toStringList().join('|')
+                                                        : value.toString();
+    }
+    void store(const QString& key, const QString& value) { settings.writeText(key, value); }
 
     static QString makeFile(const QString& path, const QByteArray& content = "x") {
         QDir().mkpath(QFileInfo(path).path());

@@ -36,7 +36,7 @@ class ConversionFromButtonTest : public AppTest {
             GTEST_SKIP() << "shared Access fixtures not found at " << FixturesDir.toStdString();
         output = root.path() + "/out";
         QDir().mkpath(output);
-        store("previewEnabled", "0"); // preview off: every statement runs at once
+        store("previewEnabled", "false"); // preview off: every statement runs at once
         store("outputFolder", output + "/");
     }
 

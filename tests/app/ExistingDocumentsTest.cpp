@@ -31,7 +31,7 @@ class ExistingDocumentsTest : public AppTest {
             GTEST_SKIP() << "shared Access fixtures not found at " << FixturesDir.toStdString();
         output = root.path() + "/out";
         QDir().mkpath(output);
-        store("previewEnabled", "0");
+        store("previewEnabled", "false");
         store("outputFolder", output + "/");
     }
 
@@ -111,7 +111,7 @@ TEST_F(ExistingDocumentsTest, ARememberedAnswerIsNotAskedAgain) {
     EXPECT_EQ(stored("existingDocuments"), "KeepBoth");
     QAction* checked = f.existingDocumentsChoice->checkedAction();
     ASSERT_NE(checked, nullptr);
-    EXPECT_EQ(checked->data().toString(), "KeepBoth");
+    EXPECT_EQ(checked->text(), "&Keep Both (the New Ones Get New Names)");
     // Asked once only; the third run keeps both again: "(3)".
     ASSERT_TRUE(run(f));
     EXPECT_EQ(dialogs.ofKind(ScriptedDialogs::Kind::Question).size(), 1u);

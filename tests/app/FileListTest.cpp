@@ -1,4 +1,5 @@
-// The file list: removal, clearing, drag-reordering, adding by dialog and by dropping.
+// The file list: removal, clearing, moving entries by dragging, adding by dialog and by
+// dropping.
 
 #include "AppFixture.h"
 #include "filelist/FileListAdders.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 
 namespace varrowmere::test {
 
@@ -45,6 +47,26 @@ bool drop(MainWindow& f, const QStringList& paths) {
     QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &dropped);
     return true;
+}
+
+// Drags entry `row` (from 0) to `at` (viewport coordinates) with the data the list's own drag
+// carries, as Qt delivers it: enter, move, drop. Returns whether the drop was taken.
+bool dropEntry(FileListView& list, int row, const QPoint& at) {
+    std::unique_ptr<QMimeData> data(list.model()->mimeData({list.model()->index(row, 0)}));
+    QWidget* target = list.viewport();
+    QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent dropped(QPointF(at), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &dropped);
+    return enter.isAccepted() && move.isAccepted() && dropped.isAccepted() &&
+           dropped.dropAction() == Qt::MoveAction;
+}
+
+// A point of the list below its last entry.
+QPoint belowLast(const FileListView& list) {
+    return list.visualItemRect(list.topLevelItem(list.count() - 1)).bottomLeft() + QPoint(5, 6);
 }
 
 } // namespace
@@ -98,9 +120,7 @@ TEST_F(AppTest, RemovalAndClearingAreRefusedWhileBusyButDraggingStillReorders) {
     f.clearListButton->click();
     f.undoRemovalAction->trigger();
     EXPECT_EQ(texts(f), QStringList({"/a.mdb", "/b.mdb"}));
-    QTest::mousePress(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 1));
-    f.fileList->onMouseMove(centreOf(*f.fileList, 2), 330);
-    QTest::mouseRelease(f.fileList->viewport(), Qt::LeftButton, {}, centreOf(*f.fileList, 2));
+    EXPECT_TRUE(dropEntry(*f.fileList, 0, belowLast(*f.fileList)));
     EXPECT_EQ(texts(f), QStringList({"/b.mdb", "/a.mdb"}));
     f.setBusy(false);
     f.clearListButton->click();
@@ -108,84 +128,46 @@ TEST_F(AppTest, RemovalAndClearingAreRefusedWhileBusyButDraggingStillReorders) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(AppTest, DraggedEntrySwapsWithEachNeighbourItPasses) {
+// An entry dragged within the list goes where it is dropped: before the entry under the
+// pointer's upper half, after the one under its lower half, last below every entry. Its
+// status and tooltip go with it.
+TEST_F(AppTest, ADraggedEntryMovesWhereItIsDropped) {
     MainWindow& f = load();
     f.show();
     FileListView& list = *f.fileList;
+    const auto upperHalf = [&](int row) {
+        return list.visualItemRect(list.topLevelItem(row)).center() - QPoint(0, 2);
+    };
+    const auto lowerHalf = [&](int row) {
+        return list.visualItemRect(list.topLevelItem(row)).center() + QPoint(0, 2);
+    };
     fill(f, {"A", "B", "C", "D", "E"});
-    list.setStatus(3, "Converted", "C's notes"); // a status goes with its entry
-    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 3));
-    EXPECT_TRUE(list.mouseIsDown());
-    EXPECT_EQ(list.dragItem(), list.topLevelItem(2));
-    list.onMouseMove(centreOf(list, 2), 330);
-    EXPECT_EQ(texts(f), QStringList({"A", "C", "B", "D", "E"}));
-    list.onMouseMove(centreOf(list, 1), 330);
+    list.setStatus(3, "Converted", "C's notes");
+    ASSERT_TRUE(dropEntry(list, 2, upperHalf(0)));
     EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
     EXPECT_EQ(list.status(1), "Converted");
     EXPECT_EQ(list.topLevelItem(0)->toolTip(FileListView::PathColumn), "C\nC's notes");
-    EXPECT_EQ(list.status(2), "");
     EXPECT_EQ(list.status(3), "");
     EXPECT_EQ(list.currentItem(), list.topLevelItem(0));
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
-    EXPECT_FALSE(list.mouseIsDown());
-    // Moving without the button held changes nothing.
-    list.onMouseMove(centreOf(list, 4), 330);
-    EXPECT_EQ(texts(f), QStringList({"C", "A", "B", "D", "E"}));
-}
-
-TEST_F(AppTest, DraggingScrollsByThePointersHeightOnTheScreen) {
-    struct Case {
-        int screenY;
-        int topShift; // rows the view moves after one swap upwards
-    };
-    for (const Case c : {Case{304, -1}, Case{305, 0}, Case{364, 0}}) {
-        MainWindow& f = load();
-        f.show();
-        FileListView& list = *f.fileList;
-        for (int i = 1; i <= 40; ++i)
-            list.append(QString("/f%1.mdb").arg(i));
-        list.scrollToBottom();
-        const auto topRow = [&] { return list.indexOfTopLevelItem(list.itemAt(QPoint(5, 2))); };
-        const int top = topRow();
-        ASSERT_GT(top, 2);
-        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, top + 2));
-        list.onMouseMove(centreOf(list, top + 1), c.screenY);
-        EXPECT_EQ(list.topLevelItem(top)->text(0), QString("/f%1.mdb").arg(top + 2));
-        EXPECT_EQ(topRow(), top + c.topShift) << c.screenY;
-        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, centreOf(list, top + 1));
-    }
-}
-
-TEST_F(AppTest, DraggingDownLowOnTheScreenBringsTheNextEntryIntoView) {
-    MainWindow& f = load();
-    f.show();
-    FileListView& list = *f.fileList;
-    for (int i = 1; i <= 40; ++i)
-        list.append(QString("/f%1.mdb").arg(i));
-    const int height = list.viewport()->height();
-    const int lastSeen = list.indexOfTopLevelItem(list.itemAt(QPoint(5, height - 1)));
-    // `to`: the last row (from 1) wholly in view; the row after it is cut by the edge.
-    const int to = list.visualItemRect(list.topLevelItem(lastSeen)).bottom() >= height
-                       ? lastSeen
-                       : lastSeen + 1;
-    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, to - 1));
-    list.onMouseMove(centreOf(list, to), 365);
-    // The swapped entry's successor (index to + 1) is now wholly in view.
-    const QRect next = list.visualItemRect(list.topLevelItem(to));
-    EXPECT_LE(next.bottom(), height);
-    EXPECT_GT(list.indexOfTopLevelItem(list.itemAt(QPoint(5, 2))), 0);
-}
-
-TEST_F(AppTest, EntriesWithTheSameTextNeverSwap) {
-    MainWindow& f = load();
-    f.show();
-    FileListView& list = *f.fileList;
-    fill(f, {"/same.mdb", "/same.mdb", "/other.mdb"});
-    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, centreOf(list, 1));
-    list.onMouseMove(centreOf(list, 2), 330);
-    EXPECT_EQ(list.dragItem(), list.topLevelItem(0));
-    list.onMouseMove(centreOf(list, 3), 330);
-    EXPECT_EQ(texts(f), QStringList({"/other.mdb", "/same.mdb", "/same.mdb"}));
+    ASSERT_TRUE(dropEntry(list, 0, lowerHalf(2)));
+    EXPECT_EQ(texts(f), QStringList({"A", "B", "C", "D", "E"}));
+    ASSERT_TRUE(dropEntry(list, 1, belowLast(list)));
+    EXPECT_EQ(texts(f), QStringList({"A", "C", "D", "E", "B"}));
+    // Dropped on itself, or beside itself where it stands: nothing moves.
+    ASSERT_TRUE(dropEntry(list, 2, upperHalf(2)));
+    ASSERT_TRUE(dropEntry(list, 2, upperHalf(3)));
+    EXPECT_EQ(texts(f), QStringList({"A", "C", "D", "E", "B"}));
+    // An entry of another list is neither moved here nor taken for a file.
+    FileListView other;
+    other.append("X");
+    std::unique_ptr<QMimeData> foreign(other.model()->mimeData({other.model()->index(0, 0)}));
+    QDragEnterEvent enter(upperHalf(0), Qt::MoveAction, foreign.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent dropped(QPointF(upperHalf(0)), Qt::MoveAction, foreign.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list.viewport(), &dropped);
+    EXPECT_EQ(texts(f), QStringList({"A", "C", "D", "E", "B"}));
+    EXPECT_EQ(other.texts(), QStringList({"X"}));
 }
 
 TEST_F(AppTest, DialogChoicesAreAddedOnceEach) {

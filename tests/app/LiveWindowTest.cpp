@@ -59,7 +59,7 @@ class LiveWindowTest : public AppTest {
         QDir().mkpath(temporary);
         oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", temporary.toLocal8Bit());
-        store("previewEnabled", "0");
+        store("previewEnabled", "false");
         store("outputFolder", output + "/");
     }
     void TearDown() override {
@@ -218,7 +218,7 @@ TEST_F(LiveWindowTest, AStoppedRunEndsInTheResultsWithEveryFilesOutcome) {
 TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheDocument) {
     const QString small = root.path() + "/Small.mdb";
     jet::writeDatabase(jet::benchmarkDatabase(50), small.toStdString(), jet::Format::Jet4);
-    store("previewEnabled", "1"); // one preview per file
+    store("previewEnabled", "true"); // one preview per file
     MainWindow& f = load(makeConversionEngine());
     f.fileList->append(small);
     int previews = 0;
@@ -261,7 +261,7 @@ TEST_F(LiveWindowTest, PreviewIsShownOnTheWindowsThreadAndItsStatementsRunInTheD
 TEST_F(LiveWindowTest, PreviewLeftWithStopEndsTheRunWithNothingWritten) {
     const QString small = root.path() + "/Small.mdb";
     jet::writeDatabase(jet::benchmarkDatabase(5), small.toStdString(), jet::Format::Jet4);
-    store("previewEnabled", "1");
+    store("previewEnabled", "true");
     MainWindow& f = load(makeConversionEngine());
     f.fileList->append(small);
     int previews = 0;

@@ -14,15 +14,13 @@
 
 namespace varrowmere::test {
 
-TEST_F(AppTest, PreviewOptionsWriteBothKeysOfTheirPair) {
+TEST_F(AppTest, ThePreviewsGranularityIsOneStoredChoice) {
     OutputOptions& o = *load().outputOptions;
     o.previewPerTable->click();
-    EXPECT_EQ(stored("previewPerFile"), "False");
-    EXPECT_EQ(stored("previewPerTable"), "True");
+    EXPECT_EQ(stored("previewPer"), "table");
     o.previewPerFile->click();
-    EXPECT_EQ(stored("previewPerFile"), "True");
-    EXPECT_EQ(stored("previewPerTable"), "False");
-    EXPECT_EQ(stored("saveToFolder"), "<absent>");
+    EXPECT_EQ(stored("previewPer"), "file");
+    EXPECT_EQ(stored("documentPlace"), "<absent>");
 }
 
 // The options a run gets: one value for the preview (its box and the pair of buttons) and one
@@ -45,29 +43,27 @@ TEST_F(AppTest, PreviewCheckBoxEnablesTheGranularityAndKeepsItsSelection) {
     OutputOptions& o = *load().outputOptions;
     o.previewPerTable->click();
     o.previewCheck->click();
-    EXPECT_EQ(stored("previewEnabled"), "0");
+    EXPECT_EQ(stored("previewEnabled"), "false");
     EXPECT_FALSE(o.previewPerFile->isEnabled());
     EXPECT_FALSE(o.previewPerTable->isEnabled());
     EXPECT_TRUE(o.previewPerTable->isChecked());
     o.previewCheck->click();
-    EXPECT_EQ(stored("previewEnabled"), "1");
+    EXPECT_EQ(stored("previewEnabled"), "true");
     EXPECT_TRUE(o.previewPerTable->isEnabled());
     EXPECT_TRUE(o.previewPerTable->isChecked());
 }
 
-TEST_F(AppTest, OutputPlaceOptionsWriteTheirPairAndSwitchTheFolderBox) {
+TEST_F(AppTest, OutputPlaceIsOneStoredChoiceAndSwitchesTheFolderBox) {
     OutputOptions& o = *load().outputOptions;
     o.saveBesideSource->click();
-    EXPECT_EQ(stored("saveToFolder"), "False");
-    EXPECT_EQ(stored("saveBesideSource"), "True");
+    EXPECT_EQ(stored("documentPlace"), "besideSource");
     EXPECT_FALSE(o.folderGroup->isEnabled());
     EXPECT_FALSE(o.outputFolderEdit->isEnabled());
     EXPECT_FALSE(o.browseButton->isEnabled());
     EXPECT_EQ(o.outputFolderEdit->text(), desktop + "/"); // kept, and still stored
     EXPECT_EQ(stored("outputFolder"), desktop + "/");
     o.saveToFolder->click();
-    EXPECT_EQ(stored("saveToFolder"), "True");
-    EXPECT_EQ(stored("saveBesideSource"), "False");
+    EXPECT_EQ(stored("documentPlace"), "folder");
     EXPECT_TRUE(o.folderGroup->isEnabled());
     EXPECT_EQ(form->options().destination, OutputDestination::Folder);
 }
@@ -131,7 +127,7 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
 
     for (const Flag& flag : flags) {
         flag.box->click();
-        EXPECT_EQ(stored(flag.key), SettingsStore::fromBoolean(!flag.byDefault)) << flag.key;
+        EXPECT_EQ(stored(flag.key), flag.byDefault ? "false" : "true") << flag.key;
     }
     o.engineChoice->setCurrentIndex(1);
     emit o.engineChoice->activated(1);
@@ -147,19 +143,6 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
         EXPECT_EQ(restored.*flag.field, !flag.byDefault) << flag.key;
     EXPECT_EQ(restored.engine, DocumentEngine::Firebird);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
-}
-
-// Settings saved by earlier versions, with "Keep Access number types" on or off, start with
-// columns close to the Access types (the text mapping off) until it is chosen.
-TEST_F(AppTest, ASavedKeepAccessNumberTypesStartsWithAccessTypedColumns) {
-    for (const char* saved : {"True", "False"}) {
-        store("accessNumberTypes", saved);
-        OutputOptions& o = *load().outputOptions;
-        EXPECT_FALSE(o.textMappingCheck->isChecked()) << saved;
-        EXPECT_FALSE(form->options().textMapping) << saved;
-    }
-    store("textMapping", "True");
-    EXPECT_TRUE(load().options().textMapping);
 }
 
 TEST_F(AppTest, AnUnwritableSettingsStoreIsReportedOnceAndTheWindowGoesOn) {

@@ -26,7 +26,7 @@ class PasswordDialogTest : public AppTest {
             GTEST_SKIP() << "shared Access fixtures not found at " << FixturesDir.toStdString();
         output = root.path() + "/out";
         QDir().mkpath(output);
-        store("previewEnabled", "0");
+        store("previewEnabled", "false");
         store("outputFolder", output + "/");
     }
     QString output;

@@ -64,7 +64,7 @@ class RunResultsTest : public AppTest {
         sources = root.path() + "/in";
         QDir().mkpath(output);
         QDir().mkpath(sources);
-        store("previewEnabled", "0");
+        store("previewEnabled", "false");
         store("outputFolder", output + "/");
     }
 

@@ -19,7 +19,7 @@ TEST_F(AppTest, SampleListRecordsEverySampleAndTheButtonListsThemOnce) {
     MainWindow& f = load();
 
     EXPECT_EQ(
-        recordedSampleFiles(settings),
+        recordedSampleFiles(ProgramSettings(settings)),
         QStringList({samples + "/Contacts.mdb", samples + "/Staff.accdb", samples + "/notes.txt"}));
 
     QFile::remove(samples + "/notes.txt"); // deleted since: skipped without a word

@@ -36,9 +36,10 @@ TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
     EXPECT_TRUE(o.folderGroup->isEnabled());
     EXPECT_EQ(o.outputFolderEdit->text(), desktop + "/");
     EXPECT_EQ(stored("outputFolder"), desktop + "/");
-    EXPECT_EQ(stored("previewEnabled"), "1");
+    EXPECT_EQ(stored("previewEnabled"), "true");
     EXPECT_EQ(stored("sampleFiles"), ""); // no Samples folder: taken again at the next start
-    EXPECT_EQ(stored("previewPerFile"), "<absent>");
+    EXPECT_EQ(stored("previewPer"), "<absent>");
+    EXPECT_EQ(stored("settingsVersion"), "2");
     EXPECT_EQ(f.windowTitle(), "Varrowmere");
     EXPECT_EQ(applicationTitle(), "Varrowmere");
     EXPECT_EQ(f.fileList->headerItem()->text(0), "Access file");
@@ -48,46 +49,77 @@ TEST_F(AppTest, FirstStartWithAnEmptyStoreTakesTheDefaultsAndStoresThem) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-// Settings written under the keys of earlier versions are read once and kept under their
-// present names.
-TEST_F(AppTest, LaterStartRestoresStoredOptions) {
-    store("Text1", "/srv/out/");
-    store("Check1", "0");
-    store("Option1", "False");
-    store("Option2", "True");
-    store("Option3", "0");
-    store("Option4", "-1");
-    store("sampleFiles", "/kept.mdb");
-    store("Snapshot", "\xce\xd1"); // an earlier, obscured list: dropped
+// Settings of earlier versions (texts under the first version's keys and "True"/"False" texts
+// under the later ones) are read once, written anew as typed values and removed.
+TEST_F(AppTest, SettingsOfEarlierVersionsAreMovedOnceToTypedValues) {
+    const std::pair<const char*, const char*> earlier[] = {
+        {"Text1", "/srv/out/"},
+        {"Check1", "0"},
+        {"Option1", "False"},
+        {"Option2", "True"},
+        {"Option3", "0"},
+        {"Option4", "-1"},
+        {"LastFolderDot", "/older"},
+        {"lastBrowsedFolder", "/newer"}, // a value under the present key wins
+        {"carryDesign", "False"},
+        {"makeForms", "1"},
+        {"addKeyColumns", "TRUE"},
+        {"accessNumberTypes", "True"},
+        {"documentEngine", "Firebird"},
+        {"recentFiles", "/a.mdb\n/b, c.mdb"},
+        {"sampleFiles", "/kept.mdb"},
+        {"Snapshot", "\xce\xd1"}}; // an earlier, obscured list of the samples
+    for (const auto& [key, value] : earlier)
+        store(key, QString::fromLatin1(value));
     makeFile(appFolder + "/Samples/new.mdb");
     MainWindow& f = load();
     const OutputOptions& o = *f.outputOptions;
     EXPECT_EQ(o.outputFolderEdit->text(), "/srv/out/");
     EXPECT_FALSE(o.previewCheck->isChecked());
-    EXPECT_FALSE(o.previewPerFile->isEnabled());
     EXPECT_FALSE(o.previewPerTable->isEnabled());
     EXPECT_TRUE(o.previewPerTable->isChecked());
     EXPECT_TRUE(o.saveBesideSource->isChecked());
-    EXPECT_FALSE(o.saveToFolder->isChecked());
     EXPECT_FALSE(o.folderGroup->isEnabled());
-    EXPECT_EQ(stored("sampleFiles"), "/kept.mdb"); // a stored list is not taken again
-    EXPECT_EQ(stored("Snapshot"), "<absent>");
-    EXPECT_EQ(stored("previewEnabled"), "0");
-    EXPECT_EQ(stored("outputFolder"), "/srv/out/");
-    EXPECT_EQ(stored("saveBesideSource"), "-1");
-    for (const char* earlier : {"Text1", "Check1", "Option1", "Option2", "Option3", "Option4"})
-        EXPECT_EQ(stored(earlier), "<absent>") << earlier;
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(o.carryDesignCheck->isChecked());
+    EXPECT_TRUE(o.makeFormsCheck->isChecked());
+    EXPECT_TRUE(o.addKeyColumnsCheck->isChecked());
+    EXPECT_EQ(f.options().engine, DocumentEngine::Firebird);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("\n").toStdString();
 
-    // A value under the present key wins over one left under an earlier key.
+    const std::pair<const char*, const char*> moved[] = {
+        {"settingsVersion", "2"},
+        {"outputFolder", "/srv/out/"},
+        {"previewEnabled", "false"},
+        {"previewPer", "table"},
+        {"documentPlace", "besideSource"},
+        {"lastBrowsedFolder", "/newer"},
+        {"carryDesign", "false"},
+        {"makeForms", "true"},
+        {"addKeyColumns", "true"},
+        {"documentEngine", "Firebird"},
+        {"recentFiles", "/a.mdb|/b, c.mdb"},
+        {"sampleFiles", "/kept.mdb"}, // a stored list is not taken again
+        {"textMapping", "<absent>"}};
+    for (const auto& [key, value] : moved)
+        EXPECT_EQ(stored(key), QString::fromLatin1(value)) << key;
+    for (const char* gone : {"Text1", "Check1", "Option1", "Option2", "Option3", "Option4",
+                             "LastFolderDot", "previewPerFile", "previewPerTable", "saveToFolder",
+                             "saveBesideSource", "accessNumberTypes", "Snapshot"})
+        EXPECT_EQ(stored(gone), "<absent>") << gone;
+
+    // Once moved, the store is not read under the earlier keys again.
     store("Text1", "/old/");
     EXPECT_EQ(load().outputOptions->outputFolderEdit->text(), "/srv/out/");
-    EXPECT_EQ(stored("Text1"), "<absent>");
+    EXPECT_EQ(stored("Text1"), "/old/");
+    EXPECT_TRUE(load().outputOptions->previewPerTable->isChecked());
 }
 
-TEST_F(AppTest, UnreadableStoredTextsAreNamedInOneWarningAndTheStartGoesOn) {
+// A value that cannot be read, earlier text or present typed value, is named in one warning;
+// its option starts at its default and the others are restored.
+TEST_F(AppTest, UnreadableStoredValuesAreNamedInOneWarningAndTheStartGoesOn) {
     store("Check1", "abc");
     store("Option3", "maybe");
+    store("carryQueries", "False");
     MainWindow& f = load();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const ScriptedDialogs::Message& warning = dialogs.messages[0];
@@ -95,13 +127,25 @@ TEST_F(AppTest, UnreadableStoredTextsAreNamedInOneWarningAndTheStartGoesOn) {
     EXPECT_EQ(warning.title, "Varrowmere");
     EXPECT_TRUE(warning.text.contains("\"abc\"")) << warning.text.toStdString();
     EXPECT_TRUE(warning.text.contains("\"maybe\"")) << warning.text.toStdString();
-    EXPECT_FALSE(warning.text.contains("line")) << warning.text.toStdString();
-    // The controls keep their defaults and the later options were restored.
     EXPECT_TRUE(f.outputOptions->previewCheck->isChecked());
     EXPECT_TRUE(f.outputOptions->saveToFolder->isChecked());
     EXPECT_TRUE(f.outputOptions->folderGroup->isEnabled());
     EXPECT_TRUE(f.outputOptions->previewPerFile->isEnabled());
-    EXPECT_EQ(stored("previewEnabled"), "1");
+    EXPECT_FALSE(f.outputOptions->carryQueriesCheck->isChecked());
+    EXPECT_EQ(stored("previewEnabled"), "true");
+    EXPECT_EQ(stored("Check1"), "<absent>");
+
+    // After the move only typed values are read: an earlier text is no longer a flag, nor an
+    // engine this version does not have a choice.
+    store("carryDesign", "False");
+    store("documentEngine", "Access");
+    MainWindow& next = load();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    const QString text = dialogs.messages[1].text;
+    EXPECT_TRUE(text.contains("carryDesign") && text.contains("\"False\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Access\"")) << text.toStdString();
+    EXPECT_TRUE(next.outputOptions->carryDesignCheck->isChecked());
+    EXPECT_EQ(next.options().engine, DocumentEngine::Hsqldb);
 }
 
 TEST_F(AppTest, WithoutADesktopFolderResultsGoToTheHomeFolder) {
@@ -125,7 +169,7 @@ TEST_F(AppTest, SkinFileIsAStyleSheetForTheMainWindowOnly) {
     EXPECT_EQ(plain.startButton->font(), QApplication::font(plain.startButton));
     EXPECT_TRUE(plain.styleSheet().isEmpty());
 
-    makeFile(appFolder + "/x/o.cjs", "QPushButton { color: rgb(1, 2, 3); }");
+    makeFile(appFolder + "/style.qss", "QPushButton { color: rgb(1, 2, 3); }");
     const MainWindow& skinned = load();
     EXPECT_EQ(skinned.styleSheet(), "QPushButton { color: rgb(1, 2, 3); }");
     EXPECT_EQ(skinned.palette().color(QPalette::Window), buttonFaceColour());

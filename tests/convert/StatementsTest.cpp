@@ -212,7 +212,7 @@ TEST(Statements, AValueItsColumnCannotTakeCostsThatValueAlone) {
     EXPECT_FALSE(builder.build({text("abc"), text("x")}, &lost));
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0].field, 0u);
-    EXPECT_NE(lost[0].cause.find("Type mismatch"), std::string::npos);
+    EXPECT_EQ(lost[0].cause, "the number column cannot hold a value of kind text");
     EXPECT_EQ(builder.text(), R"(INSERT INTO "T"( "N", "S" ) VALUES (Null, 'x' ))");
     // Without a list to put it in, the value's fault is thrown.
     EXPECT_THROW(builder.build({text("abc"), text("x")}), ValueError);

@@ -41,8 +41,8 @@ const char* kindName(Value::Kind kind) {
 }
 
 [[noreturn]] void mismatch(const Value& value, const char* expected) {
-    throw ValueError(std::string("Type mismatch: ") + expected + " expected, " +
-                                kindName(value.kind) + " value found");
+    throw ValueError(std::string("the ") + expected + " column cannot hold a value of kind " +
+                     kindName(value.kind));
 }
 
 // The database reads date literals in a calendar that is Julian up to 1582-10-04 and Gregorian
@@ -117,7 +117,7 @@ NumberLiteral readNumberLiteral(std::string_view text) {
     }
     const auto result = std::from_chars(text.data(), end, literal.real);
     if (result.ec != std::errc() || result.ptr != end)
-        throw std::invalid_argument("Type mismatch: number expected");
+        throw std::invalid_argument("\"" + std::string(text) + "\" is not a number");
     return literal;
 }
 

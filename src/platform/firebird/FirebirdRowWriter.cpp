@@ -223,7 +223,7 @@ bool FirebirdRowWriter::bindNumber(Parameter& parameter, const Value& value) {
     }
     parameter.real = literal.real;
     if (!std::isfinite(parameter.real))
-        throw std::invalid_argument("Type mismatch: number expected");
+        throw std::invalid_argument("\"" + parameter.text + "\" is not a finite number");
     if (!parameter.exactDecimal) return true;
     parameter.decimalText = true;
     return false;

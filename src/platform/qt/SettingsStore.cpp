@@ -1,8 +1,6 @@
 #include "SettingsStore.h"
 
 #include <QSettings>
-#include <cmath>
-#include <limits>
 
 namespace varrowmere {
 
@@ -12,76 +10,88 @@ QString settingKey(const QString& key) {
     return QString::fromLatin1(SettingsStore::Group) + QLatin1Char('/') + key;
 }
 
+SettingError unreadable(const QString& key, const QVariant& value, const char* kind) {
+    return SettingError("The setting " + key.toStdString() + " holds \"" +
+                        value.toString().toStdString() + "\", which is not " + kind);
+}
+
 } // namespace
 
-QString SettingsStore::readSetting(const QString& key, const QString& defaultValue) const {
+QVariant SettingsStore::stored(const QString& key) const {
     const QSettings settings(Organisation, Application);
-    const QVariant value = settings.value(settingKey(key));
-    return value.isValid() ? value.toString() : defaultValue;
+    return settings.value(settingKey(key));
 }
 
-void SettingsStore::writeSetting(const QString& key, const QString& value) {
-    QSettings settings(Organisation, Application);
-    settings.setValue(settingKey(key), value);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw SettingError("Cannot write the setting " + key.toStdString());
-}
-
-void SettingsStore::removeSetting(const QString& key) {
-    QSettings settings(Organisation, Application);
-    settings.remove(settingKey(key));
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw SettingError("Cannot write the setting " + key.toStdString());
-}
-
-bool SettingsStore::hasSetting(const QString& key) const {
+bool SettingsStore::contains(const QString& key) const {
     const QSettings settings(Organisation, Application);
     return settings.contains(settingKey(key));
 }
 
-void SettingsStore::renameKeys(const std::vector<std::pair<QString, QString>>& oldToNew) {
+void SettingsStore::write(const QString& key, const QVariant& value) {
     QSettings settings(Organisation, Application);
-    bool changed = false;
-    for (const auto& [oldKey, newKey] : oldToNew) {
-        if (!settings.contains(settingKey(oldKey))) continue;
-        if (!settings.contains(settingKey(newKey)))
-            settings.setValue(settingKey(newKey), settings.value(settingKey(oldKey)));
-        settings.remove(settingKey(oldKey));
-        changed = true;
-    }
-    if (!changed) return;
+    if (value.isValid())
+        settings.setValue(settingKey(key), value);
+    else
+        settings.remove(settingKey(key));
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw SettingError("Cannot write the settings under their new names");
+        throw SettingError("Cannot write the setting " + key.toStdString());
 }
 
-int SettingsStore::toWholeNumber(const QString& text) {
+void SettingsStore::remove(const QString& key) {
+    write(key, QVariant());
+}
+
+QString SettingsStore::readText(const QString& key, const QString& byDefault) const {
+    const QVariant value = stored(key);
+    return value.isValid() ? value.toString() : byDefault;
+}
+
+void SettingsStore::writeText(const QString& key, const QString& value) {
+    write(key, value);
+}
+
+// A file store keeps no types: a flag comes back as the text "true" or "false".
+bool SettingsStore::readFlag(const QString& key, bool byDefault) const {
+    const QVariant value = stored(key);
+    if (!value.isValid()) return byDefault;
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    const QString text = value.toString();
+    if (text == QLatin1String("true")) return true;
+    if (text == QLatin1String("false")) return false;
+    throw unreadable(key, value, "true or false");
+}
+
+void SettingsStore::writeFlag(const QString& key, bool value) {
+    write(key, value);
+}
+
+int SettingsStore::readNumber(const QString& key, int byDefault) const {
+    const QVariant value = stored(key);
+    if (!value.isValid()) return byDefault;
     bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        throw SettingError("Type mismatch: \"" + text.toStdString() + "\" is not a number");
-    const double rounded = std::nearbyint(number);
-    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        throw SettingError("Overflow: " + text.toStdString());
-    return static_cast<int>(rounded);
+    const int number = value.toString().toInt(&ok);
+    if (!ok) throw unreadable(key, value, "a whole number");
+    return number;
 }
 
-bool SettingsStore::toBoolean(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
-    bool ok = false;
-    const double number = trimmed.toDouble(&ok);
-    if (!ok || std::isnan(number))
-        throw SettingError("Type mismatch: \"" + text.toStdString() + "\" is not a Boolean");
-    return number != 0;
+void SettingsStore::writeNumber(const QString& key, int value) {
+    write(key, value);
 }
 
-} // namespace varrowmere
+QStringList SettingsStore::readList(const QString& key) const {
+    const QVariant value = stored(key);
+    if (!value.isValid()) return {};
+    // One value is stored as a plain text; an empty list as nothing at all.
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList();
+    const QString text = value.toString();
+    return text.isEmpty() ? QStringList() : QStringList{text};
+}
 
-namespace varrowmere {
+void SettingsStore::writeList(const QString& key, const QStringList& values) {
+    // An empty list as an empty text, which a file store keeps as such.
+    write(key, values.isEmpty() ? QVariant(QString()) : QVariant(values));
+}
 
 QByteArray SettingsStore::readGeometry(const QString& window) const {
     const QSettings settings(Organisation, Application);
