@@ -3,7 +3,7 @@
 // event the driver sends. The preview window is a callback the test supplies.
 
 #include "convert/run/ConversionHost.h"
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 
 #include <functional>
 #include <string>
@@ -28,8 +28,15 @@ struct SummaryText : ConversionSummary {
     std::vector<std::string> fieldsNotCarried, readOnlyTables, notCarried;
 };
 
-class ScriptedHost : public ConversionHost {
+// The host is its run's stage hook too: onStopRequested is asked at each of the driver's
+// checks (every file, row, statement and fault), and a true answer raises the run's token.
+class ScriptedHost : public ConversionHost, public StageHook {
   public:
+    ScriptedHost() { stop.setStageHook(this); }
+    ScriptedHost(const ScriptedHost&) = delete;
+    ScriptedHost& operator=(const ScriptedHost&) = delete;
+
+    StopToken stop; // the run's
     std::vector<std::string> files;
     // Numbers and dates as text, as earlier versions wrote them: what most driver tests were
     // written for. Tests of the typed columns (the program's default) switch it off.
@@ -60,7 +67,12 @@ class ScriptedHost : public ConversionHost {
     int fileCount() override { return static_cast<int>(files.size()); }
     std::string fileAt(int index) override { return files.at(static_cast<size_t>(index)); }
     ConversionOptions options() override { return opts; }
-    bool stopRequested() override { return onStopRequested && onStopRequested(); }
+    StopToken& stopToken() override { return stop; }
+    void reached(RunStage stage, long long, StopToken& token) override {
+        const bool driverCheck = stage == RunStage::File || stage == RunStage::Row ||
+                                 stage == RunStage::Statement || stage == RunStage::Fault;
+        if (driverCheck && onStopRequested && onStopRequested()) token.raise(StopToken::ByUser);
+    }
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(onShowPreview ? onShowPreview(run) : PreviewDecision::Stop);
     }
