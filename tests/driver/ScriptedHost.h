@@ -6,6 +6,7 @@
 #include "convert/run/StopToken.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,11 +33,6 @@ struct SummaryText : ConversionSummary {
 // checks (every file, row, statement and fault), and a true answer raises the run's token.
 class ScriptedHost : public ConversionHost, public StageHook {
   public:
-    ScriptedHost() { stop.setStageHook(this); }
-    ScriptedHost(const ScriptedHost&) = delete;
-    ScriptedHost& operator=(const ScriptedHost&) = delete;
-
-    StopToken stop; // the run's
     std::vector<std::string> files;
     // Numbers and dates as text, as earlier versions wrote them: what most driver tests were
     // written for. Tests of the typed columns (the program's default) switch it off.
@@ -67,7 +63,12 @@ class ScriptedHost : public ConversionHost, public StageHook {
     int fileCount() override { return static_cast<int>(files.size()); }
     std::string fileAt(int index) override { return files.at(static_cast<size_t>(index)); }
     ConversionOptions options() override { return opts; }
-    StopToken& stopToken() override { return stop; }
+    // Each run that starts gets a token not raised, as a front end makes one per run.
+    StopToken& stopToken() override {
+        if (stop_.token->raised()) stop_.token = std::make_unique<StopToken>();
+        stop_.token->setStageHook(this);
+        return *stop_.token;
+    }
     void reached(RunStage stage, long long, StopToken& token) override {
         const bool driverCheck = stage == RunStage::File || stage == RunStage::Row ||
                                  stage == RunStage::Statement || stage == RunStage::Fault;
@@ -117,6 +118,18 @@ class ScriptedHost : public ConversionHost, public StageHook {
             list.push_back(outcome);
         return list;
     }
+
+  private:
+    // The run's token; a host copied or assigned has a new one, not raised.
+    struct OwnToken {
+        std::unique_ptr<StopToken> token = std::make_unique<StopToken>();
+        OwnToken() = default;
+        OwnToken(const OwnToken&) : OwnToken() {}
+        OwnToken& operator=(const OwnToken&) {
+            token = std::make_unique<StopToken>();
+            return *this;
+        }
+    } stop_;
 };
 
 } // namespace varrowmere::test
