@@ -10,6 +10,7 @@
 #include "platform/engine/EngineFactory.h"
 
 #include <QMetaObject>
+#include <QPushButton>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -105,7 +106,7 @@ class WindowStopTest : public AppTest {
     FileOutcome outcome() const {
         if (!form->resultsView() || form->resultsView()->results().files.size() != 1)
             return FileOutcome::Failed;
-        return form->resultsView()->results().files[0].outcome;
+        return form->resultsView()->results().files[0].outcome.value_or(FileOutcome::Failed);
     }
 
     static QTemporaryDir* sourceFolder;
@@ -123,7 +124,7 @@ TEST_F(WindowStopTest, StopDuringACheckpointBackupOrPackageEndsTheRunAndWritesNo
         {"HSQLDB", RunStage::Checkpoint, false}, {"HSQLDB", RunStage::Checkpoint, true},
         {"HSQLDB", RunStage::Zip, false},        {"HSQLDB", RunStage::Rename, false},
         {"Firebird", RunStage::Backup, false},   {"Firebird", RunStage::Backup, true},
-        {"Firebird", RunStage::Zip, true},
+        {"Firebird", RunStage::Zip, false},
     };
     const QString document = output + "/People.odb";
     for (const Case& c : cases) {
