@@ -2,13 +2,14 @@
 """How long varrowmere-convert takes from a stop signal to its exit, at every stage of a large
 file's conversion, for both engines; prints a table per engine and the worst case.
 
-Each run is announced at its stage by the test build's stage hook (VARROWMERE_HOLD_AT with
+Each run is announced at its stage by the converter with stage holds that the tests build
+(varrowmere-convert-held, tests/cli/HeldConverter.cpp: VARROWMERE_HOLD_AT with
 VARROWMERE_HOLD_PASS: the stage is named and runs on), and the signal comes `--into` seconds
 later, while the stage works (the rename, which takes no time, is held just before it). Each row also says whether the run ended by itself (its summary
 line printed) or was ended by the stop's deadline, whether the earlier document is byte-equal
 and whether anything was left in the output or temporary folder.
 
-Usage: bench/cli/stop_bench.py [rows] [--into SECONDS]   (after a build with test hooks)
+Usage: bench/cli/stop_bench.py [rows] [--into SECONDS]   (after building varrowmere-convert-held)
 """
 import argparse
 import os
@@ -22,7 +23,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BIN = os.path.join(os.environ.get("VARROWMERE_BUILD_DIR", os.path.join(ROOT, "build")), "bin")
-CONVERT = os.path.join(BIN, "varrowmere-convert")
+CONVERT = os.path.join(BIN, "varrowmere-convert-held")
 MKACCESS = os.path.join(BIN, "varrowmere-mkaccess")
 STAGES = {
     "hsqldb": ["reading", "rows", "keys", "checkpoint", "zip", "rename"],

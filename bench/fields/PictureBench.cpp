@@ -59,6 +59,7 @@ class QuietHost : public ConversionHost {
     int fileCount() override { return 1; }
     std::string fileAt(int) override { return file_; }
     ConversionOptions options() override { return options_; }
+    StopToken& stopToken() override { return stop_; }
     void fault(const Fault& fault) override {
         std::fprintf(stderr, "%s: %s\n", faultKindName(fault.kind), fault.cause.c_str());
     }
@@ -67,6 +68,7 @@ class QuietHost : public ConversionHost {
     }
 
   private:
+    StopToken stop_;
     std::string file_;
     ConversionOptions options_;
 };

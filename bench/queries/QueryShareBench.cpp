@@ -35,6 +35,7 @@ class CountingHost : public ConversionHost {
         return file_;
     }
     ConversionOptions options() override { return options_; }
+    StopToken& stopToken() override { return stop_; }
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(PreviewDecision::Stop);
     }
@@ -51,6 +52,7 @@ class CountingHost : public ConversionHost {
   private:
     std::string file_;
     ConversionOptions options_;
+    StopToken stop_;
 };
 
 bool countsAsRead(QueryKind kind) {

@@ -118,10 +118,10 @@ MainWindow::MainWindow(PreviewSession& state, Dialogs& dialogs, ConversionEngine
 }
 
 MainWindow::~MainWindow() {
-    // A run still under way stops at its next row; its questions to this window are answered
-    // (as stops) while the window waits for it.
+    // A run still under way stops at once; its questions to this window are answered (as
+    // stops) while the window waits for it.
     closing_ = true;
-    stop_ = true;
+    requestStop();
     waitForRunEnd(30000);
     thread_.reset();
 }
@@ -366,10 +366,10 @@ void MainWindow::dropNames(const QStringList& names) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     store_.writeGeometry(objectName(), saveGeometry());
     closing_ = true;
-    stop_ = true;
+    requestStop();
     event->accept();
     if (running_) {
-        // The run stops at its next row; wait for it so that only whole documents remain.
+        // The run stops at once; wait for it so that only whole documents remain.
         hide();
         waitForRunEnd(30000);
     }
@@ -405,7 +405,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    // Escape stops a run under way at its next row.
+    // Escape stops a run under way.
     if (event->key() == Qt::Key_Escape && running_) {
         requestStop();
         event->accept();

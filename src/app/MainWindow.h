@@ -101,8 +101,12 @@ class MainWindow : public QWidget {
     bool running() const { return running_; }
     // True while the busy pointer is shown.
     bool busy() const { return busy_; }
-    // Asks the run to stop at the next row; the window stays open.
-    void requestStop() { stop_ = true; }
+    // Stops the run at once, a checkpoint, backup or package being written included; the window
+    // stays open.
+    void requestStop();
+    // Told of every stage of the runs started from now on (see StageHook); the program gives
+    // none, tests one that holds a run at a stage.
+    void setStageHook(StageHook* hook) { stageHook_ = hook; }
 
     bool closing() const { return closing_; }
 
@@ -133,7 +137,6 @@ class MainWindow : public QWidget {
     // The results of the last run; null before the first run has ended.
     ResultsView* resultsView() const { return resultsView_; }
     PreviewDecision showPreview(StatementRunner& runner);
-    bool stopRequested() { return stop_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -190,9 +193,12 @@ class MainWindow : public QWidget {
     Environment environment_;
     ConversionDriver driver_;
     PreviewWindow showPreview_;
+    // The stop token of the run under way (or of the last one): made at each start, raised by
+    // Stop, by Stop Converting in the preview and by closing the window.
+    std::unique_ptr<StopToken> runStop_;
+    StageHook* stageHook_ = nullptr;
     std::unique_ptr<ConversionThread> thread_;
     std::unique_ptr<RunHost> runHost_;
-    std::atomic<bool> stop_{false};
     bool running_ = false;
     bool busy_ = false;
     bool closing_ = false;

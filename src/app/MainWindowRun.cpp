@@ -30,7 +30,8 @@ void MainWindow::onStart() {
     if (running_ || closing_) return; // one run at a time
     if (fileList->count() > 0 && (!prepareOutputFolder() || !askAboutExistingDocuments())) return;
     running_ = true;
-    stop_ = false;
+    runStop_ = std::make_unique<StopToken>();
+    runStop_->setStageHook(stageHook_);
     resultsStarted_ = false;
     enableDuringRun(true);
     thread_->start(
@@ -45,16 +46,20 @@ void MainWindow::onStart() {
         [this] { runEnded(); });
 }
 
+void MainWindow::requestStop() {
+    // Between runs there is nothing to stop; the next run has a token of its own.
+    if (running_ && runStop_) runStop_->stop();
+}
+
 void MainWindow::runEnded() {
     running_ = false;
-    const bool stopped = stop_;
+    const bool stopped = runStop_ && runStop_->raised();
     if (stopped) {
         // A stopped run does not reach its own last steps: leave the bar as a finished run does.
         progressBar->setValue(0);
         setProgressText({});
         setBusy(false);
     }
-    stop_ = false;
     enableDuringRun(false);
     if (closing_) {
         QCoreApplication::quit();
@@ -291,7 +296,7 @@ PreviewDecision MainWindow::showPreview(StatementRunner& runner) {
     const PreviewDecision decision = showPreview_ ? showPreview_(runner) : PreviewDecision::Stop;
     if (closing_) throw ProgramClosing{};
     // Stop Converting ends the run as the window's own stop does.
-    if (decision == PreviewDecision::Stop) stop_ = true;
+    if (decision == PreviewDecision::Stop) requestStop();
     return decision;
 }
 

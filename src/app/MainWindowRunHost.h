@@ -44,7 +44,8 @@ class MainWindow::RunHost : public ConversionHost {
         ask([&] { options = window_.options(); });
         return options;
     }
-    bool stopRequested() override { return window_.stop_; }
+    // The window's token for this run (see MainWindow::requestStop).
+    StopToken& stopToken() override { return *window_.runStop_; }
     PreviewResult showPreview(PreviewRun& run) override {
         PreviewDecision decision = PreviewDecision::Stop;
         ask([&] { decision = window_.showPreview(run); });
@@ -173,7 +174,7 @@ class MainWindow::RunHost : public ConversionHost {
     }
 
     void ask(const std::function<void()>& question) {
-        if (stopRequested()) throw Cancelled{};
+        stopToken().throwIfRaised();
         postRowProgress();
         try {
             thread_.callOnWindow(question);

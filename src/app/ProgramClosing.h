@@ -4,7 +4,7 @@
 // through, every object on the way is destroyed (documents close, temporary files go) and the
 // click handler returns.
 
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 
 namespace varrowmere {
 

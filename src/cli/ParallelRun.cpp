@@ -88,9 +88,9 @@ struct SharedList {
 class WorkerHost : public ConversionHost {
   public:
     WorkerHost(SharedList& list, ConversionOptions options, OrderedOutput& output,
-               Verbosity verbosity, RunReport* report, PasswordSource* passwords)
+               Verbosity verbosity, RunReport* report, PasswordSource* passwords, StopToken& stop)
         : list_(list), options_(std::move(options)), output_(output), verbosity_(verbosity),
-          report_(report), passwords_(passwords) {}
+          report_(report), passwords_(passwords), stop_(stop) {}
 
     int fileCount() override { return static_cast<int>(list_.files.size()); }
     std::string fileAt(int index) override {
@@ -104,8 +104,8 @@ class WorkerHost : public ConversionHost {
         current_ = index;
         return true;
     }
-    // A signal stops every run at whatever stage it is.
-    bool stopRequested() override { return stopSignal() != 0; }
+    // One token for every run: a signal stops them all at whatever stage each is.
+    StopToken& stopToken() override { return stop_; }
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(PreviewDecision::RunAll);
     }
@@ -165,6 +165,7 @@ class WorkerHost : public ConversionHost {
     Verbosity verbosity_;
     RunReport* report_;
     PasswordSource* passwords_;
+    StopToken& stop_;
     int current_ = -1; // the file being converted
     std::string file_;
     std::string buffer_;
@@ -190,8 +191,8 @@ void add(ConversionSummary& total, const ConversionSummary& part) {
 
 ConversionSummary convertInParallel(const std::vector<std::string>& files,
                                     const ConversionOptions& options, int jobs,
-                                    const ConversionEngine& engine, std::FILE* err,
-                                    bool interactive, Verbosity verbosity, RunReport* report,
+                                    const ConversionEngine& engine, StopToken& stop,
+                                    std::FILE* err, bool interactive, Verbosity verbosity, RunReport* report,
                                     PasswordSource* passwords) {
     SharedList list(files);
     OrderedOutput output(err, static_cast<int>(files.size()),
@@ -202,7 +203,8 @@ ConversionSummary convertInParallel(const std::vector<std::string>& files,
     std::vector<std::exception_ptr> failures(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i)
         hosts.push_back(
-            std::make_unique<WorkerHost>(list, options, output, verbosity, report, passwords));
+            std::make_unique<WorkerHost>(list, options, output, verbosity, report, passwords,
+                                         stop));
 
     std::vector<std::thread> threads;
     for (int i = 0; i < runs; ++i) {

@@ -21,13 +21,15 @@ namespace varrowmere::cli {
 class PasswordSource;
 
 // Runs `jobs` conversion drivers over `files` (jobs >= 2) and returns the sum of their totals.
+// `stop` is the token of them all: raised, it stops every run at whatever stage it is.
 // Reports go to `err`; on a terminal (`interactive`) a bar counts the files done.
 // With -v each file's lines (started, tables, outcome) come too; with -q only its faults.
 // Every event is also told to `report`, when given. `passwords` (may be null) gives every run
 // the passwords of protected files.
 ConversionSummary convertInParallel(const std::vector<std::string>& files,
                                     const ConversionOptions& options, int jobs,
-                                    const ConversionEngine& engine, std::FILE* err,
+                                    const ConversionEngine& engine, StopToken& stop,
+                                    std::FILE* err,
                                     bool interactive, Verbosity verbosity = Verbosity::Normal,
                                     RunReport* report = nullptr,
                                     PasswordSource* passwords = nullptr);

@@ -3,13 +3,18 @@
 #include "PasswordSource.h"
 #include "convert/run/Paths.h"
 #include "convert/run/RunReport.h"
-#include "convert/run/StopRequest.h"
 #include "platform/process/Leftovers.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace varrowmere::cli {
@@ -32,22 +37,42 @@ constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 constexpr int BarWidth = 24;
 constexpr size_t TextWidth = 70;
 
+// The token the signals raise.
+std::atomic<StopToken*> signalledStop{nullptr};
+static_assert(std::atomic<StopToken*>::is_always_lock_free, "read in a signal handler");
+
 extern "C" void onStopSignal(int signal) {
-    StopRequest::raise(signal);
+    if (StopToken* stop = signalledStop.load()) stop->raise(signal);
 }
 
 // How long a stopped run may take to end by itself before the process ends it.
 constexpr auto StopGrace = std::chrono::milliseconds(500);
+
+// Woken through `readFd` when a signal raised the stop: runs its cancellations, and when the
+// process is still running StopGrace later, ends it (the exit gate held, so that no document
+// is half moved into place).
+void watchForStop(StopToken& stop, int readFd) {
+    char byte = 0;
+    while (::read(readFd, &byte, 1) < 0 && errno == EINTR) {
+    }
+    stop.runCancellations();
+    std::this_thread::sleep_for(StopGrace);
+    std::lock_guard gate(stop.exitGate());
+    const int signal = stop.reason();
+    endStopped(signal);
+    ::_exit(128 + signal);
+}
 } // namespace
 
-int stopSignal() {
-    return StopRequest::reason();
-}
-
-void installStopSignals() {
+void installStopSignals(StopToken& stop) {
     // An engine still writing into a pipe whose reader has stopped gets an error, not a signal.
     ::signal(SIGPIPE, SIG_IGN);
-    StopRequest::watch(StopGrace, [](int signal) { endStopped(signal); });
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) == 0) { // else stops are only checked, never forced
+        std::thread(watchForStop, std::ref(stop), fds[0]).detach();
+        stop.wakeOnRaise(fds[1]);
+    }
+    signalledStop.store(&stop);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);

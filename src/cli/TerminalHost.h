@@ -26,12 +26,11 @@ class PasswordSource;
 // print lines of their own.
 std::string printable(const std::string& text);
 
-// The signal that asked the run to stop (SIGINT, SIGTERM, SIGHUP), 0 while none has. Set from
-// the signal handler that installStopSignals installs, which raises the process's
-// StopRequest: a run that has not ended by itself half a second later is ended by
-// endStopped() and _exit (nothing of it is left, an earlier document stays as it was).
-int stopSignal();
-void installStopSignals();
+// Makes SIGINT, SIGTERM and SIGHUP raise `stop` (the run's token, which lives as long as the
+// process), with the signal as its reason: its cancellations run at once on a thread of their
+// own, and a run that has not ended by itself half a second later is ended by endStopped() and
+// _exit (nothing of it is left, an earlier document stays as it was).
+void installStopSignals(StopToken& stop);
 // Removes what this process leaves, runs what was set with onStop (the report written), and
 // prints the stop: the last thing a stopped run does, on whichever thread ends it.
 void endStopped(int signal);
@@ -66,8 +65,9 @@ class TerminalHost : public ConversionHost {
     int fileCount() override { return static_cast<int>(files_.size()); }
     std::string fileAt(int index) override;
     ConversionOptions options() override { return options_; }
-    // True once SIGINT, SIGTERM or SIGHUP has arrived (the process's StopRequest).
-    bool stopRequested() override { return stopSignal() != 0; }
+    // The run's stop token (see installStopSignals); without stopWith one nothing raises.
+    void stopWith(StopToken& stop) { stop_ = &stop; }
+    StopToken& stopToken() override { return *stop_; }
     // The batch converter never previews: statements run as they are made.
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(PreviewDecision::RunAll);
@@ -101,6 +101,8 @@ class TerminalHost : public ConversionHost {
     int index_ = -1;    // the file being converted
     std::string file_;  // its path
     PasswordSource* passwords_ = nullptr;
+    StopToken ownStop_;
+    StopToken* stop_ = &ownStop_;
     std::string table_; // and its table
     long long done_ = 0;
     long long total_ = 0;

@@ -11,7 +11,7 @@
 #include "convert/run/BaseDocument.h"
 #include "convert/run/Outcome.h"
 #include "convert/values/PreviewSession.h"
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FitOnScreen.h"
 #include "platform/qt/Pointers.h"

@@ -34,7 +34,7 @@ class AppTest : public ::testing::Test {
     // A conversion that is not expected to run.
     static ConversionEngine noEngine() {
         return {[]() -> std::unique_ptr<SourceProvider> { throw SourceError("no reader here"); },
-                [](const ConversionOptions&) -> std::unique_ptr<Office> {
+                [](const ConversionOptions&, StopToken&) -> std::unique_ptr<Office> {
                     throw DocumentError("no writer here");
                 },
                 {}};

@@ -201,7 +201,7 @@ TEST_F(RunResultsTest, OnlyInternalFailuresOpenTheErrorReport) {
         SCOPED_TRACE(c.what);
         dialogs.messages.clear();
         MainWindow& f = load({c.reader,
-                              [](const ConversionOptions&) -> std::unique_ptr<Office> {
+                              [](const ConversionOptions&, StopToken&) -> std::unique_ptr<Office> {
                                   throw EngineError("Java is not installed");
                               },
                               {}});

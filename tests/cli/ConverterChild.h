@@ -1,7 +1,8 @@
 #pragma once
 // varrowmere-convert started in the background, with its own temporary folder and environment,
-// its standard error in a file. A test build announces a held stage (VARROWMERE_HOLD_AT)
-// through a pipe that reachedStage() reads.
+// its standard error in a file. With a stage to hold at, the converter with stage holds runs
+// (HeldConverter.cpp), which announces the held stage (VARROWMERE_HOLD_AT) through a pipe that
+// reachedStage() reads.
 
 #include <chrono>
 #include <cstdio>
@@ -43,11 +44,12 @@ class ConverterChild {
             if (!std::freopen(options.errFile.c_str(), "w", stderr) ||
                 !std::freopen("/dev/null", "w", stdout))
                 ::_exit(126);
-            std::vector<char*> argv{const_cast<char*>(VARROWMERE_CONVERT)};
+            const char* program = holdFd_ >= 0 ? VARROWMERE_CONVERT_HELD : VARROWMERE_CONVERT;
+            std::vector<char*> argv{const_cast<char*>(program)};
             for (const auto& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            ::execv(VARROWMERE_CONVERT, argv.data());
+            ::execv(program, argv.data());
             ::_exit(127);
         }
         if (fds[1] >= 0) ::close(fds[1]);

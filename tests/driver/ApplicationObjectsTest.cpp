@@ -6,6 +6,7 @@
 #include "convert/run/ConversionDriver.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 #include "platform/odb/OdbPackage.h"
 
 #include <fstream>
@@ -60,7 +61,7 @@ TEST_P(ApplicationObjects, EachIsNamedAndEachTableGetsAForm) {
     host.opts.textMapping = false;
     PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     ASSERT_EQ(host.outcomes(), std::vector<FileOutcome>{FileOutcome::ConvertedWithNotes});
     EXPECT_EQ(notesStarting(host, NoteKind::ObjectNotCarried, "form \""), c.forms);
@@ -95,7 +96,7 @@ TEST(ApplicationObjectsNaming, AnAccessFormNamedAfterATableSaysWhichFormServesIt
     host.opts.textMapping = false;
     PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     bool told = false;
     for (const Note& note : host.allNotes)

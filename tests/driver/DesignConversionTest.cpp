@@ -9,6 +9,7 @@
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ class DesignConversion : public ::testing::TestWithParam<std::tuple<jet::Format,
 
     void convert() {
         ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                        [](const ConversionOptions& o) { return makeOffice(o); }});
+                                        test::realOffice});
         driver.run(host);
         summary = driver.lastSummary();
     }

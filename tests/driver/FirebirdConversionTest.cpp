@@ -13,6 +13,7 @@
 #include "jetwriter/OleObject.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 #include "support/FirebirdOdb.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ class FirebirdConversion : public ::testing::Test {
     ScriptedHost host;
     ConversionDriver driver{state,
                             {[] { return std::make_unique<AccessSourceProvider>(); },
-                             [](const ConversionOptions& o) { return makeOffice(o); }}};
+                             test::realOffice}};
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "convert/run/ConversionDriver.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 #include "support/FirebirdOdb.h"
 #include "support/OdbDatabase.h"
 
@@ -144,7 +145,7 @@ TEST_P(FixtureConversion, EveryTableAndValueArrives) {
     // in key order. Keys are checked by PrimaryKeysArrive below.
     host.opts.carryDesign = false;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     for (const Fault& r : host.faults)
         ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;
@@ -305,7 +306,7 @@ TEST_P(FixturePrimaryKeys, PrimaryKeysArrive) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     for (const Fault& r : host.faults)
         ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;

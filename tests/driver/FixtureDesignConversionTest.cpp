@@ -10,6 +10,7 @@
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -115,7 +116,7 @@ TEST_P(FixtureDesignConversion, KeysIndexesAndRelationshipsArrive) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     // Rows refused are not this test's matter; a design statement refused is.
     for (const Fault& f : host.faults)
@@ -186,7 +187,7 @@ TEST_P(IndexLayoutConversion, EveryIndexOnItsColumns) {
     host.opts.outputFolder = out.asFolderText();
     host.opts.engine = engine;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     for (const Fault& r : host.faults)
         ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;

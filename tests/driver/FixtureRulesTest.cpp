@@ -9,6 +9,7 @@
 #include "convert/run/ConversionDriver.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -88,7 +89,7 @@ TEST_P(FixtureRules, EachDesignRuleIsACheckOrNamedAsNotCarried) {
     host.opts.engine = GetParam();
     host.opts.textMapping = false; // the program's default: typed columns
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     const std::vector<std::string> notCarried = SummaryText(driver.lastSummary()).notCarried;
 

@@ -11,6 +11,7 @@
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 #include "support/FirebirdOdb.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ class KeepRows : public ::testing::TestWithParam<DocumentEngine> {
         host.opts.outputFolder = out.asFolderText();
         host.opts.engine = engine();
         ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                        [](const ConversionOptions& o) { return makeOffice(o); }});
+                                        test::realOffice});
         driver.run(host);
         summary = driver.lastSummary();
         for (const Fault& r : host.faults)

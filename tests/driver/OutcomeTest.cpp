@@ -111,7 +111,7 @@ TEST_P(Outcomes, EachFailureGivesItsOutcomeAndOneFaultWithItsPlace) {
         c.prepare(host);
         ConversionEngine engine = makeConversionEngine();
         if (!c.check.empty())
-            engine.openOffice = [check = c.check](const ConversionOptions& options) {
+            engine.openOffice = [check = c.check](const ConversionOptions& options, StopToken&) {
                 return std::unique_ptr<Office>(
                     std::make_unique<CheckedOffice>(options.engine, check, nullptr, "\"Small\""));
             };

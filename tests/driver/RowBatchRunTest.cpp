@@ -40,7 +40,7 @@ TEST_P(RowBatchRun, RejectedRowsInsideBatchesAreReportedOneByOneWithTheirStateme
     host.opts.engine = GetParam();
     PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& options) {
+                                    [](const ConversionOptions& options, StopToken&) {
                                         return std::make_unique<CheckedOffice>(
                                             options.engine, "\"ID\" NOT IN (3, 1500, 2500)",
                                             &insertTexts);

@@ -81,7 +81,7 @@ TEST_P(SavedQueryConversion, StoredQueriesReturnTheRowsAskedForAndTheOthersAreNa
     host.opts.engine = GetParam();
     PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) {
+                                    [](const ConversionOptions& o, StopToken&) {
                                         return std::make_unique<QueryKeepingOffice>(o.engine);
                                     }});
     storedQueries.clear();
@@ -170,7 +170,7 @@ TEST_P(SavedQueryConversion, QueriesAreListedInThePreviewAndStoredAsEdited) {
         return PreviewDecision::RunAll;
     };
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) {
+                                    [](const ConversionOptions& o, StopToken&) {
                                         return std::make_unique<QueryKeepingOffice>(o.engine);
                                     }});
     storedQueries.clear();

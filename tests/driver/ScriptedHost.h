@@ -3,9 +3,10 @@
 // event the driver sends. The preview window is a callback the test supplies.
 
 #include "convert/run/ConversionHost.h"
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +29,9 @@ struct SummaryText : ConversionSummary {
     std::vector<std::string> fieldsNotCarried, readOnlyTables, notCarried;
 };
 
-class ScriptedHost : public ConversionHost {
+// The host is its run's stage hook too: onStopRequested is asked at each of the driver's
+// checks (every file, row, statement and fault), and a true answer raises the run's token.
+class ScriptedHost : public ConversionHost, public StageHook {
   public:
     std::vector<std::string> files;
     // Numbers and dates as text, as earlier versions wrote them: what most driver tests were
@@ -60,7 +63,17 @@ class ScriptedHost : public ConversionHost {
     int fileCount() override { return static_cast<int>(files.size()); }
     std::string fileAt(int index) override { return files.at(static_cast<size_t>(index)); }
     ConversionOptions options() override { return opts; }
-    bool stopRequested() override { return onStopRequested && onStopRequested(); }
+    // Each run that starts gets a token not raised, as a front end makes one per run.
+    StopToken& stopToken() override {
+        if (stop_.token->raised()) stop_.token = std::make_unique<StopToken>();
+        stop_.token->setStageHook(this);
+        return *stop_.token;
+    }
+    void reached(RunStage stage, long long, StopToken& token) override {
+        const bool driverCheck = stage == RunStage::File || stage == RunStage::Row ||
+                                 stage == RunStage::Statement || stage == RunStage::Fault;
+        if (driverCheck && onStopRequested && onStopRequested()) token.raise(StopToken::ByUser);
+    }
     PreviewResult showPreview(PreviewRun& run) override {
         return run.result(onShowPreview ? onShowPreview(run) : PreviewDecision::Stop);
     }
@@ -105,6 +118,18 @@ class ScriptedHost : public ConversionHost {
             list.push_back(outcome);
         return list;
     }
+
+  private:
+    // The run's token; a host copied or assigned has a new one, not raised.
+    struct OwnToken {
+        std::unique_ptr<StopToken> token = std::make_unique<StopToken>();
+        OwnToken() = default;
+        OwnToken(const OwnToken&) : OwnToken() {}
+        OwnToken& operator=(const OwnToken&) {
+            token = std::make_unique<StopToken>();
+            return *this;
+        }
+    } stop_;
 };
 
 } // namespace varrowmere::test

@@ -9,6 +9,7 @@
 #include "jetwriter/DatabasePlan.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
+#include "support/RealOffice.h"
 #include "platform/odb/OdbPackage.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ class TableAppearanceConversion : public ::testing::TestWithParam<DocumentEngine
         host.opts.engine = GetParam();
         host.opts.textMapping = false; // the program's default: typed columns
         ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                        [](const ConversionOptions& o) { return makeOffice(o); }});
+                                        test::realOffice});
         driver.run(host);
         summary = driver.lastSummary();
     }

@@ -4,6 +4,7 @@
 
 #include "driver/EngineDocument.h"
 #include "postgres/ServerConversion.h"
+#include "support/RealOffice.h"
 #include "support/ExpectedValues.h"
 
 #include <QFile>
@@ -359,7 +360,7 @@ TEST(ServerPreview, ThePreviewListsAndRunsTheServersStatements) {
         return PreviewDecision::RunAll;
     };
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     for (const Fault& r : host.faults)
         ADD_FAILURE() << faultKindName(r.kind) << ": " << r.cause;

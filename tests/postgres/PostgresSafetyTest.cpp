@@ -117,7 +117,8 @@ TEST_F(ServerSafety, ARefusedRowCostsOnlyThatRow) {
     ASSERT_NE(all, kept);
     ScriptedHost host;
     convertFiles(host, {fixtureSource("sample-northwind")}, out, DocumentEngine::Postgres,
-                 TestServer::uri(), [](const ConversionOptions& o) -> std::unique_ptr<Office> {
+                 TestServer::uri(),
+                 [](const ConversionOptions& o, StopToken&) -> std::unique_ptr<Office> {
                      struct Refusing : Office {
                          std::unique_ptr<Office> inner;
                          std::unique_ptr<BaseDocument> createDocument(const std::string& path) override {

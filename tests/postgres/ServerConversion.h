@@ -21,14 +21,14 @@ inline std::string fixtureSource(const std::string& name) {
     return {};
 }
 
-using OfficeMaker = std::function<std::unique_ptr<Office>(const ConversionOptions&)>;
+using OfficeMaker = std::function<std::unique_ptr<Office>(const ConversionOptions&, StopToken&)>;
 
 // Runs the driver over `files` into `outputFolder`; the host keeps what it was told.
 inline void convertFiles(ScriptedHost& host, const std::vector<std::string>& files,
                          const ScratchFolder& out, DocumentEngine engine,
                          const std::string& server = TestServer::uri(),
-                         OfficeMaker office = [](const ConversionOptions& o) {
-                             return makeOffice(o);
+                         OfficeMaker office = [](const ConversionOptions& o, StopToken& stop) {
+                             return makeOffice(o, &stop);
                          }) {
     PreviewSession state;
     host.files = files;

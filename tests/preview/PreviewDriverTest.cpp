@@ -4,7 +4,7 @@
 
 #include "PreviewHost.h"
 #include "convert/run/ConversionDriver.h"
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/office/HsqldbOffice.h"
 #include "platform/odb/TempFolder.h"
@@ -42,7 +42,9 @@ class PreviewDriverTest : public ::testing::Test {
         host.files = files;
         ConversionDriver driver(state,
                                 {[] { return std::make_unique<AccessSourceProvider>(); },
-                                 [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
+                                 [](const ConversionOptions&, StopToken& stop) {
+                                     return std::make_unique<HsqldbOffice>(&stop);
+                                 }});
         bool stopped = false;
         try {
             driver.run(host);

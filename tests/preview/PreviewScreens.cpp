@@ -87,7 +87,9 @@ TEST(PreviewScreens, PerTablePreviewOfARealFile) {
     }};
     ConversionDriver driver(
         state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                [](const ConversionOptions&) { return std::make_unique<HsqldbOffice>(); }});
+                [](const ConversionOptions&, StopToken& stop) {
+                    return std::make_unique<HsqldbOffice>(&stop);
+                }});
     driver.run(host);
     std::cout << "pictures in " << screensDir().toStdString() << "\n";
 }

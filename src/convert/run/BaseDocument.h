@@ -5,6 +5,7 @@
 
 #include "convert/design/TableAppearance.h"
 #include "convert/application/FormDesign.h"
+#include "convert/run/StopToken.h"
 #include "convert/values/Value.h"
 
 #include <cstddef>
@@ -160,10 +161,20 @@ class BaseDocument {
 // Run-wide office objects: one per conversion run.
 class Office {
   public:
+    // `stop`: the run's stop token, which the documents' long work heeds (it must outlive the
+    // office). Without one the office has a token of its own that nothing raises.
+    explicit Office(StopToken* stop = nullptr) : stop_(stop ? stop : &ownStop_) {}
     virtual ~Office() = default;
+    Office(const Office&) = delete;
+    Office& operator=(const Office&) = delete;
     // Starts a document for `outputPath`. Nothing is written there before finish(); an existing
     // file is replaced only then. Throws DocumentError.
     virtual std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) = 0;
+    StopToken& stopToken() { return *stop_; }
+
+  private:
+    StopToken ownStop_;
+    StopToken* stop_;
 };
 
 } // namespace varrowmere

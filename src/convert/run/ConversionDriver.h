@@ -16,11 +16,11 @@
 namespace varrowmere {
 
 // How a run reaches its run-wide components. Sources and office are created at run start and
-// released at run end; the office is the one for the engine the run's options choose. The
-// engine itself makes no file-system calls.
+// released at run end; the office is the one for the engine the run's options choose, heeding
+// the run's stop token. The engine itself makes no file-system calls.
 struct ConversionEngine {
     std::function<std::unique_ptr<SourceProvider>()> openSources;
-    std::function<std::unique_ptr<Office>(const ConversionOptions&)> openOffice;
+    std::function<std::unique_ptr<Office>(const ConversionOptions&, StopToken&)> openOffice;
     // True when the path names an existing folder. Without it every folder is taken to exist
     // and a missing one shows when its documents cannot be written.
     std::function<bool(const std::string&)> isFolder = {};
@@ -40,6 +40,7 @@ class ConversionDriver {
           engine_(std::move(engine)) {}
 
     // Converts every file of the host's list. Returns at once when a run is already under way.
+    // Throws Cancelled when the host's stop token is raised.
     void run(ConversionHost& host);
 
     const ConversionSummary& lastSummary() const { return summary_; }

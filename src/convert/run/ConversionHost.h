@@ -5,6 +5,7 @@
 #include "convert/values/PreviewSession.h"
 #include "convert/values/SqlDialect.h"
 #include "convert/run/StatementListRunner.h"
+#include "convert/run/StopToken.h"
 
 #include <map>
 #include <mutex>
@@ -168,9 +169,10 @@ class ConversionHost {
     virtual int fileCount() = 0;
     virtual std::string fileAt(int index) = 0; // throws std::out_of_range past the end
     virtual ConversionOptions options() = 0;
-    // Asked before every row and every file, from the thread the run is on: true stops the
-    // run at once (the driver throws Cancelled), leaving only whole documents. Must be cheap.
-    virtual bool stopRequested() { return false; }
+    // The run's stop token, made by the front end for this run: raised (from any thread, or a
+    // signal handler) it stops the run at once, leaving only whole documents. The driver hands
+    // it to the engines, which cancel their long work on it.
+    virtual StopToken& stopToken() = 0;
     // Whether this run converts file `index`. A host whose list several runs share at once (the
     // batch converter's jobs) gives each file to one run only; the others pass over it.
     virtual bool claimFile(int index) {

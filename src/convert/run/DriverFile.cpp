@@ -3,7 +3,6 @@
 #include "convert/run/DriverRun.h"
 
 #include "convert/run/Paths.h"
-#include "convert/run/StopRequest.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,7 +24,7 @@ std::pair<std::string, std::string> splitExtension(const std::string& path) {
 
 std::optional<FileOutcome> ConversionDriver::Run::convertFile(int index) {
     fileStart_.reset(); // the files before are whole
-    if (host_.stopRequested()) throw Cancelled{};
+    checkStop(RunStage::File);
     if (!host_.claimFile(index)) return std::nullopt;
     beginFile();
     try {
@@ -73,7 +72,7 @@ ConversionDriver::Run::FileWork ConversionDriver::Run::openFile() {
     if (!sources_) throw SourceError("The Access reader is not available.");
     work.database = openSource();
     work.tables = work.database->tables();
-    StopRequest::holdAt("reading");
+    stop_.reached(RunStage::Reading);
     reserveTableNames(work.tables);
     return work;
 }
@@ -93,7 +92,7 @@ std::unique_ptr<SourceDatabase> ConversionDriver::Run::openSource() {
         try {
             return sources_->open(source_, passwords);
         } catch (const PasswordRefused& refused) {
-            if (host_.stopRequested()) throw Cancelled{};
+            checkStop(RunStage::File);
             std::vector<std::string> next = host_.passwordsFor(source_, refused.wrongPassword());
             for (auto& p : passwords)
                 std::fill(p.begin(), p.end(), '\0');
@@ -111,7 +110,7 @@ void ConversionDriver::Run::reserveTableNames(const std::vector<TableEntry>& tab
 }
 
 void ConversionDriver::Run::openDocument(FileWork& work) {
-    if (host_.stopRequested()) throw Cancelled{};
+    checkStop(RunStage::File);
     work.outputPath = unusedOutputPath(work.outputPath);
     keepEarlierDocument(work.outputPath);
     // A document never replaces an Access file of the run, nor a file that is not one.
@@ -153,7 +152,7 @@ FileOutcome ConversionDriver::Run::finishFile(FileWork& work) {
     renamedNames_ = {};
     queryCatalog_ = {};
     work.database.reset();
-    if (host_.stopRequested()) throw Cancelled{};
+    checkStop(RunStage::File);
     // Taken out first: a document whose finish failed is dropped, never abandoned after it.
     std::unique_ptr<BaseDocument> document = std::move(document_);
     document->finish();

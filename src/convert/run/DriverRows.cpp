@@ -8,7 +8,6 @@
 #include "convert/values/HoldableValues.h"
 #include "convert/design/PrefetchedRows.h"
 #include "convert/values/RowBatch.h"
-#include "convert/run/StopRequest.h"
 
 #include <chrono>
 #include <utility>
@@ -19,8 +18,6 @@ namespace {
 // Rows done are told at most this often, or after this many rows, and at each table's end.
 constexpr auto RowsInterval = std::chrono::milliseconds(100);
 constexpr long long RowsStep = 1000;
-// The row at which a test build can hold a run (StopRequest::holdAt): a batch is in the engine.
-constexpr int32_t StageHoldRow = 1500;
 // Rows sent to the document at once: few enough that a batch's texts and bytes stay small.
 constexpr size_t BatchRows = 1000;
 constexpr size_t BatchBytes = size_t(1) << 20;
@@ -90,10 +87,9 @@ void ConversionDriver::Run::copyRows(RowSource& source, const TableSchema& schem
     tableReadFaults_ = false;
     bool tableEnded = false; // the source could not read further
     while (!rows.atEnd()) {
-        if (host_.stopRequested()) throw Cancelled{};
         rowNumber += reportReadFaults(rows);
+        checkStop(RunStage::Row, rowNumber + 1);
         row_ = ++rowNumber;
-        if (rowNumber == StageHoldRow) StopRequest::holdAt("rows");
         tellRows(rowNumber - 1, recordCount, false);
         if (std::exchange(prepareAgain_, false)) prepare();
         const Row& row = holdable.holdable(rows.row());
@@ -235,7 +231,7 @@ void ConversionDriver::Run::sendBatch(RowBatch& batch, std::unique_ptr<RowInsert
 // rule is put there instead. A document that fails ends the file (FileAbandoned).
 bool ConversionDriver::Run::deliver(const std::string& statement, bool isRow, BrokenRule* broken) {
     // Keys, indexes and relationships after the rows: a stop is heard between them.
-    if (host_.stopRequested()) throw Cancelled{};
+    checkStop(RunStage::Statement);
     if (options_.preview != PreviewMode::Off) {
         state_.statements.append(statement, isRow ? StatementKind::Row : StatementKind::Definition);
         return false;

@@ -1,7 +1,5 @@
 #include "convert/run/DriverRun.h"
 
-#include "convert/run/StopRequest.h"
-
 #include <stdexcept>
 
 namespace varrowmere {
@@ -12,7 +10,8 @@ MappingOptions mappingOptions(const ConversionOptions& options, SqlDialect diale
 }
 
 ConversionDriver::Run::Run(ConversionDriver& driver, ConversionHost& host)
-    : state_(driver.state_), engine_(driver.engine_), summary_(driver.summary_), host_(host) {}
+    : state_(driver.state_), engine_(driver.engine_), summary_(driver.summary_), host_(host),
+      stop_(host.stopToken()) {}
 
 void ConversionDriver::Run::start() {
     if (state_.running) return; // a second start while a run is under way: the totals stay
@@ -64,7 +63,7 @@ void ConversionDriver::Run::convertAll() {
         fault(std::current_exception());
     }
     try {
-        office_ = engine_.openOffice(options_);
+        office_ = engine_.openOffice(options_, stop_);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -120,7 +119,7 @@ void ConversionDriver::Run::dropUnfinishedFile() {
 
 void ConversionDriver::Run::fault(FaultKind kind, const std::string& cause, BrokenRule rule) {
     // What fails once a stop has been asked for fails because of it: not a fault.
-    if (host_.stopRequested()) throw Cancelled{};
+    checkStop(RunStage::Fault);
     if (inRow_ && ++rejectedInTable_ > MaxListedRejections) return;
     ++summary_.errorsReported;
     Fault fault;
@@ -137,6 +136,11 @@ void ConversionDriver::Run::fault(FaultKind kind, const std::string& cause, Brok
 
 void ConversionDriver::Run::fault(const std::exception_ptr& error) {
     fault(faultKindOf(error), causeOf(error), brokenRuleOf(error));
+}
+
+void ConversionDriver::Run::checkStop(RunStage stage, long long row) {
+    stop_.reached(stage, row);
+    stop_.throwIfRaised();
 }
 
 void ConversionDriver::Run::note(NoteKind kind, const std::string& text) {

@@ -141,12 +141,16 @@ class ConversionDriver::Run {
     void note(NoteKind kind, const std::string& text);
     void note(Note note);
     void tellRows(long long done, long long total, bool tableEnd);
+    // Tells the stop token's hook that `stage` is reached, and throws Cancelled once the run's
+    // stop has been raised.
+    void checkStop(RunStage stage, long long row = 0);
     void reportDesignNotes();
 
     PreviewSession& state_;
     ConversionEngine& engine_;
     ConversionSummary& summary_;
     ConversionHost& host_;
+    StopToken& stop_; // the host's, for this run
     ConversionOptions options_;
     std::unique_ptr<SourceProvider> sources_;
     std::unique_ptr<Office> office_;

@@ -3,7 +3,6 @@
 #include "convert/run/DriverRun.h"
 
 #include "convert/design/ComplexFields.h"
-#include "convert/run/StopRequest.h"
 
 #include <algorithm>
 
@@ -112,7 +111,7 @@ void ConversionDriver::Run::carryAfterRows(SourceDatabase& database, const std::
                                            ParentKeys& parentKeys) {
     const std::vector<DesignStep> after = design_.afterRows(schema);
     reportDesignNotes();
-    StopRequest::holdAt("keys");
+    stop_.reached(RunStage::Keys);
     for (const DesignStep& step : after)
         deliverDesign(step);
     keepForForm(schema);

@@ -14,7 +14,9 @@ ConversionEngine makeConversionEngine() {
     engine.openSources = [] {
         return std::unique_ptr<SourceProvider>(std::make_unique<AccessSourceProvider>());
     };
-    engine.openOffice = [](const ConversionOptions& options) { return makeOffice(options); };
+    engine.openOffice = [](const ConversionOptions& options, StopToken& stop) {
+        return makeOffice(options, &stop);
+    };
     engine.isFolder = [](const std::string& path) { return fs::isFolder(path); };
     engine.guardTargets = [](const std::vector<std::string>& sources) {
         return std::unique_ptr<TargetGuard>(std::make_unique<DocumentTargets>(sources));
@@ -22,15 +24,15 @@ ConversionEngine makeConversionEngine() {
     return engine;
 }
 
-std::unique_ptr<Office> makeOffice(DocumentEngine engine) {
-    if (engine == DocumentEngine::Firebird) return std::make_unique<FirebirdOffice>();
-    return std::make_unique<HsqldbOffice>();
+std::unique_ptr<Office> makeOffice(DocumentEngine engine, StopToken* stop) {
+    if (engine == DocumentEngine::Firebird) return std::make_unique<FirebirdOffice>(stop);
+    return std::make_unique<HsqldbOffice>(stop);
 }
 
-std::unique_ptr<Office> makeOffice(const ConversionOptions& options) {
+std::unique_ptr<Office> makeOffice(const ConversionOptions& options, StopToken* stop) {
     if (options.engine == DocumentEngine::Postgres)
-        return std::make_unique<PostgresOffice>(options.server);
-    return makeOffice(options.engine);
+        return std::make_unique<PostgresOffice>(options.server, stop);
+    return makeOffice(options.engine, stop);
 }
 
 void warmUp(const ConversionOptions& options) {

@@ -13,10 +13,11 @@ namespace varrowmere {
 // A build without them still starts; each run then reports that it cannot read or write.
 ConversionEngine makeConversionEngine();
 
-// HsqldbOffice or FirebirdOffice (an embedded engine; Postgres gives HsqldbOffice).
-std::unique_ptr<Office> makeOffice(DocumentEngine engine);
+// HsqldbOffice or FirebirdOffice (an embedded engine; Postgres gives HsqldbOffice). `stop`:
+// the run's stop token, which the documents' long work heeds (see Office).
+std::unique_ptr<Office> makeOffice(DocumentEngine engine, StopToken* stop = nullptr);
 // The office the run's options choose: one of those, or PostgresOffice for the server they name.
-std::unique_ptr<Office> makeOffice(const ConversionOptions& options);
+std::unique_ptr<Office> makeOffice(const ConversionOptions& options, StopToken* stop = nullptr);
 
 // Starts now what the chosen engine would otherwise start at its first document, so that
 // several threads can go on to make documents at once: Java and the HSQLDB classes for HSQLDB;

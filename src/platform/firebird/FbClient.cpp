@@ -1,7 +1,7 @@
 #include "platform/firebird/FbClient.h"
 
 #include "convert/run/BaseDocument.h"
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 #include "platform/odb/TempFolder.h"
 #include "platform/process/SynchronousSignals.h"
 
@@ -103,14 +103,19 @@ ProcessSignalsKept::~ProcessSignalsKept() {
         ::sigaction(KeptSignals[i], &saved_[i], nullptr);
 }
 
-// After a stop, the engine's failures are those of its cancelled work: the stop, not faults.
+// Work that a stop cancelled (fb_cancel_operation) ends with the engine's "cancelled": the stop,
+// not a fault. What else fails after a stop the driver takes for the stop too.
+bool cancelled(const Status& status) {
+    return status.code() == isc_cancelled;
+}
+
 void checkDocument(Status& status, const std::string& what) {
-    if (status.failed() && StopRequest::raised()) throw Cancelled{};
+    if (cancelled(status)) throw Cancelled{};
     if (status.failed()) throw DocumentError(what + ": " + status.message());
 }
 
 void checkStatement(Status& status, std::string_view sql) {
-    if (status.failed() && StopRequest::raised()) throw Cancelled{};
+    if (cancelled(status)) throw Cancelled{};
     if (status.ioFailure()) throw DocumentError("Firebird I/O failure: " + status.message());
     if (status.failed()) {
         throw SqlError(status.message() + " in statement [" + std::string(sql) + "]",

@@ -1,7 +1,6 @@
 #include "platform/firebird/FirebirdBackupStream.h"
 
 #include "convert/run/BaseDocument.h"
-#include "convert/run/StopRequest.h"
 #include "platform/firebird/FbClient.h"
 
 #include <cerrno>
@@ -29,8 +28,8 @@ std::string systemError(const std::string& what) {
 } // namespace
 
 FirebirdBackupStream::FirebirdBackupStream(const std::string& databasePath,
-                                           const std::string& fifoPath)
-    : what_("Cannot back up the Firebird database " + databasePath), fifoPath_(fifoPath) {
+                                           const std::string& fifoPath, StopToken* stop)
+    : stop_(stop), what_("Cannot back up the Firebird database " + databasePath), fifoPath_(fifoPath) {
     ended_ = ::eventfd(0, EFD_CLOEXEC);
     if (ended_ < 0) throw DocumentError(systemError(what_ + ": cannot make an eventfd"));
     if (::mkfifo(fifoPath_.c_str(), 0600) != 0) {
@@ -85,7 +84,7 @@ FirebirdBackupStream::~FirebirdBackupStream() {
     // the engine's next write fails (the stopping program ignores SIGPIPE), which ends it.
     try {
         char drop[65536];
-        while (!atEnd_ && !StopRequest::raised() && readSome(drop, sizeof drop) > 0) {
+        while (!atEnd_ && !(stop_ && stop_->raised()) && readSome(drop, sizeof drop) > 0) {
         }
     } catch (const DocumentError&) {
         // The FIFO cannot be read: only the thread is waited for.
@@ -114,7 +113,7 @@ size_t FirebirdBackupStream::readSome(char* buffer, size_t size) {
         // any writer has come, poll() does not report the FIFO's end; after the writer has
         // gone it does at once, so from then on only the end is waited for.
         // A stop is looked for every tenth of a second while the engine works.
-        StopRequest::throwIfRaised();
+        if (stop_) stop_->throwIfRaised();
         pollfd ready[2] = {{ended_, POLLIN, 0}, {fd_, POLLIN, 0}};
         if (::poll(ready, writerGone_ ? 1 : 2, 100) < 0) {
             if (errno == EINTR) continue;
@@ -133,7 +132,7 @@ void FirebirdBackupStream::finish() {
 
 size_t FirebirdBackupStream::read(char* buffer, size_t size) {
     if (size == 0) return 0;
-    StopRequest::holdAt("backup");
+    if (stop_) stop_->reached(RunStage::Backup);
     const size_t count = atEnd_ ? 0 : readSome(buffer, size);
     if (count == 0) {
         finish(); // the end of a complete backup only once the engine says it ended well

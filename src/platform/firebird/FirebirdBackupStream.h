@@ -10,6 +10,8 @@
 // (whether or not it ever opened the FIFO), and a reader that stops early drains the FIFO to
 // the backup's end before it goes.
 
+#include "convert/run/StopToken.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,7 +24,9 @@ class FirebirdBackupStream {
     // Starts backing up the database at `databasePath` (closed, or attached in this process
     // with all its work committed) through a FIFO made at `fifoPath` (which must not exist).
     // Throws DocumentError.
-    FirebirdBackupStream(const std::string& databasePath, const std::string& fifoPath);
+    // `stop` (the run's, if any) ends the reading: read() then throws Cancelled.
+    FirebirdBackupStream(const std::string& databasePath, const std::string& fifoPath,
+                         StopToken* stop = nullptr);
     // Waits until the engine has ended the backup (what it still writes is dropped), then
     // removes the FIFO.
     ~FirebirdBackupStream();
@@ -44,6 +48,7 @@ class FirebirdBackupStream {
     // Waits for the service thread; throws the engine's error.
     void finish();
 
+    StopToken* stop_;
     std::string what_; // the start of every error message
     std::string fifoPath_;
     int fd_ = -1;      // the FIFO's reading end

@@ -1,6 +1,5 @@
 #include "platform/firebird/FirebirdDatabase.h"
 
-#include "convert/run/StopRequest.h"
 #include "platform/firebird/FirebirdBinaryLiterals.h"
 #include "platform/firebird/FirebirdValues.h"
 #include "platform/odb/TempFolder.h"
@@ -92,9 +91,11 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::create(const std::string& pa
     return database;
 }
 
-std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& path) {
+std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& path,
+                                                           StopToken* stop) {
     prepareEmbeddedEngine();
     std::unique_ptr<FirebirdDatabase> database(new FirebirdDatabase(path));
+    database->stop_ = stop;
     const std::string dpb = databaseParameters(false);
     Status status;
     const ProcessSignalsKept signals;
@@ -105,7 +106,7 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
 }
 
 FirebirdDatabase::~FirebirdDatabase() {
-    if (StopRequest::raised()) {
+    if (stop_ && stop_->raised()) {
         // The process ends on a stop, and the database's folder goes with it: rolling the
         // rows back and writing the engine's cache out on detaching would only delay that.
         rows_.abandon();
@@ -124,11 +125,14 @@ void FirebirdDatabase::execute(const std::string& sql) {
     }
     commitRows();
     // A key or an index built over many rows takes a while: a stop cancels it.
-    const StopRequest::Cancellation cancel([this] {
-        Status status;
-        fb_cancel_operation(status.get(), attachment_.get(), fb_cancel_raise);
-    });
-    StopRequest::throwIfRaised();
+    std::optional<StopToken::Cancellation> cancel;
+    if (stop_) {
+        cancel.emplace(*stop_, [this] {
+            Status status;
+            fb_cancel_operation(status.get(), attachment_.get(), fb_cancel_raise);
+        });
+        stop_->throwIfRaised();
+    }
     Transaction transaction;
     transaction.start(attachment_, false);
     executeIn(*this, transaction, sql);

@@ -3,6 +3,7 @@
 // rows in large transactions through prepared INSERTs, and restores of gbak backups through the
 // engine's services (the form in which a Base document carries its Firebird database).
 
+#include "convert/run/StopToken.h"
 #include "convert/values/Statements.h"
 #include "convert/values/Value.h"
 #include "platform/firebird/FbClient.h"
@@ -23,8 +24,11 @@ class FirebirdDatabase {
     // A new database at `path` (page size 16384, UTF8, writes not forced: the file is only ever
     // read back through its backup). Throws DocumentError.
     static std::unique_ptr<FirebirdDatabase> create(const std::string& path);
-    // An existing database. Throws DocumentError.
-    static std::unique_ptr<FirebirdDatabase> attach(const std::string& path);
+    // An existing database. `stop` (the run's, if any) cancels a key or an index being built,
+    // and a database dropped after it was raised is left without its rows being rolled back.
+    // Throws DocumentError.
+    static std::unique_ptr<FirebirdDatabase> attach(const std::string& path,
+                                                    StopToken* stop = nullptr);
 
     ~FirebirdDatabase();
     FirebirdDatabase(const FirebirdDatabase&) = delete;
@@ -69,6 +73,7 @@ class FirebirdDatabase {
     explicit FirebirdDatabase(std::string path) : path_(std::move(path)) {}
 
     std::string path_;
+    StopToken* stop_ = nullptr;
     firebird::Attachment attachment_;
     firebird::Transaction rows_;
     int rowsInTransaction_ = 0;

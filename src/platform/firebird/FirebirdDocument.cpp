@@ -103,9 +103,10 @@ std::string copyOf(const std::string& newDatabase, const std::string& folder) {
 
 } // namespace
 
-FirebirdDocument::FirebirdDocument(std::string outputPath, const std::string& newDatabase)
-    : PackagedDocument(std::move(outputPath)), folder_("varrowmere-fb"),
-      database_(FirebirdDatabase::attach(copyOf(newDatabase, folder_.path()))),
+FirebirdDocument::FirebirdDocument(std::string outputPath, const std::string& newDatabase,
+                                   StopToken& stop)
+    : PackagedDocument(std::move(outputPath), stop), folder_("varrowmere-fb"),
+      database_(FirebirdDatabase::attach(copyOf(newDatabase, folder_.path()), &stop)),
       statement_(this->outputPath()) {
     // Nothing is written at the output path until the document is finished: a file there stays
     // as it was when this document is abandoned, dropped or the process dies.
@@ -134,7 +135,7 @@ void FirebirdDocument::commit() {
     // the engine, and no backup file is written (only a FIFO in the document's own folder). A
     // failure of either ends the other (the stream's destructor waits for the engine to
     // finish) and leaves no document.
-    FirebirdBackupStream backup(database->path(), folder_.path() + "/firebird.fbk");
+    FirebirdBackupStream backup(database->path(), folder_.path() + "/firebird.fbk", &stopToken());
     writeEmbeddedPackage(
         OdbXml::firebirdConnection,
         {{FirebirdDocument::backupEntry, {}, false, [&backup](char* buffer, size_t size) {

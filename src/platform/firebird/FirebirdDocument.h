@@ -38,8 +38,9 @@ class FirebirdDocument : public PackagedDocument {
     static constexpr const char* backupEntry = "database/firebird.fbk";
 
     // Starts the database as a copy of the closed, empty database `newDatabase`; nothing is
-    // written at `outputPath` before finish(). Throws DocumentError.
-    FirebirdDocument(std::string outputPath, const std::string& newDatabase);
+    // written at `outputPath` before finish(). `stop`: the run's stop token, which cancels a
+    // key or index being built, the backup and the package. Throws DocumentError.
+    FirebirdDocument(std::string outputPath, const std::string& newDatabase, StopToken& stop);
     // A document neither finished nor abandoned leaves its path as it was.
     ~FirebirdDocument() override;
 

@@ -7,7 +7,7 @@
 
 namespace varrowmere {
 
-FirebirdOffice::FirebirdOffice() {
+FirebirdOffice::FirebirdOffice(StopToken* stop) : Office(stop) {
     Leftovers::removeStaleTemporaries();
 }
 
@@ -19,7 +19,7 @@ std::unique_ptr<BaseDocument> FirebirdOffice::createDocument(const std::string& 
         templateFolder_.emplace(std::move(folder));
         templateDatabase_ = path;
     }
-    return std::make_unique<FirebirdDocument>(outputPath, templateDatabase_);
+    return std::make_unique<FirebirdDocument>(outputPath, templateDatabase_, stopToken());
 }
 
 } // namespace varrowmere

@@ -14,7 +14,8 @@ namespace varrowmere {
 class FirebirdOffice : public Office {
   public:
     // Removes what runs of either engine that were killed left in the temporary folder.
-    FirebirdOffice();
+    // `stop`: the run's stop token (see Office).
+    explicit FirebirdOffice(StopToken* stop = nullptr);
     // Throws DocumentError (EngineError when the engine cannot create any database).
     std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override;
 

@@ -3,7 +3,7 @@
 #include "convert/run/BaseDocument.h"
 #include "platform/odb/OdbXml.h"
 #include "platform/process/Leftovers.h"
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -211,10 +211,12 @@ TemporaryFile createTemporary(const std::string& outputPath, const std::string& 
     return TemporaryFile(pattern);
 }
 
-// Asked by libzip while it writes the package: non-zero ends the writing.
-int cancelOnStop(zip_t*, void*) {
-    StopRequest::holdAt("zip");
-    return StopRequest::raised() ? 1 : 0;
+// Asked by libzip while it writes the package (`state`: the run's StopToken): non-zero ends
+// the writing.
+int cancelOnStop(zip_t*, void* state) {
+    auto& stop = *static_cast<StopToken*>(state);
+    stop.reached(RunStage::Zip);
+    return stop.raised() ? 1 : 0;
 }
 
 std::string databaseFile(const std::string& folder, const std::string& part) {
@@ -247,12 +249,14 @@ std::vector<OdbPackage::Entry> OdbPackage::hsqldbEntries(const std::string& data
     return entries;
 }
 
-void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder) {
-    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection), hsqldbEntries(databaseFolder));
+void OdbPackage::write(const std::string& outputPath, const std::string& databaseFolder,
+                       StopToken* stop) {
+    write(outputPath, OdbXml::content(OdbXml::hsqldbConnection), hsqldbEntries(databaseFolder),
+          stop);
 }
 
 void OdbPackage::write(const std::string& outputPath, const std::string& contentXml,
-                       const std::vector<Entry>& databaseEntries) {
+                       const std::vector<Entry>& databaseEntries, StopToken* stop) {
     const std::string folder = folderOf(outputPath);
     TemporaryFile temporary = createTemporary(outputPath, folder);
 
@@ -285,20 +289,21 @@ void OdbPackage::write(const std::string& outputPath, const std::string& content
     addBuffer(archive.get(), "META-INF/manifest.xml", manifest, false);
 
     // A stop ends the writing at its next block; libzip then removes its own file.
-    zip_register_cancel_callback_with_state(archive.get(), &cancelOnStop, nullptr, nullptr);
+    if (stop) zip_register_cancel_callback_with_state(archive.get(), &cancelOnStop, nullptr, stop);
     if (zip_close(archive.get()) != 0) {
         if (readFailure) std::rethrow_exception(readFailure);
-        StopRequest::throwIfRaised();
+        if (stop) stop->throwIfRaised();
         throw DocumentError("Cannot write " + outputPath + ": " + zipError(archive.get()));
     }
     archive.release(); // closed: nothing left to discard
 
     syncFile(temporary.path(), O_RDONLY);
-    StopRequest::holdAt("rename");
+    if (stop) stop->reached(RunStage::Rename);
     {
         // A stop raised before this point keeps the old file; one raised later waits for it.
-        std::lock_guard gate(StopRequest::exitGate());
-        StopRequest::throwIfRaised();
+        std::unique_lock<std::mutex> gate;
+        if (stop) gate = std::unique_lock(stop->exitGate());
+        if (stop) stop->throwIfRaised();
         if (::rename(temporary.path().c_str(), outputPath.c_str()) != 0) {
             throw DocumentError(systemError("Cannot replace", outputPath));
         }

@@ -26,9 +26,10 @@ class OdbPackage {
     // The package is written to a temporary file beside `outputPath` (".NAME.odb.PID.XXXXXX",
     // named after it and this process's id; libzip writes it through a file of its own beside
     // it), flushed to disk and then renamed over it, so the path holds either the old file or
-    // the whole new one. Throws DocumentError; throws Cancelled when a stop is raised while the
-    // package is written (the path then keeps its old file).
-    static void write(const std::string& outputPath, const std::string& databaseFolder = {});
+    // the whole new one. Throws DocumentError; throws Cancelled when `stop` (the run's, if any)
+    // is raised while the package is written (the path then keeps its old file).
+    static void write(const std::string& outputPath, const std::string& databaseFolder = {},
+                      StopToken* stop = nullptr);
 
     // Reads the next bytes of an entry's data into `buffer` (at most `size`); returns 0 at
     // the end. Throws (DocumentError) when the data cannot be had: no document is written then.
@@ -52,7 +53,7 @@ class OdbPackage {
     // Writes a document as above for any engine: content.xml as given, the database entries
     // as listed.
     static void write(const std::string& outputPath, const std::string& contentXml,
-                      const std::vector<Entry>& databaseEntries);
+                      const std::vector<Entry>& databaseEntries, StopToken* stop = nullptr);
 
     // Copies one entry of a document into `file`. Returns false when the document has no such
     // entry; throws DocumentError when the file is not a readable package.

@@ -5,8 +5,8 @@
 
 namespace varrowmere {
 
-PackagedDocument::PackagedDocument(std::string outputPath)
-    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))) {}
+PackagedDocument::PackagedDocument(std::string outputPath, StopToken& stop)
+    : outputPath_((OdbPackage::checkWritable(outputPath), std::move(outputPath))), stop_(stop) {}
 
 void PackagedDocument::finish() {
     if (done_) throw DocumentError("The document " + outputPath_ + " is already finished");
@@ -31,7 +31,8 @@ void PackagedDocument::writeEmbeddedPackage(
     for (OdbPackage::Entry& entry : formEntries())
         entries.push_back(std::move(entry));
     OdbPackage::write(outputPath_,
-                      OdbXml::content(connection, queries(), tables(), formsElement()), entries);
+                      OdbXml::content(connection, queries(), tables(), formsElement()), entries,
+                      &stop_);
 }
 
 namespace {

@@ -29,8 +29,11 @@ class PackagedDocument : public BaseDocument {
 
   protected:
     // Throws DocumentError, naming the folder, when no document can be written at `outputPath`;
-    // writes nothing there.
-    explicit PackagedDocument(std::string outputPath);
+    // writes nothing there. `stop`: the run's stop token (it outlives the document), which
+    // ends the writing of the package.
+    PackagedDocument(std::string outputPath, StopToken& stop);
+
+    StopToken& stopToken() const { return stop_; }
 
     // Writes the database into the document at the output path (the statement object is
     // no longer usable afterwards, whatever happens).
@@ -52,6 +55,7 @@ class PackagedDocument : public BaseDocument {
 
   private:
     std::string outputPath_;
+    StopToken& stop_;
     bool done_ = false;
 };
 

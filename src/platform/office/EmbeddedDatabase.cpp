@@ -1,7 +1,6 @@
 #include "platform/office/EmbeddedDatabase.h"
 
 #include "convert/run/BaseDocument.h"
-#include "convert/run/StopRequest.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JdbcApi.h"
 #include "platform/office/JniLocalFrame.h"
@@ -89,9 +88,11 @@ void releaseAbandonedFiles(const std::string& folder) {
 
 } // namespace
 
-EmbeddedDatabase::EmbeddedDatabase()
+EmbeddedDatabase::EmbeddedDatabase(StopToken* stop)
     : folder_("varrowmere-db"),
-      connection_(JdbcConnection::open(databaseUrl(folder_.path()), creationProperties())) {
+      connection_(JdbcConnection::open(databaseUrl(folder_.path()), creationProperties())),
+      stop_(stop) {
+    connection_.stopWith(stop);
     try {
         connection_.execute("SET DATABASE COLLATION \"Latin1_General\"");
         // While the document is filled, no log size: at every 10 MB of statements the engine
@@ -134,7 +135,7 @@ void EmbeddedDatabase::shutdown() {
     }
     connection_.close();
     // A stop ends SHUTDOWN midway, and the engine may not say so.
-    StopRequest::throwIfRaised();
+    if (stop_) stop_->throwIfRaised();
     checkClosedCleanly();
 }
 

@@ -17,8 +17,9 @@ class EmbeddedDatabase {
     // The file name HSQLDB gives the database's files: db.script, db.properties, ...
     static constexpr std::string_view fileName = OdbPackage::hsqldbFileName;
 
-    // Creates the database. Throws DocumentError (or SqlError when the engine refuses).
-    EmbeddedDatabase();
+    // Creates the database; `stop` (the run's, if any) ends its statements and its shutdown.
+    // Throws DocumentError (or SqlError when the engine refuses).
+    explicit EmbeddedDatabase(StopToken* stop = nullptr);
     // Shuts an open database down without writing it, closes whatever of its files the engine
     // left open (after a SHUTDOWN that failed), then removes the folder.
     ~EmbeddedDatabase();
@@ -37,6 +38,7 @@ class EmbeddedDatabase {
 
     TempFolder folder_;
     JdbcConnection connection_;
+    StopToken* stop_;
 };
 
 } // namespace varrowmere

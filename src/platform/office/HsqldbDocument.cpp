@@ -1,13 +1,13 @@
 #include "platform/office/HsqldbDocument.h"
 
-#include "convert/run/StopRequest.h"
 #include "platform/odb/OdbXml.h"
 #include "platform/office/EmbeddedDatabase.h"
 
 namespace varrowmere {
 
-HsqldbDocument::HsqldbDocument(std::string outputPath)
-    : PackagedDocument(std::move(outputPath)), database_(std::make_unique<EmbeddedDatabase>()),
+HsqldbDocument::HsqldbDocument(std::string outputPath, StopToken& stop)
+    : PackagedDocument(std::move(outputPath), stop),
+      database_(std::make_unique<EmbeddedDatabase>(&stop)),
       statement_(this->outputPath()) {
     // Nothing is written at the output path until the document is finished: a file there stays
     // as it was when this document is abandoned, dropped or the process dies.
@@ -25,8 +25,8 @@ void HsqldbDocument::commit() {
     statement_.attach(nullptr);
     // Whatever happens below, the database and its folder are gone afterwards.
     const std::unique_ptr<EmbeddedDatabase> database = std::move(database_);
-    StopRequest::holdAt("checkpoint");
-    StopRequest::throwIfRaised();
+    stopToken().reached(RunStage::Checkpoint);
+    stopToken().throwIfRaised();
     database->shutdown();
     writeEmbeddedPackage(OdbXml::hsqldbConnection, OdbPackage::hsqldbEntries(database->folder()));
 }

@@ -15,8 +15,9 @@ class EmbeddedDatabase;
 
 class HsqldbDocument : public PackagedDocument {
   public:
-    // Creates the database; writes nothing at `outputPath`. Throws DocumentError.
-    explicit HsqldbDocument(std::string outputPath);
+    // Creates the database; writes nothing at `outputPath`. `stop`: the run's stop token,
+    // which ends a statement, the checkpoint and the package. Throws DocumentError.
+    HsqldbDocument(std::string outputPath, StopToken& stop);
     // A document neither finished nor abandoned writes nothing; its database is closed and its
     // folder removed.
     ~HsqldbDocument() override;

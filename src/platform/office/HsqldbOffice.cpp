@@ -6,7 +6,7 @@
 
 namespace varrowmere {
 
-HsqldbOffice::HsqldbOffice() {
+HsqldbOffice::HsqldbOffice(StopToken* stop) : Office(stop) {
     // What runs of either engine that were killed left in the temporary folder.
     Leftovers::removeStaleTemporaries();
 }
@@ -16,7 +16,7 @@ void HsqldbOffice::start() {
 }
 
 std::unique_ptr<BaseDocument> HsqldbOffice::createDocument(const std::string& outputPath) {
-    return std::make_unique<HsqldbDocument>(outputPath);
+    return std::make_unique<HsqldbDocument>(outputPath, stopToken());
 }
 
 } // namespace varrowmere

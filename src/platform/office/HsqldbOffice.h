@@ -9,7 +9,8 @@ namespace varrowmere {
 class HsqldbOffice : public Office {
   public:
     // Removes the temporary database folders that killed or crashed runs left behind.
-    HsqldbOffice();
+    // `stop`: the run's stop token (see Office).
+    explicit HsqldbOffice(StopToken* stop = nullptr);
     // Starts Java and looks the engine's classes up now rather than at the first document, so
     // that several threads can go on to make documents at once. Throws EngineError.
     static void start();

@@ -4,7 +4,7 @@
 
 namespace varrowmere {
 
-JavaCallStop::JavaCallStop(JdbcApi& api, JNIEnv* env) {
+JavaCallStop::JavaCallStop(JdbcApi& api, JNIEnv* env, StopToken& stop) {
     jobject local = env->CallStaticObjectMethod(api.threadClass, api.threadCurrentThread);
     if (!local) {
         env->ExceptionClear();
@@ -15,13 +15,13 @@ JavaCallStop::JavaCallStop(JdbcApi& api, JNIEnv* env) {
     if (!thread_) return;
     JdbcApi* apiPointer = &api;
     jobject thread = thread_.get();
-    cancellation_.emplace([apiPointer, thread] {
+    cancellation_.emplace(stop, [apiPointer, thread] {
         try {
             JNIEnv* watcher = apiPointer->env();
             watcher->CallVoidMethod(thread, apiPointer->threadStop);
             watcher->ExceptionClear();
         } catch (...) {
-            // This thread cannot use the JVM: the stop waits for the call's end.
+            // The stopping thread cannot use the JVM: the stop waits for the call's end.
         }
     });
 }

@@ -1,7 +1,7 @@
 #include "platform/office/JdbcApi.h"
 
 #include "convert/run/BaseDocument.h"
-#include "convert/run/StopRequest.h"
+#include "convert/run/StopToken.h"
 #include "convert/values/Utf.h"
 #include "platform/office/JavaVm.h"
 #include "platform/office/JniLocalFrame.h"
@@ -65,6 +65,7 @@ JdbcApi::JdbcApi(JNIEnv* env) {
     sqlExceptionClass = kept(env, requiredClass(env, "java/sql/SQLException"));
     throwableClass = kept(env, requiredClass(env, "java/lang/Throwable"));
     threadClass = kept(env, requiredClass(env, "java/lang/Thread"));
+    threadDeathClass = kept(env, requiredClass(env, "java/lang/ThreadDeath"));
     threadCurrentThread =
         env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
     threadStop = method(env, threadClass, "stop", "()V");
@@ -142,7 +143,8 @@ void JdbcApi::check(JNIEnv* env, std::string_view context) const {
     JniLocalFrame frame(env);
     jthrowable error = env->ExceptionOccurred();
     env->ExceptionClear();
-    if (StopRequest::raised()) throw Cancelled{};
+    // A stop of the run ended the call (JavaCallStop).
+    if (env->IsInstanceOf(error, threadDeathClass)) throw Cancelled{};
     const std::string description = describe(env, error);
     if (env->IsInstanceOf(error, sqlExceptionClass)) {
         const int code = errorCode(env, error);

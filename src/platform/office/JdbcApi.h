@@ -39,6 +39,7 @@ class JdbcApi {
     jmethodID resultSetNext, resultSetGetString, resultSetGetMetaData, resultSetClose;
     jmethodID metaDataColumnCount;
     jclass threadClass;
+    jclass threadDeathClass; // what Thread.stop throws in the stopped thread
     jmethodID threadCurrentThread; // static Thread currentThread()
     jmethodID threadStop;          // void stop(): ThreadDeath in that thread, wherever it is
 

@@ -1,8 +1,9 @@
 #include "platform/office/JdbcConnection.h"
 
+#include <optional>
+
 #include "convert/run/BaseDocument.h"
 #include "convert/values/Utf.h"
-#include "convert/run/StopRequest.h"
 #include "platform/office/HsqldbRowInserter.h"
 #include "platform/office/JavaCallStop.h"
 #include "platform/office/JdbcApi.h"
@@ -49,6 +50,7 @@ JdbcConnection& JdbcConnection::operator=(JdbcConnection&& other) noexcept {
     if (this != &other) {
         close();
         api_ = other.api_;
+        stop_ = other.stop_;
         connection_ = std::move(other.connection_);
         statement_ = std::move(other.statement_);
         series_ = std::move(other.series_);
@@ -60,8 +62,11 @@ void JdbcConnection::execute(const std::string& sql) {
     if (!connection_) throw DocumentError("The database connection is closed");
     JNIEnv* env = api_->env();
     JniLocalFrame frame(env);
-    const JavaCallStop stop(*api_, env);
-    StopRequest::throwIfRaised();
+    std::optional<JavaCallStop> stop;
+    if (stop_) {
+        stop.emplace(*api_, env, *stop_);
+        stop_->throwIfRaised();
+    }
     env->CallBooleanMethod(statement_.get(), api_->statementExecute, api_->string(env, sql));
     api_->check(env, "Running a statement");
 }

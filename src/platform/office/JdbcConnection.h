@@ -34,7 +34,12 @@ class JdbcConnection {
     JdbcConnection(const JdbcConnection&) = delete;
     JdbcConnection& operator=(const JdbcConnection&) = delete;
 
-    // Runs the text once. Throws SqlError when the engine rejects it, DocumentError otherwise.
+    // From now on `stop` (the run's) ends a statement the engine is running, wherever it is
+    // (see JavaCallStop); none: statements run to their end.
+    void stopWith(StopToken* stop) { stop_ = stop; }
+
+    // Runs the text once. Throws SqlError when the engine rejects it, DocumentError otherwise,
+    // Cancelled when the stop given to stopWith is raised.
     void execute(const std::string& sql);
     // Whether our helper classes are on the class path, so that executeSeries() can be used.
     bool takesSeries() const;
@@ -61,6 +66,7 @@ class JdbcConnection {
         : api_(&api), connection_(std::move(connection)), statement_(std::move(statement)) {}
 
     JdbcApi* api_ = nullptr;
+    StopToken* stop_ = nullptr;
     JniGlobalRef<> connection_;
     JniGlobalRef<> statement_;
     JniGlobalRef<> series_;     // our StatementSeries on statement_, made when first used

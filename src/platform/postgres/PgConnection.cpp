@@ -28,9 +28,11 @@ std::string trimmed(const char* text) {
 
 } // namespace
 
-PgConnection::PgConnection(const std::string& conninfo) : connection_(PQconnectdb(conninfo.c_str())) {
+PgConnection::PgConnection(const std::string& conninfo, StopToken* stop)
+    : connection_(PQconnectdb(conninfo.c_str())), stop_(stop) {
     if (!connection_) throw ServerUnreachable("Cannot start a connection to the PostgreSQL server");
     if (PQstatus(connection_.get()) == CONNECTION_OK) {
+        if (stop_) cancel_.reset(PQgetCancel(connection_.get()));
         PQsetClientEncoding(connection_.get(), "UTF8");
         execute("SET client_min_messages = warning");
         return;
@@ -43,9 +45,20 @@ PgConnection::PgConnection(const std::string& conninfo) : connection_(PQconnectd
     throw ServerUnreachable("The PostgreSQL server cannot be reached: " + why);
 }
 
+void PgConnection::cancelOnStop(std::optional<StopToken::Cancellation>& cancellation) {
+    if (!stop_ || !cancel_) return;
+    cancellation.emplace(*stop_, [cancel = cancel_.get()] {
+        char error[256];
+        PQcancel(cancel, error, sizeof error); // not answered: the stop waits for the statement
+    });
+    stop_->throwIfRaised();
+}
+
 void PgConnection::check(const PgResult& result, const std::string& sql) const {
     const ExecStatusType status = result ? result.status() : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_COPY_IN) return;
+    // What a stop cancelled ends as the stop, not as a fault.
+    if (stop_ && stop_->raised()) throw Cancelled{};
     if (PQstatus(connection_.get()) != CONNECTION_OK)
         throw DocumentError("The connection to the PostgreSQL server was lost: " +
                             trimmed(PQerrorMessage(connection_.get())));
@@ -56,6 +69,8 @@ void PgConnection::check(const PgResult& result, const std::string& sql) const {
 }
 
 PgResult PgConnection::execute(const std::string& sql) {
+    std::optional<StopToken::Cancellation> cancellation;
+    cancelOnStop(cancellation);
     PgResult result(PQexec(connection_.get(), sql.c_str()));
     check(result, sql);
     return result;
@@ -63,6 +78,8 @@ PgResult PgConnection::execute(const std::string& sql) {
 
 void PgConnection::copyIn(const std::string& copyStatement, std::string_view data) {
     execute(copyStatement); // PGRES_COPY_IN
+    std::optional<StopToken::Cancellation> cancellation;
+    cancelOnStop(cancellation);
     PGconn* c = connection_.get();
     bool sent = true;
     for (size_t at = 0; at < data.size() && sent;) {

@@ -30,10 +30,12 @@ std::string PostgresDocument::schemaFor(const std::string& outputPath) {
     return fittedName(std::filesystem::path(outputPath).stem().string(), PostgresNameBytes);
 }
 
-PostgresDocument::PostgresDocument(std::string outputPath, const ServerAddress& server)
-    : PackagedDocument(std::move(outputPath)), server_(server),
+PostgresDocument::PostgresDocument(std::string outputPath, const ServerAddress& server,
+                                   StopToken& stop)
+    : PackagedDocument(std::move(outputPath), stop), server_(server),
       schema_(schemaFor(this->outputPath())), workSchema_(workSchemaName()),
-      connection_(std::make_unique<PgConnection>(server.text())), statement_("schema " + schema_) {
+      connection_(std::make_unique<PgConnection>(server.text(), &stop)),
+      statement_("schema " + schema_) {
     connection_->execute("BEGIN");
     existingSchemaIsOurs(); // refused now, before any work, when it is not ours
     const std::string work = sql::quotedIdentifier(workSchema_);
@@ -96,13 +98,14 @@ void PostgresDocument::commit() {
         outputPath(),
         OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd, shown,
                               formsElement()),
-        formEntries(schema_));
+        formEntries(schema_), &stopToken());
 }
 
 void PostgresDocument::discard() {
     statement_.attach(nullptr);
-    connection_->execute("ROLLBACK");
-    connection_.reset();
+    const std::unique_ptr<PgConnection> connection = std::move(connection_);
+    // After a stop the connection is only closed, which rolls the transaction back too.
+    if (!stopToken().raised()) connection->execute("ROLLBACK");
 }
 
 } // namespace varrowmere

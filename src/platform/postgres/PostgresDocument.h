@@ -25,7 +25,8 @@ class PostgresDocument : public PackagedDocument {
 
     // Connects and opens the file's transaction. Throws ServerUnreachable, ServerLoginRefused,
     // TargetRefused (the schema exists and is not ours) or DocumentError.
-    PostgresDocument(std::string outputPath, const ServerAddress& server);
+    // `stop`: the run's stop token, which cancels the statement the server runs.
+    PostgresDocument(std::string outputPath, const ServerAddress& server, StopToken& stop);
     ~PostgresDocument() override;
 
     Statement& statement() override { return statement_; }

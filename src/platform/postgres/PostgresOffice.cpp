@@ -4,7 +4,7 @@
 
 namespace varrowmere {
 
-PostgresOffice::PostgresOffice(const std::string& server) {
+PostgresOffice::PostgresOffice(const std::string& server, StopToken* stop) : Office(stop) {
     try {
         server_.emplace(server);
     } catch (const ServerAddressError& error) {
@@ -14,7 +14,7 @@ PostgresOffice::PostgresOffice(const std::string& server) {
 
 std::unique_ptr<BaseDocument> PostgresOffice::createDocument(const std::string& outputPath) {
     if (!server_) throw EngineError(addressError_);
-    return std::make_unique<PostgresDocument>(outputPath, *server_);
+    return std::make_unique<PostgresDocument>(outputPath, *server_, stopToken());
 }
 
 } // namespace varrowmere

@@ -14,7 +14,8 @@ class PostgresOffice : public Office {
   public:
     // `server` as ServerAddress reads it; an address that cannot be read makes every document
     // fail with EngineError (the run ends at its first file).
-    explicit PostgresOffice(const std::string& server);
+    // `stop`: the run's stop token (see Office).
+    explicit PostgresOffice(const std::string& server, StopToken* stop = nullptr);
     std::unique_ptr<BaseDocument> createDocument(const std::string& outputPath) override;
 
   private:
