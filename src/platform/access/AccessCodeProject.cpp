@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <strings.h>
 
 namespace varrowmere {
@@ -79,8 +80,11 @@ StorageNode readAccessStorage(SourceDatabase& database) {
         if (!r[size_t(name)].isNull()) row.name = r[size_t(name)].text;
         if (!r[size_t(data)].isNull()) row.data = r[size_t(data)].text;
         const int64_t rowId = r[size_t(id)].integer;
-        // The root is its own parent.
-        if (row.parent == rowId) root = rowId;
+        // The root is its own parent (as is the scratch storage beside it): the one named
+        // so, else the first.
+        if (row.parent == rowId &&
+            (root < 0 || strcasecmp(row.name.c_str(), "MSysAccessStorage_ROOT") == 0))
+            root = rowId;
         if (row.type == StorageType || row.type == StreamType) rows[rowId] = std::move(row);
     }
     if (root < 0) throw DamagedSourceError("MSysAccessStorage has no root storage");
@@ -105,9 +109,16 @@ std::string accessObjectsBytes(SourceDatabase& database) {
         if (r[size_t(data)].isNull()) continue;
         pieces[r[size_t(id)].integer] = r[size_t(data)].text;
     }
+    // The compound file starts with the first piece that holds its signature; the pieces
+    // before it (a short header of Access's own in piece 0) are not part of it.
+    static constexpr std::string_view Signature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    auto first = pieces.begin();
+    while (first != pieces.end() && first->second.compare(0, Signature.size(), Signature) != 0)
+        ++first;
+    if (first == pieces.end()) first = pieces.begin();
     std::string bytes;
-    for (const auto& [pieceId, piece] : pieces)
-        bytes += piece;
+    for (auto it = first; it != pieces.end(); ++it)
+        bytes += it->second;
     return bytes;
 }
 

@@ -15,7 +15,8 @@ namespace varrowmere {
 StorageNode readAccessStorage(SourceDatabase& database);
 
 // The bytes of the compound file whose pieces are the Data values of MSysAccessObjects, in
-// the order of their ID. Throws SourceError.
+// the order of their ID, from the first that starts with a compound file's signature (Access
+// keeps a short header of its own before it). Throws SourceError.
 std::string accessObjectsBytes(SourceDatabase& database);
 
 // That compound file read (an empty tree when the table is empty). Throws DamagedSourceError

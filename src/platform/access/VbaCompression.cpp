@@ -65,9 +65,7 @@ std::string decompressVba(std::span<const uint8_t> container) {
                 throw DamagedCompression("a compressed chunk has no chunk signature");
             const size_t size = (header & ChunkSizeMask) + 3u - 2u; // the header counts itself
             if (header & ChunkCompressedFlag) {
-                // The last chunk of a stream may be cut short by the stream's end.
-                const size_t present = std::min(size, cursor.size() - cursor.position());
-                decompressChunk(cursor.nextBytes(present), out);
+                decompressChunk(cursor.nextBytes(size), out);
             } else {
                 const auto raw = cursor.nextBytes(ChunkTextSize);
                 out.append(reinterpret_cast<const char*>(raw.data()), raw.size());
