@@ -40,6 +40,7 @@ inline const QString AccessNumberTypes = QStringLiteral("accessNumberTypes");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
 inline const QString CarryQueries = QStringLiteral("carryQueries");
 inline const QString MakeForms = QStringLiteral("makeForms");
+inline const QString CarryModules = QStringLiteral("carryModules");
 inline const QString DocumentEngine = QStringLiteral("documentEngine");
 // What a run does with documents that exist already: "Ask", "Replace", "KeepBoth" or "Skip".
 inline const QString ExistingDocuments = QStringLiteral("existingDocuments");
@@ -77,6 +78,7 @@ class OutputOptions {
     QCheckBox* carryBinaryCheck;
     QCheckBox* carryQueriesCheck;
     QCheckBox* makeFormsCheck; // a Base form per table
+    QCheckBox* carryModulesCheck; // the VBA code into the document's Basic library
     QLabel* engineLabel;
     QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird, item 2 PostgreSQL server
     // The server's fields, shown while the engine choice is the PostgreSQL server.
