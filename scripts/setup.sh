@@ -24,6 +24,8 @@ packages=(
     # tests and benchmarks (mdbtools' commands: an independent reading of the writer's files,
     # and mdb-export, the yardstick of the reading benchmark)
     mdbtools libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth time
+    # an independent reader of the compound files Access 2000-2003 keep their VBA project in
+    python3-olefile
     # acceptance test: the produced documents opened by LibreOffice itself
     libreoffice-base-nogui libreoffice-sdbc-hsqldb libreoffice-sdbc-firebird
     libreoffice-sdbc-postgresql python3-uno

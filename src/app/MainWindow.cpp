@@ -203,6 +203,7 @@ void MainWindow::setUpTabOrder() {
                         o.carryBinaryCheck,
                         o.carryQueriesCheck,
                         o.makeFormsCheck,
+                        o.carryModulesCheck,
                         o.engineChoice,
                         o.server->hostEdit,
                         o.server->portEdit,

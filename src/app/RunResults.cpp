@@ -39,6 +39,8 @@ QString noteHeading(NoteKind kind) {
         return tr("Tables skipped in the SQL Preview");
     case NoteKind::ObjectNotCarried:
         return tr("Forms, reports, macros and modules not carried");
+    case NoteKind::ObjectCarried:
+        return tr("Visual Basic code carried into the document's Basic library");
     default:
         return tr("Other notes");
     }

@@ -52,6 +52,8 @@ ParseResult parseCommandLine(int argc, const char* const argv[]) {
             line.noQueries = true;
         } else if (arg == "--no-forms") {
             line.noForms = true;
+        } else if (arg == "--no-modules") {
+            line.noModules = true;
         } else if (arg == "--add-keys") {
             line.addKeys = true;
         } else if (arg == "--text-mapping") {
@@ -151,6 +153,9 @@ std::string usageText() {
            "                     crosstab queries that run become Base queries)\n"
            "  --no-forms         make no Base forms (by default one form per table, bound\n"
            "                     to it, with list boxes for lookups and subforms)\n"
+           "  --no-modules       leave out the Visual Basic code (by default the code of the\n"
+           "                     modules, forms and reports goes into a Basic library named\n"
+           "                     after the file, for porting; it never runs by itself)\n"
            "  --add-keys         add an identity key column ID where a table has no key\n"
            "  --text-mapping     numbers and dates as text, as earlier versions wrote them\n"
            "                     (by default each field keeps a column close to its Access\n"

@@ -25,6 +25,7 @@ struct CommandLine {
     bool noKeys = false;             // --no-keys: keys, autonumbers, relationships left out
     bool noQueries = false;          // --no-queries: saved queries left out
     bool noForms = false;            // --no-forms: no Base form per table
+    bool noModules = false;          // --no-modules: no VBA code in a Basic library
     bool addKeys = false;            // --add-keys: a key column where a table has none
     bool textMapping = false;        // --text-mapping: numbers and dates as text, as earlier versions
     DocumentEngine engine = DocumentEngine::Hsqldb; // --engine hsqldb|firebird

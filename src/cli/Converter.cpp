@@ -80,6 +80,7 @@ std::string optionsOf(const cli::CommandLine& line, ConversionOptions& options) 
     options.carryDesign = !line.noKeys;
     options.carryQueries = !line.noQueries;
     options.makeForms = !line.noForms;
+    options.carryModules = !line.noModules;
     options.addKeyColumns = line.addKeys;
     options.textMapping = line.textMapping;
     if (!line.server.empty()) {
@@ -118,6 +119,9 @@ void printSummary(const ConversionSummary& s, size_t files, bool stopped) {
                 "rejected, %d errors reported%s\n",
                 s.filesWritten, files, damaged.c_str(), s.tables, s.rowsWritten,
                 s.statementsRejected, s.errorsReported, stopped ? ", stopped" : "");
+    if (s.modulesCarried > 0)
+        std::printf("%d Visual Basic modules carried into the documents' Basic libraries\n",
+                    s.modulesCarried);
     if (!s.fieldsNotCarried.empty())
         std::printf("%zu fields not carried (listed on standard error)\n",
                     s.fieldsNotCarried.size());

@@ -182,6 +182,7 @@ void add(ConversionSummary& total, const ConversionSummary& part) {
     total.errorsReported += part.errorsReported;
     total.filesDamaged += part.filesDamaged;
     total.tablesDamaged += part.tablesDamaged;
+    total.modulesCarried += part.modulesCarried;
     // Only counted in the summary; each was printed with its file.
     total.fieldsNotCarried.insert(total.fieldsNotCarried.end(), part.fieldsNotCarried.begin(),
                                   part.fieldsNotCarried.end());

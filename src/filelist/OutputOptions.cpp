@@ -82,6 +82,10 @@ void OutputOptions::setToolTips() {
         QT_TRANSLATE_NOOP("OutputOptions",
                           "Each table gets a form of its own in the document, one labelled "
                           "field per column, to type into at once"));
+    tip(carryModulesCheck,
+        QT_TRANSLATE_NOOP("OutputOptions",
+                          "The code of the file's modules, forms and reports goes into a Basic "
+                          "library of the document, for porting; it never runs by itself"));
     tip(engineChoice,
         QT_TRANSLATE_NOOP("OutputOptions",
                           "HSQLDB opens in every LibreOffice with Java; Firebird needs no Java "
@@ -167,6 +171,11 @@ void OutputOptions::buildDocumentGroup() {
         new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions", "Make a for&m for each table")),
                       documentGroup),
         "makeFormsCheck");
+    carryModulesCheck = named(
+        new QCheckBox(caption(QT_TRANSLATE_NOOP("OutputOptions",
+                                                "Carry the &VBA code into a Basic library")),
+                      documentGroup),
+        "carryModulesCheck");
     engineLabel =
         new QLabel(caption(QT_TRANSLATE_NOOP("OutputOptions", "Database &engine in the document:")),
                    documentGroup);
@@ -180,6 +189,7 @@ void OutputOptions::buildDocumentGroup() {
     carryDesignCheck->setChecked(true);
     carryQueriesCheck->setChecked(true);
     makeFormsCheck->setChecked(true);
+    carryModulesCheck->setChecked(true);
     auto* documentGrid = new QGridLayout(documentGroup);
     documentGrid->addWidget(carryDesignCheck, 0, 0);
     documentGrid->addWidget(addKeyColumnsCheck, 0, 1);
@@ -190,11 +200,12 @@ void OutputOptions::buildDocumentGroup() {
     engineRow->addWidget(engineChoice, 1);
     documentGrid->addWidget(carryQueriesCheck, 2, 0);
     documentGrid->addWidget(makeFormsCheck, 2, 1);
-    documentGrid->addLayout(engineRow, 3, 0, 1, 2);
+    documentGrid->addWidget(carryModulesCheck, 3, 0);
+    documentGrid->addLayout(engineRow, 4, 0, 1, 2);
     server = std::make_unique<ServerOptions>(
         form_, documentGroup, settings_, dialogs_,
         [](const std::string& uri) { return ServerCheck::describe(uri); }, writeFailed_);
-    documentGrid->addWidget(server->serverGroup, 4, 0, 1, 2);
+    documentGrid->addWidget(server->serverGroup, 5, 0, 1, 2);
     showServerFields();
 }
 
@@ -250,7 +261,7 @@ void OutputOptions::connectHandlers() {
                      [this] { onOutputFolderEdited(); });
     QObject::connect(browseButton, &QPushButton::clicked, form_, [this] { onBrowse(); });
     for (QCheckBox* box : {carryDesignCheck, addKeyColumnsCheck, textMappingCheck, carryBinaryCheck,
-                           carryQueriesCheck, makeFormsCheck})
+                           carryQueriesCheck, makeFormsCheck, carryModulesCheck})
         QObject::connect(box, &QCheckBox::clicked, form_, [this] { onDocumentOptionChanged(); });
     QObject::connect(engineChoice, &QComboBox::activated, form_, [this] {
         showServerFields();
@@ -308,7 +319,8 @@ std::vector<std::pair<QCheckBox*, DocumentOption>> OutputOptions::documentChecks
             {textMappingCheck, DocumentOption::TextMapping},
             {carryBinaryCheck, DocumentOption::CarryBinary},
             {carryQueriesCheck, DocumentOption::CarryQueries},
-            {makeFormsCheck, DocumentOption::MakeForms}};
+            {makeFormsCheck, DocumentOption::MakeForms},
+            {carryModulesCheck, DocumentOption::CarryModules}};
 }
 
 DocumentEngine OutputOptions::chosenEngine() const {
@@ -390,6 +402,7 @@ ConversionOptions OutputOptions::options() const {
     o.carryBinary = carryBinaryCheck->isChecked();
     o.carryQueries = carryQueriesCheck->isChecked();
     o.makeForms = makeFormsCheck->isChecked();
+    o.carryModules = carryModulesCheck->isChecked();
     o.engine = chosenEngine();
     if (o.engine == DocumentEngine::Postgres) o.server = server->uri();
     return o;

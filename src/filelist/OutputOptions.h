@@ -51,6 +51,7 @@ class OutputOptions {
     QCheckBox* carryBinaryCheck;
     QCheckBox* carryQueriesCheck;
     QCheckBox* makeFormsCheck; // a Base form per table
+    QCheckBox* carryModulesCheck; // the VBA code into the document's Basic library
     QLabel* engineLabel;
     QComboBox* engineChoice; // item 0 HSQLDB, item 1 Firebird, item 2 PostgreSQL server
     // The server's fields, shown while the engine choice is the PostgreSQL server.

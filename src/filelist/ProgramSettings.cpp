@@ -36,14 +36,16 @@ const QString& optionKey(DocumentOption option) {
     case DocumentOption::CarryQueries:
         return OptionKey::CarryQueries;
     case DocumentOption::MakeForms:
+        return OptionKey::MakeForms;
+    case DocumentOption::CarryModules:
         break;
     }
-    return OptionKey::MakeForms;
+    return OptionKey::CarryModules;
 }
 
 bool byDefault(DocumentOption option) {
     return option == DocumentOption::CarryDesign || option == DocumentOption::CarryQueries ||
-           option == DocumentOption::MakeForms;
+           option == DocumentOption::MakeForms || option == DocumentOption::CarryModules;
 }
 
 // How earlier versions wrote a flag: "True"/"False" in any letter case, or a number (non-zero

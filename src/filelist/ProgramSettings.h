@@ -23,6 +23,7 @@ inline const QString TextMapping = QStringLiteral("textMapping");
 inline const QString CarryBinary = QStringLiteral("carryBinary");
 inline const QString CarryQueries = QStringLiteral("carryQueries");
 inline const QString MakeForms = QStringLiteral("makeForms");
+inline const QString CarryModules = QStringLiteral("carryModules");
 inline const QString DocumentEngine = QStringLiteral("documentEngine");
 inline const QString ExistingDocuments = QStringLiteral("existingDocuments");
 inline const QString RecentFiles = QStringLiteral("recentFiles");
@@ -41,7 +42,8 @@ enum class DocumentOption {
     TextMapping,
     CarryBinary,
     CarryQueries,
-    MakeForms
+    MakeForms,
+    CarryModules
 };
 
 // The lists of the File menu's recent entries.

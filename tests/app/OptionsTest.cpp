@@ -116,6 +116,7 @@ TEST_F(AppTest, DocumentOptionsReachTheConversionOptionsAndAreRemembered) {
         {o.textMappingCheck, "textMapping", &ConversionOptions::textMapping, false},
         {o.carryBinaryCheck, "carryBinary", &ConversionOptions::carryBinary, false},
         {o.carryQueriesCheck, "carryQueries", &ConversionOptions::carryQueries, true},
+        {o.carryModulesCheck, "carryModules", &ConversionOptions::carryModules, true},
     };
     const ConversionOptions first = form->options();
     for (const Flag& flag : flags) {

@@ -52,7 +52,8 @@ TEST(CommandLine, Parsing) {
     // The design options: off unless given.
     const auto plain = parse({"-o", "/out", "a.mdb"});
     EXPECT_FALSE(plain.commandLine->noKeys || plain.commandLine->addKeys ||
-                 plain.commandLine->noQueries);
+                 plain.commandLine->noQueries || plain.commandLine->noModules);
+    EXPECT_TRUE(parse({"--no-modules", "-o", "/out", "a.mdb"}).commandLine->noModules);
     EXPECT_EQ(plain.commandLine->verbosity, varrowmere::cli::Verbosity::Normal);
     const auto design =
         parse({"--no-keys", "--add-keys", "--no-queries", "-o", "/out", "a.mdb"});

@@ -1,5 +1,6 @@
-// Real Access applications converted: every form, report, macro and module of the file is
-// named in the run's notes as not carried, and a Base form is made for each table.
+// Real Access applications converted: every form, report and macro of the file is named in the
+// run's notes as not carried, every module as carried into the Basic library (or, without
+// modules, as not carried), and a Base form is made for each table.
 
 #include "Fixtures.h"
 #include "ScriptedHost.h"
@@ -49,6 +50,12 @@ struct ApplicationCase {
     int tables; // forms made
 };
 
+// Notes that say a module is carried ("module \"Utility Functions\": carried into ...").
+int modulesCarried(const ScriptedHost& host) {
+    return notesStarting(host, NoteKind::ObjectCarried, "module \"") +
+           notesStarting(host, NoteKind::ObjectCarried, "class module \"");
+}
+
 class ApplicationObjects : public testing::TestWithParam<ApplicationCase> {};
 
 TEST_P(ApplicationObjects, EachIsNamedAndEachTableGetsAForm) {
@@ -67,19 +74,24 @@ TEST_P(ApplicationObjects, EachIsNamedAndEachTableGetsAForm) {
     EXPECT_EQ(notesStarting(host, NoteKind::ObjectNotCarried, "form \""), c.forms);
     EXPECT_EQ(notesStarting(host, NoteKind::ObjectNotCarried, "report \""), c.reports);
     EXPECT_EQ(notesStarting(host, NoteKind::ObjectNotCarried, "macro \""), c.macros);
-    EXPECT_EQ(notesStarting(host, NoteKind::ObjectNotCarried, "module \""), c.modules);
+    EXPECT_EQ(notesStarting(host, NoteKind::ObjectNotCarried, "module \""), 0);
+    EXPECT_EQ(modulesCarried(host), c.modules);
     const std::string stem = std::filesystem::path(c.file).stem().string();
     ScratchFolder scratch;
     EXPECT_EQ(formsIn(out.path() / (stem + ".odb"), scratch), c.tables);
 
-    // Without forms: none made, the file's own still named.
+    // Without forms and modules: none made, the file's own still named, each module as left
+    // out.
     ScriptedHost plain;
     plain.files = host.files;
     plain.opts = host.opts;
     plain.opts.makeForms = false;
+    plain.opts.carryModules = false;
     driver.run(plain);
     EXPECT_EQ(formsIn(out.path() / (stem + ".odb"), scratch), 0);
     EXPECT_EQ(notesStarting(plain, NoteKind::ObjectNotCarried, "form \""), c.forms);
+    EXPECT_EQ(notesStarting(plain, NoteKind::ObjectNotCarried, "module \""), c.modules);
+    EXPECT_EQ(modulesCarried(plain), 0);
 }
 
 // Counted from each file's catalog (MSysObjects) by type, hidden and system entries aside.

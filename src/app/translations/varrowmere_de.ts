@@ -209,6 +209,14 @@
         <translation>Jede Tabelle bekommt im Dokument ein eigenes Formular mit einem beschrifteten Feld je Spalte, zum sofortigen Eingeben</translation>
     </message>
     <message>
+        <source>Carry the &amp;VBA code into a Basic library</source>
+        <translation>&amp;VBA-Code in eine Basic-Bibliothek übernehmen</translation>
+    </message>
+    <message>
+        <source>The code of the file&apos;s modules, forms and reports goes into a Basic library of the document, for porting; it never runs by itself</source>
+        <translation>Der Code der Module, Formulare und Berichte der Datei kommt zum Portieren in eine Basic-Bibliothek des Dokuments; er läuft nie von selbst</translation>
+    </message>
+    <message>
         <source>Database &amp;engine in the document:</source>
         <translation>Datenbank&amp;modul im Dokument:</translation>
     </message>
@@ -981,6 +989,10 @@ Es arbeitet mit:
     <message>
         <source>Forms, reports, macros and modules not carried</source>
         <translation>Nicht übernommene Formulare, Berichte, Makros und Module</translation>
+    </message>
+    <message>
+        <source>Visual Basic code carried into the document&apos;s Basic library</source>
+        <translation>In die Basic-Bibliothek des Dokuments übernommener Visual-Basic-Code</translation>
     </message>
     <message>
         <source>Document renamed</source>

@@ -4,6 +4,7 @@
 // implementation.
 
 #include "convert/jetsql/SavedQuery.h"
+#include "convert/design/CodeModules.h"
 #include "convert/design/TableDesign.h"
 #include "convert/values/Value.h"
 
@@ -110,6 +111,9 @@ class SourceDatabase {
     // The saved queries of the file, hidden ones included, in catalog order. Throws SourceError
     // when the query parts cannot be read.
     virtual std::vector<SavedQuery> savedQueries() { return {}; }
+    // The Visual Basic code of the file's modules, forms and reports. Never throws: a module
+    // that cannot be read carries its fault, a project that cannot be read the project's.
+    virtual CodeProject codeModules() { return {}; }
 };
 
 // Opens source databases; one per run.

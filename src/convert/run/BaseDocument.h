@@ -4,6 +4,7 @@
 // Firebird in platform/firebird.
 
 #include "convert/design/TableAppearance.h"
+#include "convert/application/BasicLibrary.h"
 #include "convert/application/FormDesign.h"
 #include "convert/run/StopToken.h"
 #include "convert/values/Value.h"
@@ -151,11 +152,16 @@ class BaseDocument {
     // A Base form stored in the document when it is finished (see FormDesign).
     void addForm(FormDesign form) { forms_.push_back(std::move(form)); }
     const std::vector<FormDesign>& forms() const { return forms_; }
+    // The Basic library stored in the document when it is finished (see BasicLibrary); none
+    // while it is empty.
+    void setBasicLibrary(BasicLibrary library) { basic_ = std::move(library); }
+    const BasicLibrary& basicLibrary() const { return basic_; }
 
   private:
     std::vector<BaseQuery> queries_;
     std::vector<TableAppearance> tables_;
     std::vector<FormDesign> forms_;
+    BasicLibrary basic_;
 };
 
 // Run-wide office objects: one per conversion run.

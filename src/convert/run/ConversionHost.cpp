@@ -16,6 +16,7 @@ const char* noteKindName(NoteKind kind) {
     case NoteKind::DesignNotCarried: return "design-not-carried";
     case NoteKind::TableSkipped: return "table-skipped";
     case NoteKind::ObjectNotCarried: return "object-not-carried";
+    case NoteKind::ObjectCarried: return "object-carried";
     }
     return "note";
 }

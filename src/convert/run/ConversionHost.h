@@ -58,6 +58,7 @@ struct ConversionOptions {
     bool carryBinary = false;      // pictures, files and attachments
     bool carryQueries = true;      // saved select, union and crosstab queries
     bool makeForms = true;         // a Base form per table (--no-forms)
+    bool carryModules = true;      // the VBA code into a Basic library (--no-modules)
     DocumentEngine engine = DocumentEngine::Hsqldb;
     // With engine Postgres: the server as a libpq connection URI
     // (postgresql://[user@]host[:port]/dbname), never with a password.
@@ -76,7 +77,8 @@ enum class NoteKind {
     ReadOnlyTable,   // a table written without a primary key: Base opens it read-only
     DesignNotCarried, // a key, index or rule read from the file but not carried
     TableSkipped,     // a table left out with "Skip Table" in its SQL Preview
-    ObjectNotCarried  // a form, report, macro or module of the file not in the document
+    ObjectNotCarried, // a form, report, macro or module of the file not in the document
+    ObjectCarried     // the code of a module, form or report, in the document's Basic library
 };
 
 // A note as a record: its kind and place, made by the engine; each front end renders it (the
@@ -118,6 +120,8 @@ struct ConversionSummary {
     // Every field not carried for a reason other than the run's options, as reported.
     std::vector<Note> fieldsNotCarried;
     int documentsRenamed = 0; // documents named "NAME (2).odb"... to keep an earlier one
+    // VBA modules (standard, class, form and report code) in the documents' Basic libraries.
+    int modulesCarried = 0;
     // Tables written without a primary key: Base opens them read-only.
     std::vector<Note> readOnlyTables;
     // Design read from the files but not carried.

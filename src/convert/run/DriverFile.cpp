@@ -205,12 +205,13 @@ FileOutcome ConversionDriver::Run::abandonFile(FileOutcome outcome) {
 
 ConversionDriver::Run::FileTotals ConversionDriver::Run::totals() const {
     return {summary_.tables, summary_.rowsWritten, summary_.errorsReported,
-            summary_.tablesDamaged};
+            summary_.tablesDamaged, summary_.modulesCarried};
 }
 
 void ConversionDriver::Run::restore(const FileTotals& before) {
     summary_.tables = before.tables;
     summary_.rowsWritten = before.rowsWritten;
+    summary_.modulesCarried = before.modulesCarried;
 }
 
 // `path`, or when an earlier file of this run already wrote there, "NAME (2).odb",

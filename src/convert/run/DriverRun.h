@@ -50,6 +50,7 @@ class ConversionDriver::Run {
         long long rowsWritten = 0;
         int errorsReported = 0;
         int tablesDamaged = 0;
+        int modulesCarried = 0;
     };
     // The source and document of the file being converted.
     struct FileWork {
@@ -117,6 +118,9 @@ class ConversionDriver::Run {
     void carryApplication(SourceDatabase& database);
     void keepForForm(const TableSchema& schema);
     std::vector<std::string> makeForms(SourceDatabase& database);
+    // The file's VBA code into the document's Basic library; tells what was carried and what
+    // not. Returns the code project read (empty when modules are left out).
+    CodeProject carryModules(SourceDatabase& database);
 
     // Rows and statements (DriverRows.cpp).
     void copyRows(RowSource& source, const TableSchema& schema, bool watchIdentity = true,

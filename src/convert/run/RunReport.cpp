@@ -161,6 +161,7 @@ std::string RunReport::json() const {
     json.value("binary", options_.carryBinary);
     json.value("design", options_.carryDesign);
     json.value("queries", options_.carryQueries);
+    json.value("modules", options_.carryModules);
     json.value("addKeys", options_.addKeyColumns);
     json.value("textMapping", options_.textMapping);
     json.value("jobs", jobs_);
@@ -240,6 +241,7 @@ std::string RunReport::json() const {
     json.value("rowsWritten", rows);
     json.value("statementsRejected", totals_.statementsRejected);
     json.value("errorsReported", totals_.errorsReported);
+    json.value("modulesCarried", totals_.modulesCarried);
     json.endObject();
     json.value("stopped", signal_ != 0 || !ended_);
     if (signal_ != 0) json.value("signal", signal_);

@@ -1,5 +1,6 @@
 #include "AccessSourceDatabase.h"
 
+#include "AccessCodeProject.h"
 #include "TableDefinitionBytes.h"
 #include "TableDesignReader.h"
 
@@ -324,6 +325,10 @@ std::vector<SavedQuery> AccessSourceDatabase::savedQueries() {
                                                                : std::move(found->second)));
     }
     return list;
+}
+
+CodeProject AccessSourceDatabase::codeModules() {
+    return readCodeProject(*this, file_->jet3());
 }
 
 } // namespace varrowmere

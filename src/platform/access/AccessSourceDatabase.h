@@ -24,6 +24,7 @@ class AccessSourceDatabase : public SourceDatabase {
     TableDesign tableDesign(const std::string& name) override;
     std::vector<Relationship> relationships() override;
     std::vector<SavedQuery> savedQueries() override;
+    CodeProject codeModules() override;
 
     // ADO's TABLE_TYPE of a catalog entry; empty for objects ADO does not list as tables.
     static std::string tableTypeOf(const CatalogObject& object);

@@ -78,6 +78,7 @@ std::string problemOf(const JetColumn& c) {
     case JetType::Text:
     case JetType::Memo:
     case JetType::Binary:
+    case JetType::LongBinary:
     case JetType::OleObject:
         return {};
     case JetType::Decimal:
@@ -155,6 +156,7 @@ void describeField(Field& f, const JetColumn& c, const ColumnDefinition& column,
         f.type = FieldType::Memo, f.definedSize = MemoDefinedSize;
         break;
     case JetType::Binary:
+    case JetType::LongBinary:
         f.type = c.place.fixed ? FieldType::FixedBinary : FieldType::Binary;
         f.definedSize = int32_t(column.length);
         break;

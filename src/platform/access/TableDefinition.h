@@ -26,6 +26,8 @@ struct JetType {
     static constexpr int Memo = 0x0C;
     static constexpr int ReplicationId = 0x0F;
     static constexpr int Decimal = 0x10;
+    // Binary data of up to 3992 bytes in a row; only MSysAccessObjects has such a column.
+    static constexpr int LongBinary = 0x11;
     static constexpr int Complex = 0x12;
     static constexpr int BigInt = 0x13;           // Large Number (ACE 16)
     static constexpr int DateTimeExtended = 0x14; // Date/Time Extended (ACE 2019): 42 ASCII bytes

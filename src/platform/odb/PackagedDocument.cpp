@@ -1,5 +1,6 @@
 #include "platform/odb/PackagedDocument.h"
 
+#include "platform/odb/BasicXml.h"
 #include "platform/odb/FormXml.h"
 #include "platform/odb/OdbXml.h"
 
@@ -30,6 +31,8 @@ void PackagedDocument::writeEmbeddedPackage(
     std::vector<OdbPackage::Entry> entries = databaseEntries;
     for (OdbPackage::Entry& entry : formEntries())
         entries.push_back(std::move(entry));
+    for (OdbPackage::Entry& entry : basicEntries())
+        entries.push_back(std::move(entry));
     OdbPackage::write(outputPath_,
                       OdbXml::content(connection, queries(), tables(), formsElement()), entries,
                       &stop_);
@@ -59,6 +62,13 @@ std::string PackagedDocument::formsElement() const {
     for (size_t i = 0; i < forms().size(); ++i)
         listed.emplace_back(forms()[i].name, formFolder(i));
     return OdbXml::formsElement(listed);
+}
+
+std::vector<OdbPackage::Entry> PackagedDocument::basicEntries() const {
+    std::vector<OdbPackage::Entry> entries;
+    for (auto& [name, text] : BasicXml::entries(basicLibrary()))
+        entries.push_back({name, {}, false, {}, std::move(text), "text/xml"});
+    return entries;
 }
 
 } // namespace varrowmere

@@ -52,6 +52,8 @@ class PackagedDocument : public BaseDocument {
     // that lists them.
     std::vector<OdbPackage::Entry> formEntries(const std::string& schema = {}) const;
     std::string formsElement() const;
+    // The package entries of this document's Basic library (none when it has none).
+    std::vector<OdbPackage::Entry> basicEntries() const;
 
   private:
     std::string outputPath_;

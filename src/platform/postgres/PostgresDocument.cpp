@@ -94,11 +94,14 @@ void PostgresDocument::commit() {
     std::vector<TableAppearance> shown = tables();
     for (TableAppearance& table : shown)
         table.name = schema_ + "." + table.name;
+    std::vector<OdbPackage::Entry> entries = formEntries(schema_);
+    for (OdbPackage::Entry& entry : basicEntries())
+        entries.push_back(std::move(entry));
     OdbPackage::write(
         outputPath(),
         OdbXml::serverContent("sdbc:postgresql:" + address, user, schema_, frontEnd, shown,
                               formsElement()),
-        formEntries(schema_), &stopToken());
+        entries, &stopToken());
 }
 
 void PostgresDocument::discard() {

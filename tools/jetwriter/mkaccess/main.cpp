@@ -4,8 +4,12 @@
 //                          databases of further kinds of field in their own formats
 //   bench <file> [rows]    the benchmark table (default 1,000,000 rows)
 //   bitmap <file.bmp>      the picture that the "pictures" database wraps in its first row
+//   vba-project <dir>      vba-project.accdb with its VBA project, and each module's source as
+//                          written into it: <dir>/modules/N.txt, a first line "KIND<TAB>NAME"
+//                          (KIND standard, class or document), then the source
 #include "jetwriter/DatabasePlan.h"
 #include "jetwriter/OleObject.h"
+#include "jetwriter/VbaProject.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -20,7 +24,8 @@ int usage() {
     std::cerr << "usage: varrowmere-mkaccess samples <dir>\n"
                  "       varrowmere-mkaccess fixtures <dir>\n"
                  "       varrowmere-mkaccess bench <file.mdb|file.accdb> [rows]\n"
-                 "       varrowmere-mkaccess bitmap <file.bmp>\n";
+                 "       varrowmere-mkaccess bitmap <file.bmp>\n"
+                 "       varrowmere-mkaccess vba-project <dir>\n";
     return 2;
 }
 
@@ -54,6 +59,22 @@ int main(int argc, char** argv) {
                     writeDatabase(db, dir / (db.name + fileExtension(f)), f);
             for (const DatabasePlan& db : fieldKindDatabases())
                 writeDatabase(db, dir / (db.name + fileExtension(db.format)), db.format);
+        } else if (command == "vba-project" && argc == 3) {
+            const auto dir = prepare(argv[2]);
+            const DatabasePlan plan = vbaProjectDatabase();
+            writeDatabase(plan, dir / (plan.name + fileExtension(plan.format)), plan.format);
+            std::filesystem::create_directories(dir / "modules");
+            int n = 0;
+            for (const VbaModulePlan& module : vbaProjectFixture().modules) {
+                std::ofstream out(dir / "modules" / (std::to_string(++n) + ".txt"),
+                                  std::ios::binary);
+                out << (module.kind == VbaModuleKind::Standard ? "standard"
+                        : module.kind == VbaModuleKind::Class  ? "class"
+                                                               : "document")
+                    << '\t' << module.name << '\n'
+                    << module.source;
+                if (!out) throw std::runtime_error("cannot write the module sources");
+            }
         } else if (command == "bitmap" && argc == 3) {
             const Cell::Bytes bmp = smallBitmap(40, 30, 1);
             std::ofstream out(argv[2], std::ios::binary);

@@ -81,6 +81,12 @@ void AccessWriter::addQuery(const std::string& name, QueryKind kind,
     withContext(*impl_, [&] { impl_->addQuery(name, kind, rows, hidden); });
 }
 
+void AccessWriter::addApplicationObject(const std::string& name, int type) {
+    withContext(*impl_, [&] {
+        impl_->catalog().addApplicationObject(name, static_cast<std::int16_t>(type));
+    });
+}
+
 void AccessWriter::close() {
     withContext(*impl_, [&] { impl_->close(); });
 }

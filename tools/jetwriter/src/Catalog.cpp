@@ -132,6 +132,10 @@ std::int32_t Catalog::addQuery(const std::string& name, std::uint32_t flags) {
     return id;
 }
 
+void Catalog::addApplicationObject(const std::string& name, std::int16_t type) {
+    add({name, nextObjectId_++, kRootContainer, type, 0, {}, {}, {}, {}});
+}
+
 void Catalog::write(PageFile& file) const {
     std::vector<Entry> all;
     all.push_back(

@@ -28,6 +28,8 @@ class Catalog {
                             const std::string& connectString);
     // A saved query's entry under its catalog flags; returns its Id (MSysQueries' ObjectId).
     std::int32_t addQuery(const std::string& name, std::uint32_t flags);
+    // A form, report, macro or module under its catalog type (MSysObjects.Type, -32768 ...).
+    void addApplicationObject(const std::string& name, std::int16_t type);
     // Checks a name before a table is begun under it.
     void checkName(const std::string& name) const;
 

@@ -51,6 +51,8 @@ void writeDatabase(const DatabasePlan& plan, const std::filesystem::path& path, 
         writer.addRelationship(r);
     for (const QueryPlan& query : plan.queries)
         writer.addQuery(query.name, query.kind, query.rows, query.hidden);
+    for (const ApplicationObjectPlan& object : plan.applicationObjects)
+        writer.addApplicationObject(object.name, object.type);
     writer.close();
 }
 

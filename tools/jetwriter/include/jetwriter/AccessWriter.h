@@ -76,6 +76,10 @@ class AccessWriter {
     void addQuery(const std::string& name, QueryKind kind, const std::vector<QueryRow>& rows = {},
                   bool hidden = false);
 
+    // Catalog entry of a form (type -32768), report (-32764), macro (-32766) or module
+    // (-32761); their designs and code are not written here (see VbaProject.h for the code).
+    void addApplicationObject(const std::string& name, int type);
+
     // Writes the catalog and finishes the file; ends an open table first.
     void close();
 

@@ -52,6 +52,13 @@ struct QueryPlan {
     bool hidden = false;
 };
 
+// A form, report, macro or module listed in the catalog (MSysObjects.Type: -32768 a form,
+// -32764 a report, -32766 a macro, -32761 a module).
+struct ApplicationObjectPlan {
+    std::string name;
+    int type = -32761;
+};
+
 struct DatabasePlan {
     std::string name; // file name without extension
     Format format = Format::Jet4;
@@ -60,6 +67,7 @@ struct DatabasePlan {
     std::vector<QueryPlan> queries;
     std::vector<ComplexColumnPlan> complexColumns = {}; // written as MSysComplexColumns
     std::vector<RelationshipPlan> relationships{};
+    std::vector<ApplicationObjectPlan> applicationObjects{};
 };
 
 // ".mdb" or ".accdb".
@@ -86,5 +94,9 @@ DatabasePlan benchmarkDatabase(std::uint64_t rows);
 // text parameter, a remote database, a hidden query) and a table and field whose names are
 // longer than 31 bytes, read by one of the queries.
 DatabasePlan savedQueryDatabase();
+// An ACE file with a VBA project in MSysAccessStorage: a standard module over several
+// compressed chunks, a class module, and the code of a form and of a report, each listed in the
+// catalog; text in code page 1252 beyond ASCII.
+DatabasePlan vbaProjectDatabase();
 
 } // namespace varrowmere::jet
