@@ -30,6 +30,8 @@ packages=(
     libreoffice-base-nogui libreoffice-sdbc-hsqldb libreoffice-sdbc-firebird
     libreoffice-sdbc-postgresql python3-uno
     libreoffice-writer-nogui
+    # the table view's currency under two locales (de_DE, en_US)
+    locales-all
 )
 
 missing=()

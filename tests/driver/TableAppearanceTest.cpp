@@ -133,9 +133,18 @@ TEST_P(TableAppearanceConversion, TypedColumnsDefaultsAndRulesArriveAndTheRestIs
 TEST_P(TableAppearanceConversion, DescriptionsFormatsWidthsAndHiddenColumnsReachTheDocument) {
     const std::string xml = content();
     // Descriptions, and the caption where a field has none, as the columns' help texts.
-    EXPECT_NE(xml.find("<db:column db:name=\"ID\" db:help-message=\"Product number\"/>"),
+    // Numbers and dates sit at the right of their cells, text at the left.
+    EXPECT_NE(xml.find("<db:column db:name=\"ID\" db:default-cell-style-name=\"ceRight\" "
+                       "db:help-message=\"Product number\"/>"),
               std::string::npos)
         << xml;
+    EXPECT_NE(xml.find("<db:column db:name=\"Qty\" db:style-name=\"co3\" "
+                       "db:default-cell-style-name=\"ceRight\"/>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<style:style style:name=\"ceRight\" style:family=\"table-cell\">"
+                       "<style:paragraph-properties fo:text-align=\"end\"/></style:style>"),
+              std::string::npos);
+    EXPECT_EQ(xml.find("db:name=\"Notes\" db:default-cell-style-name"), std::string::npos);
     EXPECT_NE(xml.find("<db:column db:name=\"Code\" db:help-message=\"Internal code\" "
                        "db:visible=\"false\"/>"),
               std::string::npos);

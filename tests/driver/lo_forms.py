@@ -30,13 +30,24 @@ def prop(name, value):
 
 
 def open_form(doc, connection, name):
-    form_document = doc.FormDocuments.loadComponentFromURL(
-        name, "_blank", 0, (prop("ActiveConnection", connection), prop("OpenMode", "open")))
-    form = form_document.DrawPage.Forms.getByName("MainForm")
+    """The form document `name` opened for data entry, and its main form on the first record.
+    The window is hidden: a headless office has no screen to show it on."""
+    component = doc.FormDocuments.loadComponentFromURL(
+        name, "_blank", 0, (prop("ActiveConnection", connection), prop("OpenMode", "open"),
+                            prop("Hidden", True)))
+    form = component.DrawPage.Forms.getByName("MainForm")
     if not form.isLoaded():
         form.load()
     form.first()
-    return doc.FormDocuments.getByName(name), form
+    return component, form
+
+
+def close_form(doc, name, component):
+    """Closes a form document without any question: it is marked unchanged (the office would
+    ask whether to save a changed form), then its definition in the database document closes
+    it (an embedded document is closed through its holder)."""
+    component.setModified(False)
+    doc.FormDocuments.getByName(name).close()
 
 
 def check_appearance(databases, path, failures):
@@ -79,7 +90,7 @@ def check_appearance(databases, path, failures):
             form.updateString(form.findColumn("Name"), "Teapot")
             form.updateRow()
         finally:
-            form_document.close()
+            close_form(doc, "Products", form_document)
         doc.store()
     finally:
         connection.close()
@@ -118,7 +129,7 @@ def check_records(databases, path, failures):
             if form.getByName("Name").Text != "Brian O'Neill":
                 failures.append(f"{path}: the next customer shows {form.getByName('Name').Text!r}")
         finally:
-            form_document.close()
+            close_form(doc, "Customers", form_document)
     finally:
         connection.close()
         doc.close(True)

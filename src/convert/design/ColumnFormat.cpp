@@ -182,14 +182,32 @@ std::optional<std::string> customDate(std::string_view format, const std::string
     return element(date ? "date-style" : "time-style", name, body + literal(pending));
 }
 
+// Access's Currency format: the symbol of the user's locale, placed as the locale places it.
+// The number's separators follow the locale LibreOffice opens the document in.
+std::string localCurrency(const CurrencyLocale& currency, int decimalPlaces,
+                          const std::string& name) {
+    std::string symbol = "<number:currency-symbol";
+    if (!currency.language.empty())
+        symbol += " number:language=\"" + xmlEscaped(currency.language) + "\"";
+    if (!currency.country.empty())
+        symbol += " number:country=\"" + xmlEscaped(currency.country) + "\"";
+    symbol += currency.symbol.empty()
+                  ? "/>"
+                  : ">" + xmlEscaped(currency.symbol) + "</number:currency-symbol>";
+    const std::string digits = number(places(decimalPlaces, currency.decimals), 1, true);
+    const std::string space = currency.spaced ? literal(" ") : std::string();
+    return element("currency-style", name,
+                   currency.symbolFirst ? symbol + space + digits : digits + space + symbol);
+}
+
 std::optional<std::string> namedNumber(const std::string& format, int decimalPlaces,
-                                       const std::string& name) {
+                                       const std::string& name, const CurrencyLocale& currency) {
     if (format == "general number")
         return element("number-style", name, number(places(decimalPlaces, -1), 1, false));
-    if (format == "currency" || format == "euro")
+    if (format == "currency") return localCurrency(currency, decimalPlaces, name);
+    if (format == "euro")
         return element("currency-style", name,
-                       std::string("<number:currency-symbol>") +
-                           (format == "euro" ? "\xE2\x82\xAC" : "$") + "</number:currency-symbol>" +
+                       "<number:currency-symbol>\xE2\x82\xAC</number:currency-symbol>" +
                            number(places(decimalPlaces, 2), 1, true));
     if (format == "fixed")
         return element("number-style", name, number(places(decimalPlaces, 2), 1, false));
@@ -255,7 +273,8 @@ std::string xmlEscaped(std::string_view text) {
 
 std::optional<std::string> ColumnFormat::dataStyle(const Field& field, std::string_view format,
                                                    int decimalPlaces, const std::string& name,
-                                                   std::string* why) {
+                                                   std::string* why,
+                                                   const CurrencyLocale& currency) {
     auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
         if (why) *why = reason;
         return std::nullopt;
@@ -266,7 +285,7 @@ std::optional<std::string> ColumnFormat::dataStyle(const Field& field, std::stri
             return decimalPlaces >= 0 && decimalPlaces < AutoDecimalPlaces
                        ? element("number-style", name, number(decimalPlaces, 1, false))
                        : std::optional<std::string>();
-        if (auto style = namedNumber(named, decimalPlaces, name)) return style;
+        if (auto style = namedNumber(named, decimalPlaces, name, currency)) return style;
         // A custom format's first section is the one for positive numbers and zero.
         if (auto style = customNumber(format.substr(0, format.find(';')), decimalPlaces, name))
             return style;

@@ -4,6 +4,7 @@
 // number:percentage-style, number:date-style, number:time-style, number:boolean-style) that the
 // document's table representation names for the column.
 
+#include "convert/design/CurrencyLocale.h"
 #include "convert/values/Value.h"
 
 #include <optional>
@@ -17,10 +18,11 @@ inline constexpr int AutoDecimalPlaces = 255;
 
 struct ColumnFormat {
     // The data style element named `name`, or nothing when the format is not one Base can
-    // show; `why` then says why, for the report.
+    // show; `why` then says why, for the report. The named Currency format shows `currency`.
     static std::optional<std::string> dataStyle(const Field& field, std::string_view format,
                                                 int decimalPlaces, const std::string& name,
-                                                std::string* why = nullptr);
+                                                std::string* why = nullptr,
+                                                const CurrencyLocale& currency = CurrencyLocale::user());
 };
 
 // Text escaped for XML content and attribute values (&, <, >, ").

@@ -24,6 +24,17 @@ std::string inches(int twips) {
     return text;
 }
 
+// The cell style of every right-aligned column: Base reads a column's alignment from the
+// paragraph properties of its default cell style ("end" is right in a left-to-right locale).
+const char* const rightCellStyle = "ceRight";
+
+bool anyAlignedRight(const std::vector<TableAppearance>& tables) {
+    return std::any_of(tables.begin(), tables.end(), [](const TableAppearance& table) {
+        return std::any_of(table.columns.begin(), table.columns.end(),
+                           [](const ColumnAppearance& c) { return c.alignedRight; });
+    });
+}
+
 bool shown(const TableAppearance& table) {
     return std::any_of(table.columns.begin(), table.columns.end(),
                        [](const ColumnAppearance& c) { return !c.empty(); });
@@ -48,6 +59,10 @@ std::string appearanceStyles(const std::vector<TableAppearance>& tables) {
             else
                 out += "/>";
         }
+    if (anyAlignedRight(tables))
+        out += std::string("<style:style style:name=\"") + rightCellStyle +
+               "\" style:family=\"table-cell\"><style:paragraph-properties fo:text-align=\"end\"/>"
+               "</style:style>";
     return out;
 }
 
@@ -65,6 +80,8 @@ std::string tableRepresentations(const std::vector<TableAppearance>& tables) {
             if (column.empty()) continue;
             out += "<db:column db:name=\"" + xmlEscaped(column.name) + "\"";
             if (hasStyle(column)) out += " db:style-name=\"" + columnStyleName(++number) + "\"";
+            if (column.alignedRight)
+                out += std::string(" db:default-cell-style-name=\"") + rightCellStyle + "\"";
             if (!column.helpText.empty())
                 out += " db:help-message=\"" + xmlEscaped(column.helpText) + "\"";
             if (column.hidden) out += " db:visible=\"false\"";

@@ -17,9 +17,13 @@ struct ColumnAppearance {
     std::string dataStyleName;
     int widthTwips = 0; // the datasheet's column width; 0 for Base's default
     bool hidden = false;
+    // Values sit at the right of their cells, as Access shows numbers and dates (Base puts
+    // every column's values at the left unless told).
+    bool alignedRight = false;
 
     bool empty() const {
-        return helpText.empty() && dataStyle.empty() && widthTwips == 0 && !hidden;
+        return helpText.empty() && dataStyle.empty() && widthTwips == 0 && !hidden &&
+               !alignedRight;
     }
 };
 
@@ -29,7 +33,7 @@ struct TableAppearance {
 };
 
 // The automatic styles the columns need: one table-column style per column with a format or a
-// width, and every data style. `office:automatic-styles` content, empty when none is needed.
+// width, every data style, and the one cell style of right-aligned columns. `office:automatic-styles` content, empty when none is needed.
 std::string appearanceStyles(const std::vector<TableAppearance>& tables);
 // The db:table-representations element for the tables with something to show; empty when
 // there is none.

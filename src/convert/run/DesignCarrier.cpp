@@ -158,15 +158,23 @@ void DesignCarrier::markDatatypes(DatatypeList& datatypes, int firstRow,
 
 TableAppearance DesignCarrier::appearance(const TableSchema& schema) {
     TableAppearance table{schema.documentName, {}};
-    if (!options_.carryDesign) return table;
     for (size_t i = 0; i < schema.fields.size(); ++i) {
         const Field& field = schema.fields[i];
-        const FieldDesign* design = design_.field(field.name);
-        if (!design || !schema.columns[i].transferable()) continue;
+        if (!schema.columns[i].transferable()) continue;
         ColumnAppearance column;
         column.name = i < schema.columnNames.size() && !schema.columnNames[i].empty()
                           ? schema.columnNames[i]
                           : field.name;
+        // Numbers and dates at the right of their cells, as Access shows them; a number kept
+        // as text is text.
+        const ValueForm form = schema.columns[i].form;
+        column.alignedRight =
+            form == ValueForm::Number || form == ValueForm::Date || form == ValueForm::Timestamp;
+        const FieldDesign* design = design_.field(field.name);
+        if (!options_.carryDesign || !design) {
+            if (!column.empty()) table.columns.push_back(std::move(column));
+            continue;
+        }
         column.helpText = design->shownDescription();
         column.widthTwips = std::max(design->columnWidth, 0);
         column.hidden = design->columnHidden;

@@ -84,6 +84,7 @@ std::string dataSourceContent(const std::string& connection, const std::string& 
            " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
            " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
            " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
+           " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
            " office:version=\"1.2\">"
            "<office:scripts/><office:font-face-decls/>" +
            (styles.empty() ? std::string("<office:automatic-styles/>")

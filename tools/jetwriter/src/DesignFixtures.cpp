@@ -175,7 +175,9 @@ std::vector<DatabasePlan> designFixtureDatabases() {
                                     {num(12), num(9), Cell(), Cell()}});
     orders.rules.indexes = {{"PrimaryKey", {"OrderID"}, true, true},
                             {"CustomerID", {"CustomerID"}, false, false}};
-    orders.rules.fields = {{"CustomerID", true, ""}};
+    // Amount in Access's named Currency format: the currency of the regional settings.
+    orders.rules.fields = {{"CustomerID", true, ""},
+                           {"Amount", false, "", {Property::textOf("Format", "Currency")}}};
 
     // A compound key.
     TablePlan lines = listedTable(
