@@ -11,7 +11,8 @@
 #  - what the Firebird engine alone needs for rows of the large table's shape, the key and the
 #    backup (firebird_floor_bench): the least a Firebird document of those rows can take.
 #  - the large table against mdb-export in paired runs (PAIRS, default 5): medians of the ratios.
-# Usage: [PAIRS=n] bench/cli/convert_bench.sh [rows] [small-files]   (after scripts/build.sh)
+# Usage: [PAIRS=n] [PAIRED_ONLY=1] bench/cli/convert_bench.sh [rows] [small-files]
+#        (after scripts/build.sh; PAIRED_ONLY=1 runs only the paired runs against mdb-export)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bin=${VARROWMERE_BUILD_DIR:-$root/build}/bin
@@ -28,55 +29,59 @@ measure() {
 }
 
 "$bin/varrowmere-mkaccess" bench "$work/bench.mdb" "$rows" >/dev/null
-"$bin/varrowmere-mkaccess" bench "$work/tenth.mdb" $((rows / 10)) >/dev/null
 table=$(mdb-tables -1 "$work/bench.mdb" | head -n 1)
 mkdir "$work/out" "$work/out-firebird"
+paired_only=${PAIRED_ONLY:-0}
+if [ "$paired_only" != 1 ]; then
+    "$bin/varrowmere-mkaccess" bench "$work/tenth.mdb" $((rows / 10)) >/dev/null
 
-read -r export_s export_kb export_user export_sys < <(measure mdb-export "$work/bench.mdb" "$table")
-read -r convert_s convert_kb convert_user convert_sys < <(
-    measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
-read -r _ tenth_kb _ _ < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/tenth.mdb")
-read -r firebird_s firebird_kb firebird_user firebird_sys < <(
-    measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/bench.mdb")
-read -r _ ftenth_kb _ _ < <(
-    measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/tenth.mdb")
-# The same run without the table's design: what carrying it costs (HSQLDB: the key in CREATE
-# TABLE, kept up while the rows go in; Firebird: the key's index built once after the rows; and
-# the identity's next value set after them) is the difference.
-rm -f "$work/out/"*.odb "$work/out-firebird/"*.odb
-read -r nokeys_s nokeys_kb _ _ < <(
-    measure "$bin/varrowmere-convert" --no-keys -o "$work/out" "$work/bench.mdb")
-read -r fbnokeys_s _ _ _ < <(
-    measure "$bin/varrowmere-convert" --engine firebird --no-keys -o "$work/out-firebird" \
-        "$work/bench.mdb")
-# The same table with numbers and dates as text, as earlier versions wrote them: the typed
-# columns (the default) against the text mapping, each engine.
-rm -f "$work/out/"*.odb "$work/out-firebird/"*.odb
-read -r text_s text_kb _ _ < <(
-    measure "$bin/varrowmere-convert" --text-mapping -o "$work/out" "$work/bench.mdb")
-read -r fbtext_s fbtext_kb _ _ < <(
-    measure "$bin/varrowmere-convert" --text-mapping --engine firebird -o "$work/out-firebird" \
-        "$work/bench.mdb")
-awk -v r="$rows" -v cs="$convert_s" -v ts="$text_s" -v ck="$convert_kb" -v tk="$text_kb" \
-    -v fs="$firebird_s" -v fts="$fbtext_s" -v fk="$firebird_kb" -v ftk="$fbtext_kb" 'BEGIN {
-    printf "typed columns: %.2f s = %.0f rows/s, peak %.0f MB; text mapping: %.2f s = %.0f rows/s, peak %.0f MB (HSQLDB)\n", cs, r / cs, ck / 1024, ts, r / ts, tk / 1024
-    printf "typed columns: %.2f s = %.0f rows/s, peak %.0f MB; text mapping: %.2f s = %.0f rows/s, peak %.0f MB (Firebird)\n", fs, r / fs, fk / 1024, fts, r / fts, ftk / 1024
-}'
-awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
-    -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
-    -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" \
-    -v fs="$firebird_s" -v fk="$firebird_kb" -v fu="$firebird_user" -v fsys="$firebird_sys" \
-    -v ftk="$ftenth_kb" -v fns="$fbnokeys_s" 'BEGIN {
-    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (HSQLDB)\n", r, cs, r / cs, cu + csys, cu, csys, ck / 1024
-    printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fu + fsys, fu, fsys, fk / 1024
-    printf "Firebird / HSQLDB: rows/s %.2f, CPU time %.2f, peak memory %.2f\n", cs / fs, (fu + fsys) / (cu + csys), fk / ck
-    printf "peak memory: %.0f MB for %d rows, %.0f MB for %d rows (HSQLDB); %.0f MB and %.0f MB (Firebird)\n", ck / 1024, r, tk / 1024, r / 10, fk / 1024, ftk / 1024
-    printf "mdb-export of the same table: %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB\n", es, r / es, eu + esys, ek / 1024
-    printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f); Firebird %.2f\n", cs / es, (cu + csys) / (eu + esys), fs / es
-    printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024
-    printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
-    printf "Firebird without keys: %.2f s; carrying the key: %.2f s = %.1f %%\n", fns, fs - fns, (fs - fns) / fs * 100
-}'
+    read -r export_s export_kb export_user export_sys < <(measure mdb-export "$work/bench.mdb" "$table")
+    read -r convert_s convert_kb convert_user convert_sys < <(
+        measure "$bin/varrowmere-convert" -o "$work/out" "$work/bench.mdb")
+    read -r _ tenth_kb _ _ < <(measure "$bin/varrowmere-convert" -o "$work/out" "$work/tenth.mdb")
+    read -r firebird_s firebird_kb firebird_user firebird_sys < <(
+        measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/bench.mdb")
+    read -r _ ftenth_kb _ _ < <(
+        measure "$bin/varrowmere-convert" --engine firebird -o "$work/out-firebird" "$work/tenth.mdb")
+    # The same run without the table's design: what carrying it costs (HSQLDB: the key in CREATE
+    # TABLE, kept up while the rows go in; Firebird: the key's index built once after the rows; and
+    # the identity's next value set after them) is the difference.
+    rm -f "$work/out/"*.odb "$work/out-firebird/"*.odb
+    read -r nokeys_s nokeys_kb _ _ < <(
+        measure "$bin/varrowmere-convert" --no-keys -o "$work/out" "$work/bench.mdb")
+    read -r fbnokeys_s _ _ _ < <(
+        measure "$bin/varrowmere-convert" --engine firebird --no-keys -o "$work/out-firebird" \
+            "$work/bench.mdb")
+    # The same table with numbers and dates as text, as earlier versions wrote them: the typed
+    # columns (the default) against the text mapping, each engine.
+    rm -f "$work/out/"*.odb "$work/out-firebird/"*.odb
+    read -r text_s text_kb _ _ < <(
+        measure "$bin/varrowmere-convert" --text-mapping -o "$work/out" "$work/bench.mdb")
+    read -r fbtext_s fbtext_kb _ _ < <(
+        measure "$bin/varrowmere-convert" --text-mapping --engine firebird -o "$work/out-firebird" \
+            "$work/bench.mdb")
+    awk -v r="$rows" -v cs="$convert_s" -v ts="$text_s" -v ck="$convert_kb" -v tk="$text_kb" \
+        -v fs="$firebird_s" -v fts="$fbtext_s" -v fk="$firebird_kb" -v ftk="$fbtext_kb" 'BEGIN {
+        printf "typed columns: %.2f s = %.0f rows/s, peak %.0f MB; text mapping: %.2f s = %.0f rows/s, peak %.0f MB (HSQLDB)\n", cs, r / cs, ck / 1024, ts, r / ts, tk / 1024
+        printf "typed columns: %.2f s = %.0f rows/s, peak %.0f MB; text mapping: %.2f s = %.0f rows/s, peak %.0f MB (Firebird)\n", fs, r / fs, fk / 1024, fts, r / fts, ftk / 1024
+    }'
+    awk -v r="$rows" -v cs="$convert_s" -v ck="$convert_kb" -v cu="$convert_user" \
+        -v csys="$convert_sys" -v es="$export_s" -v ek="$export_kb" -v tk="$tenth_kb" \
+        -v eu="$export_user" -v esys="$export_sys" -v ns="$nokeys_s" -v nk="$nokeys_kb" \
+        -v fs="$firebird_s" -v fk="$firebird_kb" -v fu="$firebird_user" -v fsys="$firebird_sys" \
+        -v ftk="$ftenth_kb" -v fns="$fbnokeys_s" 'BEGIN {
+        printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (HSQLDB)\n", r, cs, r / cs, cu + csys, cu, csys, ck / 1024
+        printf "large table: %d rows converted in %.2f s = %.0f rows/s, CPU %.2f s (user %.2f, system %.2f), peak memory %.0f MB (Firebird)\n", r, fs, r / fs, fu + fsys, fu, fsys, fk / 1024
+        printf "Firebird / HSQLDB: rows/s %.2f, CPU time %.2f, peak memory %.2f\n", cs / fs, (fu + fsys) / (cu + csys), fk / ck
+        printf "peak memory: %.0f MB for %d rows, %.0f MB for %d rows (HSQLDB); %.0f MB and %.0f MB (Firebird)\n", ck / 1024, r, tk / 1024, r / 10, fk / 1024, ftk / 1024
+        printf "mdb-export of the same table: %.2f s = %.0f rows/s, CPU %.2f s, peak memory %.0f MB\n", es, r / es, eu + esys, ek / 1024
+        printf "conversion time / mdb-export time: %.2f (CPU time / CPU time: %.2f); Firebird %.2f\n", cs / es, (cu + csys) / (eu + esys), fs / es
+        printf "without keys (--no-keys): %.2f s, peak memory %.0f MB\n", ns, nk / 1024
+        printf "carrying the autonumber primary key: %.2f s = %.1f %% of the end-to-end time\n", cs - ns, (cs - ns) / cs * 100
+        printf "Firebird without keys: %.2f s; carrying the key: %.2f s = %.1f %%\n", fns, fs - fns, (fs - fns) / fs * 100
+    }'
+
+fi
 
 # The large table against mdb-export in paired runs: mdb-export, the HSQLDB conversion and the
 # Firebird conversion in turn, PAIRS times (default 5). Each conversion's time is divided by the
@@ -101,6 +106,8 @@ printf "paired runs (%d), conversion / mdb-export, median: time %.2f, CPU time %
     "$(cut -d' ' -f5 "$work/ratios" | median | awk '{ print $1 / 1024 }')" \
     "$(cut -d' ' -f3 "$work/ratios" | median)" "$(cut -d' ' -f4 "$work/ratios" | median)" \
     "$(cut -d' ' -f6 "$work/ratios" | median | awk '{ print $1 / 1024 }')"
+
+[ "$paired_only" = 1 ] && exit 0
 
 mkdir "$work/small" "$work/small-out" "$work/small-out-firebird"
 for i in $(seq 1 "$small"); do

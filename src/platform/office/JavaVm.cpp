@@ -235,6 +235,12 @@ JavaVm& JavaVm::start(const JavaVmOptions& options) {
         {const_cast<char*>("-Xms16m"), nullptr},
         {heapOption.data(), nullptr},
         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
+        // A conversion runs the engine's code for seconds, not hours: the optimising compiler's
+        // threads took about 40 % of the process's CPU and paid nothing back within a run of
+        // a million rows. The quick compiler alone converts that table with 25-30 % less CPU.
+        {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
+        // No shared performance-counter file under the temporary folder.
+        {const_cast<char*>("-XX:-UsePerfData"), nullptr},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
