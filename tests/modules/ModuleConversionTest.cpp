@@ -11,6 +11,7 @@
 #include "platform/access/AccessSourceProvider.h"
 #include "platform/engine/EngineFactory.h"
 #include "platform/odb/OdbPackage.h"
+#include "support/RealOffice.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ ScriptedHost convert(const std::string& file, const ScratchFolder& out, Document
     host.opts.carryModules = carryModules;
     PreviewSession state;
     ConversionDriver driver(state, {[] { return std::make_unique<AccessSourceProvider>(); },
-                                    [](const ConversionOptions& o) { return makeOffice(o); }});
+                                    test::realOffice});
     driver.run(host);
     return host;
 }

@@ -40,12 +40,12 @@ class PreviewHost : public ConversionHost {
     std::vector<std::string> reports;
     std::vector<std::pair<int, FileOutcome>> filesEnded;
     std::vector<Note> notes;
-    StopToken stop; // the run's
+    StopToken runStop; // the run's
 
     int fileCount() override { return static_cast<int>(files.size()); }
     std::string fileAt(int index) override { return files.at(static_cast<size_t>(index)); }
     ConversionOptions options() override { return opts; }
-    StopToken& stopToken() override { return stop; }
+    StopToken& stopToken() override { return runStop; }
     void fault(const Fault& fault) override {
         reports.push_back(std::string(faultKindName(fault.kind)) + ": " + fault.cause);
     }
