@@ -63,6 +63,8 @@ class StopToken {
     // The reason of the stop (a signal number, or ByUser), 0 while none has been raised.
     int reason() const noexcept { return reason_.load(std::memory_order_relaxed); }
     bool raised() const noexcept { return reason() != 0; }
+    // A signal's stop ends the process; the window's Stop ends only the run.
+    bool bySignal() const noexcept { return reason() > 0; }
     // Throws Cancelled when a stop has been raised.
     void throwIfRaised() const;
 

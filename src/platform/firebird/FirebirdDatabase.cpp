@@ -106,9 +106,10 @@ std::unique_ptr<FirebirdDatabase> FirebirdDatabase::attach(const std::string& pa
 }
 
 FirebirdDatabase::~FirebirdDatabase() {
-    if (stop_ && stop_->raised()) {
-        // The process ends on a stop, and the database's folder goes with it: rolling the
-        // rows back and writing the engine's cache out on detaching would only delay that.
+    if (stop_ && stop_->bySignal()) {
+        // The process ends on a signal's stop, and the database's folder goes with it: rolling
+        // the rows back and writing the engine's cache out on detaching would only delay that.
+        // After the window's Stop the program goes on, and the database is let go of as usual.
         rows_.abandon();
         attachment_.abandon();
         return;

@@ -109,6 +109,9 @@ EmbeddedDatabase::EmbeddedDatabase(StopToken* stop)
 
 EmbeddedDatabase::~EmbeddedDatabase() {
     if (connection_.isOpen()) {
+        // Also after a stop: the program may go on (the window's Stop), and a database left
+        // open keeps its files.
+        connection_.stopWith(nullptr);
         try {
             connection_.execute("SHUTDOWN IMMEDIATELY");
         } catch (...) {
