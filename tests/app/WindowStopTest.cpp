@@ -8,6 +8,7 @@
 #include "app/ResultsView.h"
 #include "jetwriter/DatabasePlan.h"
 #include "platform/engine/EngineFactory.h"
+#include "platform/firebird/FbClient.h"
 
 #include <QMetaObject>
 #include <QPushButton>
@@ -69,6 +70,9 @@ class WindowStopTest : public AppTest {
         sourceFolder = new QTemporaryDir;
         source = sourceFolder->path() + "/People.mdb";
         jet::writeDatabase(jet::benchmarkDatabase(60000), source.toStdString(), jet::Format::Jet4);
+        // The embedded Firebird engine keeps its lock files for the life of the process, in
+        // the temporary folder of its first use: the usual one, not the one a case checks.
+        varrowmere::firebird::prepareEmbeddedEngine();
     }
     static void TearDownTestSuite() {
         delete sourceFolder;

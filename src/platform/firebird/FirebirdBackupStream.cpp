@@ -80,11 +80,15 @@ void FirebirdBackupStream::serve(const std::string& request) {
 FirebirdBackupStream::~FirebirdBackupStream() {
     // The engine must not be left writing into a FIFO nobody reads (nor be cut off: a write
     // to a FIFO without reader raises SIGPIPE), so what it still writes is read and dropped.
-    // After a stop the rest of the backup is not waited for: the reading end is closed, and
-    // the engine's next write fails (the stopping program ignores SIGPIPE), which ends it.
+    // After a signal's stop the rest of the backup is not waited for: the reading end is
+    // closed, and the engine's next write fails (the stopping program ignores SIGPIPE), which
+    // ends it, or the process ends first. The window's Stop ends only the run: the engine may
+    // not have opened the FIFO yet, and would wait for a reader for ever, so what it writes is
+    // read and dropped to its end.
     try {
         char drop[65536];
-        while (!atEnd_ && !(stop_ && stop_->raised()) && readSome(drop, sizeof drop) > 0) {
+        while (!atEnd_ && !(stop_ && stop_->bySignal()) &&
+               readSome(drop, sizeof drop, false) > 0) {
         }
     } catch (const DocumentError&) {
         // The FIFO cannot be read: only the thread is waited for.
@@ -97,7 +101,7 @@ FirebirdBackupStream::~FirebirdBackupStream() {
     ::unlink(fifoPath_.c_str());
 }
 
-size_t FirebirdBackupStream::readSome(char* buffer, size_t size) {
+size_t FirebirdBackupStream::readSome(char* buffer, size_t size, bool heedStop) {
     for (;;) {
         // 0: no writer (not yet, or gone); -1 EAGAIN: a writer but no data yet.
         const ssize_t count = ::read(fd_, buffer, size);
@@ -113,7 +117,7 @@ size_t FirebirdBackupStream::readSome(char* buffer, size_t size) {
         // any writer has come, poll() does not report the FIFO's end; after the writer has
         // gone it does at once, so from then on only the end is waited for.
         // A stop is looked for every tenth of a second while the engine works.
-        if (stop_) stop_->throwIfRaised();
+        if (stop_ && heedStop) stop_->throwIfRaised();
         pollfd ready[2] = {{ended_, POLLIN, 0}, {fd_, POLLIN, 0}};
         if (::poll(ready, writerGone_ ? 1 : 2, 100) < 0) {
             if (errno == EINTR) continue;

@@ -44,7 +44,8 @@ class FirebirdBackupStream {
     // The thread: runs the engine's backup service to its end, keeps its error, signals.
     void serve(const std::string& request);
     // Waits for data or the engine's end; reads into `buffer`. Returns 0 at the end.
-    size_t readSome(char* buffer, size_t size);
+    // Throws Cancelled on a stop unless `heedStop` is false.
+    size_t readSome(char* buffer, size_t size, bool heedStop = true);
     // Waits for the service thread; throws the engine's error.
     void finish();
 
