@@ -103,15 +103,21 @@ int main() {
     std::printf("Jet SQL of %zu queries: %.1f ms (%zu characters)\n", queries.size(), jetMs, chars);
     for (const SqlDialect dialect : {SqlDialect::Hsqldb, SqlDialect::Firebird}) {
         chars = 0;
+        size_t refused = 0; // joins whose columns the empty catalog cannot name (HSQLDB)
         start = std::chrono::steady_clock::now();
         QueryTranslator translator(dialect, queries, {}, {"UnitPrice", "Quantity"});
-        for (const SavedQuery& q : queries)
-            chars += translator.translate(q).text().size();
+        for (const SavedQuery& q : queries) {
+            try {
+                chars += translator.translate(q).text().size();
+            } catch (const UntranslatableExpression&) {
+                ++refused;
+            }
+        }
         const double ms = std::chrono::duration<double, std::milli>(
                               std::chrono::steady_clock::now() - start)
                               .count();
-        std::printf("%s translation of %zu queries: %.1f ms (%zu characters)\n",
+        std::printf("%s translation of %zu queries: %.1f ms (%zu characters, %zu refused)\n",
                     dialect == SqlDialect::Hsqldb ? "HSQLDB" : "Firebird", queries.size(), ms,
-                    chars);
+                    chars, refused);
     }
 }
